@@ -254,6 +254,8 @@ class Fem {
   T ComputeBoundingDiagonal() const;
   int GetModelDofCount() const;
   virtual bool HasLinkBars() const;
+  // Some line is a rigid, hinged, semi-rigid or elastic-medium bar (element kinds 3 to 12).
+  bool HasFrameBars() const;
   // The nearest point within scale * factor in every coordinate; made and numbered when asked.
   virtual Point<T>* FindPoint(const std::vector<T>& coordinates, T scale, T factor, bool create);
   virtual Line<T>* FindLine(const std::vector<Point<T>*>& points, bool create);
@@ -261,6 +263,8 @@ class Fem {
   virtual int GetPointDofCount(const Point<T>* point) const;
   virtual int GetLineDofCount(const Line<T>* line, bool rotations) const;
   bool HasMechanicalElements() const;
+  // Some area or volume carries a field, plane, axisymmetric or solid element kind (14 to 18).
+  bool HasContinuumElements() const;
   bool HasSpringLines(bool checkLength) const;
   bool HasAssignedElements() const;
   // 840 bytes and the allocated storage of the node's lists.
@@ -268,6 +272,9 @@ class Fem {
 
   // Results listing of one load state or envelope, or of all of them for a negative state (src/results).
   std::string WriteResultsListing(int requestedState) const;
+  // The counts, volume and mass of the design or finite-element model, into text (emptied
+  // first); empty after a failed read.
+  std::string& WriteModelSummary(std::string& text) const;
 
   // Equations, supports and loads onto the mesh, assembly of the system and the phase timer.
   PhaseTimer Timer;

@@ -57,6 +57,17 @@ bool Fem<T>::HasLinkBars() const {
 }
 
 template <class T>
+bool Fem<T>::HasFrameBars() const {
+  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsFrameKind(line->ElementKind); });
+}
+
+template <class T>
+bool Fem<T>::HasContinuumElements() const {
+  // Continuum element kinds are given to areas and volumes, and no section assigns them yet.
+  return false;
+}
+
+template <class T>
 bool Fem<T>::HasMechanicalElements() const {
   if (std::any_of(Points.begin(), Points.end(), [](const auto& p) { return p->ElementKind == ElementKindMass; }))
     return true;
@@ -111,10 +122,7 @@ int Fem<T>::GetLineDofCount(const Line<T>* line, bool rotations) const {
 
 template <class T>
 int Fem<T>::GetModelDofCount() const {
-  const bool frame = HasLinkBars() || std::any_of(Lines.begin(), Lines.end(), [](const auto& line) {
-                       return IsFrameKind(line->ElementKind);
-                     });
-  return frame ? 3 * GetDimension() - 3 : 0;
+  return HasLinkBars() || HasFrameBars() ? 3 * GetDimension() - 3 : 0;
 }
 
 template <class T>
@@ -185,6 +193,8 @@ Line<T>* Fem<T>::FindLine(const std::vector<Point<T>*>& points, bool create) {
 
 template int Fem<double>::GetDimension() const;
 template bool Fem<double>::HasLinkBars() const;
+template bool Fem<double>::HasFrameBars() const;
+template bool Fem<double>::HasContinuumElements() const;
 template bool Fem<double>::HasMechanicalElements() const;
 template bool Fem<double>::HasSpringLines(bool) const;
 template bool Fem<double>::HasAssignedElements() const;

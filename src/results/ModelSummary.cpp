@@ -1,0 +1,101 @@
+// The model summary of the results pane: what the design model or its finite-element mesh holds,
+// with its volume and mass where they are known.
+#include <cstdint>
+#include <string>
+
+#include "elements/Element.h"
+#include "elements/Material.h"
+#include "geometry/Line.h"
+#include "geometry/Point.h"
+#include "language/Translate.h"
+#include "model/Fem.h"
+#include "model/NumberFormat.h"
+
+namespace talu {
+
+namespace {
+
+constexpr char kSeparator = '\xA0';
+
+class SummaryWriter {
+ public:
+  explicit SummaryWriter(std::string& text) : text_(text) {}
+
+  void Heading(const char* rule, const std::string& heading) {
+    text_ += rule;
+    text_ += Translate(kSeparator + heading + "\r\n", AlignmentRight, 0);
+    text_ += rule;
+  }
+  // The labels of a group come padded to one width, so that their "=" signs stay in one column.
+  void Entry(const std::string& label, const std::string& value) {
+    text_ += Translate(kSeparator + label, AlignmentLeft, 0);
+    text_ += kSeparator + value + "\r\n";
+  }
+
+ private:
+  std::string& text_;
+};
+
+std::string Count(std::size_t n) { return FormatNumber(static_cast<std::uint64_t>(n)); }
+
+}  // namespace
+
+template <class T>
+std::string& Fem<T>::WriteModelSummary(std::string& text) const {
+  text.clear();
+  if (DataError) return text;
+
+  // The mass is known when every element-bearing entity with a material has a density, and at
+  // least one has. Areas and volumes join this test once they carry elements.
+  bool withDensity = false;
+  bool withoutDensity = false;
+  for (const auto& line : Lines) {
+    if (line->ElementKind == 0 || line->Material == nullptr) continue;
+    (Material<T>::IsUnset(line->Material->Density) ? withoutDensity : withDensity) = true;
+  }
+  const bool massKnown = withDensity && !withoutDensity;
+  const int precision = LongFormat ? 8 : 4;
+  const auto real = [precision](T value) { return FormatNumber(value, 0, precision, NotationScientific); };
+
+  SummaryWriter out(text);
+  if ((HasContinuumElements() && Meshed) || (ElementModel && Nodes.empty())) {
+    const char* rule = "----------------------------\r\n";
+    out.Heading(rule, "modelo de elementos finitos");
+    out.Entry("nodos     =", Count(ElementModel && Nodes.empty() ? Points.size() : Nodes.size()));
+    out.Entry("elementos =", Count(Elements.size()));
+    if (DofCount <= 0) return text;
+    const bool coupled = !CouplingPoints.empty() || !CouplingLines.empty() || !CouplingAreas.empty();
+    out.Entry(coupled ? "gdl (aco) =" : "gdl       =", FormatNumber(DofCount));
+    out.Entry("volumen   =", real(TotalVolume));
+    if (massKnown) out.Entry("masa      =", real(TotalMass));
+    return text;
+  }
+
+  const char* rule = "-----------------\r\n";
+  out.Heading(rule, "modelo de diseño");
+  const std::string points = Count(Points.size());
+  const std::string lines = Count(Lines.size());
+  if (!Volumes.empty()) {
+    out.Entry("puntos    =", points);
+    out.Entry("líneas    =", lines);
+    out.Entry("áreas     =", Count(Areas.size()));
+    out.Entry("volúmenes =", Count(Volumes.size()));
+  } else if (!Areas.empty()) {
+    out.Entry("puntos =", points);
+    out.Entry("líneas =", lines);
+    out.Entry("áreas  =", Count(Areas.size()));
+  } else if (HasLinkBars() || HasFrameBars()) {
+    out.Entry("puntos  =", points);
+    out.Entry("líneas  =", lines);
+    out.Entry("volumen =", real(TotalVolume));
+    if (massKnown) out.Entry("masa    =", real(TotalMass));
+  } else {
+    out.Entry("puntos =", points);
+    if (!Lines.empty()) out.Entry("líneas =", lines);
+  }
+  return text;
+}
+
+template std::string& Fem<double>::WriteModelSummary(std::string&) const;
+
+}  // namespace talu
