@@ -153,7 +153,14 @@ void TFormMain::BuildMenus() {
   QMenu* process = topMenu("Proceso");
   MenuProcess = process->menuAction();
   MenuActualize = AddItem(process, "Actualizar", &TFormMain::MenuActualizeClick, QKeySequence(Qt::Key_F7));
+  MenuMesh = AddItem(process, "Mallar", &TFormMain::MenuMeshClick, QKeySequence(Qt::Key_F8));
+  MenuMesh->setVisible(false);
+  MeshShortcut = new QAction(this);
+  MeshShortcut->setShortcut(QKeySequence(Qt::Key_F8));
+  connect(MeshShortcut, &QAction::triggered, this, &TFormMain::MenuMeshClick);
+  addAction(MeshShortcut);
   MenuAnalyze = AddItem(process, "Analizar", &TFormMain::MenuAnalyzeClick, QKeySequence(Qt::Key_F9));
+  MenuAnalyzeAll = AddItem(process, "Analizar todo", &TFormMain::MenuAnalyzeAllClick, QKeySequence(Qt::CTRL | Qt::Key_F9));
 
   QMenu* view = topMenu("Ver");
   MenuView = view->menuAction();
@@ -232,6 +239,8 @@ void TFormMain::BuildToolBars() {
   connect(ToolButtonSave, &QAction::triggered, this, [this] { MenuSaveClick(); });
   ToolBarProcess = toolBar("ToolBarProcess");
   ToolButtonActualize = AddToolButton(ToolBarProcess, "Actualizar", &TFormMain::MenuActualizeClick, "view-refresh");
+  ToolButtonMesh = AddToolButton(ToolBarProcess, "Mallar", &TFormMain::MenuMeshClick, "view-grid");
+  ToolButtonMesh->setVisible(false);
   ToolButtonAnalyze = AddToolButton(ToolBarProcess, "Analizar", &TFormMain::MenuAnalyzeClick, "system-run");
   ToolButtonStop = AddToolButton(ToolBarProcess, "Parar", &TFormMain::ToolButtonStopClick, "process-stop");
   ToolBarLanguage = toolBar("ToolBarLanguage");

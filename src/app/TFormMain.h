@@ -93,15 +93,14 @@ class TFormMain : public QMainWindow {
 
   // Process commands.
   void MenuActualizeClick();
+  // Update, then mesh a model of continuum elements given as geometry.
+  void MenuMeshClick();
   // Update, mesh, element matrices, solution of every load case and stresses; then the listing.
   void MenuAnalyzeClick();
+  // Analyses every tab with data in turn; data and analysis errors are counted and summed up once.
+  void MenuAnalyzeAllClick();
+  // Asks the process of the active tab to stop at its next progress report.
   void ToolButtonStopClick();
-  // Runs the phases of a process on the tab's model: Stop alone stays enabled, the data editor
-  // is read-only, and the phases report through ReportProgress; a stop ends them with the
-  // message "Proceso interrumpido por el usuario" in the status bar. False when it cannot start
-  // (no model, a process already running there, an update running) or the phases failed;
-  // phase names the work in the report of an unforeseen failure ("mallado", "análisis").
-  bool RunProcess(int tab, const std::string& phase, const std::function<void(ProgressCallback)>& phases);
   void ReportMessage(int tab, int kind, const std::string& text, bool clearStatus);
   void ReportProgressText(int tab, const std::string& text, bool throttle);
 
@@ -141,12 +140,19 @@ class TFormMain : public QMainWindow {
   void MenuStorageClick(int storage);
   void MenuRenumberingClick();
   void MenuIterativeClick();
+  void ApplyIntegrationOrder(int tab);
 
   // Tab models and status texts.
   void CreateModel(int tab);
   void FreeModel(int tab);
   void ApplyOptionsToFem(int tab);
   void SyncOptionsWithModel(int tab);
+  void ResetModel(int tab);
+  void ShowMeshResult(int tab);
+  void ShowModelSummary(int tab);
+  void ShowAnalysisResult(int tab);
+  // The results listing of one load state, or of all of them for -1, into the results pane.
+  void ShowResultsListing(int tab, int state);
   void SetStatusState(int tab, const std::string& text);
   void SetStatusMessage(int tab, const std::string& text);
   void ShowTabNumber(int tab);
@@ -162,6 +168,7 @@ class TFormMain : public QMainWindow {
   QAction *MenuFile, *MenuNew, *MenuOpen, *MenuClose, *MenuCloseAll, *MenuSave, *MenuSaveAs, *MenuExit;
   QAction *MenuEdit, *MenuUndo, *MenuCut, *MenuCopy, *MenuCopyTab, *MenuPaste, *MenuSelectAll;
   QAction *MenuProcess, *MenuActualize, *MenuAnalyze;
+  QAction *MenuMesh, *MenuAnalyzeAll;
   QAction *MenuView, *MenuDataWin, *MenuResultWin, *MenuStatusBar;
   QAction *MenuOptions, *MenuIntegration, *MenuIntegrationDefect, *MenuStiffness, *MenuRenumbering, *MenuIterative;
   std::array<QAction*, 10> MenuIntegrationOrders;  // 1 .. 10
@@ -171,6 +178,7 @@ class TFormMain : public QMainWindow {
   QAction *MenuHelp, *MenuContent, *MenuAbout;
   QAction *ToolButtonOpen, *ToolButtonClose, *ToolButtonSave, *ToolButtonActualize, *ToolButtonAnalyze, *ToolButtonStop;
   QAction *ToolButtonSpanish, *ToolButtonEnglish;
+  QAction* ToolButtonMesh;
 
   // Window-level state.
   bool IsActualizing = false;
@@ -178,6 +186,10 @@ class TFormMain : public QMainWindow {
   bool IsActualizeAlone = true;
   bool SolverOptionsAutomatic = true;
   int ErrorsOpening = 0;
+  bool IsMeshing = false;
+  bool IsAnalyzing = false;
+  bool IsAnalyzingAll = false;
+  int ErrorsAnalyzing = 0;
   qint64 ProgressTime = 0;
 
  protected:
@@ -201,6 +213,17 @@ class TFormMain : public QMainWindow {
   bool WriteDataFile(int tab, const QString& path);
   std::string FileNameOf(int tab) const;
   void ReportUpdateFailure(int tab, int code, const std::string& message);
+  // A process (update, mesh, analysis, analyse-all) is at work: no other may start.
+  bool ProcessBusy() const;
+  // The analysis of the active tab; during analyse-all an internal failure leaves as an Error.
+  void AnalyzeTab();
+  // Makes tab the active page as a command does: the state of the tab left is saved first.
+  void ActivateTab(int tab);
+  // The page index of a tab's state, which moves when an earlier tab closes; -1 once closed.
+  int TabIndexOf(const ProblemTab* problem) const;
+  // F8 of the hidden Mesh item, held by the window while the item is hidden.
+  void RefreshMeshShortcut();
+  QAction* MeshShortcut = nullptr;
 
   QTabWidget* pageControl = nullptr;
   std::vector<std::unique_ptr<ProblemTab>> tabs;

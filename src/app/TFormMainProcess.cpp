@@ -1,9 +1,12 @@
-// The update and stop commands, progress reports and messages.
+// The process commands (update, mesh, analyse, analyse all, stop), progress reports and messages.
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <algorithm>
+#include <optional>
 
 #include "Dialogs.h"
 #include "ModelText.h"
@@ -12,9 +15,47 @@
 #include "analysis/AnalysisStaticLineal.h"
 #include "model/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 using talu::Fem;
+using ModelError = talu::Error<std::string>;
+
+namespace {
+
+constexpr double ConditionLimit = 1e12;
+constexpr const char* NoLoadStates = "Error en análisis: No hay ningún estado de cargas definido";
+
+// While a mesh or an analysis runs on a tab, its model says so (the stop flag is clear) and its
+// data editor takes no edits; both come back in every outcome.
+class RunningProcess {
+ public:
+  explicit RunningProcess(ProblemTab& problem) : problem_(problem) {
+    problem_.Fem->StopFlag = 0;
+    problem_.MemoData->setReadOnly(true);
+  }
+  ~RunningProcess() {
+    problem_.Fem->StopFlag = 1;
+    problem_.MemoData->setReadOnly(false);
+  }
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+
+ private:
+  ProblemTab& problem_;
+};
+
+bool HasLoadStates(const Fem<double>& fem) {
+  return fem.LoadStateCount - static_cast<int>(fem.CombinationStates.size()) > 1;
+}
+
+bool HasBarLines(const Fem<double>& fem) { return fem.HasLinkBars() || fem.HasFrameBars(); }
+
+// A dropped mesh is no mesh any more: the flag that the commands and the summary read goes too.
+void DropMesh(Fem<double>& fem) {
+  fem.ClearMesh(true);
+  fem.Meshed = 0;
+}
+
+}  // namespace
 
 bool TFormMain::TabHasProcess(int tab) const {
   const Fem<double>* fem = Model(tab);
@@ -25,6 +66,14 @@ bool TFormMain::AnyProcessRunning() const {
   for (int tab = 0; tab < TabCount(); ++tab)
     if (TabHasProcess(tab)) return true;
   return false;
+}
+
+bool TFormMain::ProcessBusy() const { return IsActualizing || IsMeshing || IsAnalyzing || AnyProcessRunning(); }
+
+int TFormMain::TabIndexOf(const ProblemTab* problem) const {
+  const auto found =
+      std::find_if(tabs.begin(), tabs.end(), [problem](const auto& each) { return each.get() == problem; });
+  return found == tabs.end() ? -1 : static_cast<int>(found - tabs.begin());
 }
 
 void TFormMain::MenuActualizeClick() {
@@ -38,53 +87,17 @@ void TFormMain::MenuActualizeClick() {
   try {
     CreateModel(tab);
     if (IsActualizeAlone) DisableControls(false);
-    Fem<double>& fem = *problem->Fem;
-    fem.Clear();
-    fem.ProgressId = tab;
-    ApplyOptionsToFem(tab);
-    fem.ReadData(talu::EditorTextToData(problem->MemoData->toPlainText()));
+    ResetModel(tab);
+    problem->Fem->ReadData(talu::EditorTextToData(problem->MemoData->toPlainText()));
     SyncOptionsWithModel(tab);
     PopCursor(tab);
     IsActualizing = false;
-  } catch (const talu::Error<std::string>& error) {
+  } catch (const ModelError& error) {
     ReportUpdateFailure(tab, error.code, error.message);
   } catch (...) {
     ReportUpdateFailure(tab, talu::ErrorCodeInternal, talu::UnforeseenFailureText("lectura de datos"));
   }
   UpdateControls(tab, true);
-}
-
-void TFormMain::MenuAnalyzeClick() {
-  const int tab = ActiveTab();
-  if (Model(tab) == nullptr || IsActualizing || AnyProcessRunning()) return;
-  IsActualizeAlone = false;
-  MenuActualizeClick();
-  IsActualizeAlone = true;
-  ProblemTab* const problem = tabs[tab].get();
-  if (problem->Fem == nullptr || problem->Fem->DataError) {
-    DisableControls(false);
-    UpdateControls(tab, true);
-    return;
-  }
-  problem->Analysis = std::make_unique<talu::AnalysisStaticLineal<double>>(problem->Fem.get());
-  const bool done = RunProcess(tab, "análisis", [problem](ProgressCallback callback) {
-    if (problem->Fem->LoadStateCount <= 0)
-      throw talu::Error<std::string>(talu::ErrorCodeData, "Error en análisis: No hay ningún estado de cargas definido");
-    problem->Analysis->Run(callback,
-                           talu::PhaseMesh | talu::PhaseElementMatrices | talu::PhaseSolve | talu::PhaseStresses,
-                           true, 1e12);
-  });
-  if (done) {
-    std::string listing = problem->Fem->WriteResultsListing(-1);
-    talu::NormalizeSpaces(listing, false, false);
-    problem->MemoResults->setPlainText(talu::ToQString(listing));
-  } else {
-    // A failed analysis drops its mesh (only a numbered one goes) and shows no stale results.
-    problem->Fem->ClearMesh(true);
-    problem->MemoResults->clear();
-  }
-  DisableControls(false);
-  UpdateControls(ActiveTab(), true);
 }
 
 void TFormMain::ReportUpdateFailure(int tab, int code, const std::string& message) {
@@ -93,11 +106,16 @@ void TFormMain::ReportUpdateFailure(int tab, int code, const std::string& messag
   Fem<double>* fem = Model(tab);
   if (fem != nullptr) {
     fem->DataError = 1;
-    fem->LocateErrorLine(-1);
+    try {
+      // The partly read model is completed as far as it goes; a second fault adds nothing.
+      fem->PrepareGmshMeshing();
+    } catch (...) {
+    }
   }
   if (IsActualizeAlone) ToolButtonStop->setEnabled(false);
   SyncOptionsWithModel(tab);
   PopCursor(tab);
+  if (fem != nullptr) fem->LocateErrorLine(-1);
   if (fem != nullptr && fem->ErrorLineStart >= 0) HighlightSyntax();
   UpdateControls(tab, false);
   ReportMessage(tab, code, message, true);
@@ -111,41 +129,173 @@ void TFormMain::ReportUpdateFailure(int tab, int code, const std::string& messag
   }
 }
 
-void TFormMain::ToolButtonStopClick() {
-  if (Fem<double>* fem = Model(ActiveTab())) fem->StopFlag = 1;
-}
-
-bool TFormMain::RunProcess(int tab, const std::string& phase, const std::function<void(ProgressCallback)>& phases) {
-  Fem<double>* fem = Model(tab);
-  if (fem == nullptr || IsActualizing || TabHasProcess(tab) || fem->DataError) return false;
-  ProblemTab* const problem = tabs[tab].get();
-  PushCursor(tab, Qt::BusyCursor);
-  DisableControls(true);
-  fem->StopFlag = 0;
-  problem->MemoData->setReadOnly(true);
-  bool done = false;
-  talu::Error<std::string> failure(talu::ErrorCodeInternal);
-  try {
-    phases(&ReportProgress);
-    done = true;
-  } catch (const talu::Error<std::string>& error) {
-    failure = error;
-  } catch (...) {
-    failure.message = talu::UnforeseenFailureText(phase);
-  }
-  // Other tabs may have been closed meanwhile: the process's tab is found again.
-  const int now = static_cast<int>(
-      std::find_if(tabs.begin(), tabs.end(), [problem](const auto& each) { return each.get() == problem; }) -
-      tabs.begin());
-  problem->Fem->StopFlag = 1;
-  problem->MemoData->setReadOnly(false);
-  PopCursor(now);
-  if (!done) {
-    ToolButtonStop->setEnabled(false);
-    ReportMessage(now, failure.code, failure.message, true);
+void TFormMain::MenuMeshClick() {
+  if (ProcessBusy() || IsAnalyzingAll || ActiveTab() < 0) return;
+  ProblemTab* const problem = tabs[ActiveTab()].get();
+  IsActualizeAlone = false;
+  MenuActualizeClick();
+  IsActualizeAlone = true;
+  // Bar and element models were meshed by the update itself.
+  Fem<double>* const fem = problem->Fem.get();
+  if (fem != nullptr && fem->HasContinuumElements() && !fem->DataError) {
+    IsMeshing = true;
+    PushCursor(TabIndexOf(problem), Qt::BusyCursor);
+    bool meshed = false;
+    std::optional<ModelError> failure;
+    try {
+      std::optional<RunningProcess> running(std::in_place, *problem);
+      DisableControls(true);
+      problem->Analysis->Run(&ReportProgress, talu::PhaseMesh, true, ConditionLimit);
+      meshed = true;
+      running.reset();
+      ShowMeshResult(TabIndexOf(problem));
+    } catch (const ModelError& error) {
+      failure = error;
+    } catch (...) {
+      failure = ModelError(talu::ErrorCodeInternal, talu::UnforeseenFailureText("mallado"));
+      meshed = false;
+    }
+    const int tab = TabIndexOf(problem);
+    IsMeshing = false;
+    PopCursor(tab);
+    if (failure) {
+      if (meshed) {
+        ShowMeshResult(tab);
+      } else {
+        // A mesh that did not come to its end is dropped.
+        DropMesh(*fem);
+        ToolButtonStop->setEnabled(false);
+      }
+      ReportMessage(tab, failure->code, failure->message, true);
+    }
   }
   UpdateControls(ActiveTab(), true);
-  return done;
+}
+
+void TFormMain::MenuAnalyzeClick() {
+  if (ProcessBusy() || IsAnalyzingAll) return;
+  AnalyzeTab();
+}
+
+void TFormMain::AnalyzeTab() {
+  if (ProcessBusy() || ActiveTab() < 0) return;
+  ProblemTab* const problem = tabs[ActiveTab()].get();
+  IsActualizeAlone = false;
+  MenuActualizeClick();
+  IsActualizeAlone = true;
+  Fem<double>* const fem = problem->Fem.get();
+  if (fem == nullptr || fem->DataError) {
+    UpdateControls(ActiveTab(), true);
+    return;
+  }
+  IsAnalyzing = true;
+  PushCursor(TabIndexOf(problem), Qt::BusyCursor);
+  const bool barsAlone = HasBarLines(*fem) && !fem->HasContinuumElements();
+  bool meshed = false;
+  std::optional<ModelError> failure;
+  bool unforeseen = false;
+  try {
+    // Bar and element models fail before meshing again; continuum models show their mesh first.
+    if ((!fem->HasContinuumElements() || fem->ElementModel) && !HasLoadStates(*fem))
+      throw ModelError(talu::ErrorCodeData, NoLoadStates);
+    std::optional<RunningProcess> running(std::in_place, *problem);
+    DisableControls(true);
+    problem->Analysis->Run(barsAlone ? nullptr : &ReportProgress, talu::PhaseMesh, true, ConditionLimit);
+    meshed = true;
+    if (barsAlone || fem->ElementModel)
+      ShowModelSummary(TabIndexOf(problem));
+    else
+      ShowMeshResult(TabIndexOf(problem));
+    if (!HasLoadStates(*fem)) throw ModelError(talu::ErrorCodeData, NoLoadStates);
+    problem->Analysis->Run(&ReportProgress, talu::PhaseElementMatrices | talu::PhaseSolve | talu::PhaseStresses, true,
+                           ConditionLimit);
+    running.reset();
+    ShowAnalysisResult(TabIndexOf(problem));
+  } catch (const ModelError& error) {
+    failure = error;
+  } catch (...) {
+    unforeseen = true;
+  }
+  const int tab = TabIndexOf(problem);
+  IsAnalyzing = false;
+  PopCursor(tab);
+  if (failure) {
+    ToolButtonStop->setEnabled(false);
+    if (fem->FailedState > 0) {
+      fem->StateShown = fem->FailedState;
+      fem->FailedState = 0;
+    }
+    if (!meshed && !fem->ElementModel)
+      DropMesh(*fem);
+    else
+      ShowMeshResult(tab);
+    ReportMessage(tab, failure->code, failure->message, true);
+    if (IsAnalyzingAll && failure->code == talu::ErrorCodeInternal) {
+      IsAnalyzingAll = false;
+      UpdateControls(tab, true);
+      throw ModelError(talu::ErrorCodeInternal, failure->message);
+    }
+  } else if (unforeseen) {
+    DropMesh(*fem);
+    UpdateControls(tab, false);
+    ToolButtonStop->setEnabled(false);
+    const std::string text = talu::UnforeseenFailureText("análisis");
+    if (IsAnalyzingAll) {
+      IsAnalyzingAll = false;
+      UpdateControls(tab, true);
+      throw ModelError(talu::ErrorCodeInternal, text);
+    }
+    ReportMessage(tab, talu::ErrorCodeInternal, text, true);
+  }
+  UpdateControls(ActiveTab(), true);
+}
+
+void TFormMain::ActivateTab(int tab) {
+  if (tab < 0 || tab >= TabCount() || tab == ActiveTab()) return;
+  SaveTabState(ActiveTab());
+  {
+    const QSignalBlocker blocker(pageControl);
+    pageControl->setCurrentIndex(tab);
+  }
+  PageControlChange();
+}
+
+void TFormMain::MenuAnalyzeAllClick() {
+  if (IsOpeningSeveral || IsAnalyzingAll || ProcessBusy() || TabCount() == 0) return;
+  if (TabCount() == 1) {
+    AnalyzeTab();
+    return;
+  }
+  const int start = ActiveTab();
+  IsAnalyzingAll = true;
+  ErrorsAnalyzing = 0;
+  bool completed = true;
+  for (int i = start; i < start + TabCount(); ++i) {
+    const int k = i % TabCount();
+    const QTextDocument* data = tabs[k]->MemoData->document();
+    if (data->isEmpty() && !data->isModified()) continue;
+    ActivateTab(k);
+    try {
+      AnalyzeTab();
+    } catch (const ModelError&) {
+      UpdateControls(k, false);
+      completed = false;
+      break;
+    }
+  }
+  IsAnalyzingAll = false;
+  if (ErrorsAnalyzing == 1)
+    ReportMessage(start, talu::ErrorCodeInternal, "Error en análisis en 1 archivo", false);
+  else if (ErrorsAnalyzing > 1)
+    ReportMessage(start, talu::ErrorCodeInternal,
+                  "Error en análisis en " + std::to_string(ErrorsAnalyzing) + " archivos", false);
+  if (completed) ActivateTab(start);
+  // The commands held back while every tab was analysed come back.
+  UpdateControls(ActiveTab(), true);
+}
+
+void TFormMain::ToolButtonStopClick() {
+  if (Fem<double>* fem = Model(ActiveTab())) fem->StopFlag = 1;
 }
 
 void ReportProgress(int tab, const std::string& text, int /*busy*/, bool throttle) {
@@ -170,15 +320,15 @@ void TFormMain::ReportProgressText(int tab, const std::string& text, bool thrott
     UpdateControls(tab, false);
     SetStatusMessage(tab, "");
     ToolButtonStop->setEnabled(false);
-    throw talu::Error<std::string>(talu::ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
+    throw ModelError(talu::ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
   }
 }
 
 void TFormMain::ReportMessage(int tab, int kind, const std::string& text, bool clearStatus) {
   SetStatusMessage(tab, text);
   if (kind == 0 || kind == talu::ErrorCodeInterrupted) return;
-  if (IsOpeningSeveral) {
-    ++ErrorsOpening;
+  if (IsOpeningSeveral || IsAnalyzingAll) {
+    ++(IsOpeningSeveral ? ErrorsOpening : ErrorsAnalyzing);
     return;
   }
   talu::ShowMessage(this, talu::MessageKind::Error, talu::TranslatedText(text));

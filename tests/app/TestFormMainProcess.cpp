@@ -2,10 +2,22 @@
 #include <QTextLayout>
 
 #include "WindowFixture.h"
+#include "geometry/Point.h"
 #include "language/Translate.h"
+#include "model/Error.h"
 #include "model/Fem.h"
+#include "templates/SampleProblemsBars.h"
 
 namespace {
+// The cantilever of 3 m, fixed at its first point (when fixed) and loaded at its tip.
+QString Cantilever(bool fixed) {
+  return Q(std::string("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\n"
+                       "PROPIEDADES\n1 0.01 1e-4\nELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n")
+               .append(fixed ? "DESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 0 0 0 0\n" : "")
+               .append("CARGAS_GLOBALES_PUNTOS\n2 1 0 -10 0\n")
+               .c_str());
+}
+
 bool MarkedAsError(QPlainTextEdit* editor, int position) {
   const QTextBlock block = editor->document()->findBlock(position);
   for (const QTextLayout::FormatRange& range : block.layout()->formats())
@@ -66,26 +78,254 @@ class TestFormMainProcess : public QObject {
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    window.DataEditor(0)->setPlainText(Q("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\n"
-                                         "MATERIALES\n1 YOUNG 2e8\nPROPIEDADES\n1 0.01 1e-4\n"
-                                         "ELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n"
-                                         "DESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 0 0 0 0\n"
-                                         "CARGAS_GLOBALES_PUNTOS\n2 1 0 -10 0\n"));
-    window.MenuAnalyzeClick();
+    window.DataEditor(0)->setPlainText(Cantilever(true));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F9);
     QCOMPARE(script.errors, QStringList{});
     const QString listing = window.ResultsEditor(0)->toPlainText();
     QVERIFY2(listing.contains("1.0000e+01") && listing.contains("3.0000e+01"), qPrintable(listing));
-    QVERIFY(window.Model(0)->DofCount == 6);
-
-    // A mechanism is reported and leaves no results behind.
-    window.DataEditor(0)->setPlainText(Q("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\n"
-                                         "MATERIALES\n1 YOUNG 2e8\nPROPIEDADES\n1 0.01 1e-4\n"
-                                         "ELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n"
-                                         "CARGAS_GLOBALES_PUNTOS\n2 1 0 -10 0\n"));
-    window.MenuAnalyzeClick();
-    QCOMPARE(script.errors.size(), 1);
-    QVERIFY(window.ResultsEditor(0)->toPlainText().isEmpty());
+    QCOMPARE(window.Model(0)->DofCount, 6);
+    QVERIFY(window.Model(0)->Analysed && window.Model(0)->Meshed);
+    QVERIFY(window.Tab(0).StatusMessage.rfind("Finalizado an\xE1lisis (gdl = 6, tie = ", 0) == 0);
   }
+
+  // Failures of the analysis: the box, the mesh kept only when meshing had finished, no results.
+  void analysisFailuresAreReportedAndLeaveNoResults() {
+    const struct {
+      QString text;
+      const char* message;
+      bool meshKept;
+    } cases[] = {
+        {Cantilever(false), "Error en an\xE1lisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular",
+         true},
+        {Q("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\n"
+           "PROPIEDADES\n1 0.01 1e-4\nELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n"),
+         "Error en an\xE1lisis: No hay ning\xFAn estado de cargas definido", false},
+    };
+    for (const auto& each : cases) {
+      DialogScript script;
+      script.Install();
+      TFormMain window;
+      StartWindow(window, 1);
+      window.DataEditor(0)->setPlainText(each.text);
+      window.MenuAnalyzeClick();
+      QCOMPARE(script.errors, QStringList{Q(each.message)});
+      const talu::Fem<double>* fem = window.Model(0);
+      QVERIFY(!fem->Analysed && fem->StopFlag);
+      QCOMPARE(!fem->Nodes.empty(), each.meshKept);
+      QCOMPARE(static_cast<bool>(fem->Meshed), each.meshKept);
+      // The pane keeps the model summary of the update, never a listing.
+      QVERIFY2(window.ResultsEditor(0)->toPlainText().contains(Q("modelo de dise\xF1o")),
+               qPrintable(window.ResultsEditor(0)->toPlainText()));
+      QCOMPARE(window.Tab(0).StatusMessage, std::string());
+      QVERIFY(window.ToolButtonAnalyze->isEnabled() && !window.ToolButtonStop->isEnabled());
+    }
+  }
+
+  // Bar models are meshed by the update already: Mesh only updates, and shows the summary of the
+  // mesh. F8 acts only where meshing is a step of its own, for continuum models.
+  void meshOfABarSampleShowsItsSummary() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    QVERIFY(!window.MenuMesh->isVisible() && !window.ToolButtonMesh->isVisible());
+    QVERIFY(!window.MenuMesh->isEnabled());
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F8);
+    QVERIFY(!window.Model(0)->Meshed);
+    window.MenuMeshClick();
+    QCOMPARE(script.errors, QStringList{});
+    const talu::Fem<double>* fem = window.Model(0);
+    QVERIFY(fem->Meshed && !fem->Analysed && fem->StopFlag);
+    QCOMPARE(fem->Nodes.size(), std::size_t{3});
+    // Three bars of 4, 3 and 5 m with the area pi (10e-3)^2.
+    QCOMPARE(RawText(window.ResultsEditor(0)),
+             Q("-----------------\n\xA0modelo de dise\xF1o\n-----------------\n\xA0puntos  =\xA0" "3\n"
+               "\xA0l\xEDneas  =\xA0" "3\n\xA0volumen =\xA0" "3.7699e-03\n"));
+    QCOMPARE(window.Tab(0).StatusMessage, std::string());
+    QVERIFY(!window.MenuMesh->isVisible() && !window.ToolButtonMesh->isVisible());
+  }
+
+  // Tab 0 the truss, tab 1 a data error, tab 2 the frame, tab 3 empty; analyse-all from tab 2.
+  void analyseAllAnalysesEveryTabAndSumsUpTheErrors() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.CreateTab(folder.filePath("error.talu"));
+    window.DataEditor(1)->setPlainText("TITULO Viga\nXYZ 1\n");
+    window.CreateTab(folder.filePath("frame.talu"));
+    window.DataEditor(2)->setPlainText(SampleText(talu::SampleProblemRigid()));
+    window.CreateTab(folder.filePath("empty.talu"));
+    window.PageControl()->setCurrentIndex(2);
+    window.MenuAnalyzeAllClick();
+    QCOMPARE(script.errors, QStringList{Q("Error en an\xE1lisis en 1 archivo")});
+    QCOMPARE(window.ActiveTab(), 2);
+    for (int tab : {0, 2}) {
+      QVERIFY(window.Model(tab)->Analysed);
+      QVERIFY(window.ResultsEditor(tab)->toPlainText().contains("reaX"));
+    }
+    QCOMPARE(RawText(window.ResultsEditor(0)),
+             talu::DataTextToEditor(window.Model(0)->WriteResultsListing(window.Model(0)->StateShown)));
+    QVERIFY(window.Model(1)->DataError);
+    QCOMPARE(window.Tab(1).StatusMessage, std::string("Error en datos: Instrucci\xF3n no v\xE1lida [XYZ]"));
+    QVERIFY(window.Model(3) == nullptr);  // skipped: nothing in it
+    QVERIFY(window.MenuNew->isEnabled() && window.MenuAnalyzeAll->isEnabled() && window.MenuActualize->isEnabled());
+
+    // Two errors are summed up as such.
+    script.errors.clear();
+    window.DataEditor(0)->setPlainText("XYZ");
+    window.MenuAnalyzeAllClick();
+    QCOMPARE(script.errors, QStringList{Q("Error en an\xE1lisis en 2 archivos")});
+  }
+
+  // An internal failure (no solver for dense storage with the iterative method) ends analyse-all
+  // at its tab, counted once; the tabs after it are not analysed.
+  void analyseAllStopsAtAnInternalFailure() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.MenuStorage[0]->trigger();  // dense, with the iterative method still checked
+    for (int tab : {1, 2}) {
+      window.CreateTab(folder.filePath(QString("tab%1.talu").arg(tab)));
+      window.DataEditor(tab)->setPlainText(SampleText(talu::SampleProblemLink()));
+      window.MenuStorage[2]->trigger();  // sparse
+    }
+    QVERIFY(window.MenuIterative->isChecked());
+    window.MenuAnalyzeAllClick();
+    QCOMPARE(script.errors, QStringList{Q("Error en an\xE1lisis en 1 archivo")});
+    QCOMPARE(window.ActiveTab(), 0);
+    QCOMPARE(window.Tab(0).StatusMessage, std::string("Error en an\xE1lisis: Solver no implementado"));
+    QVERIFY(window.Model(2)->Analysed);
+    QVERIFY(!window.Model(0)->Analysed && !window.Model(1)->Analysed);
+    QVERIFY(window.MenuNew->isEnabled() && window.MenuAnalyzeAll->isEnabled());
+  }
+
+  // While tab 1 is analysed, nothing may re-enter or delete its model; closing tab 0 moves it.
+  void aRunningProcessRefusesReentry() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemRigid()));
+    window.MenuActualizeClick();
+    window.DataEditor(0)->document()->setModified(false);
+    talu::Fem<double>* other = window.Model(0);
+    window.CreateTab(folder.filePath("running.talu"));
+    window.DataEditor(1)->setPlainText(SampleText(talu::SampleProblemLink()));
+    talu::Fem<double>* running = nullptr;
+    QStringList faults;
+    WhileRunning during(window, 1, [&] {
+      running = window.Model(1);
+      for (QAction* off : {window.ToolButtonActualize, window.ToolButtonAnalyze, window.ToolButtonClose,
+                           window.MenuClose, window.MenuCloseAll, window.MenuAnalyzeAll, window.MenuProcess})
+        if (off->isEnabled()) faults << off->text() + " enabled";
+      if (!window.ToolButtonStop->isEnabled()) faults << "Stop disabled";
+      window.MenuActualizeClick();
+      window.MenuMeshClick();
+      window.MenuAnalyzeClick();
+      window.MenuAnalyzeAllClick();
+      window.MenuCloseClick();
+      QTest::keyClicks(window.DataEditor(1), "Z");
+      if (window.Model(1) != running || running->StopFlag) faults << "model replaced or stopped";
+      if (window.TabCount() != 2) faults << "running tab closed";
+      if (window.Model(0) != other || other->Analysed) faults << "other tab analysed";
+      if (window.DataEditor(1)->toPlainText() != SampleText(talu::SampleProblemLink())) faults << "text edited";
+      // Close all passes the running tab by and closes the other one.
+      window.MenuCloseAllClick();
+      if (window.TabCount() != 1 || window.Model(0) != running) faults << "close all";
+    });
+    window.MenuAnalyzeClick();
+    QVERIFY(during.Ran());
+    QCOMPARE(faults.join("|"), QString());
+    QCOMPARE(script.errors, QStringList{});
+    // The results reached the running tab at its new place.
+    QVERIFY(window.Model(0) == running && running->Analysed);
+    QVERIFY(window.ResultsEditor(0)->toPlainText().contains("reaX"));
+    QVERIFY(window.Tab(0).StatusMessage.rfind("Finalizado an\xE1lisis", 0) == 0);
+    QVERIFY(window.ToolButtonActualize->isEnabled() && !window.ToolButtonStop->isEnabled());
+    QVERIFY(!window.DataEditor(0)->isReadOnly());
+  }
+
+  void stopEndsTheProcessAtTheNextReport() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    WhileRunning during(window, 0, [&] { window.ToolButtonStop->trigger(); });
+    window.MenuAnalyzeClick();
+    QVERIFY(during.Ran());
+    QCOMPARE(script.errors, QStringList{});  // a stop is no error
+    QCOMPARE(window.Tab(0).StatusMessage, std::string("Proceso interrumpido por el usuario"));
+    QCOMPARE(window.StatusPanel(1)->text(), QString("Proceso interrumpido por el usuario"));
+    const talu::Fem<double>* fem = window.Model(0);
+    QVERIFY(fem->StopFlag && !fem->Analysed);
+    QVERIFY(fem->Meshed);  // the stop came after meshing, whose summary stays
+    QVERIFY(window.ResultsEditor(0)->toPlainText().contains(Q("modelo de dise\xF1o")));
+    QVERIFY(!window.DataEditor(0)->isReadOnly());
+    QVERIFY(window.ToolButtonActualize->isEnabled() && !window.ToolButtonStop->isEnabled());
+    // The next analysis runs to its end.
+    window.MenuAnalyzeClick();
+    QVERIFY(window.Model(0)->Analysed);
+  }
+
+  void progressOfAProcessGoesToItsOwnTab() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.CreateTab(folder.filePath("otro.talu"));
+    window.PageControl()->setCurrentIndex(0);
+    WhileRunning during(window, 0, [&] {
+      window.PageControl()->setCurrentIndex(1);
+      // Stop acts on the active tab only, which has no process.
+      window.ToolButtonStopClick();
+    });
+    window.MenuAnalyzeClick();
+    QVERIFY(during.Ran());
+    QCOMPARE(window.ActiveTab(), 1);
+    QVERIFY(window.Model(0)->Analysed);
+    QVERIFY(window.Tab(0).StatusMessage.rfind("Finalizado an\xE1lisis (gdl = ", 0) == 0);
+    QVERIFY(!window.ResultsEditor(0)->toPlainText().isEmpty());
+    QCOMPARE(window.Tab(1).StatusMessage, std::string());
+    QCOMPARE(window.StatusPanel(1)->text(), QString());
+    QVERIFY(window.ResultsEditor(1)->toPlainText().isEmpty());
+    window.PageControl()->setCurrentIndex(0);
+    QVERIFY(window.StatusPanel(1)->text().startsWith(Q("Finalizado an\xE1lisis (gdl = ")));
+  }
+
+  // A failure of the mesh that the update makes of a bar model (here a point size that the
+  // mesher refuses) reaches the caller and leaves the model idle, so that it can be closed.
+  void aFailedMeshOfTheUpdateLeavesTheModelIdle() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.MenuActualizeClick();
+    talu::Fem<double>* fem = window.Model(0);
+    fem->Points.front()->Size = 1e-9;
+    QString message;
+    try {
+      window.SyncOptionsWithModel(0);
+    } catch (const talu::Error<std::string>& error) {
+      message = Q(error.message.c_str());
+    }
+    QCOMPARE(message, Q("Error en mallado: Punto [1] con tama\xF1o demasiado peque\xF1o [1e-09]"));
+    QVERIFY(fem->StopFlag);
+    window.UpdateControls(0, false);
+    QVERIFY(window.MenuClose->isEnabled() && window.MenuActualize->isEnabled() && !window.ToolButtonStop->isEnabled());
+  }
+
   void aDataErrorIsReportedInEnglish() {
     CheckDataError(true);
     QVERIFY(
@@ -113,48 +353,6 @@ class TestFormMainProcess : public QObject {
     QCOMPARE(ColourAt(editor, editor->document()->findBlockByNumber(3).position() + 3), QColor(192, 192, 192));
     QVERIFY(editor->document()->isModified());
     QVERIFY(editor->document()->isUndoAvailable());
-  }
-
-  void aRunningProcessRefusesReentryAndStopsAtTheNextReport() {
-    DialogScript script;
-    script.Install();
-    TFormMain window;
-    StartWindow(window, 1);
-    // A first tab with unmodified text, which Close all may close without asking.
-    QTest::keyClicks(window.DataEditor(0), "x");
-    window.DataEditor(0)->document()->setModified(false);
-    window.CreateTab(folder.filePath("proceso.talu"));
-    QTest::keyClicks(window.DataEditor(1), "TITULO A");
-    window.MenuActualizeClick();
-    talu::Fem<double>* fem = window.Model(1);
-    QVERIFY(fem != nullptr);
-    int reports = 0;
-    const bool done = window.RunProcess(1, "mallado", [&](ProgressCallback report) {
-      for (; reports < 1000; ++reports) {
-        report(fem->ProgressId, "Paso " + std::to_string(reports), 1, false);
-        if (reports == 1) {
-          QVERIFY(!window.ToolButtonActualize->isEnabled() && window.ToolButtonStop->isEnabled());
-          window.MenuActualizeClick();
-          window.MenuCloseClick();
-          QTest::keyClicks(window.DataEditor(1), "Z");
-          // Close all keeps the running tab; closing the one before it renumbers it.
-          window.MenuCloseAllClick();
-          QCOMPARE(window.TabCount(), 1);
-          QCOMPARE(window.Model(0), fem);
-          QCOMPARE(window.DataEditor(0)->toPlainText(), QString("TITULO A"));
-        }
-        if (reports == 3) QCOMPARE(window.Tab(0).StatusMessage, std::string("Paso 3"));
-        if (reports == 4) QTimer::singleShot(0, window.ToolButtonStop, &QAction::trigger);
-      }
-    });
-    QVERIFY(!done);
-    QCOMPARE(reports, 5);
-    QCOMPARE(window.Tab(0).StatusMessage, std::string("Proceso interrumpido por el usuario"));
-    QCOMPARE(window.StatusPanel(1)->text(), QString("Proceso interrumpido por el usuario"));
-    QVERIFY(script.errors.isEmpty());
-    QVERIFY(fem->StopFlag);
-    QVERIFY(!window.DataEditor(0)->isReadOnly());
-    QVERIFY(window.ToolButtonActualize->isEnabled() && !window.ToolButtonStop->isEnabled());
   }
 
   void throttledReportsComeAtMostEveryTenthOfASecond() {
@@ -186,35 +384,18 @@ class TestFormMainProcess : public QObject {
       QVERIFY(on->isEnabled());
     for (QAction* off : {window.MenuEdit, window.MenuProcess, window.MenuView, window.MenuOptions, window.MenuClose,
                          window.MenuCloseAll, window.MenuSave, window.MenuSaveAs, window.ToolButtonClose,
-                         window.ToolButtonSave, window.ToolButtonActualize, window.ToolButtonStop})
+                         window.ToolButtonSave, window.ToolButtonActualize, window.ToolButtonStop, window.MenuMesh,
+                         window.MenuAnalyzeAll, window.ToolButtonMesh, window.ToolButtonAnalyze})
       QVERIFY(!off->isEnabled());
     QCOMPARE(window.StatusPanel(5)->text(), QString());
-    window.MenuActualizeClick();  // nothing to update
+    // Nothing to update, mesh or analyse.
+    window.MenuActualizeClick();
+    window.MenuMeshClick();
+    window.MenuAnalyzeClick();
+    window.MenuAnalyzeAllClick();
     window.MenuNewClick();
     QCOMPARE(window.TabCount(), 1);
     QVERIFY(window.MenuProcess->isEnabled());
-  }
-
-  void progressOfAProcessGoesToItsOwnTab() {
-    DialogScript script;
-    script.Install();
-    TFormMain window;
-    StartWindow(window, 1);
-    QTest::keyClicks(window.DataEditor(0), "TITULO A");
-    window.CreateTab(folder.filePath("otro.talu"));
-    window.PageControl()->setCurrentIndex(0);
-    window.RunProcess(0, "mallado", [&](ProgressCallback report) {
-      window.PageControl()->setCurrentIndex(1);
-      report(0, "Numerando grados de libertad", 1, false);
-      QCOMPARE(window.Tab(0).StatusMessage, std::string("Numerando grados de libertad"));
-      QCOMPARE(window.Tab(1).StatusMessage, std::string());
-      QCOMPARE(window.StatusPanel(1)->text(), QString());
-      // Stop acts on the active tab only.
-      window.ToolButtonStopClick();
-      report(0, "Numerados", 1, false);
-    });
-    QVERIFY(window.Tab(0).StatusMessage == "Numerados");
-    QVERIFY(window.Tab(0).Fem->StopFlag);
   }
 };
 

@@ -75,3 +75,46 @@ inline void StartWindow(TFormMain& window, int expectedTabs) {
 
 // Model text written in the source (cp1252 literals) as Qt text.
 inline QString Q(const char* modelText) { return talu::ToQString(modelText); }
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/Fem.h"
+#include "templates/TemplateLine.h"
+
+// A sample problem as the data editor shows it.
+inline QString SampleText(const std::vector<talu::TemplateLine>& lines) {
+  std::string text;
+  for (const talu::TemplateLine& line : lines) text += talu::TemplateLineText(line) + "\r\n";
+  return talu::DataTextToEditor(text);
+}
+
+// Runs action once, inside the first progress report or message pump of a mesh or an analysis
+// of the tab (as a click would come); true when it ran.
+class WhileRunning {
+ public:
+  WhileRunning(TFormMain& window, int tab, std::function<void()> action) : action_(std::move(action)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window, tab] {
+      const talu::Fem<double>* fem = window.Model(tab);
+      if (ran_ || fem == nullptr || fem->StopFlag) return;
+      ran_ = true;
+      timer_.stop();
+      action_();
+    });
+    timer_.start(0);
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  std::function<void()> action_;
+  QTimer timer_;
+  bool ran_ = false;
+};
+
+// A pane's text as it holds it: toPlainText() would turn its no-break spaces into blanks.
+inline QString RawText(const QPlainTextEdit* pane) {
+  QString text = pane->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QChar('\n'));
+  return text;
+}

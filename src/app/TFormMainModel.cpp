@@ -1,0 +1,200 @@
+// The model objects of each tab, the options copied between the menus and the model, the results
+// pane after a mesh or an analysis, and the per-tab status texts and cursors.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "ModelText.h"
+#include "TFormMain.h"
+#include "analysis/AnalysisStaticLineal.h"
+#include "model/Fem.h"
+
+using talu::Fem;
+
+void TFormMain::SetStatusState(int tab, const std::string& text) {
+  if (tab == ActiveTab()) statusPanels[0]->setText(talu::TranslatedText(text));
+  if (tab >= 0 && tab < TabCount()) tabs[tab]->StatusState = text;
+}
+
+void TFormMain::SetStatusMessage(int tab, const std::string& text) {
+  if (tab == ActiveTab()) statusPanels[1]->setText(talu::TranslatedText(text));
+  if (tab >= 0 && tab < TabCount()) tabs[tab]->StatusMessage = text;
+}
+
+void TFormMain::ShowTabNumber(int tab) {
+  if (tab < 0)
+    statusPanels[5]->clear();
+  else
+    statusPanels[5]->setText(QStringLiteral("%1/%2").arg(tab + 1).arg(TabCount()));
+}
+
+void TFormMain::PushCursor(int tab, Qt::CursorShape cursor) {
+  if (tab < 0 || tab >= TabCount()) return;
+  const QCursor* current = QApplication::overrideCursor();
+  tabs[tab]->CursorStack.push_back(current ? current->shape() : Qt::ArrowCursor);
+  if (tab == ActiveTab()) {
+    if (current)
+      QApplication::changeOverrideCursor(QCursor(cursor));
+    else
+      QApplication::setOverrideCursor(QCursor(cursor));
+  }
+}
+
+void TFormMain::PopCursor(int tab) {
+  if (tab < 0 || tab >= TabCount() || tabs[tab]->CursorStack.empty()) return;
+  if (tab == ActiveTab()) {
+    const Qt::CursorShape shape = tabs[tab]->CursorStack.back();
+    if (shape == Qt::ArrowCursor) {
+      while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    } else if (QApplication::overrideCursor()) {
+      QApplication::changeOverrideCursor(QCursor(shape));
+    } else {
+      QApplication::setOverrideCursor(QCursor(shape));
+    }
+  }
+  tabs[tab]->CursorStack.pop_back();
+}
+
+void TFormMain::CreateModel(int tab) {
+  if (tab < 0 || tab >= TabCount()) return;
+  ProblemTab& problem = *tabs[tab];
+  if (problem.Fem && !problem.Fem->DataRead) return;
+  FreeModel(tab);
+  problem.Fem = std::make_unique<Fem<double>>(tab);
+  problem.Analysis = std::make_unique<talu::AnalysisStaticLineal<double>>(problem.Fem.get());
+  ApplyOptionsToFem(tab);
+}
+
+void TFormMain::FreeModel(int tab) {
+  if (tab < 0 || tab >= TabCount()) return;
+  // The analysis works on the model: it goes first.
+  tabs[tab]->Analysis.reset();
+  tabs[tab]->Fem.reset();
+}
+
+void TFormMain::ResetModel(int tab) {
+  Fem<double>* fem = Model(tab);
+  if (fem == nullptr) return;
+  fem->Clear();
+  fem->ProgressId = tab;
+  ApplyOptionsToFem(tab);
+}
+
+void TFormMain::ApplyOptionsToFem(int tab) {
+  Fem<double>* fem = Model(tab);
+  if (fem == nullptr) return;
+  if (MenuIntegrationDefect->isChecked()) {
+    fem->IntegrationOrder = 0;
+  } else {
+    for (int i = 0; i < 10; ++i)
+      if (MenuIntegrationOrders[i]->isChecked()) {
+        fem->IntegrationOrder = i + 1;
+        break;
+      }
+  }
+  fem->ExactLoads = MenuIntegrationExactloads->isChecked();
+  for (int i = 0; i < 4; ++i)
+    if (MenuStorage[i]->isChecked()) {
+      fem->MatrixStorage = i;
+      break;
+    }
+  fem->Renumbering = MenuRenumbering->isChecked();
+  fem->Iterative = MenuIterative->isChecked();
+}
+
+void TFormMain::SyncOptionsWithModel(int tab) {
+  Fem<double>* fem = Model(tab);
+  if (fem == nullptr) return;
+  ProblemTab& problem = *tabs[tab];
+  fem->Meshed = 0;
+  fem->Analysed = 0;
+  SetStatusState(tab, "");
+  SetStatusMessage(tab, "");
+  problem.MemoResults->clear();
+  if (!problem.OptionsFromModel) {
+    // The model's own solver options reach the menu once per tab, without counting as a choice.
+    const bool automatic = SolverOptionsAutomatic;
+    if (fem->MatrixStorage >= 0 && fem->MatrixStorage < 4) MenuStorageClick(fem->MatrixStorage);
+    // The two handlers follow a click, which has flipped the check before them.
+    if (MenuRenumbering->isChecked() != static_cast<bool>(fem->Renumbering)) {
+      MenuRenumbering->toggle();
+      MenuRenumberingClick();
+    }
+    if (MenuIterative->isChecked() != static_cast<bool>(fem->Iterative)) {
+      MenuIterative->toggle();
+      MenuIterativeClick();
+    }
+    SolverOptionsAutomatic = automatic;
+    problem.OptionsFromModel = true;
+  }
+  const bool continuum = fem->HasContinuumElements();
+  const bool bars = fem->HasLinkBars() || fem->HasFrameBars();
+  if (SolverOptionsAutomatic) {
+    // Continuum meshes are large and sparse: conjugate gradients; bar models are small and banded
+    // once renumbered: a direct solution of the profile.
+    if (continuum) {
+      fem->MatrixStorage = 2;
+      fem->Iterative = 1;
+      fem->Renumbering = 0;
+    } else if (bars) {
+      fem->MatrixStorage = 1;
+      fem->Iterative = 0;
+      fem->Renumbering = 1;
+    }
+    MenuStorage[2]->setChecked(fem->MatrixStorage == 2);
+    MenuStorage[1]->setChecked(fem->MatrixStorage == 1);
+    MenuRenumbering->setChecked(fem->Renumbering);
+    MenuIterative->setChecked(fem->Iterative);
+  }
+  if (fem->DataError) return;
+  if (bars && !continuum) {
+    // The mesh of a bar model is quick and silent; a failure leaves the model idle as well.
+    fem->StopFlag = 0;
+    try {
+      problem.Analysis->Run(nullptr, talu::PhaseMesh, true, 1e12);
+    } catch (...) {
+      fem->StopFlag = 1;
+      throw;
+    }
+    fem->StopFlag = 1;
+    fem->Meshed = 1;
+    ShowModelSummary(tab);
+    SetStatusMessage(tab, "");
+  } else if (fem->ElementModel) {
+    fem->GenerateMesh(nullptr);
+    fem->NumberDofs(nullptr, true);
+    fem->CoupleDofs(nullptr);
+    fem->ApplyLoads(nullptr);
+    fem->ComputeElementMasses(nullptr);
+    ShowMeshResult(tab);
+  } else {
+    ShowModelSummary(tab);
+  }
+}
+
+void TFormMain::ShowMeshResult(int tab) {
+  tabs.at(static_cast<std::size_t>(tab))->Fem->Meshed = 1;
+  ShowModelSummary(tab);
+}
+
+void TFormMain::ShowModelSummary(int tab) {
+  const Fem<double>* fem = Model(tab);
+  if (fem == nullptr || fem->Points.empty()) return;
+  std::string summary;
+  tabs[tab]->MemoResults->setPlainText(talu::DataTextToEditor(fem->WriteModelSummary(summary)));
+}
+
+void TFormMain::ShowAnalysisResult(int tab) {
+  Fem<double>& fem = *tabs.at(static_cast<std::size_t>(tab))->Fem;
+  fem.Meshed = 1;
+  fem.Analysed = 1;
+  ShowResultsListing(tab, fem.StateShown);
+}
+
+void TFormMain::ShowResultsListing(int tab, int state) {
+  const Fem<double>* fem = Model(tab);
+  if (fem == nullptr) return;
+  tabs[tab]->MemoResults->setPlainText(talu::DataTextToEditor(fem->WriteResultsListing(state)));
+}
