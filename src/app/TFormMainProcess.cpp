@@ -277,7 +277,7 @@ void TFormMain::MenuAnalyzeAllClick() {
     ActivateTab(k);
     try {
       AnalyzeTab();
-    } catch (const ModelError&) {
+    } catch (...) {
       UpdateControls(k, false);
       completed = false;
       break;

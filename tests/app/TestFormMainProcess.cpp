@@ -285,13 +285,19 @@ class TestFormMainProcess : public QObject {
     window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
     window.CreateTab(folder.filePath("otro.talu"));
     window.PageControl()->setCurrentIndex(0);
+    bool idleTabControls = false;
     WhileRunning during(window, 0, [&] {
       window.PageControl()->setCurrentIndex(1);
+      // The idle tab may be edited and updated, but no second process starts and no tab closes.
+      idleTabControls = window.MenuActualize->isEnabled() && !window.MenuAnalyze->isEnabled() &&
+                        !window.MenuAnalyzeAll->isEnabled() && !window.MenuClose->isEnabled() &&
+                        !window.ToolButtonStop->isEnabled();
       // Stop acts on the active tab only, which has no process.
       window.ToolButtonStopClick();
     });
     window.MenuAnalyzeClick();
     QVERIFY(during.Ran());
+    QVERIFY(idleTabControls);
     QCOMPARE(window.ActiveTab(), 1);
     QVERIFY(window.Model(0)->Analysed);
     QVERIFY(window.Tab(0).StatusMessage.rfind("Finalizado an\xE1lisis (gdl = ", 0) == 0);

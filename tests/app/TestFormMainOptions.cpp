@@ -1,0 +1,161 @@
+// The Options menu reaching the active model, the automatic solver choice after a read, and the
+// controls that follow the tab and its model.
+#include "WindowFixture.h"
+#include "model/Fem.h"
+#include "templates/SampleProblemsBars.h"
+
+namespace {
+
+QList<bool> Checks(const std::array<QAction*, 4>& items) {
+  QList<bool> checks;
+  for (const QAction* item : items) checks << item->isChecked();
+  return checks;
+}
+
+QString Summary(const talu::Fem<double>& fem) {
+  std::string text;
+  return talu::DataTextToEditor(fem.WriteModelSummary(text));
+}
+
+}  // namespace
+
+class TestFormMainOptions : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder;
+
+ private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
+
+  // Bar models get a direct solution of the renumbered profile; a model without elements keeps
+  // the options it has; a choice of the user ends the automatic choice.
+  void automaticSolverOptionsFollowTheModelUntilTheUserChooses() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText("PUNTOS\n1 0 0\n");
+    window.MenuActualizeClick();
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
+    QVERIFY(window.MenuIterative->isChecked() && !window.MenuRenumbering->isChecked());
+
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.MenuActualizeClick();
+    const talu::Fem<double>* fem = window.Model(0);
+    QCOMPARE(fem->MatrixStorage, 1);
+    QVERIFY(!fem->Iterative && fem->Renumbering);
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, true, false, false}));
+    QVERIFY(!window.MenuIterative->isChecked() && window.MenuRenumbering->isChecked());
+    QVERIFY(window.SolverOptionsAutomatic && window.Tab(0).OptionsFromModel);
+
+    window.MenuStorage[2]->trigger();
+    window.MenuIterative->trigger();
+    QVERIFY(!window.SolverOptionsAutomatic);
+    QCOMPARE(window.Model(0)->MatrixStorage, 2);
+    QVERIFY(window.Model(0)->Iterative);
+    window.MenuAnalyzeClick();
+    QCOMPARE(script.errors, QStringList{});
+    QCOMPARE(window.Model(0)->MatrixStorage, 2);
+    QVERIFY(window.Model(0)->Iterative && window.Model(0)->Analysed);
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
+  }
+
+  // A storage with no solver for the chosen method is refused by the analysis, not by the menu.
+  void storageAndMethodReachTheModel() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.MenuActualizeClick();
+    window.MenuStorage[0]->trigger();
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{true, false, false, false}));
+    QCOMPARE(window.Model(0)->MatrixStorage, 0);
+    window.MenuIterative->trigger();
+    QVERIFY(window.MenuIterative->isChecked() && window.Model(0)->Iterative);
+    window.MenuRenumbering->trigger();
+    QVERIFY(!window.MenuRenumbering->isChecked() && !window.Model(0)->Renumbering);
+    window.MenuAnalyzeClick();
+    QCOMPARE(script.errors, QStringList{Q("Error en an\xE1lisis: Solver no implementado")});
+    QVERIFY(!window.Model(0)->Analysed);
+
+    // Without a tab only the checks change.
+    window.MenuCloseClick();
+    QCOMPARE(window.TabCount(), 0);
+    window.MenuStorage[3]->trigger();
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, false, true}));
+  }
+
+  void integrationOrderReachesTheModelAndClearsItsResults() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.MenuAnalyzeClick();
+    talu::Fem<double>* fem = window.Model(0);
+    QVERIFY(fem->Analysed && !window.Tab(0).StatusMessage.empty());
+
+    window.MenuIntegrationOrders[2]->trigger();
+    QCOMPARE(fem->IntegrationOrder, 3);
+    QVERIFY(!fem->Analysed);
+    QCOMPARE(RawText(window.ResultsEditor(0)), Summary(*fem));
+    QCOMPARE(window.Tab(0).StatusMessage, std::string());
+    QVERIFY(!window.MenuIntegrationDefect->isChecked() && window.MenuIntegrationOrders[2]->isChecked());
+
+    // The order already chosen changes nothing.
+    fem->Analysed = 1;
+    window.MenuIntegrationOrders[2]->trigger();
+    QVERIFY(fem->Analysed && window.MenuIntegrationOrders[2]->isChecked());
+
+    // The next process takes the menu into its new model.
+    window.MenuIntegrationOrders[1]->trigger();
+    window.MenuAnalyzeClick();
+    QCOMPARE(window.Model(0)->IntegrationOrder, 2);
+    QVERIFY(window.Model(0)->Analysed);
+    window.MenuIntegrationDefect->trigger();
+    QCOMPARE(window.Model(0)->IntegrationOrder, 0);
+  }
+
+  void controlsFollowTheTabAndItsModel() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    // An empty untitled tab: nothing to save, copy or undo yet; the process commands are offered.
+    for (QAction* off : {window.MenuSave, window.MenuSaveAs, window.MenuUndo, window.MenuCopy, window.MenuSelectAll,
+                         window.ToolButtonSave, window.ToolButtonStop, window.MenuOptions, window.MenuMesh})
+      QVERIFY2(!off->isEnabled(), qPrintable(off->text()));
+    for (QAction* on : {window.MenuEdit, window.MenuProcess, window.MenuView, window.MenuActualize,
+                        window.MenuAnalyze, window.MenuAnalyzeAll, window.MenuClose, window.MenuCloseAll,
+                        window.ToolButtonActualize, window.ToolButtonAnalyze, window.ToolButtonClose})
+      QVERIFY2(on->isEnabled(), qPrintable(on->text()));
+    QVERIFY(window.MenuOptions->isVisible());
+
+    QTest::keyClicks(window.DataEditor(0), "TITULO A");
+    for (QAction* on : {window.MenuSave, window.MenuSaveAs, window.MenuUndo, window.ToolButtonSave})
+      QVERIFY2(on->isEnabled(), qPrintable(on->text()));
+    // Bar models take no options of the menu: they are chosen for them.
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.MenuActualizeClick();
+    QVERIFY(window.Tab(0).OptionsFromModel && !window.MenuOptions->isEnabled());
+    QVERIFY(!window.MenuMesh->isVisible() && !window.ToolButtonMesh->isVisible());
+
+    // A process disables everything but Stop, and the refresh after it gives them back.
+    window.DisableControls(true);
+    for (QAction* off : {window.MenuFile, window.MenuEdit, window.MenuProcess, window.MenuOptions,
+                         window.MenuLanguage, window.MenuHelp, window.MenuNew, window.MenuAnalyze,
+                         window.ToolButtonOpen, window.ToolButtonAnalyze, window.ToolButtonSpanish})
+      QVERIFY2(!off->isEnabled(), qPrintable(off->text()));
+    QVERIFY(window.ToolButtonStop->isEnabled());
+    window.UpdateControls(0, true);
+    for (QAction* on : {window.MenuFile, window.MenuNew, window.MenuAnalyze, window.ToolButtonOpen,
+                        window.ToolButtonAnalyze, window.ToolButtonSpanish})
+      QVERIFY2(on->isEnabled(), qPrintable(on->text()));
+    QVERIFY(!window.ToolButtonStop->isEnabled());
+    QVERIFY(window.ToolButtonSpanish->isChecked() && !window.ToolButtonEnglish->isChecked());
+  }
+};
+
+QTEST_MAIN(TestFormMainOptions)
+#include "TestFormMainOptions.moc"
