@@ -69,6 +69,15 @@ TEST_F(CouplingGroups, EachLineRowMakesOneGroup) {
 }
 
 TEST_F(CouplingGroups, RotationIndexFollowsTheDimension) {
+  MakePlaneBars(3);
+  ASSERT_EQ(Read("ACOPLAMIENTOS_LÍNEAS\r\n1 GIRO_Z\r\n"), "");
+  EXPECT_EQ(fem->CouplingLines.at(0)->CoupledDofs, (std::vector<int>{2}));
+  // The third place of a plane frame's nodes is the rotation, not a Z translation.
+  EXPECT_EQ(Read("ACOPLAMIENTOS_LÍNEAS\r\n1 DESPLAZAMIENTO_Z\r\n"),
+            "Error en datos: Acoplamiento en línea [1] sin grado de libertad [DESPLAZAMIENTO_Z]");
+  EXPECT_EQ(Read("ACOPLAMIENTOS_PUNTOS\r\n1 2 DESPLAZAMIENTO_Z\r\n"),
+            "Error en datos: Acoplamiento en punto [1] sin grado de libertad [DESPLAZAMIENTO_Z]");
+  fem = std::make_unique<FemSectionsOnly>(0);
   AddPoint({0, 0, 0});
   AddPoint({1, 0, 0});
   AddLine({1, 2}, 3);
