@@ -34,6 +34,8 @@ void TFormMain::UpdateControls(int tab, bool setDown) {
 
   for (QMenu* menu : topMenus) SetMenuTreeEnabled(menu, true);
   for (QAction* item : {MenuEdit, MenuView, MenuProcess}) item->setEnabled(validTab);
+  MenuTemplates->setEnabled(validTab);
+  for (QAction* item : {MenuSaveResults, MenuSaveResultsTab}) item->setEnabled(fem != nullptr && fem->Analysed);
   MenuOptions->setEnabled(validTab && tabs[tab]->OptionsFromModel && continuum);
   MenuClose->setEnabled(validTab && !running && !IsActualizing);
   MenuCloseAll->setEnabled(validTab && !AnyProcessRunning());

@@ -75,6 +75,7 @@ void TFormMain::MenuAnalyzeClick() {
                            true, 1e12);
   });
   if (done) {
+    problem->Fem->Meshed = problem->Fem->Analysed = 1;
     std::string listing = problem->Fem->WriteResultsListing(-1);
     talu::NormalizeSpaces(listing, false, false);
     problem->MemoResults->setPlainText(talu::ToQString(listing));
