@@ -1,10 +1,13 @@
-// Coupled degrees of freedom share one equation: every coupled DOF of a group takes the number
-// of the group's reference node, in both numberings, and the numbers left unused are closed up.
+// Coupled degrees of freedom share one equation: every coupled DOF of a group takes one number of
+// the group's nodes, in both numberings, and the numbers left unused are closed up.
 #include <algorithm>
 #include <string>
 
+#include "geometry/AreaCoupling.h"
+#include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
+#include "geometry/VolumeCoupling.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
@@ -92,15 +95,50 @@ void MergePointGroup(LineCoupling<T>& group) {
   }
 }
 
+// A group of lines or areas: per coupled position, every active node takes the highest number any of
+// them holds, each numbering on its own, so a DOF without equation (-1) never wins over one with.
+template <class Group, class Member>
+void MergeEntityGroup(Group& group, const std::vector<Member*>& members, const char* unmeshedGroup,
+                      const char* unmeshedMember) {
+  if (group.CoupledDofs.empty()) return;
+  if (group.Nodes.empty()) {
+    if (group.Number != Group::UnsetNumber)
+      throw Error<std::string>(ErrorCodeData, unmeshedGroup, group.Number, "]");
+    for (const Member* member : members)
+      if (member->ElementNodes.empty()) throw Error<std::string>(ErrorCodeData, unmeshedMember, member->Number, "]");
+  }
+  group.MeshNodes(0, 0, 0, 0, 0, false, nullptr, 0);
+  for (const int d : group.CoupledDofs) {
+    const auto k = static_cast<std::size_t>(d);
+    int solution = -1073741823;
+    int natural = -1073741823;
+    for (const auto* node : group.Nodes) {
+      if (!node->Active) continue;
+      solution = std::max(solution, node->EquationsCoupled.at(k));
+      natural = std::max(natural, node->Equations.at(k));
+    }
+    for (auto* node : group.Nodes) {
+      if (!node->Active) continue;
+      node->EquationsCoupled.at(k) = solution;
+      node->Equations.at(k) = natural;
+    }
+  }
+}
+
 }  // namespace
 
 template <class T>
 void Fem<T>::CoupleDofs(ProgressCallback callback) {
-  // Groups of lines and of areas are merged once the classes of areas and volumes exist.
   if (SemirigidJointPoints.empty() && CouplingPoints.empty() && CouplingLines.empty() && CouplingAreas.empty())
     return;
   if (callback != nullptr) callback(ProgressId, "Acoplando grados de libertad", 1, false);
   for (const auto& group : CouplingPoints) MergePointGroup(*group);
+  for (const auto& group : CouplingLines)
+    MergeEntityGroup(*group, group->Lines, "Error en datos: Acoplamiento en área no mallada [",
+                     "Error en datos: Acoplamiento en línea no mallada [");
+  for (const auto& group : CouplingAreas)
+    MergeEntityGroup(*group, group->Areas, "Error en datos: Acoplamiento en volumen no mallado [",
+                     "Error en datos: Acoplamiento en área no mallada [");
   CloseNumberingGaps(*this);
   if (callback != nullptr) callback(ProgressId, "Acoplados grados de libertad", 0, false);
 }

@@ -25,6 +25,11 @@ MessageAnswer ShowMessage(QWidget* parent, MessageKind kind, const QString& text
     QMessageBox::critical(parent, title, text, QMessageBox::Ok);
     return MessageAnswer::Ok;
   }
+  if (kind == MessageKind::Confirmation)
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+                   QMessageBox::Yes
+               ? MessageAnswer::Yes
+               : MessageAnswer::No;
   switch (QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                 QMessageBox::Yes)) {
     case QMessageBox::Yes:

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace talu {
 
-enum class MessageKind { Error, Question };
+enum class MessageKind { Error, Question, Confirmation };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 using MessageHook = std::function<MessageAnswer(MessageKind kind, const QString& text)>;
@@ -22,7 +22,8 @@ void SetMessageHook(MessageHook hook);
 void SetOpenFilesHook(OpenFilesHook hook);
 void SetSaveFileHook(SaveFileHook hook);
 
-// An error box with OK, or a question with Yes, No and Cancel (closing the box is Cancel).
+// An error box with OK, a question with Yes, No and Cancel (closing the box is Cancel), or a
+// confirmation with Yes and No (closing the box is No).
 MessageAnswer ShowMessage(QWidget* parent, MessageKind kind, const QString& text);
 QStringList AskOpenFiles(QWidget* parent, const QString& title, const QString& filter);
 // defaultSuffix is added to a name typed without extension; replacing a file is confirmed.

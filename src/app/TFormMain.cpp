@@ -135,6 +135,8 @@ void TFormMain::BuildMenus() {
   connect(MenuSave, &QAction::triggered, this, [this] { MenuSaveClick(); });
   MenuSaveAs = AddItem(file, "Guardar como...", nullptr);
   connect(MenuSaveAs, &QAction::triggered, this, [this] { MenuSaveAsClick(); });
+  MenuSaveResults = AddItem(file, "Guardar resultados...", &TFormMain::MenuSaveResultsClick);
+  MenuSaveResultsTab = AddItem(file, "Guardar resultados (con tabulaciones)...", &TFormMain::MenuSaveResultsTabClick);
   file->addSeparator();
   MenuExit = AddItem(file, "Salir", &TFormMain::MenuExitClick);
 
@@ -171,6 +173,10 @@ void TFormMain::BuildMenus() {
     item->setCheckable(true);
     item->setChecked(true);
   }
+
+  QMenu* templates = topMenu("Plantillas");
+  MenuTemplates = templates->menuAction();
+  BuildTemplatesMenu(templates, subMenu);
 
   QMenu* options = topMenu("Opciones");
   MenuOptions = options->menuAction();

@@ -26,6 +26,7 @@ namespace talu {
 template <class T>
 class Fem;
 class DataHighlighter;
+struct TemplateLine;
 }  // namespace talu
 
 class TFormAbout;
@@ -135,6 +136,29 @@ class TFormMain : public QMainWindow {
   void MenuPasteClick();
   void MenuSelectAllClick();
 
+  // Results pane and results files.
+  // Refills the pane from what the tab's model holds: the listing of the shown load state once it
+  // has results, else the model summary (during analyse-all only when summary asks for it).
+  void ShowResultsText(int tab, bool summary);
+  // The listing of one load state, or of every state and envelope for -1, into the tab's pane.
+  void ShowResultsListing(int tab, int state);
+  void MenuSaveResultsClick();
+  void MenuSaveResultsTabClick();
+
+  // Templates menu: a sample problem replaces the data text (asking first when it is modified), a
+  // section skeleton goes in at the caret; both enter as one edit, which Undo takes back.
+  void MenuProblemLinkClick();
+  void MenuProblemRigidClick();
+  bool ConfirmDataLoss();
+  // With begin the template starts (and replaceAll empties the data text); without, the
+  // collected lines take the place of the selection.
+  void PasteTemplate(bool begin, bool replaceAll);
+  // A section start separates the new section from the text around the caret.
+  void AppendTemplateLine(const std::string& line, bool sectionStart);
+  // The active data editor stops reporting changes and painting while a template goes in.
+  void SuspendDataEditor();
+  void ResumeDataEditor();
+
   // Options.
   void MenuIntegrationClick(int order);
   void MenuStorageClick(int storage);
@@ -151,8 +175,6 @@ class TFormMain : public QMainWindow {
   void ShowMeshResult(int tab);
   void ShowModelSummary(int tab);
   void ShowAnalysisResult(int tab);
-  // The results listing of one load state, or of all of them for -1, into the results pane.
-  void ShowResultsListing(int tab, int state);
   void SetStatusState(int tab, const std::string& text);
   void SetStatusMessage(int tab, const std::string& text);
   void ShowTabNumber(int tab);
@@ -166,10 +188,12 @@ class TFormMain : public QMainWindow {
 
   // The window's menus and tool buttons, by the names the handlers use.
   QAction *MenuFile, *MenuNew, *MenuOpen, *MenuClose, *MenuCloseAll, *MenuSave, *MenuSaveAs, *MenuExit;
+  QAction *MenuSaveResults, *MenuSaveResultsTab;
   QAction *MenuEdit, *MenuUndo, *MenuCut, *MenuCopy, *MenuCopyTab, *MenuPaste, *MenuSelectAll;
   QAction *MenuProcess, *MenuActualize, *MenuAnalyze;
   QAction *MenuMesh, *MenuAnalyzeAll;
   QAction *MenuView, *MenuDataWin, *MenuResultWin, *MenuStatusBar;
+  QAction *MenuTemplates, *MenuProblems, *MenuProblemLink, *MenuProblemRigid;
   QAction *MenuOptions, *MenuIntegration, *MenuIntegrationDefect, *MenuStiffness, *MenuRenumbering, *MenuIterative;
   std::array<QAction*, 10> MenuIntegrationOrders;  // 1 .. 10
   QAction* MenuIntegrationExactloads;
@@ -191,6 +215,11 @@ class TFormMain : public QMainWindow {
   bool IsAnalyzingAll = false;
   int ErrorsAnalyzing = 0;
   qint64 ProgressTime = 0;
+  // The lines of the last template, each ended by CR LF.
+  std::string TemplateBuffer;
+  // The stretch of the data text that the next recolouring covers; a start of -1 is the whole text.
+  int HighlightStart = -1;
+  int HighlightLength = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -224,6 +253,10 @@ class TFormMain : public QMainWindow {
   // F8 of the hidden Mesh item, held by the window while the item is hidden.
   void RefreshMeshShortcut();
   QAction* MeshShortcut = nullptr;
+  void BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(QMenu*, const char*)>& subMenu);
+  void InsertTemplate(const std::vector<talu::TemplateLine>& lines, bool replaceAll);
+  void SaveResults(bool withTabs);
+  void SetResultsPaneText(int tab, const std::string& text);
 
   QTabWidget* pageControl = nullptr;
   std::vector<std::unique_ptr<ProblemTab>> tabs;
@@ -239,6 +272,7 @@ class TFormMain : public QMainWindow {
   bool activated = false;
   int previousTab = -1;  // Qt reports a page change only after it happened
   std::string translatedUntitledName;
+  bool templateClearedText = false;  // the template's paste joins the removal of the old text
 };
 
 extern TFormMain* FormMain;

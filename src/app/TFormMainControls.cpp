@@ -59,6 +59,7 @@ void TFormMain::UpdateControls(int tab, bool setDown) {
   // Closing tabs while every tab is analysed would move the tabs under the loop.
   MenuCloseAll->setEnabled(validTab && !anyRunning && !IsAnalyzingAll);
   MenuSave->setEnabled(validTab && data->isModified());
+  for (QAction* item : {MenuSaveResults, MenuSaveResultsTab}) item->setEnabled(fem != nullptr && fem->Analysed);
   for (QAction* item : {MenuSaveAs, MenuUndo, MenuCut, MenuCopy, MenuCopyTab, MenuSelectAll})
     item->setEnabled(!dataEmpty);
   // One process at a time: a second one would run inside the first one's progress reports.

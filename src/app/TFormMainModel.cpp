@@ -192,9 +192,3 @@ void TFormMain::ShowAnalysisResult(int tab) {
   fem.Analysed = 1;
   ShowResultsListing(tab, fem.StateShown);
 }
-
-void TFormMain::ShowResultsListing(int tab, int state) {
-  const Fem<double>* fem = Model(tab);
-  if (fem == nullptr) return;
-  tabs[tab]->MemoResults->setPlainText(talu::DataTextToEditor(fem->WriteResultsListing(state)));
-}

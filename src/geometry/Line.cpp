@@ -3,12 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "model/Error.h"
-
-#if __has_include("geometry/Area.h")
 #include "geometry/Area.h"
-#define TALU_LINE_HAS_AREAS 1
-#endif
+#include "model/Error.h"
 
 namespace talu {
 
@@ -57,14 +53,12 @@ void Line<T>::ComputeDirection(T xi, std::vector<T>& out) const {
   std::vector<T> position(3, 0);
   ComputePosition(xi, position);
   out.assign(3, 0);
-#ifdef TALU_LINE_HAS_AREAS
   std::vector<T> normal;
   for (Area<T>* area : Areas) {
     if (!area->OnContour) continue;
     area->ComputeNormal(0, 0, normal, position, true, -1);
     for (std::size_t j = 0; j < 3; ++j) out[j] += normal.at(j);
   }
-#endif
   const T squares = out[0] * out[0] + out[1] * out[1] + out[2] * out[2];
   if (squares > 0) {
     const T length = std::sqrt(squares);

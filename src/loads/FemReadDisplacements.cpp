@@ -28,7 +28,7 @@ const DisplacementSection kDisplacementSections[] = {
     {"DESPLAZAMIENTOS_LOCALES_NODOS", true, true},
 };
 
-// Sections of lines and areas: they come with the classes of areas.
+// Sections of lines and areas: they come with the supports of lines and areas.
 const char* const kDeferredDisplacementSections[] = {
     "DESPLAZAMIENTOS_GLOBALES_LÍNEAS",
     "DESPLAZAMIENTOS_LOCALES_LÍNEAS",
@@ -99,9 +99,12 @@ class PointDisplacementReader {
         if (values.size() != count) RaiseComponentCount(number);
         return;
       }
-      if (values.size() == count)
+      // A potential has no direction: a local row of a field holds it alone, with no angle.
+      const bool field = fem_.IsFieldProblem();
+      if (!field && values.size() == count)
         throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] sin ángulos del sistema local definidos");
-      if (values.size() != count + 1 || flags.back() != 1) RaiseComponentCount(number);
+      if (values.size() != (field ? count : count + 1) || flags.back() != 1) RaiseComponentCount(number);
+      if (field) return;
     } catch (...) {
       values.clear();
       flags.clear();

@@ -26,7 +26,7 @@ enum LoadSectionKind : int {
   SectionLineLackOfFit,
   SectionLineGlobal,
   SectionLineLocal,
-  SectionDeferred,  // areas, volumes, elements and gravity: they come with the classes of areas
+  SectionDeferred,  // areas, volumes, elements and gravity: they come with the loads of areas and volumes
 };
 
 struct LoadSection {
@@ -77,6 +77,7 @@ class PointLoadReader {
     const std::vector<T> earlier = values.empty() ? std::vector<T>{0, 0} : values;
     try {
       ReadComponents(number, values);
+      if (fem_.IsFieldProblem()) throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] en un problema de campos");
       if (!fem_.HasAssignedElements())
         throw Raise(ErrorCodeData, texts_.Entity, " [", number,
                     "] sin haber definido ningún tipo de elemento previamente");
@@ -158,7 +159,8 @@ bool Fem<T>::ReadLoads(std::istream& stream, std::string& word) {
         ReadLineLoadSection(*this, stream, LineLoadLackOfFit);
         return true;
       case SectionLineGlobal:
-        ReadLineLoadSection(*this, stream, LineLoadGlobal);
+        // In a field a line load is a flux across the line: global and local mean the same.
+        ReadLineLoadSection(*this, stream, IsFieldProblem() ? LineLoadLocal : LineLoadGlobal);
         return true;
       case SectionLineLocal:
         ReadLineLoadSection(*this, stream, LineLoadLocal);

@@ -48,6 +48,7 @@ void ReadBarStrainLoad(Fem<T>& fem, std::istream& stream, Line<T>& line, int sta
                                                                            : "] con falta de ajuste");
   stored[state] += ReadRowValue(fem, stream, thermal ? "no válido" : "no válida", invalid);
   if (!AtRowEnd(stream)) throw Raise(ErrorCodeData, q, " [", number, "] con más de un valor definido");
+  if (fem.IsFieldProblem()) throw Raise(ErrorCodeData, q, " [", number, "] en un problema de campos");
   if (!IsBarKind(line.ElementKind)) throw Raise(ErrorCodeData, q, " [", number, "] sin barras");
   if (!thermal) return;
   if (line.Material == nullptr) throw Raise(ErrorCodeData, q, " [", number, "] sin material definido");
@@ -122,6 +123,8 @@ class LineLoadReader {
     std::vector<T>& slot =
         TakeSlot(local_ ? line.PointLoadsLocal : line.PointLoadsGlobal, line, state, "puntuales", 6);
     while (!AtRowEnd(stream_)) slot.push_back(ReadValue("puntual", number));
+    // A field carries no concentrated flux on a line; its line loads are distributed only.
+    if (local_ && fem_.IsFieldProblem()) RaiseLoad("puntual", number, "] en un problema de campos");
     CheckModel("puntual", number);
     const int dofs = fem_.GetLineDofCount(&line, true);
     if (dofs == 0) RaiseLoad("puntual", number, "] que no forma parte del modelo");

@@ -25,7 +25,7 @@ struct LoadRowTexts {
 template <class T>
 void OpenLoadSection(Fem<T>& fem, bool elementModel);
 
-// A section whose entities' classes do not exist yet.
+// A section of a kind of support or load that is not offered yet.
 [[noreturn]] void RefuseLoadSection(const std::string& word);
 
 // Skips to the line end, the end mark or the end of the text.

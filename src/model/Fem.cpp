@@ -3,9 +3,11 @@
 #include <locale>
 
 #include "elements/Element.h"
+#include "geometry/AreaCoupling.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
+#include "geometry/VolumeCoupling.h"
 
 namespace talu {
 

@@ -41,18 +41,6 @@ class VolumeCoupling;
 template <class T>
 class Element;
 
-// Areas, volumes and their coupling groups are owned with a deleter bound where each object is
-// made, so that the model compiles and deletes them through their virtual destructors before
-// their classes exist; they become plain unique_ptr lists, like the others, once they do.
-template <class E>
-using Owned = std::unique_ptr<E, void (*)(E*)>;
-
-// Makes an owned Made, held as its base Held: Areas.push_back(MakeOwned<Area<T>, AreaMapped<T>>(...)).
-template <class Held, class Made = Held, class... Args>
-Owned<Held> MakeOwned(Args&&... args) {
-  return Owned<Held>(new Made(std::forward<Args>(args)...), [](Held* object) { delete object; });
-}
-
 // Look-ahead classes of PeekToken, one bit each so that readers test several with one mask.
 enum TokenClass : int {
   TokenNumber = 1,
@@ -92,8 +80,8 @@ class Fem {
   std::string Title;
   std::vector<std::unique_ptr<Point<T>>> Points;
   std::vector<std::unique_ptr<Line<T>>> Lines;
-  std::vector<Owned<Area<T>>> Areas;
-  std::vector<Owned<Volume<T>>> Volumes;
+  std::vector<std::unique_ptr<Area<T>>> Areas;
+  std::vector<std::unique_ptr<Volume<T>>> Volumes;
   std::vector<std::unique_ptr<Material<T>>> Materials;
   std::vector<std::unique_ptr<PropertySet<T>>> Properties;
   int LoadStateCount = 0;
@@ -103,9 +91,10 @@ class Fem {
   std::vector<std::vector<int>> EnvelopeStates;
   std::vector<char> StateDerived;
   std::vector<std::unique_ptr<Point<T>>> SemirigidJointPoints;
+  // Coupling groups, named by what they list: points or nodes, lines, areas or elements.
   std::vector<std::unique_ptr<LineCoupling<T>>> CouplingPoints;
-  std::vector<Owned<AreaCoupling<T>>> CouplingLines;
-  std::vector<Owned<VolumeCoupling<T>>> CouplingAreas;
+  std::vector<std::unique_ptr<AreaCoupling<T>>> CouplingLines;
+  std::vector<std::unique_ptr<VolumeCoupling<T>>> CouplingAreas;
   std::vector<std::unique_ptr<PropertySet<T>>> SemirigidJointProperties;
   std::vector<std::unique_ptr<Line<T>>> SemirigidJointSprings;
   int IntegrationOrder = 0;
@@ -262,11 +251,14 @@ class Fem {
   virtual int GetDimension() const;
   virtual int GetPointDofCount(const Point<T>* point) const;
   virtual int GetLineDofCount(const Line<T>* line, bool rotations) const;
+  virtual int GetAreaDofCount(const Area<T>* area) const;
   bool HasMechanicalElements() const;
   // Some area or volume carries a field, plane, axisymmetric or solid element kind (14 to 18).
   bool HasContinuumElements() const;
   bool HasSpringLines(bool checkLength) const;
   bool HasAssignedElements() const;
+  // Some area, or else some volume, has the field element kind: loads are fluxes there.
+  bool IsFieldProblem() const;
   // 840 bytes and the allocated storage of the node's lists.
   static std::int64_t CountNodeMemory(const Node<T>& node);
 

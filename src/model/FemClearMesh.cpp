@@ -2,9 +2,11 @@
 // element a failed mesh check names can still be drawn; the model's owner lists free it when the
 // model is cleared or destroyed.
 #include "elements/Element.h"
+#include "geometry/AreaCoupling.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
+#include "geometry/VolumeCoupling.h"
 #include <initializer_list>
 
 #include "model/Fem.h"
@@ -18,6 +20,12 @@ void DetachLine(Line<T>& line) {
   line.Nodes.clear();
   line.Elements.clear();
   line.ElementNodes.clear();
+}
+
+template <class T>
+void DetachArea(Area<T>& area) {
+  area.Nodes.clear();
+  area.ElementNodes.clear();
 }
 
 }  // namespace
@@ -35,6 +43,10 @@ void Fem<T>::ClearMesh(bool deleteMesh) {
   for (const auto& line : Lines) DetachLine(*line);
   for (const auto& group : CouplingPoints) DetachLine(*group);
   for (const auto& spring : SemirigidJointSprings) DetachLine(*spring);
+  for (const auto& area : Areas) DetachArea(*area);
+  for (const auto& group : CouplingLines) DetachArea(*group);
+  for (const auto& volume : Volumes) volume->Nodes.clear();
+  for (const auto& group : CouplingAreas) group->Nodes.clear();
   if (!deleteMesh) return;
   // Elements first: they refer to the nodes.
   Elements.clear();

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "elements/Element.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
@@ -33,6 +35,32 @@ bool FirstTwoPointsEqual(const Line<T>& line) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!(a[i] == b.at(i))) return false;
   return true;
+}
+
+template <class T>
+bool Bounds(const Area<T>& area, const Line<T>* line) {
+  return std::find(area.Lines.begin(), area.Lines.end(), line) != area.Lines.end();
+}
+
+template <class T>
+bool HoldsOnContour(const Area<T>& area, const Point<T>* point) {
+  return std::any_of(area.Lines.begin(), area.Lines.end(), [&](const Line<T>* line) { return HoldsOnCurve(*line, point); });
+}
+
+// Degrees of freedom per node of a continuum kind: one potential, or one translation per axis.
+int ContinuumDofs(int kind, int translations) { return kind == ElementKindField ? 1 : translations; }
+
+// The count of the first area with an element kind that reaches the entity, or else of the first
+// volume with one that has such an area among its own; 0 when none does.
+template <class T, class Reaches>
+int FirstContinuumDofs(const Fem<T>& fem, Reaches reaches) {
+  for (const auto& area : fem.Areas)
+    if (area->ElementKind != 0 && reaches(*area)) return ContinuumDofs(area->ElementKind, fem.GetDimension());
+  for (const auto& volume : fem.Volumes)
+    if (volume->ElementKind != 0 &&
+        std::any_of(volume->Areas.begin(), volume->Areas.end(), [&](const Area<T>* area) { return reaches(*area); }))
+      return ContinuumDofs(volume->ElementKind, 3);
+  return 0;
 }
 
 // One more than the highest set number of the list, at least 1; gaps are not filled.
@@ -63,8 +91,10 @@ bool Fem<T>::HasFrameBars() const {
 
 template <class T>
 bool Fem<T>::HasContinuumElements() const {
-  // Continuum element kinds are given to areas and volumes, and no section assigns them yet.
-  return false;
+  const auto continuum = [](const auto& entity) {
+    return entity->ElementKind >= ElementKindField && entity->ElementKind <= ElementKindSolid;
+  };
+  return std::any_of(Areas.begin(), Areas.end(), continuum) || std::any_of(Volumes.begin(), Volumes.end(), continuum);
 }
 
 template <class T>
@@ -86,8 +116,15 @@ bool Fem<T>::HasSpringLines(bool checkLength) const {
 
 template <class T>
 bool Fem<T>::HasAssignedElements() const {
-  return std::any_of(Points.begin(), Points.end(), [](const auto& p) { return p->ElementKind != 0; }) ||
-         std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return line->ElementKind != 0; });
+  const auto assigned = [](const auto& entity) { return entity->ElementKind != 0; };
+  return std::any_of(Points.begin(), Points.end(), assigned) || std::any_of(Lines.begin(), Lines.end(), assigned) ||
+         std::any_of(Areas.begin(), Areas.end(), assigned) || std::any_of(Volumes.begin(), Volumes.end(), assigned);
+}
+
+template <class T>
+bool Fem<T>::IsFieldProblem() const {
+  const auto field = [](const auto& entity) { return entity->ElementKind == ElementKindField; };
+  return std::any_of(Areas.begin(), Areas.end(), field) || std::any_of(Volumes.begin(), Volumes.end(), field);
 }
 
 template <class T>
@@ -109,15 +146,23 @@ int Fem<T>::GetPointDofCount(const Point<T>* point) const {
     if (HoldsOnCurve(*line, point) && (line->ElementKind == ElementKindLink || line->ElementKind == ElementKindSpring))
       return coordinates;
   if (point->ElementKind == ElementKindMass) return coordinates;
-  return 0;
+  return FirstContinuumDofs(*this, [&](const Area<T>& area) { return HoldsOnContour(area, point); });
 }
 
 template <class T>
 int Fem<T>::GetLineDofCount(const Line<T>* line, bool rotations) const {
-  if (line->ElementKind == 0) return 0;
-  if (line->ElementKind == ElementKindField) return 1;
   const int dim = GetDimension();
-  return rotations ? 3 * dim - 3 : dim;
+  if (line->ElementKind != 0) {
+    if (line->ElementKind == ElementKindField) return 1;
+    return rotations ? 3 * dim - 3 : dim;
+  }
+  return FirstContinuumDofs(*this, [&](const Area<T>& area) { return Bounds(area, line); });
+}
+
+template <class T>
+int Fem<T>::GetAreaDofCount(const Area<T>* area) const {
+  if (area->ElementKind != 0) return ContinuumDofs(area->ElementKind, GetDimension());
+  return FirstContinuumDofs(*this, [&](const Area<T>& other) { return &other == area; });
 }
 
 template <class T>
@@ -198,8 +243,10 @@ template bool Fem<double>::HasContinuumElements() const;
 template bool Fem<double>::HasMechanicalElements() const;
 template bool Fem<double>::HasSpringLines(bool) const;
 template bool Fem<double>::HasAssignedElements() const;
+template bool Fem<double>::IsFieldProblem() const;
 template int Fem<double>::GetPointDofCount(const Point<double>*) const;
 template int Fem<double>::GetLineDofCount(const Line<double>*, bool) const;
+template int Fem<double>::GetAreaDofCount(const Area<double>*) const;
 template int Fem<double>::GetModelDofCount() const;
 template double Fem<double>::ComputeBoundingDiagonal() const;
 template Point<double>* Fem<double>::FindPoint(const std::vector<double>&, double, double, bool);

@@ -46,7 +46,7 @@ std::string& Fem<T>::WriteModelSummary(std::string& text) const {
   if (DataError) return text;
 
   // The mass is known when every element-bearing entity with a material has a density, and at
-  // least one has. Areas and volumes join this test once they carry elements.
+  // least one has. Areas and volumes join this test once they carry a material.
   bool withDensity = false;
   bool withoutDensity = false;
   for (const auto& line : Lines) {

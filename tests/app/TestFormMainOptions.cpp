@@ -1,6 +1,8 @@
 // The Options menu reaching the active model, the automatic solver choice after a read, and the
 // controls that follow the tab and its model.
+#include "../loads/PlainAreas.h"
 #include "WindowFixture.h"
+#include "elements/Element.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
 
@@ -115,6 +117,41 @@ class TestFormMainOptions : public QObject {
     QVERIFY(window.Model(0)->Analysed);
     window.MenuIntegrationDefect->trigger();
     QCOMPARE(window.Model(0)->IntegrationOrder, 0);
+  }
+
+  // A continuum design model (an area with a plane-stress kind) meshes as a step of its own and
+  // takes the options of the menu; its solver options are chosen for a large sparse system.
+  void continuumModelsOfferTheMeshStepAndTheOptions() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(Q("PUNTOS\n1 0 0\n2 1 0\n3 0 1\nL\xCDNEAS\n1 POLINOMIAL 1 2\n"
+                                         "2 POLINOMIAL 2 3\n3 POLINOMIAL 3 1\n"));
+    window.MenuStorage[1]->trigger();
+    window.SolverOptionsAutomatic = true;
+    window.MenuActualizeClick();
+    QCOMPARE(script.errors, QStringList{});
+    talu::Fem<double>* fem = window.Model(0);
+    std::vector<talu::Line<double>*> lines;
+    for (const auto& line : fem->Lines) lines.push_back(line.get());
+    talu::testing::AddPlainArea(*fem, lines, talu::ElementKindPlaneStress);
+    window.SyncOptionsWithModel(0);
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
+    QVERIFY(window.MenuIterative->isChecked() && !window.MenuRenumbering->isChecked());
+    QVERIFY(fem->MatrixStorage == 2 && fem->Iterative && !fem->Renumbering && !fem->Meshed);
+    QVERIFY(RawText(window.ResultsEditor(0)).contains(Q("\xA0\xE1reas  =\xA0" "1")));
+
+    window.UpdateControls(0, true);
+    for (QAction* shown : {window.MenuMesh, window.ToolButtonMesh}) QVERIFY(shown->isVisible() && shown->isEnabled());
+    QVERIFY(window.MenuOptions->isEnabled());
+    window.DisableControls(true);
+    QVERIFY(!window.MenuMesh->isEnabled() && !window.ToolButtonMesh->isEnabled());
+    // A model given as nodes and elements needs no mesh step.
+    fem->ElementModel = 1;
+    window.UpdateControls(0, true);
+    QVERIFY(!window.MenuMesh->isVisible() && !window.ToolButtonMesh->isVisible());
+    QVERIFY(window.MenuOptions->isEnabled());
   }
 
   void controlsFollowTheTabAndItsModel() {

@@ -76,6 +76,13 @@ inline void StartWindow(TFormMain& window, int expectedTabs) {
 // Model text written in the source (cp1252 literals) as Qt text.
 inline QString Q(const char* modelText) { return talu::ToQString(modelText); }
 
+// A menu item of the window by its name.
+inline QAction* MenuItem(const TFormMain& window, const char* name) {
+  QAction* item = window.findChild<QAction*>(QString::fromLatin1(name));
+  if (item == nullptr) qWarning("no menu item %s", name);
+  return item;
+}
+
 #include <functional>
 #include <string>
 #include <vector>

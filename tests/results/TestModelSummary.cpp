@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "../loads/PlainAreas.h"
 #include "analysis/AnalysisStaticLineal.h"
+#include "elements/Element.h"
+#include "geometry/LineCoupling.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "model/Error.h"
@@ -79,6 +82,35 @@ TEST_F(ModelSummary, ModelsWithoutElementsCountPointsAndLinesOnly) {
     std::string text;
     EXPECT_EQ(model.WriteModelSummary(text), each.summary) << each.text;
   }
+}
+
+// A square of four lines carrying a plane-stress area, and a volume of it when asked.
+TEST_F(ModelSummary, ContinuumModelsCountAreasAndVolumesUntilTheirMeshExists) {
+  fem.ReadData("PUNTOS\r\n1 0 0\r\n2 1 0\r\n3 1 1\r\n4 0 1\r\n"
+               "L\xCDNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n");
+  std::vector<Line<double>*> lines;
+  for (const auto& line : fem.Lines) lines.push_back(line.get());
+  Area<double>* area = talu::testing::AddPlainArea(fem, lines, ElementKindPlaneStress);
+  ASSERT_TRUE(fem.HasContinuumElements());
+  EXPECT_EQ(Summary(), DesignHeading + "\xA0puntos =\xA0" "4\r\n\xA0l\xEDneas =\xA0" "4\r\n\xA0\xE1reas  =\xA0" "1\r\n");
+
+  const std::string rule = "----------------------------\r\n";
+  const std::string heading = rule + "\xA0modelo de elementos finitos\r\n" + rule;
+  const std::string counts = heading + "\xA0nodos     =\xA0" "0\r\n\xA0" "elementos =\xA0" "0\r\n";
+  fem.Meshed = 1;
+  EXPECT_EQ(Summary(), counts);  // no equations yet: nothing more
+  fem.DofCount = 8;
+  fem.TotalVolume = 0.5;
+  // The area has no material: no mass line.
+  EXPECT_EQ(Summary(), counts + "\xA0gdl       =\xA0" "8\r\n\xA0volumen   =\xA0" "5.0000e-01\r\n");
+  fem.CouplingPoints.push_back(std::make_unique<LineCoupling<double>>());
+  EXPECT_EQ(Summary(), counts + "\xA0gdl (aco) =\xA0" "8\r\n\xA0volumen   =\xA0" "5.0000e-01\r\n");
+
+  fem.Meshed = 0;
+  area->ElementKind = 0;
+  talu::testing::AddPlainVolume(fem, {area}, ElementKindSolid);
+  EXPECT_EQ(Summary(), DesignHeading + "\xA0puntos    =\xA0" "4\r\n\xA0l\xEDneas    =\xA0" "4\r\n"
+                                       "\xA0\xE1reas     =\xA0" "1\r\n\xA0vol\xFAmenes =\xA0" "1\r\n");
 }
 
 TEST_F(ModelSummary, ANodeModelBeforeMeshingCountsItsNodesAsPoints) {

@@ -7,26 +7,11 @@
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
 #include "templates/SampleProblemsBars.h"
+#include "TemplateColumns.h"
 
 using namespace talu;
 
 namespace {
-
-// Start columns of the blank-separated words of text, up to a '%' that follows the first word.
-std::vector<std::size_t> WordColumns(const std::string& text, bool commentLine) {
-  std::vector<std::size_t> columns;
-  std::size_t i = commentLine ? 1 : 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    if (text[i] == '%' && !commentLine) break;
-    columns.push_back(i);
-    while (i < text.size() && text[i] != ' ') ++i;
-  }
-  return columns;
-}
 
 struct Problem {
   const char* name;

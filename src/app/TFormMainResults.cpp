@@ -1,0 +1,76 @@
+// The results pane of a tab and the results files.
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <fstream>
+
+#include "Dialogs.h"
+#include "ModelText.h"
+#include "TFormMain.h"
+#include "language/Dictionaries.h"
+#include "model/Error.h"
+#include "model/Fem.h"
+#include "model/NumberFormat.h"
+
+namespace {
+// Characters after the last '.' of the whole name, folders included; 0 without a '.'.
+int FindExtensionLength(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(QChar('.'));
+  return dot < 0 ? 0 : static_cast<int>(name.size() - dot - 1);
+}
+}  // namespace
+
+void TFormMain::ShowResultsText(int tab, bool summary) {
+  const talu::Fem<double>* fem = Model(tab);
+  if (fem == nullptr) return;
+  if (fem->Analysed)
+    ShowResultsListing(tab, fem->StateShown);
+  else if (summary || !IsAnalyzingAll)
+    ShowModelSummary(tab);
+}
+
+void TFormMain::ShowResultsListing(int tab, int state) {
+  const talu::Fem<double>* fem = Model(tab);
+  // A running process is still building what the listing reads.
+  if (fem == nullptr || TabHasProcess(tab)) return;
+  SetResultsPaneText(tab, fem->WriteResultsListing(state));
+}
+
+void TFormMain::SetResultsPaneText(int tab, const std::string& text) {
+  // The columns keep their no-break spaces, which the saves and copies turn into blanks or tabs.
+  tabs[tab]->MemoResults->setPlainText(talu::DataTextToEditor(text));
+}
+
+void TFormMain::MenuSaveResultsClick() { SaveResults(false); }
+void TFormMain::MenuSaveResultsTabClick() { SaveResults(true); }
+
+void TFormMain::SaveResults(bool withTabs) {
+  const int tab = ActiveTab();
+  const talu::Fem<double>* fem = Model(tab);
+  if (fem == nullptr || !fem->Analysed || TabHasProcess(tab)) return;
+  const QString data = tabs[tab]->FileName;
+  const QString proposed = QFileInfo(data.left(data.size() - FindExtensionLength(data)) + QStringLiteral("rst")).fileName();
+  const QString path =
+      talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), proposed,
+                        talu::TranslatedText("Archivos de resultados (*.rst)|*.rst"), QStringLiteral("rst"));
+  if (path.isEmpty()) return;
+  const std::string failure = "Error al guardar el archivo '" + talu::ToModelText(QFileInfo(path).fileName()) + "'";
+  std::ofstream file(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
+  if (!file) {
+    ReportMessage(tab, talu::ErrorCodeData, failure, true);
+    return;
+  }
+  // The file takes the listing's own bytes: Windows-1252 and CR LF, whatever the pane shows.
+  std::string text = fem->WriteResultsListing(-1);
+  SetResultsPaneText(tab, text);
+  if (withTabs) {
+    text.push_back('\0');  // the character that becomes the final line feed
+    talu::NormalizeSpaces(text, talu::LanguageCurrent == talu::LanguageSpanish, true);
+  } else {
+    talu::NormalizeSpaces(text, false, false);
+  }
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  file.close();
+  if (!file) ReportMessage(tab, talu::ErrorCodeData, failure, true);
+  ShowResultsListing(tab, fem->StateShown);
+}

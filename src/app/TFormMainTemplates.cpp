@@ -1,0 +1,121 @@
+// The templates menu: sample problems and section skeletons written into the data editor.
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "Dialogs.h"
+#include "ModelText.h"
+#include "TFormMain.h"
+#include "templates/SampleProblemsBars.h"
+#include "templates/SectionSkeletons.h"
+#include "templates/TemplateLine.h"
+
+void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(QMenu*, const char*)>& subMenu) {
+  QMenu* problems = subMenu(templates, "Problemas");
+  MenuProblems = problems->menuAction();
+  MenuProblemLink = AddItem(problems, "Problema de elementos articulados", &TFormMain::MenuProblemLinkClick);
+  MenuProblemRigid = AddItem(problems, "Problema de elementos rígidos", &TFormMain::MenuProblemRigidClick);
+  MenuProblems->setObjectName(QStringLiteral("MenuProblems"));
+  MenuProblemLink->setObjectName(QStringLiteral("MenuProblemLink"));
+  MenuProblemRigid->setObjectName(QStringLiteral("MenuProblemRigid"));
+  for (const talu::SectionSkeletonGroup& group : talu::SectionSkeletonGroups()) {
+    QMenu* menu = templates;
+    if (group.Item != nullptr) {
+      menu = subMenu(templates, group.Caption);
+      menu->menuAction()->setObjectName(QString::fromLatin1(group.Item));
+    }
+    for (const talu::SectionSkeleton& skeleton : group.Skeletons) {
+      QAction* item = AddItem(menu, skeleton.Caption, nullptr);
+      item->setObjectName(QString::fromLatin1(skeleton.Item));
+      connect(item, &QAction::triggered, this, [this, &skeleton] { InsertTemplate(skeleton.Lines, false); });
+    }
+  }
+}
+
+void TFormMain::MenuProblemLinkClick() { InsertTemplate(talu::SampleProblemLink(), true); }
+void TFormMain::MenuProblemRigidClick() { InsertTemplate(talu::SampleProblemRigid(), true); }
+
+void TFormMain::InsertTemplate(const std::vector<talu::TemplateLine>& lines, bool replaceAll) {
+  const int tab = ActiveTab();
+  // A process reads its tab's text and model while it runs: that editor takes no template.
+  if (tab < 0 || IsActualizing || TabHasProcess(tab) || tabs[tab]->MemoData->isReadOnly()) return;
+  if (replaceAll && !ConfirmDataLoss()) return;
+  PasteTemplate(true, replaceAll);
+  for (const talu::TemplateLine& line : lines) AppendTemplateLine(talu::TemplateLineText(line), line.SectionStart);
+  PasteTemplate(false, replaceAll);
+}
+
+bool TFormMain::ConfirmDataLoss() {
+  const QPlainTextEdit* data = DataEditor(ActiveTab());
+  if (data == nullptr) return false;
+  if (!data->document()->isModified()) return true;
+  return talu::ShowMessage(this, talu::MessageKind::Confirmation,
+                           talu::TranslatedText("Los datos se perderán, ¿desea continuar?")) == talu::MessageAnswer::Yes;
+}
+
+void TFormMain::PasteTemplate(bool begin, bool replaceAll) {
+  QPlainTextEdit* data = DataEditor(ActiveTab());
+  if (data == nullptr) return;
+  if (begin) {
+    SuspendDataEditor();
+    TemplateBuffer.clear();
+    templateClearedText = replaceAll;
+    if (!replaceAll) return;
+    // The old text leaves as an edit, not an assignment, so that Undo brings it back.
+    QTextCursor all(data->document());
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+    HighlightStart = -1;
+    HighlightLength = 0;
+    return;
+  }
+  TemplateBuffer += "\r\n";
+  // The text goes in as an edit of the editor, in place of the selection, without passing through
+  // the clipboard: what the user keeps there is never lost. One undo step takes a sample problem
+  // back to the text it replaced.
+  QTextCursor caret = data->textCursor();
+  if (templateClearedText)
+    caret.joinPreviousEditBlock();
+  else
+    caret.beginEditBlock();
+  caret.insertText(talu::ToQString(TemplateBuffer));
+  caret.endEditBlock();
+  data->setTextCursor(caret);
+  data->ensureCursorVisible();
+  MemoDataChange();
+  ResumeDataEditor();
+}
+
+void TFormMain::AppendTemplateLine(const std::string& line, bool sectionStart) {
+  if (sectionStart) {
+    // The template goes where the selection starts: after text on that line it starts a line of
+    // its own, below the first line it leaves an empty line above itself.
+    const QTextCursor caret = tabs[ActiveTab()]->MemoData->textCursor();
+    const QTextBlock caretLine = caret.document()->findBlock(caret.selectionStart());
+    if (caret.selectionStart() > caretLine.position()) TemplateBuffer += "\r\n";
+    if (caretLine.blockNumber() > 0) TemplateBuffer += "\r\n";
+  }
+  TemplateBuffer += line;
+  TemplateBuffer += "\r\n";
+}
+
+void TFormMain::SuspendDataEditor() {
+  QPlainTextEdit* data = DataEditor(ActiveTab());
+  if (data == nullptr) return;
+  // Positions count a line break as two characters, as the data text does.
+  const QTextDocument* document = data->document();
+  const int length = document->characterCount() - 1 + document->blockCount() - 1;
+  if (HighlightStart + HighlightLength == length) data->setEnabled(false);
+  data->blockSignals(true);
+  data->setUpdatesEnabled(false);
+}
+
+void TFormMain::ResumeDataEditor() {
+  QPlainTextEdit* data = DataEditor(ActiveTab());
+  if (data == nullptr) return;
+  data->setUpdatesEnabled(true);
+  data->viewport()->update();
+  data->blockSignals(false);
+  data->setEnabled(true);
+}

@@ -1,0 +1,189 @@
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "WindowFixture.h"
+#include "model/Fem.h"
+
+namespace {
+
+// The checked-in listing of the truss sample: Windows-1252, CR LF, no-break spaces between columns.
+QByteArray TrussListing() {
+  return ReadBytes(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../results/golden/sample-link.rst"));
+}
+
+// The pane's text as model text; the plain text of a Qt document would turn no-break spaces into
+// blanks.
+std::string PaneText(const QPlainTextEdit* pane) {
+  QString text = pane->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return talu::ToModelText(text);
+}
+
+// Answers each save dialog with the next name and keeps the names it proposed.
+struct SaveDialogs {
+  QStringList names;
+  QStringList proposed;
+  void Install() {
+    talu::SetSaveFileHook([this](const QString&, const QString& name, const QString&) {
+      proposed << name;
+      return names.isEmpty() ? QString() : names.takeFirst();
+    });
+  }
+};
+
+// The truss sample from the templates menu, analysed with F9.
+void AnalyseTruss(TFormMain& window, const DialogScript& script) {
+  MenuItem(window, "MenuProblemLink")->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(window.DataEditor(window.ActiveTab()), Qt::Key_F9);
+  QCOMPARE(script.errors, QStringList{});
+  QVERIFY(window.Model(window.ActiveTab())->Analysed);
+}
+
+}  // namespace
+
+class TestFormMainResults : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder;
+
+ private slots:
+  void initTestCase() {
+    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+    QVERIFY(!TrussListing().isEmpty());
+  }
+
+  void theAnalysedTrussIsSavedWithBlanksAndWithTabs() {
+    DialogScript script;
+    script.Install();
+    SaveDialogs dialogs;
+    dialogs.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QVERIFY(!window.MenuSaveResults->isEnabled() && !window.MenuSaveResultsTab->isEnabled());
+    AnalyseTruss(window, script);
+    QVERIFY(window.MenuSaveResults->isEnabled() && window.MenuSaveResultsTab->isEnabled());
+
+    dialogs.names = {folder.filePath("blancos.rst"), folder.filePath("tabulado.rst")};
+    window.MenuSaveResultsClick();
+    QCOMPARE(dialogs.proposed, QStringList{"Nuevo.rst"});
+    QByteArray blanks = TrussListing();
+    blanks.replace('\xA0', ' ');
+    QCOMPARE(ReadBytes(folder.filePath("blancos.rst")), blanks);
+
+    window.MenuSaveResultsTabClick();
+    const QByteArray tabs = ReadBytes(folder.filePath("tabulado.rst"));
+    QVERIFY2(tabs.startsWith("----------\r\n\testado 1\r\n----------\r\n"), tabs.constData());
+    for (const char* line : {"\r\n\tpun\tdesX\tdesY\treaX\treaY\r\n",
+                             "\r\n\t1\t0,0000e+00\t0,0000e+00\t-5,0000e+01\t-3,7500e+01\r\n",
+                             "\r\n\t3\t1,0231e-02\t1,7052e-03\t\t\r\n", "\r\n\tl\xEDn\tpunIni\tpunFin\taxi\tnor\r\n",
+                             "\r\n\t3\t2\t3\t-6,2500e+01\t-1,9894e+05\r\n",
+                             "\r\n\ttensi\xF3n equivalente von Mises m\xE1xima\r\n"})
+      QVERIFY2(tabs.contains(line), line);
+    QVERIFY(tabs.endsWith("\r\n\t1,9894e+05\r\n\n"));
+    QVERIFY(!tabs.contains('\xA0') && !tabs.contains("  ") && !tabs.contains('.'));
+    QVERIFY(script.errors.isEmpty());
+    // The pane shows the listing of the shown state again, columns still marked.
+    QCOMPARE(PaneText(window.ResultsEditor(0)), TrussListing().toStdString());
+
+    window.MenuEnglishClick();
+    dialogs.names = {folder.filePath("english.rst")};
+    window.MenuSaveResultsTabClick();
+    const QByteArray english = ReadBytes(folder.filePath("english.rst"));
+    QVERIFY2(english.contains("\t1\t0.0000e+00\t0.0000e+00\t-5.0000e+01\t-3.7500e+01\r\n"), english.constData());
+    QVERIFY(!english.contains(',') && !english.contains("estado"));
+  }
+
+  void copiedResultsHaveBlanksOrTabsBetweenTheirColumns() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    AnalyseTruss(window, script);
+    window.ShowResultsText(0, false);
+    QPlainTextEdit* results = window.ResultsEditor(0);
+    results->selectAll();
+    window.MenuCopyClick();
+    QByteArray blanks = TrussListing();
+    blanks.replace('\xA0', ' ').replace("\r\n", "\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), talu::ToQString(blanks.toStdString()));
+    window.MenuCopyTabClick();
+    const QString tabs = QGuiApplication::clipboard()->text();
+    QVERIFY2(tabs.contains("\n\t1\t0,0000e+00\t0,0000e+00\t-5,0000e+01\t-3,7500e+01\n"), qPrintable(tabs));
+    QVERIFY(!tabs.contains(QChar(0xA0)) && !tabs.contains('\r'));
+  }
+
+  void theProposedNameTakesTheDataFileNameWithItsLastExtensionReplaced() {
+    const struct {
+      const char* dataFile;
+      const char* proposed;
+    } cases[] = {{"viga.talu", "viga.rst"}, {"viga.v2.talu", "viga.v2.rst"}, {"viga", "vigarst"}, {"d.x/viga", "d.rst"}};
+    for (const auto& each : cases) {
+      DialogScript script;
+      script.Install();
+      SaveDialogs dialogs;
+      dialogs.Install();
+      TFormMain window;
+      StartWindow(window, 1);
+      window.CreateTab(folder.filePath(each.dataFile));
+      AnalyseTruss(window, script);
+      window.MenuSaveResultsClick();  // cancelled: nothing is written
+      QCOMPARE(dialogs.proposed, QStringList{each.proposed});
+      QVERIFY(script.errors.isEmpty());
+    }
+  }
+
+  void aResultsFileThatCannotBeWrittenIsReported() {
+    DialogScript script;
+    script.Install();
+    SaveDialogs dialogs;
+    dialogs.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    // Without results there is nothing to save: no dialog.
+    window.MenuSaveResultsClick();
+    QVERIFY(dialogs.proposed.isEmpty());
+    AnalyseTruss(window, script);
+
+    dialogs.names = {folder.filePath("no/existe.rst")};
+    window.MenuSaveResultsClick();
+    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'existe.rst'"});
+    QCOMPARE(window.StatusPanel(1)->text(), QString());
+    // A device that takes no byte opens but refuses the write: that fails too, and says so.
+    if (QFileInfo::exists("/dev/full")) {
+      dialogs.names = {"/dev/full"};
+      window.MenuSaveResultsTabClick();
+      QCOMPARE(script.errors.size(), 2);
+      QCOMPARE(script.errors.last(), QString("Error al guardar el archivo 'full'"));
+    }
+  }
+
+  void thePaneShowsTheListingOnceTheModelHasResults() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    MenuItem(window, "MenuProblemLink")->trigger();
+    window.MenuActualizeClick();
+    QPlainTextEdit* results = window.ResultsEditor(0);
+    // Without results the pane shows the model summary; without a tab nothing changes.
+    results->setPlainText("sin resultados");
+    window.ShowResultsText(0, true);
+    window.ShowResultsText(-1, true);
+    std::string summary;
+    QCOMPARE(RawText(results), talu::DataTextToEditor(window.Model(0)->WriteModelSummary(summary)));
+
+    window.MenuAnalyzeClick();
+    results->clear();
+    window.ShowResultsText(0, false);
+    QCOMPARE(PaneText(results), TrussListing().toStdString());
+    window.MenuEnglishClick();
+    window.ShowResultsText(0, true);
+    const QString english = results->toPlainText();
+    QVERIFY(english.contains(QString("-5.0000e+01")) && !english.contains(QString("estado")));
+  }
+};
+
+QTEST_MAIN(TestFormMainResults)
+#include "TestFormMainResults.moc"

@@ -1,0 +1,231 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "WindowFixture.h"
+#include "language/Dictionaries.h"
+#include "model/Fem.h"
+#include "templates/SampleProblemsBars.h"
+#include "templates/SectionSkeletons.h"
+#include "templates/TemplateLine.h"
+
+using talu::MessageAnswer;
+
+namespace {
+
+const char* const Points = "PUNTOS\n% pun X    Y    Z\n  1   0.0  0.0\n";
+
+// The stored lines as the editor shows them, each ended by a line end.
+QString EditorLines(const std::vector<talu::TemplateLine>& lines) {
+  std::string text;
+  for (const talu::TemplateLine& line : lines) text += std::string(line.Text) + "\n";
+  return Q(text.c_str());
+}
+
+void PlaceCaret(QPlainTextEdit* editor, int start, int end) {
+  QTextCursor caret = editor->textCursor();
+  caret.setPosition(start);
+  caret.setPosition(end, QTextCursor::KeepAnchor);
+  editor->setTextCursor(caret);
+}
+
+}  // namespace
+
+class TestFormMainTemplates : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder;
+
+ private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
+
+  void aSampleProblemReplacesTheTextInOneUndoableEdit() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QPlainTextEdit* editor = window.DataEditor(0);
+    editor->setPlainText("TITULO Viejo\n");
+    QVERIFY(!editor->document()->isModified());
+    QGuiApplication::clipboard()->setText("del usuario");
+    MenuItem(window, "MenuProblemLink")->trigger();
+    QVERIFY(script.questions.isEmpty());  // an unmodified text goes without asking
+    QCOMPARE(editor->toPlainText(), EditorLines(talu::SampleProblemLink()) + "\n");
+    QCOMPARE(editor->document()->blockCount(), 44);
+    QCOMPARE(window.TemplateBuffer, talu::EditorTextToData(editor->toPlainText()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("del usuario"));  // the user's, still there
+    QVERIFY(editor->document()->isModified());
+    QCOMPARE(window.StatusPanel(0)->text(), QString("Modificado"));
+    QCOMPARE(window.HighlightStart, -1);
+
+    // The editor is back to normal: enabled, painting and reporting edits, such as the one undo
+    // that brings the old text back.
+    QVERIFY(editor->isEnabled() && editor->updatesEnabled() && !editor->signalsBlocked());
+    window.SetStatusState(0, "");
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), QString("TITULO Viejo\n"));
+    QCOMPARE(window.StatusPanel(0)->text(), QString("Modificado"));
+
+    // In a new tab the sample goes into that tab's editor alone.
+    window.CreateTab(folder.filePath("nueva.talu"));
+    QCOMPARE(window.ActiveTab(), 1);
+    window.MenuProblemRigidClick();
+    QCOMPARE(window.DataEditor(1)->toPlainText(), EditorLines(talu::SampleProblemRigid()) + "\n");
+    QCOMPARE(editor->toPlainText(), QString("TITULO Viejo\n"));
+    QVERIFY(script.questions.isEmpty());
+  }
+
+  void aModifiedTextIsReplacedOnlyWhenTheUserAgrees() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QPlainTextEdit* editor = window.DataEditor(0);
+    QTest::keyClicks(editor, "TITULO Mio");
+    QGuiApplication::clipboard()->setText("del usuario");
+    window.TemplateBuffer = "anterior";
+    script.answers = {MessageAnswer::No};
+    window.MenuProblemRigidClick();
+    QCOMPARE(script.questions, QStringList{Q("Los datos se perder\xE1n, \xBF" "desea continuar?")});
+    QCOMPARE(editor->toPlainText(), QString("TITULO Mio"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("del usuario"));
+    QCOMPARE(window.TemplateBuffer, std::string("anterior"));
+    QVERIFY(editor->isEnabled() && !editor->signalsBlocked());
+
+    script.answers = {MessageAnswer::Yes};
+    window.MenuProblemRigidClick();
+    QCOMPARE(editor->toPlainText(), EditorLines(talu::SampleProblemRigid()) + "\n");
+    QCOMPARE(editor->document()->blockCount(), 49);
+    // The template was an edit: the next sample problem asks again.
+    script.answers = {MessageAnswer::No};
+    window.MenuProblemLinkClick();
+    QCOMPARE(script.questions.size(), 3);
+    QCOMPARE(editor->toPlainText(), EditorLines(talu::SampleProblemRigid()) + "\n");
+  }
+
+  void aSkeletonOpensASectionOfItsOwnAtTheCaret() {
+    struct Case {
+      const char* text;
+      int start, end;  // the selection; equal for a caret
+      QString expected;
+    };
+    const QString points = Points;
+    const Case cases[] = {
+        {"", 0, 0, points + "\n"},
+        {"A\nBCD", 4, 4, "A\nBC\n\n" + points + "\nD"},
+        {"A\nB", 2, 2, "A\n\n" + points + "\nB"},
+        {"AB", 1, 1, "A\n" + points + "\nB"},
+        {"A\nXYZ\nB", 2, 5, "A\n\n" + points + "\n\nB"},
+        {"A\nXYZ\nB", 5, 2, "A\n\n" + points + "\n\nB"},
+    };
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QPlainTextEdit* editor = window.DataEditor(0);
+    QGuiApplication::clipboard()->setText("del usuario");
+    for (const Case& each : cases) {
+      editor->setPlainText(each.text);
+      PlaceCaret(editor, each.start, each.end);
+      MenuItem(window, "MenuPoints")->trigger();
+      QCOMPARE(editor->toPlainText(), each.expected);
+      QVERIFY(script.questions.isEmpty());  // skeletons never ask
+      QCOMPARE(QGuiApplication::clipboard()->text(), QString("del usuario"));
+      QVERIFY(editor->document()->isModified());
+    }
+    // A second click inserts a second copy, again as a section of its own.
+    editor->setPlainText("");
+    MenuItem(window, "MenuTitle")->trigger();
+    MenuItem(window, "MenuTitle")->trigger();
+    QCOMPARE(editor->toPlainText(), Q("T\xCDTULO T\xEDtulo\n\n\nT\xCDTULO T\xEDtulo\n\n"));
+  }
+
+  void everySkeletonItemInsertsItsSection() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QPlainTextEdit* editor = window.DataEditor(0);
+    int items = 0;
+    for (const talu::SectionSkeletonGroup& group : talu::SectionSkeletonGroups()) {
+      if (group.Item != nullptr) QCOMPARE(MenuItem(window, group.Item)->menu()->actions().size(), group.Skeletons.size());
+      for (const talu::SectionSkeleton& skeleton : group.Skeletons) {
+        editor->setPlainText("");
+        QAction* item = MenuItem(window, skeleton.Item);
+        QVERIFY(item != nullptr);
+        QCOMPARE(item->text(), Q(skeleton.Caption));
+        item->trigger();
+        QCOMPARE(editor->toPlainText(), EditorLines(skeleton.Lines) + "\n");
+        ++items;
+      }
+    }
+    QCOMPARE(items, 54);
+    // Plantillas stands between Ver and Opciones; Problemas leads it.
+    QCOMPARE(window.MenuTemplates->text(), QString("Plantillas"));
+    const auto top = window.menuBar()->actions();
+    QCOMPARE(top.indexOf(window.MenuTemplates), top.indexOf(window.MenuView) + 1);
+    QCOMPARE(top.indexOf(window.MenuOptions), top.indexOf(window.MenuTemplates) + 1);
+    QCOMPARE(window.MenuTemplates->menu()->actions().first(), window.MenuProblems);
+  }
+
+  void inEnglishTheTemplatesArriveTranslated() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.MenuEnglishClick();
+    QPlainTextEdit* editor = window.DataEditor(0);
+    window.MenuProblemLinkClick();
+    const QStringList lines = editor->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 44);
+    QVERIFY2(lines[0].startsWith("TITLE "), qPrintable(lines[0]));
+    QCOMPARE(lines[6], QString("  E   210e6  % kPa"));
+    QCOMPARE(lines[28], QString("  1   pi*r^2"));
+    QVERIFY2(!lines[37].contains("LIBRE") && lines[37].endsWith("  0.0") && lines[37].size() == 20,
+             qPrintable(lines[37]));
+    QVERIFY(lines[42].isEmpty() && lines[43].isEmpty());
+
+    // The circumferential row keeps its Spanish word; the other rows with it are translated.
+    editor->setPlainText("");
+    MenuItem(window, "MenuLoadsCircumferentialsAreas")->trigger();
+    QVERIFY(editor->toPlainText().endsWith("\n  1   1   UNIFORME  5.0\n\n"));
+    editor->setPlainText("");
+    MenuItem(window, "MenuLoadsGlobalsAreas")->trigger();
+    const QString row = editor->toPlainText().split('\n').at(2);
+    QVERIFY2(!row.contains("UNIFORME") && row.endsWith("0.0  -5.0  0.0") && row.size() == 34, qPrintable(row));
+    QVERIFY(window.MenuTemplates->text() != QString("Plantillas"));
+  }
+
+  void noTemplateEntersAnEditorWhoseProcessRuns() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QPlainTextEdit* editor = window.DataEditor(0);
+    const QString sample = SampleText(talu::SampleProblemLink());
+    editor->setPlainText(sample);
+    script.answers = {MessageAnswer::Yes};
+    QString during;
+    bool templatesOffered = true;
+    WhileRunning analysis(window, 0, [&] {
+      templatesOffered = window.MenuTemplates->isEnabled();
+      window.MenuProblemRigidClick();
+      MenuItem(window, "MenuPoints")->trigger();
+      during = editor->toPlainText();
+    });
+    window.MenuAnalyzeClick();
+    QVERIFY(analysis.Ran());
+    QVERIFY(window.Model(0)->Analysed);
+    QVERIFY(!templatesOffered);
+    QCOMPARE(during, sample);
+    QVERIFY(script.questions.isEmpty());
+    // Once the process has ended the same commands work again.
+    editor->moveCursor(QTextCursor::End);
+    MenuItem(window, "MenuPoints")->trigger();
+    QCOMPARE(editor->toPlainText(), sample + "\n" + Points + "\n");
+  }
+};
+
+QTEST_MAIN(TestFormMainTemplates)
+#include "TestFormMainTemplates.moc"
