@@ -44,7 +44,7 @@ void TFormMain::UpdateControls(int tab, bool setDown) {
   const bool anyRunning = AnyProcessRunning();
   const bool processing = IsMeshing || IsAnalyzing || IsAnalyzingAll;
 
-  // The menu that no command needs stays as it is; every other one opens for a tab.
+  // The hidden menu keeps its state; the others open, and those of a tab's commands need a tab.
   for (QMenu* menu : topMenus) {
     QAction* top = menu->menuAction();
     if (!top->isVisible()) continue;

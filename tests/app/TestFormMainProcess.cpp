@@ -391,7 +391,7 @@ class TestFormMainProcess : public QObject {
     for (QAction* off : {window.MenuEdit, window.MenuProcess, window.MenuView, window.MenuOptions, window.MenuClose,
                          window.MenuCloseAll, window.MenuSave, window.MenuSaveAs, window.ToolButtonClose,
                          window.ToolButtonSave, window.ToolButtonActualize, window.ToolButtonStop, window.MenuMesh,
-                         window.MenuAnalyzeAll, window.ToolButtonMesh, window.ToolButtonAnalyze})
+                         window.MenuAnalyzeAll, window.ToolButtonMesh, window.ToolButtonAnalyze, window.MenuTemplates})
       QVERIFY(!off->isEnabled());
     QCOMPARE(window.StatusPanel(5)->text(), QString());
     // Nothing to update, mesh or analyse.
