@@ -9,8 +9,8 @@
 namespace talu {
 
 QString FindHelpPage(int language) {
-  const QString page = QStringLiteral("help/") +
-                       (language == LanguageEnglish ? QStringLiteral("en.html") : QStringLiteral("es.html"));
+  const QString page =
+      QStringLiteral("help/") + (language == LanguageEnglish ? QStringLiteral("en.html") : QStringLiteral("es.html"));
   const QString programFolder = QCoreApplication::applicationDirPath();
   const QStringList candidates = {
       programFolder + QChar('/') + page,

@@ -41,7 +41,8 @@ void TFormMain::OpenDataFile(const QString& path) {
     // Only a regular file is read, and none far beyond the limit (three bytes at most make one
     // character): a device or a pipe could give bytes without end.
     const QFileInfo file(tab.FileName);
-    if (file.isFile() && file.size() > 3 * qint64{DataFileLimit}) throw talu::Error<std::string>(talu::ErrorCodeData);
+    if (file.isFile() && file.size() > 3 * qint64{DataFileLimit})
+      throw talu::Error<std::string>(talu::ErrorCodeData);
     std::string text;
     if (!file.isFile() || talu::ReadTextFile(QFile::encodeName(tab.FileName).toStdString(), text, DataFileLimit)) {
       UpdateControls(t, false);

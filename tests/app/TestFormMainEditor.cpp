@@ -63,7 +63,7 @@ class TestFormMainEditor : public QObject {
         {"1 c20 2", 2, Option},
         {"1 C0 2", 2, QColor()},
         {"1 C20000 2", 2, QColor()},
-        {"a = 2*pi*r^2", 6, Name},  // a built-in name
+        {"a = 2*pi*r^2", 6, Name},      // a built-in name
         {"a = 2*pi*r^2", 9, QColor()},  // a user parameter stays black
         {"a = 2*PI", 6, QColor()},      // names keep their letter case
         {"a = sin(x1)", 4, Name},

@@ -16,8 +16,7 @@ class TestFormMainFiles : public QObject {
   static QByteArray Cp1252Line() {
     QByteArray bytes("% ");
     for (int c = 0x80; c <= 0xFF; ++c)
-      if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
-        bytes.append(static_cast<char>(c));
+      if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) bytes.append(static_cast<char>(c));
     return bytes;
   }
 
@@ -32,9 +31,9 @@ class TestFormMainFiles : public QObject {
     TFormMain window({path});
     StartWindow(window, 1);
     QPlainTextEdit* editor = window.DataEditor(0);
-    QCOMPARE(editor->document()->toRawText(),
-             QString("TITULO Signos") + QChar::ParagraphSeparator + talu::ToQString(Cp1252Line().toStdString()) +
-                 QChar::ParagraphSeparator);
+    QCOMPARE(editor->document()->toRawText(), QString("TITULO Signos") + QChar::ParagraphSeparator +
+                                                  talu::ToQString(Cp1252Line().toStdString()) +
+                                                  QChar::ParagraphSeparator);
     QVERIFY(editor->toPlainText().contains(QStringLiteral(u"€‚ƒ„…†‡ˆ‰Š‹Œ")));
     QVERIFY(editor->toPlainText().contains(QStringLiteral(u"‘’“”•–—˜™š›œ")));
     QVERIFY(editor->toPlainText().contains(QStringLiteral(u"ÁÂÃÄÅÆÇÈÉ")));
@@ -184,7 +183,8 @@ class TestFormMainFiles : public QObject {
       QTest::keyClicks(window.DataEditor(1), "% ");
       script.answers = {c.answer};
       window.MenuCloseClick();
-      QCOMPARE(script.questions, QStringList{QStringLiteral(u"¿Desea guardar los cambios efectuados en 'cerrar.talu'?")});
+      QCOMPARE(script.questions,
+               QStringList{QStringLiteral(u"¿Desea guardar los cambios efectuados en 'cerrar.talu'?")});
       QCOMPARE(window.TabCount(), c.tabsLeft);
       QCOMPARE(ReadBytes(path), QByteArray(c.saved ? "% TITULO A\r\n" : "TITULO A\r\n"));
       QCOMPARE(window.StatusPanel(5)->text(), QString("%1/%2").arg(window.ActiveTab() + 1).arg(c.tabsLeft));

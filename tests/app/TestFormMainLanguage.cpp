@@ -11,7 +11,8 @@ namespace {
 // A cantilever of 3 m under 10 at its tip.
 const char* const Cantilever =
     "PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\nPROPIEDADES\n1 0.01 1e-4\n"
-    "ELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\nDESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 0 0 0 0\nCARGAS_GLOBALES_PUNTOS\n2 1 0 -10 0\n";
+    "ELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\nDESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 0 0 0 0\n"
+    "CARGAS_GLOBALES_PUNTOS\n2 1 0 -10 0\n";
 
 // Every menu item of the window with its caption, separators aside.
 QList<QAction*> MenuItems(const QList<QAction*>& actions) {

@@ -99,8 +99,8 @@ class TestFormMainStartup : public QObject {
     const struct {
       QSize screen, window;
     } cases[] = {
-        {{1920, 1080}, {1309, 982}}, {{1280, 1024}, {1164, 931}}, {{1080, 1920}, {1080, 810}}, {{1000, 1000}, {1000, 750}},
-        {{2560, 1080}, {1309, 982}},
+        {{1920, 1080}, {1309, 982}}, {{1280, 1024}, {1164, 931}}, {{1080, 1920}, {1080, 810}},
+        {{1000, 1000}, {1000, 750}}, {{2560, 1080}, {1309, 982}},
     };
     for (const auto& c : cases) QCOMPARE(WindowSizeFor(c.screen), c.window);
     TFormMain window;
