@@ -38,6 +38,9 @@ using ProgressCallback = void (*)(int tab, const std::string& text, int busy, bo
 void ReportProgress(int tab, const std::string& text, int busy, bool throttle);
 void ReportProgressOnActiveTab(int tab, const std::string& text, int busy, bool throttle);
 
+// The main window's size on a screen of the given size.
+QSize WindowSizeFor(const QSize& screen);
+
 // The state the window keeps for one tab; tabs are named by their page index.
 struct ProblemTab {
   std::unique_ptr<talu::Fem<double>> Fem;
@@ -91,6 +94,8 @@ class TFormMain : public QMainWindow {
   bool MenuSaveAsClick();
   bool SaveTab(int tab);
   bool SaveTabAs(int tab);
+  // The results listing of state (-1 all states and envelopes) as the tab's results pane.
+  void ShowResultsListing(int tab, int state);
 
   // Process commands.
   void MenuActualizeClick();
@@ -202,6 +207,7 @@ class TFormMain : public QMainWindow {
   // Window-level state.
   bool IsActualizing = false;
   bool IsOpeningSeveral = false;
+  bool IsAnalyzingAll = false;
   bool IsActualizeAlone = true;
   bool SolverOptionsAutomatic = true;
   int ErrorsOpening = 0;
@@ -217,6 +223,7 @@ class TFormMain : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
