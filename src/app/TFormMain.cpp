@@ -354,8 +354,7 @@ void TFormMain::ApplyLanguage(int language) {
   }
   translatedUntitledName = untitled;
   // The listing is written in the language in force.
-  if (const talu::Fem<double>* fem = Model(tab); fem != nullptr && fem->Analysed)
-    ShowResultsListing(tab, fem->StateShown);
+  ShowResultsText(tab, true);
   UpdateControls(tab, true);
 }
 

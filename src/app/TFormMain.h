@@ -94,8 +94,6 @@ class TFormMain : public QMainWindow {
   bool MenuSaveAsClick();
   bool SaveTab(int tab);
   bool SaveTabAs(int tab);
-  // The results listing of state (-1 all states and envelopes) as the tab's results pane.
-  void ShowResultsListing(int tab, int state);
 
   // Process commands.
   void MenuActualizeClick();

@@ -207,13 +207,5 @@ bool TFormMain::SaveTabAs(int tab) {
   return true;
 }
 
-void TFormMain::ShowResultsListing(int tab, int state) {
-  const talu::Fem<double>* fem = Model(tab);
-  // A running process is still building what the listing reads.
-  if (fem == nullptr || TabHasProcess(tab)) return;
-  // The columns keep their no-break spaces, which the saves and copies turn into blanks or tabs.
-  tabs[tab]->MemoResults->setPlainText(talu::DataTextToEditor(fem->WriteResultsListing(state)));
-}
-
 bool TFormMain::MenuSaveClick() { return SaveTab(ActiveTab()); }
 bool TFormMain::MenuSaveAsClick() { return SaveTabAs(ActiveTab()); }

@@ -170,7 +170,7 @@ void TFormMain::PageControlChange() {
   SetStatusMessage(tab, tabs[tab]->StatusMessage);
   ShowTabNumber(tab);
   // The listing follows the language chosen since the tab was last shown.
-  if (const Fem<double>* fem = Model(tab); fem != nullptr && fem->Analysed) ShowResultsListing(tab, fem->StateShown);
+  ShowResultsText(tab, true);
   if (tabs[tab]->MemoData->isVisible()) tabs[tab]->MemoData->setFocus();
 }
 
