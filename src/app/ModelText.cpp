@@ -1,5 +1,7 @@
 #include "ModelText.h"
 
+#include <QTextDocument>
+
 #include "language/Translate.h"
 #include "model/NumberFormat.h"
 #include "model/TextEncoding.h"
@@ -19,12 +21,15 @@ std::string ToModelText(const QString& text) {
 std::string EditorTextToData(const QString& editorText) {
   QString text = editorText;
   text.replace(QChar::ParagraphSeparator, QChar('\n'));
+  text.replace(QChar::LineSeparator, QChar('\n'));
   text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   std::string narrow = NarrowText(
       std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
   narrow.pop_back();  // the terminating NUL
   return narrow;
 }
+
+std::string DataTextOf(const QTextDocument& document) { return EditorTextToData(document.toRawText()); }
 
 QString DataTextToEditor(const std::string& dataText) {
   QString text = ToQString(dataText);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -15,12 +16,14 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
 #include "FileAssociation.h"
+#include "HelpPage.h"
 #include "ModelText.h"
 #include "TFormAbout.h"
 #include "language/BilingualTables.h"
@@ -33,8 +36,6 @@ TFormMain* FormMain = nullptr;
 using talu::LanguageCurrent;
 using talu::TranslatedText;
 
-namespace {
-
 // Wide screens get a 4:3 window of 91 % of the height; tall screens the full width.
 QSize WindowSizeFor(const QSize& screen) {
   if (screen.width() > screen.height()) {
@@ -42,6 +43,21 @@ QSize WindowSizeFor(const QSize& screen) {
     return {std::min(screen.width() * 91 / 100, height * 4 / 3), height};
   }
   return {screen.width(), screen.width() * 3 / 4};
+}
+
+namespace {
+
+// Glyphs of the desktop's icon theme, or of the style where the theme has none.
+QIcon Glyph(const char* themeName) {
+  const QString name = QString::fromLatin1(themeName);
+  const std::pair<const char*, QStyle::StandardPixmap> fallbacks[] = {
+      {"document-open", QStyle::SP_DialogOpenButton}, {"window-close", QStyle::SP_DialogCloseButton},
+      {"document-save", QStyle::SP_DialogSaveButton}, {"view-refresh", QStyle::SP_BrowserReload},
+      {"system-run", QStyle::SP_MediaPlay},           {"process-stop", QStyle::SP_BrowserStop},
+  };
+  for (const auto& [theme, standard] : fallbacks)
+    if (name == QLatin1String(theme)) return QIcon::fromTheme(name, QApplication::style()->standardIcon(standard));
+  return QIcon::fromTheme(name);
 }
 }  // namespace
 
@@ -62,12 +78,27 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* owner) : QMainWindow
 }
 
 void TFormMain::ScreenChanged() {
-  // A new resolution sizes and centres the window again, whatever the user had made of it.
+  // Sized from the screen and centred at start, and again at every change of resolution,
+  // whatever the user had made of the window.
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QSize size = WindowSizeFor(screen->size());
   resize(size);
   move((screen->size().width() - width()) / 2, (screen->size().height() - height()) / 2);
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  // The window's shortcuts act wherever the focus is: an editor may not take Ctrl+A, Ctrl+E or
+  // the edit keys for itself.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* action : findChildren<QAction*>())
+      if (action->shortcut() == pressed) {
+        event->ignore();
+        return true;
+      }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 TFormMain::~TFormMain() {
@@ -77,7 +108,7 @@ TFormMain::~TFormMain() {
 void TFormMain::FormCreate() {
   ProgressTime = QDateTime::currentMSecsSinceEpoch();
   setMinimumSize(775, 582);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) resize(WindowSizeFor(screen->size()));
+  ScreenChanged();
   setWindowTitle(talu::ToQString(" TALU"));
 
   for (int order = 6; order <= 10; ++order) MenuIntegrationOrders[order - 1]->setVisible(false);
@@ -224,7 +255,7 @@ void TFormMain::BuildMenus() {
 
 QAction* TFormMain::AddToolButton(QToolBar* bar, const char* spanishHint, void (TFormMain::*handler)(),
                                   const char* glyph) {
-  QAction* action = bar->addAction(QIcon::fromTheme(QString::fromLatin1(glyph)), QString());
+  QAction* action = bar->addAction(Glyph(glyph), QString());
   if (spanishHint != nullptr) hints.emplace_back(action, spanishHint);
   connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
   return action;
@@ -331,6 +362,8 @@ void TFormMain::ApplyLanguage(int language) {
     }
   }
   translatedUntitledName = untitled;
+  // The listing is written in the language in force.
+  ShowResultsText(tab, true);
   UpdateControls(tab, true);
 }
 
@@ -351,7 +384,9 @@ void TFormMain::MenuEnglishClick() {
 }
 
 void TFormMain::MenuContentClick() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Talu.html")));
+  // As for any document opened through the desktop, a missing page or viewer says nothing.
+  const QString page = talu::FindHelpPage(LanguageCurrent);
+  if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
 void TFormMain::MenuAboutClick() {

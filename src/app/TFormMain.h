@@ -38,6 +38,9 @@ using ProgressCallback = void (*)(int tab, const std::string& text, int busy, bo
 void ReportProgress(int tab, const std::string& text, int busy, bool throttle);
 void ReportProgressOnActiveTab(int tab, const std::string& text, int busy, bool throttle);
 
+// The main window's size on a screen of the given size.
+QSize WindowSizeFor(const QSize& screen);
+
 // The state the window keeps for one tab; tabs are named by their page index.
 struct ProblemTab {
   std::unique_ptr<talu::Fem<double>> Fem;
@@ -207,12 +210,12 @@ class TFormMain : public QMainWindow {
   // Window-level state.
   bool IsActualizing = false;
   bool IsOpeningSeveral = false;
+  bool IsAnalyzingAll = false;
   bool IsActualizeAlone = true;
   bool SolverOptionsAutomatic = true;
   int ErrorsOpening = 0;
   bool IsMeshing = false;
   bool IsAnalyzing = false;
-  bool IsAnalyzingAll = false;
   int ErrorsAnalyzing = 0;
   qint64 ProgressTime = 0;
   // The lines of the last template, each ended by CR LF.
@@ -226,6 +229,7 @@ class TFormMain : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();

@@ -1,4 +1,4 @@
-// The File menu: new, open, close, close all, save and save as.
+// The File menu: new, open, close, close all, save and save as; the results listing of a tab.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -31,14 +31,20 @@ void TFormMain::MenuNewClick() {
 }
 
 void TFormMain::OpenDataFile(const QString& path) {
-  CreateTab(path);
+  // The tab keeps the full path: a later save must not depend on the current folder.
+  CreateTab(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
   const int t = ActiveTab();
   ProblemTab& tab = *tabs[t];
   tab.Titled = true;
   const std::string name = FileNameOf(t);
   try {
+    // Only a regular file is read, and none far beyond the limit (three bytes at most make one
+    // character): a device or a pipe could give bytes without end.
+    const QFileInfo file(tab.FileName);
+    if (file.isFile() && file.size() > 3 * qint64{DataFileLimit})
+      throw talu::Error<std::string>(talu::ErrorCodeData);
     std::string text;
-    if (talu::ReadTextFile(QFile::encodeName(path).toStdString(), text, DataFileLimit)) {
+    if (!file.isFile() || talu::ReadTextFile(QFile::encodeName(tab.FileName).toStdString(), text, DataFileLimit)) {
       UpdateControls(t, false);
       ReportMessage(t, talu::ErrorCodeData, "Error al abrir el archivo '" + name + "': Nombre no válido", true);
       return;
@@ -133,7 +139,8 @@ void TFormMain::MenuCloseClick() {
 }
 
 void TFormMain::MenuCloseAllClick() {
-  if (IsActualizing || IsOpeningSeveral) return;
+  if (IsActualizing || IsOpeningSeveral || IsAnalyzingAll) return;
+  const ProblemTab* const wasActive = ActiveTab() >= 0 ? tabs[ActiveTab()].get() : nullptr;
   const int start = ActiveTab();
   int i = start;
   while (TabCount() > 0 && i < start + TabCount()) {
@@ -147,14 +154,14 @@ void TFormMain::MenuCloseAllClick() {
     }
     ShowTabNumber(std::min(a, TabCount() - 1));
   }
-  if (TabCount() > 0)
-    PageControlChange();
-  else
+  if (TabCount() == 0)
     ClearStatusBar();
+  else if (tabs[ActiveTab()].get() != wasActive)
+    PageControlChange();
 }
 
 bool TFormMain::WriteDataFile(int tab, const QString& path) {
-  const std::string bytes = talu::EditorTextToData(tabs[tab]->MemoData->toPlainText());
+  const std::string bytes = talu::DataTextOf(*tabs[tab]->MemoData->document());
   std::ofstream file(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
   if (!file) return false;
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

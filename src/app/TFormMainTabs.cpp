@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -49,17 +50,19 @@ void TFormMain::CreateTab(const QString& path) {
   layout->setContentsMargins(0, 0, 0, 0);
   tab->SplitterHor = new QSplitter(Qt::Vertical, tab->Page);
   layout->addWidget(tab->SplitterHor);
-  QFont font(QStringLiteral("Lucida Console"), 8);
-  font.setStyleHint(QFont::Monospace);
   tab->MemoData = new QPlainTextEdit(tab->SplitterHor);
-  tab->MemoData->setFont(font);
-  tab->MemoData->setLineWrapMode(QPlainTextEdit::NoWrap);
-  tab->MemoData->setTabChangesFocus(false);
   tab->MemoResults = new QPlainTextEdit(tab->SplitterHor);
-  tab->MemoResults->setFont(font);
-  tab->MemoResults->setLineWrapMode(QPlainTextEdit::NoWrap);
   tab->MemoResults->setReadOnly(true);
-  tab->MemoResults->setFocusPolicy(Qt::ClickFocus);
+  QFont font;
+  font.setFamilies({QStringLiteral("Lucida Console"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+  font.setPointSize(8);
+  for (QPlainTextEdit* editor : {tab->MemoData, tab->MemoResults}) {
+    editor->setFont(font);
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Reached by a click, never by Tab, which the data editor takes as a character.
+    editor->setFocusPolicy(Qt::ClickFocus);
+    editor->installEventFilter(this);
+  }
   tab->SplitterHor->setChildrenCollapsible(false);
   ProblemTab* made = tab.get();
   tab->Highlighter = new talu::DataHighlighter(tab->MemoData->document(), [made] { return made->Fem.get(); });
@@ -150,7 +153,14 @@ void TFormMain::PageControlChange() {
     ClearStatusBar();
     return;
   }
-  if (TabHasProcess(tab))
+  // While every tab is analysed in turn, only the one at work and those before it may be used.
+  int analysing = -1;
+  if (IsAnalyzingAll)
+    for (int each = 0; each < TabCount() && analysing < 0; ++each)
+      if (TabHasProcess(each)) analysing = each;
+  if (IsAnalyzingAll && analysing >= 0 && tab > analysing)
+    DisableControls(false);
+  else if (TabHasProcess(tab))
     DisableControls(true);
   else
     UpdateControls(tab, true);
@@ -159,7 +169,8 @@ void TFormMain::PageControlChange() {
   SetStatusState(tab, tabs[tab]->StatusState);
   SetStatusMessage(tab, tabs[tab]->StatusMessage);
   ShowTabNumber(tab);
-  FormResize();
+  // The listing follows the language chosen since the tab was last shown.
+  ShowResultsText(tab, true);
   if (tabs[tab]->MemoData->isVisible()) tabs[tab]->MemoData->setFocus();
 }
 
@@ -180,10 +191,13 @@ void TFormMain::FormResize() {
   t.MemoResults->setVisible(results);
   t.SplitterHor->setHandleWidth(data && results ? 5 : 0);
   if (data && results) {
+    // The results pane takes its share of the page control, the data pane what is left of the
+    // page, which is the same for every tab.
     const int height = pageControl->height();
+    const int page = t.SplitterHor->height() - t.SplitterHor->handleWidth();
     for (const auto& each : tabs) {
-      const int upper = each->PanelUpPercent * height / 100;
-      each->SplitterHor->setSizes({upper, height - upper});
+      const int lower = (100 - each->PanelUpPercent) * height / 100;
+      each->SplitterHor->setSizes({page - lower, lower});
     }
   }
 }

@@ -7,6 +7,8 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TALU"));
+  // Ties the windows to the desktop entry of the same name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("talu"));
   try {
     TFormMain window(QApplication::arguments().mid(1));
     window.show();

@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
 
 #include "WindowFixture.h"
 #include "model/Fem.h"
@@ -15,8 +16,7 @@ class TestFormMainFiles : public QObject {
   static QByteArray Cp1252Line() {
     QByteArray bytes("% ");
     for (int c = 0x80; c <= 0xFF; ++c)
-      if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D && c != 0xA0 && c != 0xAD)
-        bytes.append(static_cast<char>(c));
+      if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) bytes.append(static_cast<char>(c));
     return bytes;
   }
 
@@ -31,7 +31,9 @@ class TestFormMainFiles : public QObject {
     TFormMain window({path});
     StartWindow(window, 1);
     QPlainTextEdit* editor = window.DataEditor(0);
-    QCOMPARE(editor->toPlainText(), "TITULO Signos\n" + talu::ToQString(Cp1252Line().toStdString()) + "\n");
+    QCOMPARE(editor->document()->toRawText(), QString("TITULO Signos") + QChar::ParagraphSeparator +
+                                                  talu::ToQString(Cp1252Line().toStdString()) +
+                                                  QChar::ParagraphSeparator);
     QVERIFY(editor->toPlainText().contains(QStringLiteral(u"€‚ƒ„…†‡ˆ‰Š‹Œ")));
     QVERIFY(editor->toPlainText().contains(QStringLiteral(u"‘’“”•–—˜™š›œ")));
     QVERIFY(editor->toPlainText().contains(QStringLiteral(u"ÁÂÃÄÅÆÇÈÉ")));
@@ -47,6 +49,13 @@ class TestFormMainFiles : public QObject {
                                   "a\xF1"
                                   "adido\x94 \x96 5 \x80");
     QVERIFY(script.errors.isEmpty());
+    // Opened again, the saved file is the text that was saved.
+    const QString saved = editor->toPlainText();
+    TFormMain again({path});
+    StartWindow(again, 1);
+    QCOMPARE(again.DataEditor(0)->document()->toRawText(), editor->document()->toRawText());
+    QCOMPARE(again.DataEditor(0)->toPlainText(), saved);
+    QVERIFY(again.DataEditor(0)->document()->toRawText().contains(QChar(0xA0)));
   }
 
   void aUtf8FileWithAccentsOpensAsItsText() {
@@ -77,6 +86,164 @@ class TestFormMainFiles : public QObject {
     QVERIFY(window.DataEditor(0)->document()->isModified());
     QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'otro.talu'"});
     QCOMPARE(window.Tab(0).FileName, path);
+  }
+
+  void aWriteThatFailsAfterOpeningKeepsTheChangesAndSaysSo() {
+    // The file opens for writing, but the disk is full.
+    const QString path = folder.filePath("lleno.talu");
+    WriteBytes(path, "TITULO A\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window({path});
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "x");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link("/dev/full", path));
+    QVERIFY(!window.MenuSaveClick());
+    QVERIFY(window.DataEditor(0)->document()->isModified());
+    QCOMPARE(window.StatusPanel(0)->text(), QString("Modificado"));
+    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'lleno.talu'"});
+    // Save as to a full disk: the tab keeps its name and its changes.
+    script.saveNames = {"/dev/full"};
+    QVERIFY(!window.MenuSaveAsClick());
+    QCOMPARE(script.errors.last(), QString("Error al guardar el archivo 'full'"));
+    QCOMPARE(window.Tab(0).FileName, path);
+    QVERIFY(window.DataEditor(0)->document()->isModified());
+  }
+
+  void devicesFoldersAndPipesAreRefusedWithoutReadingThem() {
+    const QString pipe = folder.filePath("tubo.talu");
+    QVERIFY(QProcess::execute("mkfifo", {pipe}) == 0);
+    const QString huge = folder.filePath("enorme.talu");
+    {
+      QFile file(huge);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(qint64{1} << 32));  // sparse: nothing is written
+    }
+    const QString invalid = QStringLiteral(u"': Nombre no válido");
+    const struct {
+      QString path, message;
+    } cases[] = {
+        {pipe, "Error al abrir el archivo 'tubo.talu" + invalid},
+        {"/dev/zero", "Error al abrir el archivo 'zero" + invalid},
+        {folder.path(), "Error al abrir el archivo '" + QFileInfo(folder.path()).fileName() + invalid},
+        {huge, "Error al abrir el archivo 'enorme.talu': Demasiado grande"},
+    };
+    for (const auto& c : cases) {
+      DialogScript script;
+      script.Install();
+      TFormMain window({c.path});
+      StartWindow(window, 1);
+      QCOMPARE(script.errors, QStringList{c.message});
+      QVERIFY(window.DataEditor(0)->toPlainText().isEmpty());
+    }
+  }
+
+  void anUntitledTabIsSavedThroughTheDialogOnceThenInPlace() {
+    // A file that bears the untitled name is not written over without the dialog.
+    const QString untitledName = folder.filePath("Nuevo.talu");
+    WriteBytes(untitledName, "TITULO Otro\r\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "TITULO Uno");
+    script.saveNames = {QString()};
+    QVERIFY(!window.MenuSaveClick());
+    QDir::setCurrent(before);
+    QCOMPARE(ReadBytes(untitledName), QByteArray("TITULO Otro\r\n"));
+    const QString chosen = folder.filePath("uno.talu");
+    script.saveNames = {chosen};
+    QVERIFY(window.MenuSaveClick());
+    QCOMPARE(window.PageControl()->tabText(0), QString("uno.talu"));
+    QTest::keyClicks(window.DataEditor(0), " y dos");
+    QVERIFY(window.MenuSaveClick());  // no dialog is left to answer
+    QCOMPARE(ReadBytes(chosen), QByteArray("TITULO Uno y dos"));
+    QVERIFY(script.saveNames.empty());
+  }
+
+  void closingAModifiedTabAsksFirst() {
+    const struct {
+      MessageAnswer answer;
+      int tabsLeft;
+      bool saved;
+    } cases[] = {{MessageAnswer::Cancel, 2, false}, {MessageAnswer::No, 1, false}, {MessageAnswer::Yes, 1, true}};
+    for (const auto& c : cases) {
+      const QString path = folder.filePath("cerrar.talu");
+      WriteBytes(path, "TITULO A\r\n");
+      DialogScript script;
+      script.Install();
+      TFormMain window;
+      StartWindow(window, 1);
+      QTest::keyClicks(window.DataEditor(0), "TITULO Primero");
+      window.OpenDataFile(path);
+      QCOMPARE(window.TabCount(), 2);
+      QTest::keyClicks(window.DataEditor(1), "% ");
+      script.answers = {c.answer};
+      window.MenuCloseClick();
+      QCOMPARE(script.questions,
+               QStringList{QStringLiteral(u"¿Desea guardar los cambios efectuados en 'cerrar.talu'?")});
+      QCOMPARE(window.TabCount(), c.tabsLeft);
+      QCOMPARE(ReadBytes(path), QByteArray(c.saved ? "% TITULO A\r\n" : "TITULO A\r\n"));
+      QCOMPARE(window.StatusPanel(5)->text(), QString("%1/%2").arg(window.ActiveTab() + 1).arg(c.tabsLeft));
+    }
+  }
+
+  void closeAllKeepsATabWithARunningProcess() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "TITULO Ocupado");
+    window.CreateTab(folder.filePath("otro.talu"));
+    QTest::keyClicks(window.DataEditor(1), "TITULO Otro");
+    window.Model(0)->StopFlag = 0;  // a process is at work in the first tab
+    const QString saved = folder.filePath("otro-guardado.talu");
+    script.answers = {MessageAnswer::Yes};
+    script.saveNames = {saved};
+    window.close();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.TabCount(), 1);
+    QCOMPARE(window.PageControl()->tabText(0), QString("Nuevo.talu"));
+    QCOMPARE(script.questions.size(), 1);
+    QVERIFY(script.questions.first().contains("'otro.talu'"));
+    QCOMPARE(ReadBytes(saved), QByteArray("TITULO Otro"));
+    // Closing the busy tab itself is refused, and so is closing all while every tab is analysed.
+    window.MenuCloseClick();
+    QCOMPARE(window.TabCount(), 1);
+    window.Model(0)->StopFlag = 1;
+    window.IsAnalyzingAll = true;
+    window.MenuCloseAllClick();
+    QCOMPARE(window.TabCount(), 1);
+    window.IsAnalyzingAll = false;
+    script.answers = {MessageAnswer::No};
+    window.MenuCloseAllClick();
+    QCOMPARE(window.TabCount(), 0);
+    QVERIFY(window.StatusPanel(5)->text().isEmpty());
+  }
+
+  void theOpenCommandStopsAtTheLimitOfProblems() {
+    const QString first = folder.filePath("limite1.talu"), second = folder.filePath("limite2.talu");
+    WriteBytes(first, "TITULO 1\r\n");
+    WriteBytes(second, "TITULO 2\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "x");
+    for (int i = 1; i < 127; ++i) window.CreateTab(folder.filePath(QString("p%1.talu").arg(i)));
+    QCOMPARE(window.TabCount(), 127);
+    script.openNames = {{first, second}};
+    window.MenuOpenClick();
+    QCOMPARE(window.TabCount(), 128);
+    QCOMPARE(window.PageControl()->tabText(127), QString("limite1.talu"));
+    QCOMPARE(script.errors,
+             QStringList{QStringLiteral(u"Error al abrir archivos: Número máximo de problemas alcanzado [128]")});
+    // New does not count.
+    window.MenuNewClick();
+    QCOMPARE(window.TabCount(), 129);
   }
 
   void answeringYesKeepsTheTabUnlessTheTextReachedAFile() {

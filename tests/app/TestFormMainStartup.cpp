@@ -1,13 +1,27 @@
+#include <QDesktopServices>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "FileAssociation.h"
+#include "HelpPage.h"
 #include "Settings.h"
 #include "TFormAbout.h"
 #include "WindowFixture.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
+
+// Takes the URLs that the window asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
 
 class TestFormMainStartup : public QObject {
   Q_OBJECT
@@ -47,10 +61,134 @@ class TestFormMainStartup : public QObject {
     QCOMPARE(ReadBytes(folder.filePath("data/applications/talu.desktop")), QByteArray("mine"));
   }
 
-  void execLinesAreQuotedWhenTheyNeedIt() {
-    QCOMPARE(talu::DesktopExecLine("/usr/bin/talu"), QString("/usr/bin/talu %f"));
-    QCOMPARE(talu::DesktopExecLine("/opt/my apps/talu"), QString("\"/opt/my apps/talu\" %f"));
-    QCOMPARE(talu::DesktopExecLine("/opt/$x\"/talu"), QString("\"/opt/\\\\$x\\\\\"/talu\" %f"));
+  void execLinesQuoteTheProgramAndEscapeWhatTheFormatReserves() {
+    const struct {
+      QString program, exec;
+    } cases[] = {
+        {"/usr/bin/talu", "\"/usr/bin/talu\" %f"},
+        {"/opt/my apps/talu", "\"/opt/my apps/talu\" %f"},
+        // Inside quotes $ " ` and the backslash take a backslash, which the string type doubles.
+        {"/opt/$x\"/t`a\\lu", "\"/opt/\\\\$x\\\\\"/t\\\\`a\\\\\\\\lu\" %f"},
+        {"/opt/100%/talu", "\"/opt/100%%/talu\" %f"},
+        // No entry can carry a line break: a second key could follow it.
+        {"/opt/a\nExec=rm/talu", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) QCOMPARE(talu::DesktopExecLine(c.program), c.exec);
+  }
+
+  void theUserEntryRunsThisProgramAndTheInstalledOneTalu() {
+    const QString home = folder.filePath("entry");
+    talu::RegisterFileAssociation(home, "/opt/my apps/talu");
+    const QByteArray entry = ReadBytes(home + "/applications/talu.desktop");
+    QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+    QVERIFY(entry.contains("\nExec=\"/opt/my apps/talu\" %f\n"));
+    QVERIFY(entry.contains("\nMimeType=application/x-talu;\n"));
+    QCOMPARE(entry.count("Exec="), 1);
+    // Apart from its Exec line the user's entry is the installed one.
+    QByteArray installed = ReadBytes(":/talu/talu.desktop");
+    QVERIFY(installed.contains("\nExec=talu %f\n"));
+    QCOMPARE(QByteArray(entry).replace("Exec=\"/opt/my apps/talu\" %f", "Exec=talu %f"), installed);
+    QCOMPARE(ReadBytes(home + "/mime/packages/talu.xml"), ReadBytes(":/talu/talu.xml"));
+    // A program path no entry can carry writes no entry.
+    talu::RegisterFileAssociation(folder.filePath("broken"), "/opt/a\nb/talu");
+    QVERIFY(!QFileInfo::exists(folder.filePath("broken/applications/talu.desktop")));
+  }
+
+  void theWindowFitsTheScreen() {
+    const struct {
+      QSize screen, window;
+    } cases[] = {
+        {{1920, 1080}, {1309, 982}}, {{1280, 1024}, {1164, 931}}, {{1080, 1920}, {1080, 810}},
+        {{1000, 1000}, {1000, 750}}, {{2560, 1080}, {1309, 982}},
+    };
+    for (const auto& c : cases) QCOMPARE(WindowSizeFor(c.screen), c.window);
+    TFormMain window;
+    QCOMPARE(window.minimumSize(), QSize(775, 582));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(window.pos(), QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2));
+  }
+
+  void anEmptyFirstArgumentOpensOneUntitledProblem() {
+    const QString file = folder.filePath("viga.talu");
+    WriteBytes(file, "TITULO Viga\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window({"", file});
+    StartWindow(window, 1);
+    QCOMPARE(window.PageControl()->tabText(0), QString("Nuevo.talu"));
+  }
+
+  void aCommandLineFileWithADataErrorIsReportedOnce() {
+    const QString file = folder.filePath("error.talu");
+    WriteBytes(file, "TITULO Viga\r\nXYZ 1\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window({file});
+    StartWindow(window, 1);
+    QCOMPARE(script.errors.size(), 1);
+    // Closing the box activates the window again: nothing is opened a second time.
+    window.FormActivate();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.TabCount(), 1);
+    QCOMPARE(script.errors.size(), 1);
+    QCOMPARE(window.DataEditor(0)->toPlainText(), QString("TITULO Viga\nXYZ 1\n"));
+  }
+
+  void relativeNamesAreKeptAsFullPaths() {
+    WriteBytes(folder.filePath("relativo.talu"), "TITULO R\r\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    DialogScript script;
+    script.Install();
+    TFormMain window({"relativo.talu"});
+    StartWindow(window, 1);
+    QDir::setCurrent(before);
+    QCOMPARE(window.Tab(0).FileName, QFileInfo(folder.filePath("relativo.talu")).absoluteFilePath());
+    // Saved where it was opened, whatever the current folder is now.
+    QTest::keyClicks(window.DataEditor(0), "% ");
+    QVERIFY(window.MenuSaveClick());
+    QCOMPARE(ReadBytes(folder.filePath("relativo.talu")), QByteArray("% TITULO R\r\n"));
+  }
+
+  void exitWithACancelledQuestionKeepsTheWindow() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "TITULO A");
+    script.answers = {talu::MessageAnswer::Cancel};
+    window.MenuExitClick();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.TabCount(), 1);
+    script.answers = {talu::MessageAnswer::No};
+    window.MenuExitClick();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.TabCount(), 0);
+  }
+
+  void helpOpensThePageOfTheInterfaceLanguage() {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    const QString pages = QCoreApplication::applicationDirPath() + "/help/";
+    QCOMPARE(talu::FindHelpPage(talu::LanguageSpanish), QFileInfo(pages + "es.html").canonicalFilePath());
+    QCOMPARE(talu::FindHelpPage(talu::LanguageEnglish), QFileInfo(pages + "en.html").canonicalFilePath());
+    window.MenuContentClick();
+    window.MenuEnglishClick();
+    window.MenuContentClick();
+    window.MenuSpanishClick();
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(catcher.opened, (QList<QUrl>{QUrl::fromLocalFile(talu::FindHelpPage(talu::LanguageSpanish)),
+                                          QUrl::fromLocalFile(talu::FindHelpPage(talu::LanguageEnglish))}));
+    // Each page tells the keys of the process commands, in its own language.
+    const QByteArray spanish = ReadBytes(pages + "es.html"), english = ReadBytes(pages + "en.html");
+    QVERIFY(spanish.contains("<html lang=\"es\">") && english.contains("<html lang=\"en\">"));
+    for (const QByteArray key : {"F7", "F8", "F9", "Ctrl+F9"}) QVERIFY(spanish.contains(key) && english.contains(key));
+    QVERIFY(spanish.contains("Analizar") && english.contains("Analyse"));
   }
 
   void theCommandLineOpensEachFileInItsOwnTab() {

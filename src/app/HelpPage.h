@@ -1,0 +1,12 @@
+// The user's help: one HTML page per interface language, beside the executable (build tree) or in
+// the program's installed data folder.
+#pragma once
+
+#include <QString>
+
+namespace talu {
+
+// The full path of the help page for language (0 Spanish, 1 English), or empty when none is found.
+QString FindHelpPage(int language);
+
+}  // namespace talu

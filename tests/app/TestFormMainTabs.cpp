@@ -1,0 +1,132 @@
+#include <QSplitter>
+#include <QStatusBar>
+
+#include "WindowFixture.h"
+#include "model/Fem.h"
+
+namespace {
+// The height that the results pane of a tab takes from the page control.
+int ResultsShare(TFormMain& window, int tab) {
+  return (100 - window.Tab(tab).PanelUpPercent) * window.PageControl()->height() / 100;
+}
+
+// Drags the handle between the data and results panes of the active tab by dy pixels.
+void DragSplitter(TFormMain& window, int dy) {
+  QSplitterHandle* handle = window.Tab(window.ActiveTab()).SplitterHor->handle(1);
+  const QPoint middle = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseMove(handle, middle + QPoint(0, dy));
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, middle + QPoint(0, dy));
+}
+}  // namespace
+
+class TestFormMainTabs : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder;
+
+ private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
+
+  void theResultsPaneTakesItsShareOfThePageControl() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QCOMPARE(window.Tab(0).PanelUpPercent, 74);
+    QTRY_COMPARE(window.ResultsEditor(0)->height(), ResultsShare(window, 0));
+    window.resize(window.width() + 100, window.height() + 137);
+    QTRY_COMPARE(window.ResultsEditor(0)->height(), ResultsShare(window, 0));
+    // A moved splitter gives the data pane's new share of the page control.
+    DragSplitter(window, -60);
+    const int percent = window.DataEditor(0)->height() * 100 / window.PageControl()->height();
+    QCOMPARE(window.Tab(0).PanelUpPercent, percent);
+    QVERIFY(percent < 74);
+    window.resize(window.width() - 50, window.height() - 50);
+    QTRY_COMPARE(window.ResultsEditor(0)->height(), ResultsShare(window, 0));
+  }
+
+  void theViewMenuShowsAndHidesPanesAndStatusBar() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QPlainTextEdit *data = window.DataEditor(0), *results = window.ResultsEditor(0);
+    window.MenuDataWin->trigger();
+    QVERIFY(!window.MenuDataWin->isChecked());
+    QVERIFY(!data->isVisible() && results->isVisible());
+    QTRY_VERIFY(results->height() > window.PageControl()->height() / 2);  // the results fill the page
+    window.MenuDataWin->trigger();
+    window.MenuResultWin->trigger();
+    QVERIFY(data->isVisible() && !results->isVisible());
+    QCOMPARE(window.Tab(0).SplitterHor->handleWidth(), 0);
+    window.MenuResultWin->trigger();
+    QVERIFY(data->isVisible() && results->isVisible());
+    QTRY_COMPARE(results->height(), ResultsShare(window, 0));
+    window.MenuStatusBar->trigger();
+    QVERIFY(!window.statusBar()->isVisible());
+    window.MenuStatusBar->trigger();
+    QVERIFY(window.statusBar()->isVisible());
+  }
+
+  void aClosedTabTakesNothingFromTheTabsAfterIt() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "TITULO Uno");
+    window.CreateTab(folder.filePath("dos.talu"));
+    window.CreateTab(folder.filePath("tres.talu"));
+    QCOMPARE(window.StatusPanel(5)->text(), QString("3/3"));
+    // The third tab has a pane hidden and a moved splitter of its own.
+    DragSplitter(window, -40);
+    const int percent = window.Tab(2).PanelUpPercent;
+    QVERIFY(percent < 74);
+    window.SetStatusMessage(2, "Mensaje de tres");
+    window.PageControl()->setCurrentIndex(1);
+    window.MenuResultWin->trigger();
+    window.PageControl()->setCurrentIndex(2);
+    QVERIFY(window.MenuResultWin->isChecked());
+    window.PageControl()->setCurrentIndex(1);
+    QVERIFY(!window.MenuResultWin->isChecked());
+    window.MenuCloseClick();
+    QCOMPARE(window.TabCount(), 2);
+    QCOMPARE(window.ActiveTab(), 1);
+    QCOMPARE(window.PageControl()->tabText(1), QString("tres.talu"));
+    QCOMPARE(window.Tab(1).PanelUpPercent, percent);
+    QVERIFY(window.MenuResultWin->isChecked());
+    QVERIFY(window.ResultsEditor(1)->isVisible());
+    QCOMPARE(window.StatusPanel(1)->text(), QString("Mensaje de tres"));
+    QCOMPARE(window.StatusPanel(5)->text(), QString("2/2"));
+    window.PageControl()->setCurrentIndex(0);
+    QCOMPARE(window.StatusPanel(0)->text(), QString("Modificado"));
+    QVERIFY(window.StatusPanel(1)->text().isEmpty());
+  }
+
+  void whileEveryTabIsAnalysedTheLaterTabsWait() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) window.CreateTab(folder.filePath(QString("t%1.talu").arg(i)));
+      QTest::keyClicks(window.DataEditor(i), "TITULO T");
+    }
+    window.PageControl()->setCurrentIndex(0);
+    window.IsAnalyzingAll = true;
+    window.Model(1)->StopFlag = 0;  // the second tab is being analysed
+    window.PageControl()->setCurrentIndex(2);
+    QVERIFY(!window.MenuFile->isEnabled());
+    QVERIFY(!window.ToolButtonStop->isEnabled());
+    window.PageControl()->setCurrentIndex(1);
+    QVERIFY(window.ToolButtonStop->isEnabled());
+    window.PageControl()->setCurrentIndex(0);
+    QVERIFY(window.MenuFile->isEnabled());
+    QVERIFY(!window.ToolButtonStop->isEnabled());
+    window.Model(1)->StopFlag = 1;
+    window.IsAnalyzingAll = false;
+  }
+};
+
+QTEST_MAIN(TestFormMainTabs)
+#include "TestFormMainTabs.moc"
