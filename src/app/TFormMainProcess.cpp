@@ -88,7 +88,7 @@ void TFormMain::MenuActualizeClick() {
     CreateModel(tab);
     if (IsActualizeAlone) DisableControls(false);
     ResetModel(tab);
-    problem->Fem->ReadData(talu::EditorTextToData(problem->MemoData->toPlainText()));
+    problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()));
     SyncOptionsWithModel(tab);
     PopCursor(tab);
     IsActualizing = false;
