@@ -282,10 +282,7 @@ class TestFormMainFiles : public QObject {
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    for (int i = 0; i < 3; ++i) {
-      if (i > 0) window.CreateTab(folder.filePath(QString("t%1.talu").arg(i)));
-      QTest::keyClicks(window.DataEditor(i), "x");
-    }
+    TypeIntoTabs(window, folder, 3, "x");
     window.PageControl()->setCurrentIndex(1);
     script.answers = {MessageAnswer::No, MessageAnswer::Cancel};
     window.MenuCloseAllClick();

@@ -108,11 +108,7 @@ class TestFormMainTabs : public QObject {
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    for (int i = 0; i < 3; ++i) {
-      if (i > 0) window.CreateTab(folder.filePath(QString("t%1.talu").arg(i)));
-      QTest::keyClicks(window.DataEditor(i), "TITULO T");
-    }
-    window.PageControl()->setCurrentIndex(0);
+    TypeIntoTabs(window, folder, 3, "TITULO T");
     window.IsAnalyzingAll = true;
     window.Model(1)->StopFlag = 0;  // the second tab is being analysed
     window.PageControl()->setCurrentIndex(2);

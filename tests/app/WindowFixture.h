@@ -73,6 +73,16 @@ inline void StartWindow(TFormMain& window, int expectedTabs) {
   QTRY_COMPARE(window.TabCount(), expectedTabs);
 }
 
+// Grows a started window of one tab to count tabs named t1.talu, t2.talu, ... in folder, types text
+// into each, and leaves the first one active.
+inline void TypeIntoTabs(TFormMain& window, const QTemporaryDir& folder, int count, const QString& text) {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) window.CreateTab(folder.filePath(QString("t%1.talu").arg(i)));
+    QTest::keyClicks(window.DataEditor(i), text);
+  }
+  window.PageControl()->setCurrentIndex(0);
+}
+
 // Model text written in the source (cp1252 literals) as Qt text.
 inline QString Q(const char* modelText) { return talu::ToQString(modelText); }
 
