@@ -374,7 +374,7 @@ void SizesUpTo(benchmark::internal::Benchmark* benchmark) {
 // A size is left out where one solution would take more than about five minutes: the profile
 // Cholesky costs n b^2 for n equations of half bandwidth b, which grows as n^2 in the plane
 // (10^6 would take some ten minutes and a 6 GB profile) and as n^(7/3) in space (3 10^5, some
-// half an hour).
+// three quarters of an hour).
 BENCHMARK_CAPTURE(NumberingAssembly, plane, 2)->Apply(SizesUpTo<1000000>);
 BENCHMARK_CAPTURE(NumberingAssembly, space, 3)->Apply(SizesUpTo<1000000>);
 BENCHMARK_CAPTURE(Cholesky, plane, 2)->Apply(SizesUpTo<300000>);
