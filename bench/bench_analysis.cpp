@@ -1,91 +1,383 @@
-// Numbering, assembly, and factorisation with solution of generated plane and space frames of
-// growing size, reported per degree of freedom.
+// Numbering, assembly, profile Cholesky and conjugate gradients on generated plane and space
+// frames of 10^3 to 10^6 degrees of freedom, beside Eigen's SimplicialLLT and ConjugateGradient
+// on the same matrices. The phase times, the profile before and after renumbering, the peak
+// memory and the ratios TALU time / Eigen time are benchmark counters.
+//
+// Memory is counted by this program's own operator new: the bytes in use, and their peak, as
+// the allocator reports them (malloc_usable_size). Eigen allocates with malloc and is not counted.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/SparseCholesky>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "../tests/analysis/AnalysisModelFixture.h"
-#include "analysis/AnalysisStaticLineal.h"
 #include "analysis/SolveDirectCholesky.h"
+#include "analysis/SolveIterativeConjugategradient.h"
+
+namespace {
+
+std::atomic<std::size_t> bytesInUse{0};
+std::atomic<std::size_t> bytesPeak{0};
+
+void* CountAllocation(void* pointer) {
+  if (pointer == nullptr) return nullptr;
+  const std::size_t now = bytesInUse.fetch_add(malloc_usable_size(pointer), std::memory_order_relaxed) +
+                          malloc_usable_size(pointer);
+  std::size_t peak = bytesPeak.load(std::memory_order_relaxed);
+  while (now > peak && !bytesPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+  return pointer;
+}
+
+// Kept out of line: inlined into a delete expression, GCC takes the free for a mismatch.
+[[gnu::noinline]] void ReleaseCounted(void* pointer) noexcept {
+  if (pointer == nullptr) return;
+  bytesInUse.fetch_sub(malloc_usable_size(pointer), std::memory_order_relaxed);
+  std::free(pointer);
+}
+
+}  // namespace
+
+// The replaceable allocation functions; the over-aligned forms stay the library's (nothing here
+// is over-aligned).
+void* operator new(std::size_t size) {
+  void* pointer = CountAllocation(std::malloc(size == 0 ? 1 : size));
+  if (pointer == nullptr) throw std::bad_alloc();
+  return pointer;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return CountAllocation(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* pointer) noexcept { ReleaseCounted(pointer); }
+void operator delete[](void* pointer) noexcept { ReleaseCounted(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { ReleaseCounted(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { ReleaseCounted(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { ReleaseCounted(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { ReleaseCounted(pointer); }
 
 using namespace talu;
 using talu::testing::BarModel;
 
 namespace {
 
-// A square grid of frame bars (a cube in space) of about the given node count, fixed on its
-// first row (face), loaded at its last node.
-std::unique_ptr<BarModel> Frame(int dimension, long nodeCount) {
+// The highest number of bytes in use since construction, above those in use at construction.
+class MemoryPeak {
+ public:
+  MemoryPeak() : base_(bytesInUse.load()) { bytesPeak.store(base_); }
+  double BytesAbove() const { return static_cast<double>(bytesPeak.load() - base_); }
+
+ private:
+  std::size_t base_;
+};
+
+template <class Work>
+double Seconds(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A building frame of about the given number of degrees of freedom, four times as wide as it is
+// high (and, in space, four times as wide as it is deep), its nodes listed storey by storey and
+// its base fixed; the last node carries a horizontal force. Numbered storey by storey the half
+// bandwidth spans a whole storey; renumbered it spans about the height.
+std::unique_ptr<BarModel> Frame(int dimension, long targetDofs) {
   auto model = std::make_unique<BarModel>(dimension, 2);
-  const int side = dimension == 2 ? static_cast<int>(std::sqrt(static_cast<double>(nodeCount)))
-                                  : static_cast<int>(std::cbrt(static_cast<double>(nodeCount)));
-  const int layers = dimension == 2 ? 1 : side;
-  std::vector<Node<double>*> nodes;
-  for (int k = 0; k < layers; ++k)
-    for (int j = 0; j < side; ++j)
-      for (int i = 0; i < side; ++i)
-        nodes.push_back(dimension == 2 ? model->AddNode({1.0 * i, 1.0 * j}) : model->AddNode({1.0 * i, 1.0 * j, 1.0 * k}));
-  const auto at = [&](int i, int j, int k) { return nodes[(k * side + j) * side + i]; };
+  const int dofsPerNode = 3 * dimension - 3;
+  const double nodes = static_cast<double>(targetDofs) / dofsPerNode;
+  const double side = dimension == 2 ? std::sqrt(nodes / 4) : std::cbrt(nodes / 4);
+  const int height = std::max(2, static_cast<int>(std::lround(side)));
+  const int width = 4 * height;
+  const int depth = dimension == 2 ? 1 : height;
+  std::vector<Node<double>*> grid;
+  for (int k = 0; k < height; ++k)
+    for (int j = 0; j < depth; ++j)
+      for (int i = 0; i < width; ++i)
+        grid.push_back(dimension == 2 ? model->AddNode({1.0 * i, 1.0 * k})
+                                      : model->AddNode({1.0 * i, 1.0 * j, 1.0 * k}));
+  const auto at = [&](int i, int j, int k) { return grid[(static_cast<std::size_t>(k) * depth + j) * width + i]; };
   const std::vector<double> section =
       dimension == 2 ? std::vector<double>{0.01, 1e-4} : std::vector<double>{0.01, 1e-4, 1e-4, 2e-4};
-  for (int k = 0; k < layers; ++k)
-    for (int j = 0; j < side; ++j)
-      for (int i = 0; i < side; ++i) {
-        if (i + 1 < side) model->AddFrame(at(i, j, k), at(i + 1, j, k), section);
-        if (j + 1 < side) model->AddFrame(at(i, j, k), at(i, j + 1, k), section);
-        if (k + 1 < layers) model->AddFrame(at(i, j, k), at(i, j, k + 1), section);
-        if (j == 0) model->Fix(at(i, j, k), 0, dimension == 2 ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 3, 4, 5});
+  std::vector<int> allDofs(static_cast<std::size_t>(dofsPerNode));
+  for (int d = 0; d < dofsPerNode; ++d) allDofs[static_cast<std::size_t>(d)] = d;
+  for (int k = 0; k < height; ++k)
+    for (int j = 0; j < depth; ++j)
+      for (int i = 0; i < width; ++i) {
+        if (i + 1 < width) model->AddFrame(at(i, j, k), at(i + 1, j, k), section);
+        if (j + 1 < depth) model->AddFrame(at(i, j, k), at(i, j + 1, k), section);
+        if (k + 1 < height) model->AddFrame(at(i, j, k), at(i, j, k + 1), section);
+        if (k == 0) model->Fix(at(i, j, k), 0, allDofs);
       }
-  nodes.back()->Loads[1][0] = 1;
+  grid.back()->Loads[1][0] = 1;
+  model->fem.Renumbering = 1;
+  model->Prepare();
+  model->ComputeElementMatrices();
   return model;
 }
 
-void Report(benchmark::State& state, const BarModel& model) {
-  state.counters["dof"] = model.fem.DofCount;
-  state.counters["time/dof"] =
-      benchmark::Counter(model.fem.DofCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// Stored entries and half bandwidth of the profile that a lower-triangle matrix gives.
+struct ProfileShape {
+  double Entries = 0;
+  double HalfBandwidth = 0;
+};
+
+ProfileShape ShapeOf(const MatrixCsr<double>& lower) {
+  ProfileShape shape;
+  for (int i = 0; i < lower.RowCount; ++i) {
+    if (lower.RowFill[i] == 0) continue;
+    const double width = static_cast<double>(i) - static_cast<double>(lower.Columns[lower.RowStart[i]]);
+    shape.Entries += width + 1;
+    shape.HalfBandwidth = std::max(shape.HalfBandwidth, width);
+  }
+  return shape;
 }
 
-void Numbering(benchmark::State& state, int dimension) {
-  auto model = Frame(dimension, state.range(0));
-  model->fem.Renumbering = 1;
-  model->Prepare();
-  for (auto _ : state) model->fem.NumberDofs(nullptr, true);
-  Report(state, *model);
+// The system as Eigen holds it: a prescribed equation becomes a row and column of the identity,
+// with its value on the right, as the conjugate-gradient solver prepares it. The frames prescribe
+// zeros only, so no coupling term moves to the right-hand side.
+template <int Options>
+Eigen::SparseMatrix<double, Options> EigenMatrix(const MatrixCsr<double>& matrix, const std::vector<char>& prescribed,
+                                                 bool lowerOnly) {
+  std::vector<Eigen::Triplet<double>> terms;
+  terms.reserve(matrix.TermCount);
+  for (int i = 0; i < matrix.RowCount; ++i)
+    for (std::uint64_t p = matrix.RowStart[i]; p < matrix.RowStart[i] + matrix.RowFill[i]; ++p) {
+      const auto j = static_cast<int>(matrix.Columns[p]);
+      if (lowerOnly && j > i) continue;
+      if (prescribed[i] != 0 || prescribed[j] != 0) {
+        if (i == j) terms.emplace_back(i, i, 1.0);
+      } else {
+        terms.emplace_back(i, j, matrix.Values[p]);
+      }
+    }
+  Eigen::SparseMatrix<double, Options> result(matrix.RowCount, matrix.RowCount);
+  result.setFromTriplets(terms.begin(), terms.end());
+  return result;
 }
 
-void Assembly(benchmark::State& state, int dimension) {
+Eigen::VectorXd EigenRightHandSide(const Solve<double>& solver) {
+  Eigen::VectorXd b(static_cast<Eigen::Index>(solver.Loads.size()));
+  for (std::size_t i = 0; i < solver.Loads.size(); ++i)
+    b[static_cast<Eigen::Index>(i)] = solver.Prescribed[i] != 0 ? solver.Unknowns[i] : solver.Loads[i];
+  return b;
+}
+
+// Largest difference between the two solutions, relative to the largest value.
+double RelativeDifference(const std::vector<double>& talu, const Eigen::VectorXd& eigen) {
+  double difference = 0;
+  double largest = 0;
+  for (std::size_t i = 0; i < talu.size(); ++i) {
+    difference = std::max(difference, std::abs(talu[i] - eigen[static_cast<Eigen::Index>(i)]));
+    largest = std::max(largest, std::abs(talu[i]));
+  }
+  return largest > 0 ? difference / largest : difference;
+}
+
+// Both solvers stop well below this: a larger difference is a wrong solution, not round-off.
+void CheckAgreement(benchmark::State& state, double difference) {
+  if (difference > 1e-6) state.SkipWithError("the solutions of TALU and Eigen differ");
+}
+
+SolveContext<double> ContextOf(const BarModel& model) {
+  SolveContext<double> context;
+  context.DofCount = model.fem.DofCount;
+  context.MatrixStorage = model.fem.MatrixStorage;
+  context.StiffnessReference = model.fem.Elements.front()->MatrixOwner()->Stiffness.front().front();
+  return context;
+}
+
+void Select(BarModel& model, bool iterative) {
+  model.fem.Iterative = iterative ? 1 : 0;
+  model.fem.MatrixStorage = iterative ? 2 : 1;
+}
+
+benchmark::Counter Average(double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); }
+benchmark::Counter Bytes(double bytes) {
+  return benchmark::Counter(bytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+
+// Renumbering and assembly into the profile's lower triangle: their times, the profile and half
+// bandwidth in the list order and renumbered, and the memory the two steps take.
+void NumberingAssembly(benchmark::State& state, int dimension) {
+  const double modelBytes = static_cast<double>(bytesInUse.load());
   auto model = Frame(dimension, state.range(0));
-  model->fem.Renumbering = 1;
-  model->Prepare();
-  model->ComputeElementMatrices();
+  Select(*model, false);
+  MatrixCsr<double> natural;
+  model->fem.AssembleStiffness(natural, true, nullptr);
+  const ProfileShape before = ShapeOf(natural);
+  natural = MatrixCsr<double>();
+  const double builtBytes = static_cast<double>(bytesInUse.load()) - modelBytes;
+
+  double numbering = 0, assembly = 0, peak = 0;
   MatrixCsr<double> matrix;
-  for (auto _ : state) model->fem.AssembleStiffness(matrix, false, nullptr);
-  Report(state, *model);
-  state.counters["bytes/dof"] = static_cast<double>(matrix.CapacityBytes()) / model->fem.DofCount;
+  for (auto _ : state) {
+    matrix = MatrixCsr<double>();
+    const MemoryPeak memory;
+    const double n = Seconds([&] { model->fem.NumberDofs(nullptr, true); });
+    const double a = Seconds([&] { model->fem.AssembleStiffness(matrix, false, nullptr); });
+    peak = std::max(peak, memory.BytesAbove());
+    numbering += n;
+    assembly += a;
+    state.SetIterationTime(n + a);
+  }
+  const ProfileShape after = ShapeOf(matrix);
+  state.counters["dof"] = model->fem.DofCount;
+  state.counters["numbering_s"] = Average(numbering);
+  state.counters["assembly_s"] = Average(assembly);
+  state.counters["terms"] = static_cast<double>(matrix.TermCount);
+  state.counters["profile_list"] = before.Entries;
+  state.counters["profile"] = after.Entries;
+  state.counters["reduction"] = before.Entries / after.Entries;
+  state.counters["band_list"] = before.HalfBandwidth;
+  state.counters["band"] = after.HalfBandwidth;
+  state.counters["model_B"] = Bytes(builtBytes);
+  state.counters["peak_B"] = Bytes(peak);
 }
 
-// Assembly, factorisation (or iteration) and solution of the one load state.
-void Solution(benchmark::State& state, int dimension, bool iterative) {
+// Profile Cholesky of the assembled system: the copy into the profile, the factorisation and the
+// substitutions, beside SimplicialLLT (its ordering, analysis, factorisation and solution).
+void Cholesky(benchmark::State& state, int dimension) {
   auto model = Frame(dimension, state.range(0));
-  model->fem.Renumbering = 1;
-  model->fem.Iterative = iterative ? 1 : 0;
-  model->fem.MatrixStorage = iterative ? 2 : 1;
-  model->Prepare();
-  model->ComputeElementMatrices();
-  AnalysisStaticLineal<double> analysis(&model->fem);
-  for (auto _ : state) analysis.Run(nullptr, PhaseSolve, true, 1e12);
-  Report(state, *model);
+  Select(*model, false);
+  double copy = 0, factorisation = 0, solution = 0, reference = 0, peak = 0, difference = 0, entries = 0;
+  for (auto _ : state) {
+    const MemoryPeak memory;
+    SolveDirectCholesky<double> solver(ContextOf(*model));
+    model->fem.AssembleStiffness(solver.Matrix, false, nullptr);
+    model->fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    const Eigen::VectorXd b = EigenRightHandSide(solver);
+    double estimate = 0;
+    bool failed = false;
+    const double c = Seconds([&] { solver.PrepareSystem(); });
+    const double f = Seconds([&] {
+      failed = FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns, solver.Prescribed, 1e12,
+                                        true, false, estimate, nullptr);
+    });
+    const double s = Seconds([&] {
+      failed = failed || FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns,
+                                                  solver.Prescribed, 1e12, false, true, estimate, nullptr);
+    });
+    peak = std::max(peak, memory.BytesAbove());
+    if (failed) {
+      state.SkipWithError("the profile Cholesky failed");
+      break;
+    }
+    entries = 0;
+    for (const auto& row : solver.Profile.Rows) entries += static_cast<double>(row.size());
+
+    const auto a = EigenMatrix<Eigen::ColMajor>(solver.Matrix, solver.Prescribed, true);
+    Eigen::SimplicialLLT<Eigen::SparseMatrix<double>, Eigen::Lower> llt;
+    Eigen::VectorXd x;
+    reference += Seconds([&] {
+      llt.compute(a);
+      x = llt.solve(b);
+    });
+    if (llt.info() != Eigen::Success) {
+      state.SkipWithError("SimplicialLLT failed");
+      break;
+    }
+    difference = std::max(difference, RelativeDifference(solver.Unknowns, x));
+    copy += c;
+    factorisation += f;
+    solution += s;
+    state.SetIterationTime(c + f + s);
+  }
+  CheckAgreement(state, difference);
+  state.counters["dof"] = model->fem.DofCount;
+  state.counters["copy_s"] = Average(copy);
+  state.counters["factor_s"] = Average(factorisation);
+  state.counters["solve_s"] = Average(solution);
+  state.counters["profile"] = entries;
+  state.counters["peak_B"] = Bytes(peak);
+  state.counters["llt_s"] = Average(reference);
+  state.counters["talu/llt"] = (copy + factorisation + solution) / reference;
+  state.counters["difference"] = difference;
+}
+
+// Jacobi-preconditioned conjugate gradients on the whole rows, beside Eigen's ConjugateGradient
+// with its diagonal preconditioner, the same stop ratio and the same iteration limit.
+void ConjugateGradient(benchmark::State& state, int dimension) {
+  auto model = Frame(dimension, state.range(0));
+  Select(*model, true);
+  double iterating = 0, reference = 0, peak = 0, difference = 0;
+  int iterations = 0;
+  Eigen::Index referenceIterations = 0;
+  for (auto _ : state) {
+    const MemoryPeak memory;
+    SolveIterativeConjugategradientCpu<double> solver(ContextOf(*model));
+    model->fem.AssembleStiffness(solver.Matrix, false, nullptr);
+    model->fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    bool failed = false;
+    const double t = Seconds([&] {
+      solver.PrepareSystem();
+      failed = solver.SolveState(1, nullptr, 0);
+    });
+    peak = std::max(peak, memory.BytesAbove());
+    if (failed) {
+      state.SkipWithError("the conjugate gradients did not converge");
+      break;
+    }
+    iterations = solver.Model.IterationCount;
+
+    const auto a = EigenMatrix<Eigen::RowMajor>(solver.Matrix, solver.Prescribed, false);
+    const Eigen::VectorXd b = EigenRightHandSide(solver);
+    Eigen::ConjugateGradient<Eigen::SparseMatrix<double, Eigen::RowMajor>, Eigen::Lower | Eigen::Upper> cg;
+    cg.setTolerance(SolveIterativeConjugategradient<double>::ConvergenceRatio);
+    cg.setMaxIterations(SolveIterativeConjugategradient<double>::IterationLimit);
+    Eigen::VectorXd x;
+    reference += Seconds([&] {
+      cg.compute(a);
+      x = cg.solve(b);
+    });
+    if (cg.info() != Eigen::Success) {
+      state.SkipWithError("Eigen's ConjugateGradient did not converge");
+      break;
+    }
+    referenceIterations = cg.iterations();
+    difference = std::max(difference, RelativeDifference(solver.Unknowns, x));
+    iterating += t;
+    state.SetIterationTime(t);
+  }
+  CheckAgreement(state, difference);
+  state.counters["dof"] = model->fem.DofCount;
+  state.counters["iterations"] = iterations;
+  state.counters["cg_s"] = Average(iterating);
+  state.counters["peak_B"] = Bytes(peak);
+  state.counters["eigen_iterations"] = static_cast<double>(referenceIterations);
+  state.counters["eigen_cg_s"] = Average(reference);
+  state.counters["talu/eigen"] = iterating / reference;
+  state.counters["difference"] = difference;
+}
+
+// Sizes from 10^3 to 10^6 degrees of freedom, half a decade apart, up to the given cap.
+template <long Cap>
+void SizesUpTo(benchmark::internal::Benchmark* benchmark) {
+  for (long size : {1000L, 3000L, 10000L, 30000L, 100000L, 300000L, 1000000L})
+    if (size <= Cap) benchmark->Arg(size);
+  benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Numbering, plane, 2)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Numbering, space, 3)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Assembly, plane, 2)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Assembly, space, 3)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Solution, plane_cholesky, 2, false)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Solution, plane_cg, 2, true)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Solution, space_cholesky, 3, false)->RangeMultiplier(2)->Range(1 << 9, 1 << 11)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Solution, space_cg, 3, true)->RangeMultiplier(4)->Range(1 << 10, 1 << 12)->Unit(benchmark::kMillisecond);
+// A size is left out where one solution would take more than about five minutes: the profile
+// Cholesky costs n b^2 for n equations of half bandwidth b, which grows as n^2 in the plane
+// (10^6 would take some ten minutes and a 6 GB profile) and as n^(7/3) in space (3 10^5, some
+// three quarters of an hour).
+BENCHMARK_CAPTURE(NumberingAssembly, plane, 2)->Apply(SizesUpTo<1000000>);
+BENCHMARK_CAPTURE(NumberingAssembly, space, 3)->Apply(SizesUpTo<1000000>);
+BENCHMARK_CAPTURE(Cholesky, plane, 2)->Apply(SizesUpTo<300000>);
+BENCHMARK_CAPTURE(Cholesky, space, 3)->Apply(SizesUpTo<100000>);
+BENCHMARK_CAPTURE(ConjugateGradient, plane, 2)->Apply(SizesUpTo<1000000>);
+BENCHMARK_CAPTURE(ConjugateGradient, space, 3)->Apply(SizesUpTo<1000000>);

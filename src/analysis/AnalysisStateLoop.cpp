@@ -61,7 +61,8 @@ bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErr
 
 template <class T>
 bool AnalysisStateLoop<T>::HasZeroFreeDiagonal() const {
-  // The iterative set-up would report such an equation as singular without naming the state.
+  // Found before the iterative set-up would throw on it, so that the state is recorded as failed
+  // and, without reporting, returned rather than thrown.
   for (int i = 0; i < model_.DofCount; ++i)
     if (solver_.Prescribed.at(static_cast<std::size_t>(i)) == 0 && solver_.Matrix.At(i, i) == 0) return true;
   return false;

@@ -96,7 +96,7 @@ void SolveIterativeConjugategradientElements<T>::PrepareSystem() {
 }
 
 template <class T>
-void SolveIterativeConjugategradientElements<T>::Setup(ProgressCallback) {
+void SolveIterativeConjugategradientElements<T>::Setup(int, ProgressCallback) {
   BuildElementStructures();
   const auto n = static_cast<std::size_t>(this->Model.DofCount);
   this->Solution.assign(n, 0);

@@ -18,7 +18,7 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   void PrepareSystem() override;
   // Element equations, full element matrices, the elements of every equation, then x, r and the
   // inverse diagonal.
-  void Setup(ProgressCallback callback) override;
+  void Setup(int state, ProgressCallback callback) override;
   void SubtractProduct() override;
   void MultiplyDirection() override;
 

@@ -71,7 +71,7 @@ void SolveIterativeConjugategradient<T>::PrepareSystem() {
 }
 
 template <class T>
-void SolveIterativeConjugategradient<T>::Setup(ProgressCallback) {
+void SolveIterativeConjugategradient<T>::Setup(int, ProgressCallback) {
   RequireAssembledMatrix();
   const auto n = static_cast<std::size_t>(this->Model.DofCount);
   Solution.assign(n, 0);
@@ -88,7 +88,7 @@ void SolveIterativeConjugategradient<T>::Setup(ProgressCallback) {
 template <class T>
 bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback callback, T) {
   SolveContext<T>& model = this->Model;
-  Setup(callback);
+  Setup(state, callback);
 
   // Scale of the singular-solution test: the largest free load over a typical stiffness.
   T largestLoad = 0;
@@ -150,17 +150,16 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
 }
 
 template <class T>
-void SolveIterativeConjugategradientCpu<T>::Setup(ProgressCallback callback) {
-  SolveIterativeConjugategradient<T>::Setup(callback);
+void SolveIterativeConjugategradientCpu<T>::Setup(int state, ProgressCallback callback) {
+  SolveIterativeConjugategradient<T>::Setup(state, callback);
   const int n = this->Model.DofCount;
   this->InverseDiagonal.assign(static_cast<std::size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     if (!this->IsFree(i)) continue;
     const T diagonal = this->Matrix.At(i, i);
-    // Always worded for state 1: the set-up is not told which state it prepares.
     if (diagonal == 0)
-      throw Error<std::string>(ErrorCodeData,
-                               "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular");
+      throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                               " con matriz de rigidez singular");
     this->InverseDiagonal[i] = 1 / diagonal;
   }
 }

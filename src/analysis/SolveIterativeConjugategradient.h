@@ -42,7 +42,8 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   bool SolveState(int state, ProgressCallback callback, T conditionLimit) override;
 
   // The common set-up: x and r from the starting values and the loads of the free equations.
-  virtual void Setup(ProgressCallback callback);
+  // The state is the one being solved, named in the set-up's failures.
+  virtual void Setup(int state, ProgressCallback callback);
   virtual void Finish() = 0;
   virtual T ResidualNorm() const = 0;
   virtual T DotDirectionResidual() const = 0;
@@ -65,7 +66,7 @@ class SolveIterativeConjugategradientCpu : public SolveIterativeConjugategradien
   using SolveIterativeConjugategradient<T>::SolveIterativeConjugategradient;
 
   // The common set-up, then the Jacobi preconditioner from the diagonal of the matrix.
-  void Setup(ProgressCallback callback) override;
+  void Setup(int state, ProgressCallback callback) override;
   void Finish() override {}
   T ResidualNorm() const override;
   T DotDirectionResidual() const override;

@@ -131,16 +131,31 @@ TEST(SolveIterativeConjugategradient, ProgressTextsAndStartingValues) {
   }
 }
 
-TEST(SolveIterativeConjugategradient, ZeroDiagonalHasTheFixedMessage) {
-  SymmetricSystem system = FromDense({{2, 1, 0}, {1, 0, 1}, {0, 1, 2}});
-  system.loads = {1, 1, 1};
-  IterativeRun run(system);
-  try {
-    run.Solve(3);
-    FAIL() << "no error";
-  } catch (const Error<std::string>& error) {
-    EXPECT_EQ(error.code, ErrorCodeData);
-    EXPECT_EQ(error.message, "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular");
+// Equation 1 has no stiffness of its own: held in state 1, free in state 2. The failure of the
+// set-up names the state being solved, for a missing diagonal term and for a stored zero.
+TEST(SolveIterativeConjugategradient, ZeroDiagonalNamesTheFailingState) {
+  const SymmetricSystem missing = FromDense({{2, 1, 0}, {1, 0, 1}, {0, 1, 2}});
+  SymmetricSystem storedZero = missing;
+  storedZero.rows[1].insert(storedZero.rows[1].begin() + 1, {1, 0.0});
+  for (const SymmetricSystem* system : std::vector<const SymmetricSystem*>{&missing, &storedZero}) {
+    SymmetricSystem held = *system;
+    held.loads = {1, 0, 1};
+    held.prescribed = {0, 1, 0};
+    IterativeRun run(held);
+    ASSERT_FALSE(run.Solve(1));
+    EXPECT_NEAR(run.solver.Unknowns[0], 0.5, 1e-12);
+
+    SymmetricSystem free = *system;
+    free.loads = {1, 1, 1};
+    LoadSystem(run.solver, free, 2);
+    run.solver.PrepareSystem();
+    try {
+      run.Solve(2);
+      FAIL() << "no error";
+    } catch (const Error<std::string>& error) {
+      EXPECT_EQ(error.code, ErrorCodeData);
+      EXPECT_EQ(error.message, "Error en análisis: Sistema de ecuaciones del estado 2 con matriz de rigidez singular");
+    }
   }
 }
 
