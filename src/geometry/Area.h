@@ -32,6 +32,7 @@ class Area {
   std::vector<Line<T>*> Lines;  // boundary lines; of a coupling group, the coupled lines
   std::vector<Node<T>*> Nodes;  // owned by the model's node list
   std::vector<std::vector<Node<T>*>> ElementNodes;  // per mesh cell, in the element's node order
+  std::vector<std::vector<T>> Accelerations;         // per load state
 
   Area(const Area&) = delete;
   Area& operator=(const Area&) = delete;

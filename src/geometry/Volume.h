@@ -12,6 +12,8 @@ namespace talu {
 
 template <class T>
 class Area;
+template <class T>
+class Element;
 
 enum VolumeMeshKind : int {
   VolumeMeshCoupling = 0,
@@ -28,7 +30,13 @@ class Volume {
   int MeshKind;
   int ElementKind = 0;          // 0 none, 14 field, 18 solid
   std::vector<Area<T>*> Areas;  // bounding areas; of a coupling group, the coupled areas
-  std::vector<Node<T>*> Nodes;  // owned by the model's node list
+  ::talu::Material<T>* Material = nullptr;
+  std::vector<Node<T>*> Nodes;        // owned by the model's node list
+  std::vector<Element<T>*> Elements;  // owned by the model's element list
+  // Per load state; a state beyond a list's end, or an empty row, carries no such load.
+  std::vector<T> TemperatureIncrements;
+  std::vector<std::vector<T>> Accelerations;
+  std::vector<std::vector<T>> VolumetricLoads;  // force per unit volume, one component per coordinate
 
   Volume(const Volume&) = delete;
   Volume& operator=(const Volume&) = delete;

@@ -4,8 +4,10 @@
 
 #include "elements/Element.h"
 #include "elements/ElementMatrixBar.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -80,9 +82,15 @@ void Fem<T>::ApplyLoads(ProgressCallback callback) {
         if (point->ElementKind != 0) setGravity(point->Accelerations);
       for (const auto& line : Lines)
         if (line->ElementKind != 0 && line->ElementKind != ElementKindSpring) setGravity(line->Accelerations);
+      // A field carries no weight.
+      for (const auto& area : Areas)
+        if (area->ElementKind != 0 && area->ElementKind != ElementKindField) setGravity(area->Accelerations);
+      for (const auto& volume : Volumes)
+        if (volume->ElementKind != 0 && volume->ElementKind != ElementKindField) setGravity(volume->Accelerations);
     }
     for (const auto& point : Points) ApplyPointLoads(*point, m);
     for (const auto& line : Lines) ApplyLineLoads(*line, m);
+    for (const auto& volume : Volumes) ApplyVolumeLoads(*volume, m);
   }
 
   const std::size_t dimension = static_cast<std::size_t>(std::max(GetDimension(), 0));

@@ -282,6 +282,9 @@ class Fem {
   void ImposeLineDisplacements(Line<T>& line, int state);
   void ApplyPointLoads(Point<T>& point, int state);
   void ApplyLineLoads(Line<T>& line, int state);
+  // Into the source elements of the volume, each once: an element that reuses another's matrices is
+  // skipped, its source being in the list itself.
+  void ApplyVolumeLoads(Volume<T>& volume, int state);
   void ApplyLineDistributedLoads(Line<T>& line, int state, bool local);
   // rho^p (1 - Emin) + Emin, or 1 for an element whose density is fixed.
   T DensityFactor(const Element<T>& element) const;

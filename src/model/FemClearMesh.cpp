@@ -28,6 +28,12 @@ void DetachArea(Area<T>& area) {
   area.ElementNodes.clear();
 }
 
+template <class T>
+void DetachVolume(Volume<T>& volume) {
+  volume.Nodes.clear();
+  volume.Elements.clear();
+}
+
 }  // namespace
 
 template <class T>
@@ -45,8 +51,8 @@ void Fem<T>::ClearMesh(bool deleteMesh) {
   for (const auto& spring : SemirigidJointSprings) DetachLine(*spring);
   for (const auto& area : Areas) DetachArea(*area);
   for (const auto& group : CouplingLines) DetachArea(*group);
-  for (const auto& volume : Volumes) volume->Nodes.clear();
-  for (const auto& group : CouplingAreas) group->Nodes.clear();
+  for (const auto& volume : Volumes) DetachVolume(*volume);
+  for (const auto& group : CouplingAreas) DetachVolume(*group);
   if (!deleteMesh) return;
   // Elements first: they refer to the nodes.
   Elements.clear();

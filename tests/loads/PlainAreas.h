@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Volume.h"
 #include "model/Fem.h"
@@ -41,6 +42,27 @@ inline Volume<double>* AddPlainVolume(Fem<double>& fem, std::vector<Area<double>
   volume->ElementKind = kind;
   volume->Areas = std::move(areas);
   return volume;
+}
+
+// A solid element of eight nodes that only holds its per-state arrays: three coordinates, six
+// stress components. One made with a source keeps no arrays of its own.
+class PlainSolidElement : public Element<double> {
+ public:
+  PlainSolidElement(int states, Element* source) : Element<double>(8, 3, 3, 6, states, 0, source) {
+    Kind = ElementKindSolid;
+  }
+  void ComputeStiffness(int) override {}
+  void ComputeLoads(int, bool) override {}
+  void ComputeResults(int) override {}
+  void ComputeVolumeMass() override {}
+  double ComputeEquivalent(const std::vector<double>&) override { return 0; }
+};
+
+// An element of the model's list, listed too among the volume's elements.
+inline Element<double>* AddPlainSolidElement(Fem<double>& fem, Volume<double>& volume, Element<double>* source) {
+  fem.Elements.push_back(std::make_unique<PlainSolidElement>(fem.LoadStateCount, source));
+  volume.Elements.push_back(fem.Elements.back().get());
+  return fem.Elements.back().get();
 }
 
 }  // namespace talu::testing
