@@ -104,6 +104,13 @@ class Line {
   Line(int type, bool normalLeft) : Type(type), NormalLeft(normalLeft) {}
 
   int Dimension() const { return Points.empty() ? 0 : static_cast<int>(Points.front()->Coordinates.size()); }
+  // At or beyond an end the position is that end point itself, exactly (no curve round-off).
+  bool TakeEndPoint(T xi, std::vector<T>& out) const {
+    if (xi <= -1) out = Points.at(0)->Coordinates;
+    else if (xi >= 1) out = Points.at(Points.size() - 1)->Coordinates;
+    else return false;
+    return true;
+  }
   // Sum of 20 chords over the line's own positions from ξ = -1 to xi.
   T ComputeChordSumLength(T xi) const;
   // Straight distance between two coordinate vectors, over the entries of a.

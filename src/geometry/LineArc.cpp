@@ -140,15 +140,8 @@ void LineArc<T>::ComputeOffset(T t, T& u, T& v) const {
 
 template <class T>
 void LineArc<T>::ComputePosition(T x, std::vector<T>& out) const {
-  // The ends are the points themselves, also in space where the local round trip would round them.
-  if (x <= -1) {
-    out = this->Points.at(0)->Coordinates;
-    return;
-  }
-  if (x >= 1) {
-    out = this->Points.at(2)->Coordinates;
-    return;
-  }
+  // Also in space, where the local round trip would round the ends.
+  if (this->TakeEndPoint(x, out)) return;
   const std::vector<T> centre = LocalCoordinates(1);
   T u, v;
   ComputeOffset((x + 1) * (EndAngle - StartAngle) * 0.5 + StartAngle, u, v);

@@ -73,14 +73,7 @@ void ComputeShapeDerivativesLine(T x, std::vector<std::vector<T>>& dN) {
 template <class T>
 void LinePolynomial<T>::ComputePosition(T x, std::vector<T>& out) const {
   const auto& points = this->Points;
-  if (x <= -1) {
-    out = points.at(0)->Coordinates;
-    return;
-  }
-  if (x >= 1) {
-    out = points.at(points.size() - 1)->Coordinates;
-    return;
-  }
+  if (this->TakeEndPoint(x, out)) return;
   std::vector<T> N(points.size());
   ComputeShapeFunctionsLine(x, N);
   const auto& first = points[0]->Coordinates;

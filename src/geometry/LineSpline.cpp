@@ -71,14 +71,7 @@ void LineSpline<T>::Coefficients(std::size_t j, std::size_t k, T& a, T& b, T& c,
 template <class T>
 void LineSpline<T>::ComputePosition(T x, std::vector<T>& out) const {
   const auto& points = this->Points;
-  if (x <= -1) {
-    out = points.at(0)->Coordinates;
-    return;
-  }
-  if (x >= 1) {
-    out = points.at(points.size() - 1)->Coordinates;
-    return;
-  }
+  if (this->TakeEndPoint(x, out)) return;
   const T s = (x + 1) * ChordSums.at(points.size() - 1) * 0.5;
   const std::size_t j = FindSegment(s);
   if (ChordSums[j + 1] - ChordSums[j] < 1e-9) {

@@ -8,8 +8,10 @@
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "model/KeywordRecognition.h"
+#include "DictionaryState.h"
 
 using namespace talu;
+using testing_support::DictionaryState;
 
 namespace {
 
@@ -18,30 +20,6 @@ struct AbbreviationCase {
   int counts;
   bool reverse;
   const char* expected;
-};
-
-// Saves and restores the process-wide dictionaries around a test that builds its own.
-class DictionaryState : public testing::Test {
- protected:
-  void SetUp() override {
-    savedKeywords_ = DictionaryKeywords;
-    savedNames_ = DictionaryNames;
-    savedMessages_ = DictionaryMessages;
-    savedLanguage_ = LanguageCurrent;
-    DictionaryKeywords.clear();
-    DictionaryNames.clear();
-    DictionaryMessages.clear();
-  }
-  void TearDown() override {
-    DictionaryKeywords = savedKeywords_;
-    DictionaryNames = savedNames_;
-    DictionaryMessages = savedMessages_;
-    LanguageCurrent = savedLanguage_;
-  }
-
- private:
-  Table savedKeywords_, savedNames_, savedMessages_;
-  int savedLanguage_ = 0;
 };
 
 std::vector<std::string> SpanishColumn(const Table& dictionary) {

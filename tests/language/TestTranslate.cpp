@@ -6,6 +6,7 @@
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
+#include "DictionaryState.h"
 
 using namespace talu;
 
@@ -17,14 +18,10 @@ struct Case {
 };
 
 // A small vocabulary built the way start-up builds the real one, with the English interface.
-class Translation : public testing::Test {
+class Translation : public testing_support::DictionaryState {
  protected:
   void SetUp() override {
-    savedKeywords_ = DictionaryKeywords;
-    savedMessages_ = DictionaryMessages;
-    savedLanguage_ = LanguageCurrent;
-    DictionaryKeywords.clear();
-    DictionaryMessages.clear();
+    DictionaryState::SetUp();
     const Table keywords = {
         {"PUNTOS", "POINTS", "COMMAND"},
         {"TÍTULO", "TITLE", "COMMAND"},
@@ -50,19 +47,9 @@ class Translation : public testing::Test {
     };
     BuildDictionariesFrom(LanguageEnglish, keywords, {}, {}, {}, phrases, {});
   }
-  void TearDown() override {
-    DictionaryKeywords = savedKeywords_;
-    DictionaryMessages = savedMessages_;
-    LanguageCurrent = savedLanguage_;
-  }
-
   static void ExpectTranslations(const std::vector<Case>& cases, int mode, int letters) {
     for (const Case& c : cases) EXPECT_EQ(Translate(c.spanish, mode, letters), c.english) << "'" << c.spanish << "'";
   }
-
- private:
-  Table savedKeywords_, savedMessages_;
-  int savedLanguage_ = 0;
 };
 
 }  // namespace
