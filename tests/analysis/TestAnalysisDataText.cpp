@@ -134,3 +134,88 @@ TEST(DataText, PortalOnASpringWithAPointMass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads and meshes text; the driver's closing text of the mesh phase.
+std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
+  static std::string* closing;
+  std::string meshed;
+  closing = &meshed;
+  fem.ReadData(text);
+  fem.Mesh([](int, const std::string& t, int, bool) {
+    if (t.rfind("Finalizado mallado (", 0) == 0) *closing = t;
+  });
+  return meshed;
+}
+
+const std::string kBeamRecords =
+    "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\nELEMENTOS_LÍNEAS\r\n1 RÍGIDO 1 1\r\n";
+
+// A simply supported beam of 8 under a uniform load of 3, its line cut into n elements: the node
+// at midspan deflects 5 q L^4 / 384 E I whatever n, and each support takes half the load.
+TEST(DataText, BeamMeshedIntoTheDivisionsOfItsLine) {
+  const double q = 3, span = 8, ei = 2e8 * 1e-4;
+  for (int n : {2, 4, 6}) {
+    const std::string text = "PUNTOS\r\n1 0 0\r\n2 8 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kBeamRecords +
+                             "MALLADO_LÍNEAS\r\n1 " + std::to_string(n) +
+                             "\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 LIBRE\r\n2 0 LIBRE 0 LIBRE\r\n"
+                             "CARGAS_GLOBALES_LÍNEAS\r\n1 1 UNIFORME 0 -3\r\n";
+    Fem<double> fem(0);
+    std::string closing;
+    try {
+      closing = ReadAndMesh(fem, text);
+    } catch (const Error<std::string>& error) {
+      FAIL() << error.message;
+    }
+    EXPECT_EQ(closing, "Finalizado mallado (nod = " + std::to_string(n + 1) + ", ele = " + std::to_string(n) +
+                           ", gdl = " + std::to_string(3 * (n + 1)) + ")");
+    fem.Iterative = 0;
+    fem.MatrixStorage = 1;
+    AnalysisStaticLineal<double> analysis(&fem);
+    ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+    const Line<double>& beam = *fem.Lines[0];
+    ASSERT_EQ(beam.Nodes.size(), static_cast<std::size_t>(n + 1));
+    const Node<double>& middle = *beam.Nodes[static_cast<std::size_t>(n / 2)];
+    EXPECT_DOUBLE_EQ(middle.Coordinates[0], span / 2);
+    const double expected = -5 * q * std::pow(span, 4) / (384 * ei);
+    EXPECT_NEAR(middle.Displacements[1][1], expected, 1e-9 * std::fabs(expected)) << n;
+    EXPECT_NEAR(fem.Points[0]->Node->Loads[1][1], q * span / 2, 1e-9) << n;
+  }
+}
+
+// A cantilever of 7 in three elements, each twice as long as the one before (ratio 4, last over
+// first): nodes at 1 and 3. Under a tip load P every node lies on P x^2 (3 L - x) / 6 E I, and the
+// ends take the smaller of the line's end element sizes as their mesh size.
+TEST(DataText, SpacingRatioGradesTheNodes) {
+  const std::string text = "PUNTOS\r\n1 0 0\r\n2 7 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kBeamRecords +
+                           "MALLADO_LÍNEAS\r\n1 3 4\r\n"
+                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\nCARGAS_GLOBALES_PUNTOS\r\n2 1 0 -10 0\r\n";
+  Fem<double> fem(0);
+  std::string closing;
+  try {
+    closing = ReadAndMesh(fem, text);
+  } catch (const Error<std::string>& error) {
+    FAIL() << error.message;
+  }
+  EXPECT_EQ(closing, "Finalizado mallado (nod = 4, ele = 3, gdl = 12)");
+  EXPECT_DOUBLE_EQ(fem.Points[0]->Size, 7.0 / 3 / 2);
+  EXPECT_DOUBLE_EQ(fem.Points[1]->Size, 7.0 / 3 / 2);
+  fem.Iterative = 0;
+  fem.MatrixStorage = 1;
+  AnalysisStaticLineal<double> analysis(&fem);
+  ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+  const double p = -10, length = 7, ei = 2e8 * 1e-4;
+  const Line<double>& bar = *fem.Lines[0];
+  ASSERT_EQ(bar.Nodes.size(), 4u);
+  const double stations[] = {0, 1, 3, 7};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double x = stations[k];
+    EXPECT_NEAR(bar.Nodes[k]->Coordinates[0], x, 1e-12) << k;
+    const double expected = p * x * x * (3 * length - x) / (6 * ei);
+    EXPECT_NEAR(bar.Nodes[k]->Displacements[1][1], expected, 1e-9 * std::fabs(p * std::pow(length, 3) / ei)) << k;
+  }
+}
+
+}  // namespace
