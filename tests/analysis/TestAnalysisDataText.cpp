@@ -219,3 +219,47 @@ TEST(DataText, SpacingRatioGradesTheNodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column of height 3 whose foot (point 3) sits on point 1 through a rotational spring line: the
+// spring couples the two points' translations and resists only their relative rotation. A tip
+// push P turns the foot by P H / k, the support takes the moment P H, and the tip sways
+// P H^3 / 3 E I + P H^2 / k.
+TEST(DataText, ColumnOnARotationalBaseSpring) {
+  const std::string text =
+      "PUNTOS\r\n1 0 0\r\n2 0 3\r\n3 0 0\r\n"
+      "LÍNEAS\r\n1 POLINOMIAL 3 2\r\n2 POLINOMIAL 3 1\r\n"
+      "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\n2 5000\r\n"
+      "ELEMENTOS_LÍNEAS\r\n1 RÍGIDO 1 1\r\n2 MUELLE NO 2\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n"
+      "CARGAS_GLOBALES_PUNTOS\r\n2 1 10 0 0\r\n";
+  Fem<double> fem(0);
+  std::string closing;
+  try {
+    closing = ReadAndMesh(fem, text);
+  } catch (const Error<std::string>& error) {
+    FAIL() << error.message;
+  }
+  // Three nodes of three DOFs, the foot's two translations shared with the support's.
+  EXPECT_EQ(closing, "Finalizado mallado (nod = 3, ele = 2, gdl = 7)");
+  fem.Iterative = 0;
+  fem.MatrixStorage = 1;
+  AnalysisStaticLineal<double> analysis(&fem);
+  ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+  const double p = 10, height = 3, ei = 2e8 * 1e-4, k = 5000;
+  const Node<double>& support = *fem.Points[0]->Node;
+  const Node<double>& tip = *fem.Points[1]->Node;
+  const Node<double>& foot = *fem.Points[2]->Node;
+  const double sway = p * std::pow(height, 3) / (3 * ei) + p * height * height / k;
+  EXPECT_NEAR(tip.Displacements[1][0], sway, 1e-9 * sway);
+  // The push turns the column clockwise.
+  EXPECT_NEAR(foot.Displacements[1][2], -p * height / k, 1e-12);
+  EXPECT_NEAR(foot.Displacements[1][0], 0, 1e-15);
+  EXPECT_NEAR(foot.Displacements[1][1], 0, 1e-15);
+  EXPECT_NEAR(support.Loads[1][0], -p, 1e-9);
+  EXPECT_NEAR(support.Loads[1][1], 0, 1e-9);
+  EXPECT_NEAR(support.Loads[1][2], p * height, 1e-9);
+}
+
+}  // namespace
