@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "elements/Element.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/Error.h"
@@ -260,6 +261,39 @@ TEST(DataText, ColumnOnARotationalBaseSpring) {
   EXPECT_NEAR(support.Loads[1][0], -p, 1e-9);
   EXPECT_NEAR(support.Loads[1][1], 0, 1e-9);
   EXPECT_NEAR(support.Loads[1][2], p * height, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A tip load of 1e308 on a cantilever of 3 is a number, but its fixed-end moment is not: whatever
+// the solver, the analysis fails with a message and leaves no results to list.
+TEST(DataText, LoadBeyondTheRangeOfResults) {
+  const std::string text = "PUNTOS\r\n1 0 0\r\n2 3 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kBeamRecords +
+                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\nCARGAS_GLOBALES_PUNTOS\r\n2 1 0 -1e308 0\r\n";
+  for (char iterative : {0, 1}) {
+    Fem<double> fem(0);
+    try {
+      ReadAndMesh(fem, text);
+    } catch (const Error<std::string>& error) {
+      FAIL() << error.message;
+    }
+    fem.Iterative = iterative;
+    fem.MatrixStorage = iterative ? 2 : 1;
+    AnalysisStaticLineal<double> analysis(&fem);
+    std::string message;
+    try {
+      analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
+    } catch (const Error<std::string>& error) {
+      message = error.message;
+    }
+    EXPECT_EQ(fem.FailedState, 1) << message;
+    if (iterative)
+      EXPECT_EQ(message.rfind("Error en análisis: ", 0), 0u) << message;
+    else
+      EXPECT_EQ(message, "Error en análisis: Estado de cargas 1 con reacciones no finitas");
+  }
 }
 
 }  // namespace
