@@ -12,6 +12,8 @@
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "language/Dictionaries.h"
+#include "templates/SectionSkeletons.h"
 
 using namespace talu;
 
@@ -152,6 +154,29 @@ TEST_F(MeshSections, AreaSizes) {
   EXPECT_DOUBLE_EQ(fem->Areas[1]->MeshSize, 0.5);
   EXPECT_EQ(ReadError("MALLADO_ÁREAS\r\n5 0"), "Error en datos: Mallado en área [5] con tamaño no positivo [0]");
   EXPECT_EQ(ReadError("MALLADO_ÁREAS\r\n5 1 1"), "Error en datos: Mallado en área [5] con número de parámetros excesivo");
+}
+
+// What the templates menu inserts is read, in either language; the area row names an area that a
+// model of bars does not have.
+TEST_F(MeshSections, TemplateSkeletonsAreRead) {
+  const std::string expected[] = {"", "", "Error en datos: Mallado en área inexistente [1]"};
+  for (const SectionSkeletonGroup& group : SectionSkeletonGroups()) {
+    if (group.Item == nullptr || std::string(group.Item) != "MenuMeshed") continue;
+    ASSERT_EQ(group.Skeletons.size(), 3u);
+    for (const int language : {LanguageSpanish, LanguageEnglish})
+      for (std::size_t k = 0; k < 3; ++k) {
+        LanguageCurrent = language;
+        std::string text;
+        for (const TemplateLine& line : group.Skeletons[k].Lines) text += TemplateLineText(line) + "\r\n";
+        LanguageCurrent = LanguageSpanish;
+        EXPECT_EQ(Read(text), expected[k]) << text;
+        if (k == 0) {
+          EXPECT_DOUBLE_EQ(PointNumbered(1).Size, 0.1);
+        } else if (k == 1) {
+          EXPECT_EQ(LineNumbered(1).Divisions, 10);
+        }
+      }
+  }
 }
 
 // A point or area section of a three-dimensional text clears the model and reads the text again;
