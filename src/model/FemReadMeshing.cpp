@@ -53,7 +53,8 @@ class MeshValueReader {
       throw Raise(ErrorCodeData, section_.Prefix, " [", number, "] con tamaño", text_);
     }
     size = value;
-    if (!(value > 0)) throw Raise(ErrorCodeData, section_.Prefix, " [", number, "] con tamaño no positivo [", value, "]");
+    if (!(value > 0))
+      throw Raise(ErrorCodeData, section_.Prefix, " [", number, "] con tamaño no positivo [", value, "]");
     RefuseMoreValues(number);
   }
 

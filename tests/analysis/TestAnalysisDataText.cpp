@@ -271,7 +271,8 @@ namespace {
 // the solver, the analysis fails with a message and leaves no results to list.
 TEST(DataText, LoadBeyondTheRangeOfResults) {
   const std::string text = "PUNTOS\r\n1 0 0\r\n2 3 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kBeamRecords +
-                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\nCARGAS_GLOBALES_PUNTOS\r\n2 1 0 -1e308 0\r\n";
+                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n"
+                           "CARGAS_GLOBALES_PUNTOS\r\n2 1 0 -1e308 0\r\n";
   for (char iterative : {0, 1}) {
     Fem<double> fem(0);
     try {

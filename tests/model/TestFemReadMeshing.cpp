@@ -104,7 +104,8 @@ TEST_F(MeshSections, RefusedRows) {
       {"MALLADO_LÍNEAS\r\n1 0", "Error en datos: Mallado en línea [1] con número de divisiones no positivo [0]"},
       {"MALLADO_LÍNEAS\r\n1 -3.0002",
        "Error en datos: Mallado en línea [1] con número de divisiones no positivo [-3]"},
-      {"MALLADO_LÍNEAS\r\n1 2 LIBRE", "Error en datos: Mallado en línea [1] con relación de espaciado no válida [LIBRE]"},
+      {"MALLADO_LÍNEAS\r\n1 2 LIBRE",
+       "Error en datos: Mallado en línea [1] con relación de espaciado no válida [LIBRE]"},
       {"MALLADO_LÍNEAS\r\n1 2 x1", "Error en datos: Mallado en línea [1] con relación de espaciado no válida [0]"},
       {"MALLADO_LÍNEAS\r\n1 2 0", "Error en datos: Mallado en línea [1] con relación de espaciado no positiva [0]"},
       {"MALLADO_LÍNEAS\r\n3 2 1.5",
@@ -153,7 +154,8 @@ TEST_F(MeshSections, AreaSizes) {
   EXPECT_DOUBLE_EQ(fem->Areas[0]->MeshSize, 0.75);
   EXPECT_DOUBLE_EQ(fem->Areas[1]->MeshSize, 0.5);
   EXPECT_EQ(ReadError("MALLADO_ÁREAS\r\n5 0"), "Error en datos: Mallado en área [5] con tamaño no positivo [0]");
-  EXPECT_EQ(ReadError("MALLADO_ÁREAS\r\n5 1 1"), "Error en datos: Mallado en área [5] con número de parámetros excesivo");
+  EXPECT_EQ(ReadError("MALLADO_ÁREAS\r\n5 1 1"),
+            "Error en datos: Mallado en área [5] con número de parámetros excesivo");
 }
 
 // What the templates menu inserts is read, in either language; the area row names an area that a
