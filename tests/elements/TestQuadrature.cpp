@@ -100,7 +100,9 @@ TEST(Quadrature, GaussRulesIntegrateEveryMonomialUpToDegreeTwoNMinusOne) {
     for (double w : weights[k]) sum += w;
     EXPECT_NEAR(sum, 2.0, 1e-14) << n << " points";
     for (std::size_t i = 0; i < n; ++i) {
-      if (i > 0) EXPECT_LT(abscissae[k][i - 1], abscissae[k][i]);
+      if (i > 0) {
+        EXPECT_LT(abscissae[k][i - 1], abscissae[k][i]);
+      }
       EXPECT_EQ(abscissae[k][i], -abscissae[k][n - 1 - i]);
       EXPECT_EQ(weights[k][i], weights[k][n - 1 - i]);
     }
