@@ -10,7 +10,7 @@
 
 namespace talu {
 
-using QuadratureRows = std::vector<std::vector<double>>;               // [rule][point]
+using QuadratureRows = std::vector<std::vector<double>>;                    // [rule][point]
 using QuadraturePointRows = std::vector<std::vector<std::vector<double>>>;  // [rule][point][coordinate]
 
 // The n abscissae of the n-point rule in ascending order, and their weights (summing to 2).

@@ -5,6 +5,7 @@ namespace talu {
 const QuadraturePointRows& ElementReferenceNodes() {
   constexpr double a = 1.0 / 3;
   constexpr double b = 2.0 / 3;
+  // clang-format off
   static const QuadraturePointRows table = {
       {{-1}, {1}},
       {{-1}, {1}, {0}},
@@ -29,6 +30,7 @@ const QuadraturePointRows& ElementReferenceNodes() {
        {a, -1, -1},  {1, a, -1},  {-a, 1, -1}, {-1, -a, -1}, {a, -1, 1},  {1, a, 1},  {-a, 1, 1}, {-1, -a, 1},
        {-1, -1, a},  {1, -1, a},  {1, 1, a},  {-1, 1, a}},
   };
+  // clang-format on
   return table;
 }
 

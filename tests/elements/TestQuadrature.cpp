@@ -55,8 +55,8 @@ std::vector<std::vector<int>> Exponents(int length, int degree) {
 }
 
 // Largest error of the rule over the monomials of one degree, as means over the simplex.
-double SimplexError(const QuadratureRows& weights, const QuadraturePointRows& points, std::size_t rule,
-                    int dimension, int degree) {
+double SimplexError(const QuadratureRows& weights, const QuadraturePointRows& points, std::size_t rule, int dimension,
+                    int degree) {
   double worst = 0;
   for (const auto& exponents : Exponents(dimension, degree)) {
     double sum = 0;
@@ -78,10 +78,18 @@ struct SimplexFamily {
 
 std::vector<SimplexFamily> SimplexFamilies() {
   return {
-      {"triangle", QuadratureTriangleWeights(), QuadratureTrianglePoints(), 2,
-       {1, 4, 7, 13, 19, 27, 37, 48, 61, 73}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}},
-      {"tetrahedron", QuadratureTetrahedronWeights(), QuadratureTetrahedronPoints(), 3,
-       {1, 4, 5, 10, 11, 14, 15, 24, 31, 45}, {1, 2, 3, 3, 4, 4, 5, 6, 7, 8}},
+      {"triangle",
+       QuadratureTriangleWeights(),
+       QuadratureTrianglePoints(),
+       2,
+       {1, 4, 7, 13, 19, 27, 37, 48, 61, 73},
+       {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}},
+      {"tetrahedron",
+       QuadratureTetrahedronWeights(),
+       QuadratureTetrahedronPoints(),
+       3,
+       {1, 4, 5, 10, 11, 14, 15, 24, 31, 45},
+       {1, 2, 3, 3, 4, 4, 5, 6, 7, 8}},
   };
 }
 
@@ -178,7 +186,7 @@ TEST(ReferenceNodes, EntriesHoldTheirNodeCountsAndCoordinates) {
   struct Entry {
     std::size_t nodes, coordinates;
   };
-  const std::vector<Entry> entries = {{2, 1}, {3, 1}, {4, 1},  {3, 2},  {4, 2}, {6, 2}, {8, 2}, {10, 2},
+  const std::vector<Entry> entries = {{2, 1},  {3, 1}, {4, 1}, {3, 2},  {4, 2},  {6, 2}, {8, 2}, {10, 2},
                                       {12, 2}, {4, 3}, {8, 3}, {10, 3}, {20, 3}, {0, 0}, {32, 3}};
   const auto& table = ElementReferenceNodes();
   ASSERT_EQ(table.size(), entries.size());

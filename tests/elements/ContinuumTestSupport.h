@@ -1,0 +1,81 @@
+// The eleven continuum shapes and points on them, shared by the shape-function and element tests.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "elements/ShapeFunctions.h"
+#include "model/Error.h"
+
+namespace talu::testing {
+
+struct Shape {
+  const char* name;
+  int dimension;
+  int nodes;
+  bool simplex;
+  int degree;
+};
+
+inline const std::vector<Shape>& AllShapes() {
+  static const std::vector<Shape> shapes = {
+      {"triangle 3", 2, 3, true, 1},       {"quadrilateral 4", 2, 4, false, 1}, {"triangle 6", 2, 6, true, 2},
+      {"quadrilateral 8", 2, 8, false, 2}, {"triangle 10", 2, 10, true, 3},     {"quadrilateral 12", 2, 12, false, 3},
+      {"tetrahedron 4", 3, 4, true, 1},    {"tetrahedron 10", 3, 10, true, 2},  {"hexahedron 8", 3, 8, false, 1},
+      {"hexahedron 20", 3, 20, false, 2},  {"hexahedron 32", 3, 32, false, 3},
+  };
+  return shapes;
+}
+
+// Natural coordinates of node k of the shape.
+inline std::vector<double> ReferenceNode(const Shape& shape, int k) {
+  std::vector<double> x(static_cast<std::size_t>(shape.dimension));
+  for (int c = 0; c < shape.dimension; ++c)
+    x[static_cast<std::size_t>(c)] = GetReferenceNodeCoordinate(shape.dimension, shape.nodes, k, c);
+  return x;
+}
+
+// A point strictly inside the reference shape.
+inline std::vector<double> RandomInside(const Shape& shape, std::mt19937& random) {
+  std::uniform_real_distribution<double> unit(0.02, 0.98);
+  std::vector<double> x(static_cast<std::size_t>(shape.dimension));
+  if (!shape.simplex) {
+    for (double& v : x) v = 2 * unit(random) - 1;
+    return x;
+  }
+  double left = 1;
+  for (double& v : x) {
+    v = left * unit(random) * 0.9;
+    left -= v;
+  }
+  std::shuffle(x.begin(), x.end(), random);
+  return x;
+}
+
+inline void Evaluate(const Shape& shape, const std::vector<double>& x, std::vector<double>& N,
+                     DenseMatrix<double>& dN) {
+  N.assign(static_cast<std::size_t>(shape.nodes), 0);
+  ResizeMatrix(dN, shape.dimension, shape.nodes);
+  if (shape.dimension == 2) {
+    ComputeShapeFunctionsArea(x[0], x[1], N);
+    ComputeShapeDerivativesArea(x[0], x[1], dN);
+  } else {
+    ComputeShapeFunctionsVolume(x[0], x[1], x[2], N);
+    ComputeShapeDerivativesVolume(x[0], x[1], x[2], dN);
+  }
+}
+
+// The message of the data error the action raises, or "no error".
+inline std::string DataErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error<std::string>& error) {
+    return error.code == ErrorCodeData ? error.message : "code " + std::to_string(error.code);
+  }
+  return "no error";
+}
+
+}  // namespace talu::testing
