@@ -3,10 +3,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ElementTestSupport.h"
+#include "elements/ElementFiniteElasticityAxisymmetric.h"
+#include "elements/ElementFiniteElasticityPlanestrain.h"
+#include "elements/ElementFiniteElasticityPlanestress.h"
+#include "elements/ElementFiniteElasticitySolid.h"
+#include "elements/ElementFiniteField.h"
 #include "elements/ShapeFunctions.h"
 #include "model/Error.h"
 
@@ -76,6 +83,46 @@ inline std::string DataErrorOf(const std::function<void()>& action) {
     return error.code == ErrorCodeData ? error.message : "code " + std::to_string(error.code);
   }
   return "no error";
+}
+
+// A continuum element of the kind and shape, made with the arguments its creators use.
+inline std::unique_ptr<ElementFinite<double>> MakeContinuum(int kind, const Shape& shape, int states,
+                                                            Element<double>* source = nullptr) {
+  const int n = shape.nodes, d = shape.dimension;
+  switch (kind) {
+    case ElementKindField:
+      return std::make_unique<ElementFiniteField<double>>(n, d, 1, d, states, 0, source);
+    case ElementKindPlaneStress:
+      return std::make_unique<ElementFiniteElasticityPlanestress<double>>(n, 2, 2, 3, states, 1, source);
+    case ElementKindPlaneStrain:
+      return std::make_unique<ElementFiniteElasticityPlanestrain<double>>(n, 2, 2, 4, states, 0, source);
+    case ElementKindAxisymmetric:
+      return std::make_unique<ElementFiniteElasticityAxisymmetric<double>>(n, 2, 2, 4, states, 0, nullptr);
+    default:
+      return std::make_unique<ElementFiniteElasticitySolid<double>>(n, 3, 3, 6, states, 0, source);
+  }
+}
+
+// Nodes at the images of the reference nodes under map, made in the world and given to the element.
+template <class Map>
+std::vector<Node<double>*> PlaceOnMap(ElementWorld& world, ElementFinite<double>& element, int kind, const Shape& shape,
+                                      Map&& map, std::vector<double> properties = {}) {
+  std::vector<Node<double>*> nodes;
+  for (int k = 0; k < shape.nodes; ++k)
+    nodes.push_back(world.AddNode(map(ReferenceNode(shape, k)), element.DofsPerNode, element.StateCount, properties));
+  world.Place(element, kind, nodes);
+  return nodes;
+}
+
+// Nodes at the given places.
+inline std::vector<Node<double>*> PlaceAt(ElementWorld& world, ElementFinite<double>& element, int kind,
+                                          const std::vector<std::vector<double>>& places,
+                                          std::vector<double> properties = {}) {
+  std::vector<Node<double>*> nodes;
+  for (const auto& place : places)
+    nodes.push_back(world.AddNode(place, element.DofsPerNode, element.StateCount, properties));
+  world.Place(element, kind, nodes);
+  return nodes;
 }
 
 }  // namespace talu::testing

@@ -154,6 +154,10 @@ TEST(Jacobian, ScaledTriangleAndCollapsedQuadrilateral) {
   const std::vector<std::vector<double>> triangle = {{0, 0}, {2, 0}, {0, 1}};
   NodeCoordinateList<double> x = {&triangle[0], &triangle[1], &triangle[2]};
   EXPECT_DOUBLE_EQ(ComputeJacobianDeterminantArea(0.2, 0.7, x), 2);
+  DenseMatrix<double> dN(2, std::vector<double>(3)), J(2, std::vector<double>(2));
+  ComputeShapeDerivativesArea(0.2, 0.7, dN);
+  ComputeJacobianMatrix(J, dN, x);
+  EXPECT_EQ(J, (DenseMatrix<double>{{2, 0}, {0, 1}}));
   int calls = 0;
   const double area = IntegrateScalarArea<double>(
       [&](double xi, double eta) {
