@@ -224,7 +224,8 @@ template <class T>
 void ElementFinite<T>::ComputeStiffness(int requestedOrder) {
   if (this->SharedSource != nullptr) return;
   ComputeConstitutive();
-  DenseMatrix<T> work;
+  // D B at a point, reused from element to element.
+  thread_local DenseMatrix<T> work;
   auto& stiffness = this->Stiffness;
   ResizeSymmetricMatrix(stiffness, static_cast<int>(this->Nodes.size()) * this->DofsPerNode);
   for (auto& row : stiffness) std::fill(row.begin(), row.end(), T(0));

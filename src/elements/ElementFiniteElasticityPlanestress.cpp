@@ -29,7 +29,11 @@ void ElementFiniteElasticityPlanestress<T>::FillConstitutive() {
   const auto& material = this->MaterialOf();
   const T nu = material.Poisson;
   const T c = material.Young / (1 - nu * nu);
-  this->ConstitutiveMatrix = {{c}, {c * nu, c}, {0, 0, c * (1 - nu) / 2}};
+  auto& d = this->ConstitutiveMatrix;
+  ResizeSymmetricMatrix(d, 3);
+  d[0] = {c};
+  d[1] = {c * nu, c};
+  d[2] = {0, 0, c * (1 - nu) / 2};
 }
 
 template <class T>
