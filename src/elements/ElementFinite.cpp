@@ -32,14 +32,26 @@ const std::vector<T>* LoadingRow(const std::vector<std::vector<T>>& rows, int st
   return AnyNonZero(rows[Index(state)]) ? &rows[Index(state)] : nullptr;
 }
 
-// visit(xi, eta, zeta, weight) over the rule of the element's shape and dimension.
-template <class T, class Visit>
-void ForEachPoint(const ElementFinite<T>& element, int order, Visit&& visit) {
-  if (element.Dimension == 3)
-    ForEachIntegrationPointVolume(order, element.IsSimplex(), visit);
-  else
-    ForEachIntegrationPointArea(order, element.IsSimplex(),
-                                [&](T xi, T eta, T weight) { visit(xi, eta, T(0), weight); });
+// The integration loops of the element's dimension and shape; integrands take (xi, eta, zeta, ...)
+// with zeta = 0 in areas.
+template <class T, class Integrand>
+void IntegrateMatrix(const ElementFinite<T>& element, int order, SymmetricMatrix<T>& k, Integrand&& integrand) {
+  if (element.Dimension == 3) return IntegrateMatrixVolume<T>(integrand, order, k, element.IsSimplex());
+  IntegrateMatrixArea<T>([&](T xi, T eta, T weight, SymmetricMatrix<T>& sum) { integrand(xi, eta, T(0), weight, sum); },
+                         order, k, element.IsSimplex());
+}
+
+template <class T, class Integrand>
+void IntegrateVector(const ElementFinite<T>& element, int order, std::vector<T>& f, Integrand&& integrand) {
+  if (element.Dimension == 3) return IntegrateVectorVolume<T>(integrand, order, f, element.IsSimplex());
+  IntegrateVectorArea<T>([&](T xi, T eta, T weight, std::vector<T>& sum) { integrand(xi, eta, T(0), weight, sum); },
+                         order, f, element.IsSimplex());
+}
+
+template <class T, class Integrand>
+T IntegrateScalar(const ElementFinite<T>& element, int order, Integrand&& integrand) {
+  if (element.Dimension == 3) return IntegrateScalarVolume<T>(integrand, order, element.IsSimplex());
+  return IntegrateScalarArea<T>([&](T xi, T eta) { return integrand(xi, eta, T(0)); }, order, element.IsSimplex());
 }
 
 }  // namespace
@@ -228,14 +240,14 @@ void ElementFinite<T>::ComputeStiffness(int requestedOrder) {
   thread_local DenseMatrix<T> work;
   auto& stiffness = this->Stiffness;
   ResizeSymmetricMatrix(stiffness, static_cast<int>(this->Nodes.size()) * this->DofsPerNode);
-  for (auto& row : stiffness) std::fill(row.begin(), row.end(), T(0));
-  ForEachPoint(*this, ChooseIntegrationOrder(requestedOrder), [&](T xi, T eta, T zeta, T weight) {
-    JacobianDeterminant = 0;
-    FillStrainMatrix(xi, eta, zeta);
-    if (!(JacobianDeterminant > 0)) ThrowDistorted();
-    const T factor = weight * JacobianDeterminant * IntegrationFactor(xi, eta);
-    AddScaledTransformSymmetric(stiffness, ConstitutiveMatrix, StrainMatrix, factor, work);
-  });
+  IntegrateMatrix(*this, ChooseIntegrationOrder(requestedOrder), stiffness,
+                  [&](T xi, T eta, T zeta, T weight, SymmetricMatrix<T>& sum) {
+                    JacobianDeterminant = 0;
+                    FillStrainMatrix(xi, eta, zeta);
+                    if (!(JacobianDeterminant > 0)) ThrowDistorted();
+                    const T factor = weight * JacobianDeterminant * IntegrationFactor(xi, eta);
+                    AddScaledTransformSymmetric(sum, ConstitutiveMatrix, StrainMatrix, factor, work);
+                  });
   for (const auto& row : stiffness) CheckFinite(row, "matriz de rigidez no finita");
 }
 
@@ -249,9 +261,8 @@ void ElementFinite<T>::ComputeLoads(int state, bool exactIntegration) {
   auto& loads = this->Loads.at(Index(state));
   const int dofs = this->DofsPerNode;
   const int components = dofs == 1 ? 1 : this->Dimension;
-  std::fill(loads.begin(), loads.end(), T(0));
   std::vector<T> f(loads.size()), force(Index(this->Dimension));
-  ForEachPoint(*this, LoadIntegrationOrder(exactIntegration), [&](T xi, T eta, T zeta, T weight) {
+  const auto integrand = [&](T xi, T eta, T zeta, T weight, std::vector<T>& sum) {
     std::fill(force.begin(), force.end(), T(0));
     if (body != nullptr) std::copy_n(body->begin(), std::min(force.size(), body->size()), force.begin());
     AddOwnBodyForce(state, xi, eta, force);
@@ -265,8 +276,9 @@ void ElementFinite<T>::ComputeLoads(int state, bool exactIntegration) {
     for (std::size_t i = 0; i < ShapeValues.size(); ++i)
       for (int c = 0; c < components; ++c) f.at(i * Index(dofs) + Index(c)) += ShapeValues[i] * force.at(Index(c));
     const T factor = -weight * PositiveDeterminant(xi, eta, zeta) * IntegrationFactor(xi, eta);
-    for (std::size_t i = 0; i < loads.size(); ++i) loads[i] += factor * f[i];
-  });
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += factor * f[i];
+  };
+  IntegrateVector(*this, LoadIntegrationOrder(exactIntegration), loads, integrand);
   CheckFinite(loads, "cargas no finitas");
 }
 
@@ -306,9 +318,8 @@ void ElementFinite<T>::ComputeResults(int state) {
 
 template <class T>
 void ElementFinite<T>::ComputeVolumeMass() {
-  this->Volume = 0;
-  ForEachPoint(*this, VolumeIntegrationOrder(), [&](T xi, T eta, T zeta, T weight) {
-    this->Volume += weight * PositiveDeterminant(xi, eta, zeta) * IntegrationFactor(xi, eta);
+  this->Volume = IntegrateScalar(*this, VolumeIntegrationOrder(), [&](T xi, T eta, T zeta) {
+    return PositiveDeterminant(xi, eta, zeta) * IntegrationFactor(xi, eta);
   });
   const auto* material = this->Material;
   if (material != nullptr && !Material<T>::IsUnset(material->Density)) this->Mass = this->Volume * material->Density;

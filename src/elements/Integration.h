@@ -6,9 +6,12 @@
 // to 10 is an std::out_of_range of the table read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "elements/Quadrature.h"
+#include "model/MatrixHelpers.h"
 
 namespace talu {
 
@@ -64,6 +67,35 @@ T IntegrateScalarVolume(Integrand&& integrand, int order, bool simplex) {
   ForEachIntegrationPointVolume(order, simplex,
                                 [&](T xi, T eta, T zeta, T weight) { sum += integrand(xi, eta, zeta) * weight; });
   return sum;
+}
+
+// F := the integral: F is set to zeros (its length kept), then integrand(xi, eta, weight, F)
+// (integrand(xi, eta, zeta, weight, F)) adds weight times its value at the point into F.
+template <class T, class Integrand>
+void IntegrateVectorArea(Integrand&& integrand, int order, std::vector<T>& F, bool simplex) {
+  std::fill(F.begin(), F.end(), T(0));
+  ForEachIntegrationPointArea(order, simplex, [&](T xi, T eta, T weight) { integrand(xi, eta, weight, F); });
+}
+
+template <class T, class Integrand>
+void IntegrateVectorVolume(Integrand&& integrand, int order, std::vector<T>& F, bool simplex) {
+  std::fill(F.begin(), F.end(), T(0));
+  ForEachIntegrationPointVolume(order, simplex,
+                                [&](T xi, T eta, T zeta, T weight) { integrand(xi, eta, zeta, weight, F); });
+}
+
+// K := the integral, K in lower-triangular rows set to zero first; the integrand adds as above.
+template <class T, class Integrand>
+void IntegrateMatrixArea(Integrand&& integrand, int order, SymmetricMatrix<T>& K, bool simplex) {
+  for (auto& row : K) std::fill(row.begin(), row.end(), T(0));
+  ForEachIntegrationPointArea(order, simplex, [&](T xi, T eta, T weight) { integrand(xi, eta, weight, K); });
+}
+
+template <class T, class Integrand>
+void IntegrateMatrixVolume(Integrand&& integrand, int order, SymmetricMatrix<T>& K, bool simplex) {
+  for (auto& row : K) std::fill(row.begin(), row.end(), T(0));
+  ForEachIntegrationPointVolume(order, simplex,
+                                [&](T xi, T eta, T zeta, T weight) { integrand(xi, eta, zeta, weight, K); });
 }
 
 }  // namespace talu
