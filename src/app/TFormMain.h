@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ResultsListingCache.h"
 #include "analysis/AnalysisStaticLineal.h"
 
 class QAction;
@@ -59,6 +60,9 @@ struct ProblemTab {
   std::array<char, 60> UiState{};
   int PanelUpPercent = 74;
   bool OptionsFromModel = false;
+  talu::ResultsListingCache Listings;
+  // The listing that the results pane holds unchanged, or null.
+  const std::string* PaneListing = nullptr;
 };
 
 class TFormMain : public QMainWindow {
@@ -178,6 +182,8 @@ class TFormMain : public QMainWindow {
   void ShowMeshResult(int tab);
   void ShowModelSummary(int tab);
   void ShowAnalysisResult(int tab);
+  // The tab's model has new results, or may have: its listings are composed again when asked for.
+  void DropResultsListings(int tab);
   void SetStatusState(int tab, const std::string& text);
   void SetStatusMessage(int tab, const std::string& text);
   void ShowTabNumber(int tab);

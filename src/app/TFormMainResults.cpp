@@ -33,7 +33,13 @@ void TFormMain::ShowResultsListing(int tab, int state) {
   const talu::Fem<double>* fem = Model(tab);
   // A running process is still building what the listing reads.
   if (fem == nullptr || TabHasProcess(tab)) return;
-  SetResultsPaneText(tab, fem->WriteResultsListing(state));
+  ProblemTab& problem = *tabs[tab];
+  const std::string& listing = problem.Listings.Listing(*fem, state);
+  // Setting a long text costs about as much as composing it: a pane that still holds this very
+  // listing keeps it.
+  if (problem.PaneListing == &listing) return;
+  SetResultsPaneText(tab, listing);
+  problem.PaneListing = &listing;
 }
 
 void TFormMain::SetResultsPaneText(int tab, const std::string& text) {
@@ -61,8 +67,7 @@ void TFormMain::SaveResults(bool withTabs) {
     return;
   }
   // The file takes the listing's own bytes: Windows-1252 and CR LF, whatever the pane shows.
-  std::string text = fem->WriteResultsListing(-1);
-  SetResultsPaneText(tab, text);
+  std::string text = tabs[tab]->Listings.Listing(*fem, -1);
   if (withTabs) {
     text.push_back('\0');  // the character that becomes the final line feed
     talu::NormalizeSpaces(text, talu::LanguageCurrent == talu::LanguageSpanish, true);

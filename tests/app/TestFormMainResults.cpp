@@ -95,6 +95,75 @@ class TestFormMainResults : public QObject {
     QVERIFY(!english.contains(',') && !english.contains("estado"));
   }
 
+  // The pane, the language switch and the saves reuse the listing composed from the results;
+  // a new analysis, an update, an option that voids the results or another number format
+  // composes it again.
+  void theListingIsComposedOncePerAnalysisAndLanguage() {
+    DialogScript script;
+    script.Install();
+    SaveDialogs dialogs;
+    dialogs.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    AnalyseTruss(window, script);
+    QPlainTextEdit* pane = window.ResultsEditor(0);
+    const std::string spanish = PaneText(pane);
+    QCOMPARE(spanish, TrussListing().toStdString());
+    window.MenuEnglishClick();
+    const std::string english = PaneText(pane);
+    window.MenuSpanishClick();
+    dialogs.names = {folder.filePath("antes.rst")};
+    window.MenuSaveResultsClick();
+
+    // Results changed behind the window's back show which texts are composed again.
+    talu::Fem<double>& fem = *window.Model(0);
+    for (const auto& node : fem.Nodes)
+      for (auto& row : node->Displacements)
+        for (double& value : row) value *= 2;
+    const std::string doubled = fem.WriteResultsListing(fem.StateShown);
+    QVERIFY(doubled != spanish);
+    window.CreateTab(folder.filePath("otra.talu"));
+    window.PageControl()->setCurrentIndex(0);
+    QCOMPARE(PaneText(pane), spanish);
+    window.MenuEnglishClick();
+    QCOMPARE(PaneText(pane), english);
+    window.MenuSpanishClick();
+    QCOMPARE(PaneText(pane), spanish);
+    dialogs.names = {folder.filePath("despues.rst")};
+    window.MenuSaveResultsClick();
+    QCOMPARE(ReadBytes(folder.filePath("despues.rst")), ReadBytes(folder.filePath("antes.rst")));
+    QCOMPARE(PaneText(pane), spanish);
+
+    fem.LongFormat = 1;
+    window.ShowResultsText(0, true);
+    QCOMPARE(PaneText(pane), fem.WriteResultsListing(fem.StateShown));
+    fem.LongFormat = 0;
+    window.ShowResultsText(0, true);
+    QCOMPARE(PaneText(pane), spanish);
+
+    // An integration order voids the results; were they shown again, they would be composed anew.
+    window.MenuIntegrationOrders[1]->setChecked(true);
+    window.MenuIntegrationClick(2);
+    QVERIFY(!fem.Analysed);
+    fem.Analysed = 1;
+    window.ShowResultsText(0, true);
+    QCOMPARE(PaneText(pane), doubled);
+
+    // A new analysis lists its own results, and an update drops them.
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F9);
+    QCOMPARE(PaneText(pane), spanish);
+    talu::Fem<double>& analysed = *window.Model(0);
+    for (const auto& node : analysed.Nodes)
+      for (auto& row : node->Displacements)
+        for (double& value : row) value *= 2;
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F7);
+    QVERIFY(!window.Model(0)->Analysed);
+    QVERIFY(PaneText(pane) != spanish);
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F9);
+    QCOMPARE(PaneText(pane), spanish);
+    QVERIFY(script.errors.isEmpty());
+  }
+
   void copiedResultsHaveBlanksOrTabsBetweenTheirColumns() {
     DialogScript script;
     script.Install();

@@ -1,0 +1,17 @@
+#include "ResultsListingCache.h"
+
+#include "language/Dictionaries.h"
+#include "model/Fem.h"
+
+namespace talu {
+
+const std::string& ResultsListingCache::Listing(const Fem<double>& fem, int state) {
+  const Key key(state < 0 ? -1 : state, LanguageCurrent, fem.LongFormat != 0);
+  auto found = listings_.find(key);
+  if (found == listings_.end()) found = listings_.emplace(key, fem.WriteResultsListing(state)).first;
+  return found->second;
+}
+
+void ResultsListingCache::Drop() { listings_.clear(); }
+
+}  // namespace talu
