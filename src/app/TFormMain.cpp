@@ -25,6 +25,7 @@
 #include "FileAssociation.h"
 #include "HelpPage.h"
 #include "ModelText.h"
+#include "QtTranslations.h"
 #include "TFormAbout.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
@@ -346,6 +347,7 @@ void TFormMain::MenuExitClick() {
 
 void TFormMain::ApplyLanguage(int language) {
   LanguageCurrent = language;
+  talu::ApplyQtLanguage(language);
   for (const auto& [action, spanish] : captions) action->setText(TranslatedText(spanish));
   for (const auto& [action, spanish] : hints) action->setToolTip(TranslatedText(spanish));
   const int tab = ActiveTab();

@@ -251,6 +251,9 @@ class TFormMain : public QMainWindow {
   bool IsUntitled(int tab) const;
   bool WriteDataFile(int tab, const QString& path);
   std::string FileNameOf(int tab) const;
+  // A file named name proposed by a save dialog of tab: in the folder of the tab's data file, or
+  // bare for an untitled tab, whose name has no folder.
+  QString ProposedFile(int tab, const QString& name) const;
   void ReportUpdateFailure(int tab, int code, const std::string& message);
   // A process (update, mesh, analysis, analyse-all) is at work: no other may start.
   bool ProcessBusy() const;

@@ -1,6 +1,7 @@
 // The File menu: new, open, close, close all, save and save as; the results listing of a tab.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -23,6 +24,11 @@ constexpr const char* DataFilter = "Archivos de datos (*.talu)|*.talu";
 
 std::string TFormMain::FileNameOf(int tab) const {
   return talu::ToModelText(QFileInfo(tabs[tab]->FileName).fileName());
+}
+
+QString TFormMain::ProposedFile(int tab, const QString& name) const {
+  const QFileInfo data(tabs[tab]->FileName);
+  return data.isAbsolute() ? data.absoluteDir().filePath(name) : name;
 }
 
 void TFormMain::MenuNewClick() {
@@ -189,9 +195,9 @@ bool TFormMain::SaveTab(int tab) {
 
 bool TFormMain::SaveTabAs(int tab) {
   if (tab < 0 || tab >= TabCount()) return false;
-  const QString path =
-      talu::AskSaveFile(this, talu::TranslatedText("Guardar como"), QFileInfo(tabs[tab]->FileName).fileName(),
-                        talu::TranslatedText(DataFilter), QStringLiteral("talu"));
+  const QString path = talu::AskSaveFile(this, talu::TranslatedText("Guardar como"),
+                                         ProposedFile(tab, QFileInfo(tabs[tab]->FileName).fileName()),
+                                         talu::TranslatedText(DataFilter), QStringLiteral("talu"));
   if (path.isEmpty()) return false;
   if (!WriteDataFile(tab, path)) {
     ReportMessage(tab, talu::ErrorCodeData,

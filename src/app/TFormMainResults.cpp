@@ -55,9 +55,9 @@ void TFormMain::SaveResults(bool withTabs) {
   const talu::Fem<double>* fem = Model(tab);
   if (fem == nullptr || !fem->Analysed || TabHasProcess(tab)) return;
   const QString data = tabs[tab]->FileName;
-  const QString proposed = QFileInfo(data.left(data.size() - FindExtensionLength(data)) + QStringLiteral("rst")).fileName();
+  const QString name = QFileInfo(data.left(data.size() - FindExtensionLength(data)) + QStringLiteral("rst")).fileName();
   const QString path =
-      talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), proposed,
+      talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), ProposedFile(tab, name),
                         talu::TranslatedText("Archivos de resultados (*.rst)|*.rst"), QStringLiteral("rst"));
   if (path.isEmpty()) return;
   const std::string failure = "Error al guardar el archivo '" + talu::ToModelText(QFileInfo(path).fileName()) + "'";

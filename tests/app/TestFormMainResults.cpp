@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -183,11 +184,13 @@ class TestFormMainResults : public QObject {
     QVERIFY(!tabs.contains(QChar(0xA0)) && !tabs.contains('\r'));
   }
 
+  // The results go beside the data file by default, under its name with the last extension
+  // replaced.
   void theProposedNameTakesTheDataFileNameWithItsLastExtensionReplaced() {
     const struct {
       const char* dataFile;
       const char* proposed;
-    } cases[] = {{"viga.talu", "viga.rst"}, {"viga.v2.talu", "viga.v2.rst"}, {"viga", "vigarst"}, {"d.x/viga", "d.rst"}};
+    } cases[] = {{"viga.talu", "viga.rst"}, {"viga.v2.talu", "viga.v2.rst"}, {"viga", "vigarst"}, {"d.x/viga", "d.x/d.rst"}};
     for (const auto& each : cases) {
       DialogScript script;
       script.Install();
@@ -198,9 +201,50 @@ class TestFormMainResults : public QObject {
       window.CreateTab(folder.filePath(each.dataFile));
       AnalyseTruss(window, script);
       window.MenuSaveResultsClick();  // cancelled: nothing is written
-      QCOMPARE(dialogs.proposed, QStringList{each.proposed});
+      QCOMPARE(dialogs.proposed, QStringList{folder.filePath(each.proposed)});
       QVERIFY(script.errors.isEmpty());
     }
+  }
+
+  // Qt's own dialogs of Save as and Save results start in the data file's folder, not the
+  // current one, with the proposed name chosen and their texts in the interface language.
+  void theSaveDialogsOpenBesideTheDataFile() {
+    QVERIFY(QDir(folder.path()).mkpath("datos"));
+    const QString data = folder.filePath("datos/viga.talu");
+    DialogScript script;
+    script.Install();
+    talu::SetSaveFileHook({});
+    TFormMain window;
+    StartWindow(window, 1);
+    window.CreateTab(data);
+    AnalyseTruss(window, script);
+    const struct {
+      QAction* command;
+      const char* proposed;
+      const char* title;
+    } cases[] = {{window.MenuSaveAs, "viga.talu", "Guardar como"},
+                 {window.MenuSaveResults, "viga.rst", "Guardar resultados"}};
+    for (const auto& each : cases) {
+      QString title, lookIn;
+      QStringList chosen;
+      QDir shown;
+      NextModal dialog([&](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (files == nullptr) return;
+        title = files->windowTitle();
+        shown = files->directory();
+        chosen = files->selectedFiles();
+        lookIn = files->findChild<QLabel*>("lookInLabel")->text();
+        files->reject();
+      });
+      each.command->trigger();
+      QVERIFY(dialog.Ran());
+      QCOMPARE(title, Q(each.title));
+      QCOMPARE(shown.absolutePath(), QFileInfo(data).absolutePath());
+      QCOMPARE(chosen, QStringList{QFileInfo(data).dir().filePath(each.proposed)});
+      QCOMPARE(lookIn, QString("Ver en:"));
+    }
+    QVERIFY(!QFileInfo::exists(data) && script.errors.isEmpty());
   }
 
   void aResultsFileThatCannotBeWrittenIsReported() {
