@@ -90,16 +90,26 @@ void TFormMain::ScreenChanged() {
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   // The window's shortcuts act wherever the focus is: an editor may not take Ctrl+A, Ctrl+E or
-  // the edit keys for itself.
+  // the edit keys for itself. A key of the window's that reaches an editor as a key press found
+  // no shortcut to take it (Qt takes none for a window it does not hold active, say): the item
+  // acts when it may, and the editor never acts on it, so Ctrl+A never selects the whole text.
+  if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    return QMainWindow::eventFilter(watched, event);
+  const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+  QList<QAction*> claiming;
+  for (QAction* action : findChildren<QAction*>())
+    if (action->shortcut() == pressed) claiming << action;
+  if (claiming.isEmpty()) return QMainWindow::eventFilter(watched, event);
   if (event->type() == QEvent::ShortcutOverride) {
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    for (const QAction* action : findChildren<QAction*>())
-      if (action->shortcut() == pressed) {
-        event->ignore();
-        return true;
-      }
+    event->ignore();
+    return true;
   }
-  return QMainWindow::eventFilter(watched, event);
+  for (QAction* action : claiming)
+    if (action->isEnabled() && action->isVisible()) {
+      action->trigger();
+      break;
+    }
+  return true;
 }
 
 TFormMain::~TFormMain() {

@@ -142,6 +142,8 @@ class TFormMain : public QMainWindow {
   void MenuCopyTabClick();
   void MenuPasteClick();
   void MenuSelectAllClick();
+  // The editor has the keyboard focus of the window, for the Edit commands.
+  bool HasEditFocus(const QWidget* editor) const;
 
   // Results pane and results files.
   // Refills the pane from what the tab's model holds: the listing of the shown load state once it

@@ -23,13 +23,6 @@ QString EditorLines(const std::vector<talu::TemplateLine>& lines) {
   return Q(text.c_str());
 }
 
-void PlaceCaret(QPlainTextEdit* editor, int start, int end) {
-  QTextCursor caret = editor->textCursor();
-  caret.setPosition(start);
-  caret.setPosition(end, QTextCursor::KeepAnchor);
-  editor->setTextCursor(caret);
-}
-
 }  // namespace
 
 class TestFormMainTemplates : public QObject {

@@ -84,6 +84,14 @@ inline void TypeIntoTabs(TFormMain& window, const QTemporaryDir& folder, int cou
   window.PageControl()->setCurrentIndex(0);
 }
 
+// Selects from start to end in an editor (equal for a caret); end may come before start.
+inline void PlaceCaret(QPlainTextEdit* editor, int start, int end) {
+  QTextCursor caret = editor->textCursor();
+  caret.setPosition(start);
+  caret.setPosition(end, QTextCursor::KeepAnchor);
+  editor->setTextCursor(caret);
+}
+
 // Model text written in the source (cp1252 literals) as Qt text.
 inline QString Q(const char* modelText) { return talu::ToQString(modelText); }
 
