@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,13 +19,14 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
+#include "Dialogs.h"
 #include "FileAssociation.h"
 #include "HelpPage.h"
 #include "ModelText.h"
 #include "QtTranslations.h"
 #include "TFormAbout.h"
+#include "TFormHelp.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
@@ -73,6 +73,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* owner) : QMainWindow
   BuildToolBars();
   BuildStatusBar();
   FormAbout = new TFormAbout(this);
+  FormHelp = new TFormHelp(this);
   FormCreate();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, &TFormMain::ScreenChanged);
@@ -396,9 +397,14 @@ void TFormMain::MenuEnglishClick() {
 }
 
 void TFormMain::MenuContentClick() {
-  // As for any document opened through the desktop, a missing page or viewer says nothing.
   const QString page = talu::FindHelpPage(LanguageCurrent);
-  if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  if (page.isEmpty()) {
+    talu::ShowMessage(this, talu::MessageKind::Error,
+                      talu::TranslatedText("No se encuentra el archivo '" +
+                                           talu::ToModelText(talu::HelpPageName(LanguageCurrent)) + "'"));
+    return;
+  }
+  FormHelp->ShowPage(page);
 }
 
 void TFormMain::MenuAboutClick() {

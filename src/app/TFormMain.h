@@ -31,6 +31,7 @@ struct TemplateLine;
 }  // namespace talu
 
 class TFormAbout;
+class TFormHelp;
 
 // The progress function that long phases call: tab (the model's progress id), text, busy
 // (ignored by the window), throttle (drop the text when the last one is under 0.1 s old).
@@ -192,7 +193,8 @@ class TFormMain : public QMainWindow {
   void PushCursor(int tab, Qt::CursorShape cursor);
   void PopCursor(int tab);
 
-  // Help.
+  // Help: the page of the interface language in the help window, or a message that says it is
+  // missing.
   void MenuContentClick();
   void MenuAboutClick();
   void ShowDateTime();
@@ -279,6 +281,7 @@ class TFormMain : public QMainWindow {
   QToolBar *ToolBarFile = nullptr, *ToolBarProcess = nullptr, *ToolBarLanguage = nullptr;
   QTimer* TimerDateTime = nullptr;
   TFormAbout* FormAbout = nullptr;
+  TFormHelp* FormHelp = nullptr;
   // Spanish captions and hints, set again through Translate at every language switch.
   std::vector<std::pair<QAction*, std::string>> captions;
   std::vector<std::pair<QAction*, std::string>> hints;
