@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
 #include <fstream>
 
 #include "Dialogs.h"
@@ -15,11 +16,26 @@
 #include "language/Translate.h"
 #include "model/Error.h"
 #include "model/Fem.h"
+#include "model/TextEncoding.h"
 
 namespace {
 constexpr int MaximumTabs = 128;
 constexpr int DataFileLimit = 65536;
 constexpr const char* DataFilter = "Archivos de datos (*.talu)|*.talu";
+
+// The warning for a data file that holds a character Windows-1252 lacks: the editor shows it as
+// '?', and a save would write it so. Empty when there is none.
+std::string CharacterLossWarning(const QString& path, const std::string& name) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto lost = talu::FindCharacterWithoutCp1252(std::string_view(bytes.constData(), bytes.size()));
+  if (!lost) return {};
+  const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<qsizetype>(lost->Position), '\n');
+  const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(lost->CodePoint), 4, 16, QChar('0')).toUpper();
+  return "Aviso al abrir el archivo '" + name + "': Carácter no permitido [" + talu::ToModelText(code) + "] en línea [" +
+         std::to_string(line) + "]";
+}
 }  // namespace
 
 std::string TFormMain::FileNameOf(int tab) const {
@@ -71,6 +87,8 @@ void TFormMain::OpenDataFile(const QString& path) {
     ShowTabNumber(t);
     QCoreApplication::processEvents();
     MenuActualizeClick();
+    const std::string warning = CharacterLossWarning(tab.FileName, name);
+    if (!warning.empty()) ReportMessage(t, talu::ErrorCodeData, warning, true);
   } catch (const talu::Error<std::string>& error) {
     UpdateControls(t, false);
     SetStatusMessage(t, error.message);
