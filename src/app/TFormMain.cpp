@@ -25,6 +25,7 @@
 #include "HelpPage.h"
 #include "ModelText.h"
 #include "QtTranslations.h"
+#include "StatusPanel.h"
 #include "TFormAbout.h"
 #include "TFormHelp.h"
 #include "language/BilingualTables.h"
@@ -302,11 +303,11 @@ void TFormMain::BuildToolBars() {
 }
 
 void TFormMain::BuildStatusBar() {
-  const int widths[6] = {70, 450, 550, 65, 120, 65};
+  // Every panel grows with its text; when the window is too narrow for them all, the message
+  // panel gives up width. Panel 2 shows nothing and takes what the others leave.
+  const int widths[6] = {70, 450, 0, 65, 120, 65};
   for (int i = 0; i < 6; ++i) {
-    auto* panel = new QLabel(this);
-    panel->setMinimumWidth(widths[i]);
-    if (i != 2) panel->setFixedWidth(widths[i]);
+    auto* panel = new talu::StatusPanel(widths[i], i == 1 || i == 2, this);
     statusPanels[i] = panel;
     statusBar()->addWidget(panel, i == 2 ? 1 : 0);
   }
