@@ -9,7 +9,8 @@
 namespace talu {
 
 QString HelpPageName(int language) {
-  return QStringLiteral("help/") + (language == LanguageEnglish ? QStringLiteral("en.html") : QStringLiteral("es.html"));
+  return QStringLiteral("help/") +
+         (language == LanguageEnglish ? QStringLiteral("en.html") : QStringLiteral("es.html"));
 }
 
 QString FindHelpPage(int language) {

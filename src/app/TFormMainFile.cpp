@@ -33,8 +33,8 @@ std::string CharacterLossWarning(const QString& path, const std::string& name) {
   if (!lost) return {};
   const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<qsizetype>(lost->Position), '\n');
   const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(lost->CodePoint), 4, 16, QChar('0')).toUpper();
-  return "Aviso al abrir el archivo '" + name + "': Carácter no permitido [" + talu::ToModelText(code) + "] en línea [" +
-         std::to_string(line) + "]";
+  return "Aviso al abrir el archivo '" + name + "': Carácter no permitido [" + talu::ToModelText(code) +
+         "] en línea [" + std::to_string(line) + "]";
 }
 }  // namespace
 

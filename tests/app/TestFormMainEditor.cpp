@@ -274,7 +274,7 @@ class TestFormMainEditor : public QObject {
   // Typing over a selection, a paste, a cut and a template in place of a selection are each taken
   // back by one Undo, to the very text there was, whether the window is active or not.
   void everyEditOfTheDataTextIsUndoneExactly() {
-    const std::string original = "TITULO Uno\r\nPUNTOS\r\n1\xA0" "0 0\r\n";
+    const std::string original = "TITULO Uno\r\nPUNTOS\r\n1\xA0 0 0\r\n";
     const struct {
       const char* edit;
       std::function<void(TFormMain&, QPlainTextEdit*)> make;

@@ -81,8 +81,9 @@ class TestFormMainFiles : public QObject {
     script.Install();
     TFormMain window({path});
     StartWindow(window, 1);
-    QCOMPARE(script.errors, QStringList{QStringLiteral(
-                                u"Aviso al abrir el archivo 'potencia.talu': Carácter no permitido [U+2074] en línea [3]")});
+    QCOMPARE(script.errors,
+             QStringList{QStringLiteral(
+                 u"Aviso al abrir el archivo 'potencia.talu': Carácter no permitido [U+2074] en línea [3]")});
     QCOMPARE(window.DataEditor(0)->toPlainText(), QStringLiteral(u"TÍTULO Viga\n% inercia\n% I = L? ? 1\n% ?\n"));
     QVERIFY(window.Model(0)->DataRead && !window.Model(0)->DataError);
     QCOMPARE(window.StatusPanel(1)->text(), QString());

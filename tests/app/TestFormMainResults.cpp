@@ -190,7 +190,8 @@ class TestFormMainResults : public QObject {
     const struct {
       const char* dataFile;
       const char* proposed;
-    } cases[] = {{"viga.talu", "viga.rst"}, {"viga.v2.talu", "viga.v2.rst"}, {"viga", "vigarst"}, {"d.x/viga", "d.x/d.rst"}};
+    } cases[] = {
+        {"viga.talu", "viga.rst"}, {"viga.v2.talu", "viga.v2.rst"}, {"viga", "vigarst"}, {"d.x/viga", "d.x/d.rst"}};
     for (const auto& each : cases) {
       DialogScript script;
       script.Install();

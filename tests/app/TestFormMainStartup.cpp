@@ -246,13 +246,15 @@ class TestFormMainStartup : public QObject {
       window.MenuContentClick();
       window.MenuEnglishClick();
       window.MenuContentClick();
-      QCOMPARE(script.errors, (QStringList{"No se encuentra el archivo 'help/es.html'", "File not found 'help/en.html'"}));
+      QCOMPARE(script.errors,
+               (QStringList{"No se encuentra el archivo 'help/es.html'", "File not found 'help/en.html'"}));
       QVERIFY(!window.findChild<TFormHelp*>()->isVisible());
       return;
     }
     QTemporaryDir bare;
     const QString copy = bare.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), QFile::encodeName(copy).constData()) != 0)
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(copy).constData()) != 0)
       QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -264,7 +266,8 @@ class TestFormMainStartup : public QObject {
     const QByteArray output = child.readAll();
     if (output.contains("SKIP   : TestFormMainStartup::helpWithoutItsPagesSaysWhatIsMissing()"))
       QSKIP("an installed TALU gives the pages");
-    QVERIFY2(child.exitCode() == 0 && output.contains("PASS   : TestFormMainStartup::helpWithoutItsPagesSaysWhatIsMissing()"),
+    QVERIFY2(child.exitCode() == 0 &&
+                 output.contains("PASS   : TestFormMainStartup::helpWithoutItsPagesSaysWhatIsMissing()"),
              output.constData());
   }
 
