@@ -113,8 +113,6 @@ class TestFormMainResults : public QObject {
     window.MenuEnglishClick();
     const std::string english = PaneText(pane);
     window.MenuSpanishClick();
-    dialogs.names = {folder.filePath("antes.rst")};
-    window.MenuSaveResultsClick();
 
     // Results changed behind the window's back show which texts are composed again.
     talu::Fem<double>& fem = *window.Model(0);
@@ -130,9 +128,13 @@ class TestFormMainResults : public QObject {
     QCOMPARE(PaneText(pane), english);
     window.MenuSpanishClick();
     QCOMPARE(PaneText(pane), spanish);
-    dialogs.names = {folder.filePath("despues.rst")};
+    // With its one load state, the truss's listing of every state is the one the pane shows.
+    dialogs.names = {folder.filePath("primero.rst"), folder.filePath("segundo.rst")};
     window.MenuSaveResultsClick();
-    QCOMPARE(ReadBytes(folder.filePath("despues.rst")), ReadBytes(folder.filePath("antes.rst")));
+    QByteArray blanks = TrussListing();
+    QCOMPARE(ReadBytes(folder.filePath("primero.rst")), blanks.replace('\xA0', ' '));
+    window.MenuSaveResultsClick();
+    QCOMPARE(ReadBytes(folder.filePath("segundo.rst")), blanks);
     QCOMPARE(PaneText(pane), spanish);
 
     fem.LongFormat = 1;
