@@ -14,6 +14,9 @@ const std::string& ResultsListingCache::Listing(const Fem<double>& fem, int stat
   return found->second;
 }
 
-void ResultsListingCache::Drop() { listings_.clear(); }
+void ResultsListingCache::Drop() {
+  listings_.clear();
+  shown_ = nullptr;
+}
 
 }  // namespace talu

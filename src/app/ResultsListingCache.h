@@ -20,9 +20,16 @@ class ResultsListingCache {
   // new model, an update, a mesh, an analysis, an option that invalidates the results).
   void Drop();
 
+  // Which listing the results pane holds unchanged, so that it is not set again: the owner marks
+  // the listing it put there, and forgets it at any other change of the pane.
+  void MarkShown(const std::string& listing) { shown_ = &listing; }
+  void ForgetShown() { shown_ = nullptr; }
+  bool IsShown(const std::string& listing) const { return shown_ == &listing; }
+
  private:
   using Key = std::tuple<int, int, bool>;  // state, language, long format
   std::map<Key, std::string> listings_;
+  const std::string* shown_ = nullptr;
 };
 
 }  // namespace talu

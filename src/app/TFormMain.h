@@ -62,8 +62,6 @@ struct ProblemTab {
   int PanelUpPercent = 74;
   bool OptionsFromModel = false;
   talu::ResultsListingCache Listings;
-  // The listing that the results pane holds unchanged, or null.
-  const std::string* PaneListing = nullptr;
 };
 
 class TFormMain : public QMainWindow {

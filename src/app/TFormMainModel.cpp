@@ -201,5 +201,4 @@ void TFormMain::ShowAnalysisResult(int tab) {
 void TFormMain::DropResultsListings(int tab) {
   if (tab < 0 || tab >= TabCount()) return;
   tabs[tab]->Listings.Drop();
-  tabs[tab]->PaneListing = nullptr;
 }

@@ -37,9 +37,9 @@ void TFormMain::ShowResultsListing(int tab, int state) {
   const std::string& listing = problem.Listings.Listing(*fem, state);
   // Setting a long text costs about as much as composing it: a pane that still holds this very
   // listing keeps it.
-  if (problem.PaneListing == &listing) return;
+  if (problem.Listings.IsShown(listing)) return;
   SetResultsPaneText(tab, listing);
-  problem.PaneListing = &listing;
+  problem.Listings.MarkShown(listing);
 }
 
 void TFormMain::SetResultsPaneText(int tab, const std::string& text) {
