@@ -53,10 +53,34 @@ bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErr
     if (SolveSystem(k, callback, reportErrors, conditionLimit)) return true;
     RecoverResults(k);
     StoreResults(k);
+    if (RefuseNonFiniteResults(k, reportErrors)) return true;
   }
   FormCombinations();
+  for (const std::vector<int>& combination : model_.CombinationStates)
+    if (RefuseNonFiniteResults(combination.at(0), reportErrors)) return true;
   ComputeDisplacementMax(primaryStates);
   return false;
+}
+
+template <class T>
+bool AnalysisStateLoop<T>::RefuseNonFiniteResults(int state, bool reportErrors) {
+  const auto finite = [](const std::vector<T>& values) {
+    return std::all_of(values.begin(), values.end(), [](T value) { return std::isfinite(value); });
+  };
+  const auto k = static_cast<std::size_t>(state);
+  const auto anyNode = [&](auto&& refused) {
+    return std::any_of(model_.Nodes.begin(), model_.Nodes.end(),
+                       [&](const auto& node) { return node->Active && refused(*node); });
+  };
+  const char* what = nullptr;
+  if (anyNode([&](const Node<T>& node) { return !finite(node.Displacements.at(k)); }))
+    what = " con desplazamientos no finitos";
+  else if (anyNode([&](const Node<T>& node) { return !finite(node.Loads.at(k)); }))
+    what = " con reacciones no finitas";
+  if (what == nullptr) return false;
+  model_.FailedState = state;
+  if (!reportErrors) return true;
+  throw Error<std::string>(ErrorCodeData, "Error en análisis: Estado de cargas ", state, what);
 }
 
 template <class T>

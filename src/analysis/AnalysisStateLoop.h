@@ -46,6 +46,9 @@ class AnalysisStateLoop {
   bool HasZeroFreeDiagonal() const;
   void ComputeReactions(int state);
   void StoreResults(int state);
+  // A displacement or reaction of the state beyond the range of numbers fails the state, as a
+  // failed solution does: true without reportErrors, an Error naming the state with it.
+  bool RefuseNonFiniteResults(int state, bool reportErrors);
   void FormCombinations();
   void ComputeDisplacementMax(int primaryStates);
   int Dimension() const;

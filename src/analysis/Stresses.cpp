@@ -5,6 +5,7 @@
 #include <string>
 
 #include "elements/Element.h"
+#include "model/Error.h"
 
 namespace talu {
 
@@ -113,6 +114,27 @@ void EstimateError(Fem<T>& model, int state, ProgressCallback callback) {
   }
 }
 
+// Element results beyond the range of numbers are no results: the state fails, named, and is
+// never listed.
+template <class T>
+void RefuseNonFiniteElementResults(Fem<T>& model, int state) {
+  const auto x = static_cast<std::size_t>(state);
+  const auto finite = [x](const std::vector<typename Element<T>::Rows>& states) {
+    if (x >= states.size()) return true;
+    for (const auto& row : states[x])
+      for (const T value : row)
+        if (!std::isfinite(value)) return false;
+    return true;
+  };
+  for (const auto& element : model.Elements) {
+    if (!element->Active || !element->ResultsEnabled) continue;
+    if (finite(element->NodeStresses) && finite(element->NodeStrains)) continue;
+    model.FailedState = state;
+    throw Error<std::string>(ErrorCodeData, "Error en análisis: Estado de cargas ", state,
+                             " con resultados de elementos no finitos");
+  }
+}
+
 template <class T>
 void FormCombinationResults(Fem<T>& model) {
   for (std::size_t c = 0; c < model.CombinationStates.size(); ++c) {
@@ -186,10 +208,13 @@ void ComputeStresses(Fem<T>& model, ProgressCallback callback) {
       element.ComputeResults(state);
       Send(model, callback, prefix + std::to_string(i + 1) + ")", 1, true);
     }
+    RefuseNonFiniteElementResults(model, state);
     AverageAtNodes(model, state, callback);
     EstimateError(model, state, callback);
   }
   FormCombinationResults(model);
+  for (const std::vector<int>& combination : model.CombinationStates)
+    RefuseNonFiniteElementResults(model, combination.at(0));
   ComputeMaxima(model);
   Send(model, callback, "Calculadas tensiones", 0, false);
 }

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace talu {
@@ -12,6 +13,12 @@ SaveFileHook saveFileHook;
 
 // "Description (*.ext)|*.ext" as Qt writes a filter.
 QString QtFilter(const QString& filter) { return filter.section(QChar('|'), 0, 0); }
+
+// Qt's own dialog, not the desktop's: it speaks the interface language, whatever the desktop's.
+void MakeFileDialog(QFileDialog& dialog, const QString& filter) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilter(QtFilter(filter));
+}
 }  // namespace
 
 void SetMessageHook(MessageHook hook) { messageHook = std::move(hook); }
@@ -43,16 +50,23 @@ MessageAnswer ShowMessage(QWidget* parent, MessageKind kind, const QString& text
 
 QStringList AskOpenFiles(QWidget* parent, const QString& title, const QString& filter) {
   if (openFilesHook) return openFilesHook(title, filter);
-  return QFileDialog::getOpenFileNames(parent, title, QString(), QtFilter(filter));
+  QFileDialog dialog(parent, title);
+  MakeFileDialog(dialog, filter);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }
 
 QString AskSaveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
                     const QString& defaultSuffix) {
   if (saveFileHook) return saveFileHook(title, proposed, filter);
-  QFileDialog dialog(parent, title, QString(), QtFilter(filter));
+  QFileDialog dialog(parent, title);
+  MakeFileDialog(dialog, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(defaultSuffix);
-  dialog.selectFile(proposed);
+  const QFileInfo file(proposed);
+  if (file.isAbsolute()) dialog.setDirectory(file.absolutePath());
+  dialog.selectFile(file.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
 }

@@ -14,7 +14,7 @@ enum class MessageKind { Error, Question, Confirmation };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 using MessageHook = std::function<MessageAnswer(MessageKind kind, const QString& text)>;
-// title, proposed name, filter; the chosen files (several for an open dialog), empty when cancelled.
+// title, proposed file, filter; the chosen files (several for an open dialog), empty when cancelled.
 using OpenFilesHook = std::function<QStringList(const QString& title, const QString& filter)>;
 using SaveFileHook = std::function<QString(const QString& title, const QString& proposed, const QString& filter)>;
 
@@ -26,7 +26,9 @@ void SetSaveFileHook(SaveFileHook hook);
 // confirmation with Yes and No (closing the box is No).
 MessageAnswer ShowMessage(QWidget* parent, MessageKind kind, const QString& text);
 QStringList AskOpenFiles(QWidget* parent, const QString& title, const QString& filter);
-// defaultSuffix is added to a name typed without extension; replacing a file is confirmed.
+// The file dialogs are Qt's own, so that they speak the interface language. A full path proposed
+// opens the dialog in its folder, a bare name in the current one; defaultSuffix is added to a
+// name typed without extension; replacing a file is confirmed.
 QString AskSaveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
                     const QString& defaultSuffix);
 

@@ -8,9 +8,13 @@
 
 namespace talu {
 
+QString HelpPageName(int language) {
+  return QStringLiteral("help/") +
+         (language == LanguageEnglish ? QStringLiteral("en.html") : QStringLiteral("es.html"));
+}
+
 QString FindHelpPage(int language) {
-  const QString page =
-      QStringLiteral("help/") + (language == LanguageEnglish ? QStringLiteral("en.html") : QStringLiteral("es.html"));
+  const QString page = HelpPageName(language);
   const QString programFolder = QCoreApplication::applicationDirPath();
   const QStringList candidates = {
       programFolder + QChar('/') + page,

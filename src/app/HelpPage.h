@@ -6,7 +6,10 @@
 
 namespace talu {
 
-// The full path of the help page for language (0 Spanish, 1 English), or empty when none is found.
+// The help page of language (0 Spanish, 1 English) within the program's data: "help/es.html".
+QString HelpPageName(int language);
+
+// The full path of the help page for language, or empty when none is found.
 QString FindHelpPage(int language);
 
 }  // namespace talu

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,12 +19,15 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
+#include "Dialogs.h"
 #include "FileAssociation.h"
 #include "HelpPage.h"
 #include "ModelText.h"
+#include "QtTranslations.h"
+#include "StatusPanel.h"
 #include "TFormAbout.h"
+#include "TFormHelp.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
@@ -72,6 +74,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* owner) : QMainWindow
   BuildToolBars();
   BuildStatusBar();
   FormAbout = new TFormAbout(this);
+  FormHelp = new TFormHelp(this);
   FormCreate();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, &TFormMain::ScreenChanged);
@@ -89,16 +92,26 @@ void TFormMain::ScreenChanged() {
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   // The window's shortcuts act wherever the focus is: an editor may not take Ctrl+A, Ctrl+E or
-  // the edit keys for itself.
+  // the edit keys for itself. A key of the window's that reaches an editor as a key press found
+  // no shortcut to take it (Qt takes none for a window it does not hold active, say): the item
+  // acts when it may, and the editor never acts on it, so Ctrl+A never selects the whole text.
+  if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    return QMainWindow::eventFilter(watched, event);
+  const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+  QList<QAction*> claiming;
+  for (QAction* action : findChildren<QAction*>())
+    if (action->shortcut() == pressed) claiming << action;
+  if (claiming.isEmpty()) return QMainWindow::eventFilter(watched, event);
   if (event->type() == QEvent::ShortcutOverride) {
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    for (const QAction* action : findChildren<QAction*>())
-      if (action->shortcut() == pressed) {
-        event->ignore();
-        return true;
-      }
+    event->ignore();
+    return true;
   }
-  return QMainWindow::eventFilter(watched, event);
+  for (QAction* action : claiming)
+    if (action->isEnabled() && action->isVisible()) {
+      action->trigger();
+      break;
+    }
+  return true;
 }
 
 TFormMain::~TFormMain() {
@@ -290,11 +303,11 @@ void TFormMain::BuildToolBars() {
 }
 
 void TFormMain::BuildStatusBar() {
-  const int widths[6] = {70, 450, 550, 65, 120, 65};
+  // Every panel grows with its text; when the window is too narrow for them all, the message
+  // panel gives up width. Panel 2 shows nothing and takes what the others leave.
+  const int widths[6] = {70, 450, 0, 65, 120, 65};
   for (int i = 0; i < 6; ++i) {
-    auto* panel = new QLabel(this);
-    panel->setMinimumWidth(widths[i]);
-    if (i != 2) panel->setFixedWidth(widths[i]);
+    auto* panel = new talu::StatusPanel(widths[i], i == 1 || i == 2, this);
     statusPanels[i] = panel;
     statusBar()->addWidget(panel, i == 2 ? 1 : 0);
   }
@@ -346,6 +359,7 @@ void TFormMain::MenuExitClick() {
 
 void TFormMain::ApplyLanguage(int language) {
   LanguageCurrent = language;
+  talu::ApplyQtLanguage(language);
   for (const auto& [action, spanish] : captions) action->setText(TranslatedText(spanish));
   for (const auto& [action, spanish] : hints) action->setToolTip(TranslatedText(spanish));
   const int tab = ActiveTab();
@@ -384,9 +398,14 @@ void TFormMain::MenuEnglishClick() {
 }
 
 void TFormMain::MenuContentClick() {
-  // As for any document opened through the desktop, a missing page or viewer says nothing.
   const QString page = talu::FindHelpPage(LanguageCurrent);
-  if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  if (page.isEmpty()) {
+    talu::ShowMessage(this, talu::MessageKind::Error,
+                      talu::TranslatedText("No se encuentra el archivo '" +
+                                           talu::ToModelText(talu::HelpPageName(LanguageCurrent)) + "'"));
+    return;
+  }
+  FormHelp->ShowPage(page);
 }
 
 void TFormMain::MenuAboutClick() {

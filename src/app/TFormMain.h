@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ResultsListingCache.h"
 #include "analysis/AnalysisStaticLineal.h"
 
 class QAction;
@@ -30,6 +31,7 @@ struct TemplateLine;
 }  // namespace talu
 
 class TFormAbout;
+class TFormHelp;
 
 // The progress function that long phases call: tab (the model's progress id), text, busy
 // (ignored by the window), throttle (drop the text when the last one is under 0.1 s old).
@@ -59,6 +61,7 @@ struct ProblemTab {
   std::array<char, 60> UiState{};
   int PanelUpPercent = 74;
   bool OptionsFromModel = false;
+  talu::ResultsListingCache Listings;
 };
 
 class TFormMain : public QMainWindow {
@@ -138,6 +141,8 @@ class TFormMain : public QMainWindow {
   void MenuCopyTabClick();
   void MenuPasteClick();
   void MenuSelectAllClick();
+  // The editor has the keyboard focus of the window, for the Edit commands.
+  bool HasEditFocus(const QWidget* editor) const;
 
   // Results pane and results files.
   // Refills the pane from what the tab's model holds: the listing of the shown load state once it
@@ -178,13 +183,16 @@ class TFormMain : public QMainWindow {
   void ShowMeshResult(int tab);
   void ShowModelSummary(int tab);
   void ShowAnalysisResult(int tab);
+  // The tab's model has new results, or may have: its listings are composed again when asked for.
+  void DropResultsListings(int tab);
   void SetStatusState(int tab, const std::string& text);
   void SetStatusMessage(int tab, const std::string& text);
   void ShowTabNumber(int tab);
   void PushCursor(int tab, Qt::CursorShape cursor);
   void PopCursor(int tab);
 
-  // Help.
+  // Help: the page of the interface language in the help window, or a message that says it is
+  // missing.
   void MenuContentClick();
   void MenuAboutClick();
   void ShowDateTime();
@@ -245,6 +253,9 @@ class TFormMain : public QMainWindow {
   bool IsUntitled(int tab) const;
   bool WriteDataFile(int tab, const QString& path);
   std::string FileNameOf(int tab) const;
+  // A file named name proposed by a save dialog of tab: in the folder of the tab's data file, or
+  // bare for an untitled tab, whose name has no folder.
+  QString ProposedFile(int tab, const QString& name) const;
   void ReportUpdateFailure(int tab, int code, const std::string& message);
   // A process (update, mesh, analysis, analyse-all) is at work: no other may start.
   bool ProcessBusy() const;
@@ -268,6 +279,7 @@ class TFormMain : public QMainWindow {
   QToolBar *ToolBarFile = nullptr, *ToolBarProcess = nullptr, *ToolBarLanguage = nullptr;
   QTimer* TimerDateTime = nullptr;
   TFormAbout* FormAbout = nullptr;
+  TFormHelp* FormHelp = nullptr;
   // Spanish captions and hints, set again through Translate at every language switch.
   std::vector<std::pair<QAction*, std::string>> captions;
   std::vector<std::pair<QAction*, std::string>> hints;

@@ -43,19 +43,24 @@ void TFormMain::HighlightSyntax() {
   if (t.MemoData->isVisible()) t.MemoData->setFocus();
 }
 
+bool TFormMain::HasEditFocus(const QWidget* editor) const {
+  // The window's own focus, which it keeps while another window is active.
+  return editor != nullptr && focusWidget() == editor;
+}
+
 void TFormMain::MenuUndoClick() {
   QPlainTextEdit* data = DataEditor(ActiveTab());
-  if (data != nullptr && data->hasFocus() && data->document()->isUndoAvailable()) data->undo();
+  if (HasEditFocus(data) && data->document()->isUndoAvailable()) data->undo();
 }
 
 void TFormMain::MenuCutClick() {
   QPlainTextEdit* data = DataEditor(ActiveTab());
-  if (data != nullptr && data->hasFocus()) data->cut();
+  if (HasEditFocus(data)) data->cut();
 }
 
 void TFormMain::MenuPasteClick() {
   QPlainTextEdit* data = DataEditor(ActiveTab());
-  if (data != nullptr && data->hasFocus()) data->paste();
+  if (HasEditFocus(data)) data->paste();
 }
 
 void TFormMain::MenuCopyClick() {
@@ -87,9 +92,8 @@ void TFormMain::MenuCopyTabClick() {
 void TFormMain::MenuSelectAllClick() {
   QPlainTextEdit* data = DataEditor(ActiveTab());
   QPlainTextEdit* results = ResultsEditor(ActiveTab());
-  if (data == nullptr) return;
-  if (data->hasFocus())
+  if (HasEditFocus(data))
     data->selectAll();
-  else if (results->hasFocus())
+  else if (HasEditFocus(results))
     results->selectAll();
 }

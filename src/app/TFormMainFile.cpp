@@ -1,11 +1,13 @@
 // The File menu: new, open, close, close all, save and save as; the results listing of a tab.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
 #include <fstream>
 
 #include "Dialogs.h"
@@ -14,15 +16,35 @@
 #include "language/Translate.h"
 #include "model/Error.h"
 #include "model/Fem.h"
+#include "model/TextEncoding.h"
 
 namespace {
 constexpr int MaximumTabs = 128;
 constexpr int DataFileLimit = 65536;
 constexpr const char* DataFilter = "Archivos de datos (*.talu)|*.talu";
+
+// The warning for a data file that holds a character Windows-1252 lacks: the editor shows it as
+// '?', and a save would write it so. Empty when there is none.
+std::string CharacterLossWarning(const QString& path, const std::string& name) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto lost = talu::FindCharacterWithoutCp1252(std::string_view(bytes.constData(), bytes.size()));
+  if (!lost) return {};
+  const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<qsizetype>(lost->Position), '\n');
+  const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(lost->CodePoint), 4, 16, QChar('0')).toUpper();
+  return "Aviso al abrir el archivo '" + name + "': Carácter no permitido [" + talu::ToModelText(code) +
+         "] en línea [" + std::to_string(line) + "]";
+}
 }  // namespace
 
 std::string TFormMain::FileNameOf(int tab) const {
   return talu::ToModelText(QFileInfo(tabs[tab]->FileName).fileName());
+}
+
+QString TFormMain::ProposedFile(int tab, const QString& name) const {
+  const QFileInfo data(tabs[tab]->FileName);
+  return data.isAbsolute() ? data.absoluteDir().filePath(name) : name;
 }
 
 void TFormMain::MenuNewClick() {
@@ -65,6 +87,8 @@ void TFormMain::OpenDataFile(const QString& path) {
     ShowTabNumber(t);
     QCoreApplication::processEvents();
     MenuActualizeClick();
+    const std::string warning = CharacterLossWarning(tab.FileName, name);
+    if (!warning.empty()) ReportMessage(t, talu::ErrorCodeData, warning, true);
   } catch (const talu::Error<std::string>& error) {
     UpdateControls(t, false);
     SetStatusMessage(t, error.message);
@@ -189,9 +213,9 @@ bool TFormMain::SaveTab(int tab) {
 
 bool TFormMain::SaveTabAs(int tab) {
   if (tab < 0 || tab >= TabCount()) return false;
-  const QString path =
-      talu::AskSaveFile(this, talu::TranslatedText("Guardar como"), QFileInfo(tabs[tab]->FileName).fileName(),
-                        talu::TranslatedText(DataFilter), QStringLiteral("talu"));
+  const QString path = talu::AskSaveFile(this, talu::TranslatedText("Guardar como"),
+                                         ProposedFile(tab, QFileInfo(tabs[tab]->FileName).fileName()),
+                                         talu::TranslatedText(DataFilter), QStringLiteral("talu"));
   if (path.isEmpty()) return false;
   if (!WriteDataFile(tab, path)) {
     ReportMessage(tab, talu::ErrorCodeData,

@@ -69,6 +69,7 @@ void TFormMain::CreateModel(int tab) {
 
 void TFormMain::FreeModel(int tab) {
   if (tab < 0 || tab >= TabCount()) return;
+  DropResultsListings(tab);
   // The analysis works on the model: it goes first.
   tabs[tab]->Analysis.reset();
   tabs[tab]->Fem.reset();
@@ -77,6 +78,7 @@ void TFormMain::FreeModel(int tab) {
 void TFormMain::ResetModel(int tab) {
   Fem<double>* fem = Model(tab);
   if (fem == nullptr) return;
+  DropResultsListings(tab);
   fem->Clear();
   fem->ProgressId = tab;
   ApplyOptionsToFem(tab);
@@ -110,6 +112,7 @@ void TFormMain::SyncOptionsWithModel(int tab) {
   ProblemTab& problem = *tabs[tab];
   fem->Meshed = 0;
   fem->Analysed = 0;
+  DropResultsListings(tab);
   SetStatusState(tab, "");
   SetStatusMessage(tab, "");
   problem.MemoResults->clear();
@@ -176,6 +179,7 @@ void TFormMain::SyncOptionsWithModel(int tab) {
 
 void TFormMain::ShowMeshResult(int tab) {
   tabs.at(static_cast<std::size_t>(tab))->Fem->Meshed = 1;
+  DropResultsListings(tab);
   ShowModelSummary(tab);
 }
 
@@ -190,5 +194,11 @@ void TFormMain::ShowAnalysisResult(int tab) {
   Fem<double>& fem = *tabs.at(static_cast<std::size_t>(tab))->Fem;
   fem.Meshed = 1;
   fem.Analysed = 1;
+  DropResultsListings(tab);
   ShowResultsListing(tab, fem.StateShown);
+}
+
+void TFormMain::DropResultsListings(int tab) {
+  if (tab < 0 || tab >= TabCount()) return;
+  tabs[tab]->Listings.Drop();
 }

@@ -29,6 +29,7 @@ void TFormMain::ApplyIntegrationOrder(int tab) {
   if (fem == nullptr) return;
   // The results no longer match the options.
   fem->Analysed = 0;
+  DropResultsListings(tab);
   UpdateControls(tab, true);
   ShowModelSummary(tab);
   SetStatusMessage(tab, "");

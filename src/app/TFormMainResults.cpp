@@ -33,7 +33,13 @@ void TFormMain::ShowResultsListing(int tab, int state) {
   const talu::Fem<double>* fem = Model(tab);
   // A running process is still building what the listing reads.
   if (fem == nullptr || TabHasProcess(tab)) return;
-  SetResultsPaneText(tab, fem->WriteResultsListing(state));
+  ProblemTab& problem = *tabs[tab];
+  const std::string& listing = problem.Listings.Listing(*fem, state);
+  // Setting a long text costs about as much as composing it: a pane that still holds this very
+  // listing keeps it.
+  if (problem.Listings.IsShown(listing)) return;
+  SetResultsPaneText(tab, listing);
+  problem.Listings.MarkShown(listing);
 }
 
 void TFormMain::SetResultsPaneText(int tab, const std::string& text) {
@@ -49,9 +55,9 @@ void TFormMain::SaveResults(bool withTabs) {
   const talu::Fem<double>* fem = Model(tab);
   if (fem == nullptr || !fem->Analysed || TabHasProcess(tab)) return;
   const QString data = tabs[tab]->FileName;
-  const QString proposed = QFileInfo(data.left(data.size() - FindExtensionLength(data)) + QStringLiteral("rst")).fileName();
+  const QString name = QFileInfo(data.left(data.size() - FindExtensionLength(data)) + QStringLiteral("rst")).fileName();
   const QString path =
-      talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), proposed,
+      talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), ProposedFile(tab, name),
                         talu::TranslatedText("Archivos de resultados (*.rst)|*.rst"), QStringLiteral("rst"));
   if (path.isEmpty()) return;
   const std::string failure = "Error al guardar el archivo '" + talu::ToModelText(QFileInfo(path).fileName()) + "'";
@@ -61,8 +67,7 @@ void TFormMain::SaveResults(bool withTabs) {
     return;
   }
   // The file takes the listing's own bytes: Windows-1252 and CR LF, whatever the pane shows.
-  std::string text = fem->WriteResultsListing(-1);
-  SetResultsPaneText(tab, text);
+  std::string text = tabs[tab]->Listings.Listing(*fem, -1);
   if (withTabs) {
     text.push_back('\0');  // the character that becomes the final line feed
     talu::NormalizeSpaces(text, talu::LanguageCurrent == talu::LanguageSpanish, true);

@@ -67,6 +67,8 @@ void TFormMain::CreateTab(const QString& path) {
   ProblemTab* made = tab.get();
   tab->Highlighter = new talu::DataHighlighter(tab->MemoData->document(), [made] { return made->Fem.get(); });
   connect(tab->MemoData, &QPlainTextEdit::textChanged, this, &TFormMain::MemoDataChange);
+  connect(tab->MemoResults->document(), &QTextDocument::contentsChanged, this,
+          [made] { made->Listings.ForgetShown(); });
   connect(tab->SplitterHor, &QSplitter::splitterMoved, this, [this, made] {
     const int height = pageControl->height();
     if (height > 0) made->PanelUpPercent = made->MemoData->height() * 100 / height;

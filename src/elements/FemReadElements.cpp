@@ -1,9 +1,10 @@
-// The element-assignment sections: their recognition, the row mechanics they share, the material
-// and property-set fields, and the point masses.
+// The element-assignment sections: their recognition, the row mechanics they share with the
+// mesh-size sections, the material and property-set fields, and the point masses.
 #include <string>
 #include <vector>
 
 #include "elements/Element.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/DataStream.h"
@@ -43,14 +44,16 @@ bool Fem<T>::ReadElements(std::istream& stream, std::string& word) {
   // The second reading of a three-dimensional text concerns areas and volumes only.
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS_PUNTOS")) {
     startModel(false);
-    ReadElementRows(stream, kPointPrefix, "no válido", Points, &Fem::AssignPointElement);
+    ReadEntityRows<Point<T>>(stream, kPointPrefix, "no válido", "] sin tipo definido", Points,
+                             [&](Point<T>& point) { AssignPointElement(stream, point); });
     return true;
   }
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS_LÍNEAS")) {
     startModel(false);
     if (GetDimension() == 3)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en líneas en problema tridimensional (no implementado)");
-    ReadElementRows(stream, kLinePrefix, "no válida", Lines, &Fem::AssignLineElement);
+    ReadEntityRows<Line<T>>(stream, kLinePrefix, "no válida", "] sin tipo definido", Lines,
+                            [&](Line<T>& line) { AssignLineElement(stream, line); });
     return true;
   }
   if (MatchKeyword(word, "ELEMENTOS_ÁREAS")) {
@@ -77,9 +80,9 @@ bool Fem<T>::ReadElements(std::istream& stream, std::string& word) {
 
 template <class T>
 template <class Entity>
-void Fem<T>::ReadElementRows(std::istream& stream, const char* prefix, const char* listWords,
-                             std::vector<std::unique_ptr<Entity>>& entities,
-                             void (Fem::*assign)(std::istream&, Entity&)) {
+void Fem<T>::ReadEntityRows(std::istream& stream, const char* prefix, const char* listWords, const char* missingFields,
+                            std::vector<std::unique_ptr<Entity>>& entities,
+                            const std::function<void(Entity&)>& readFields) {
   std::string text;
   std::vector<int> numbers;
   while (PeekToken(stream, true) & kRowStart) {
@@ -96,7 +99,7 @@ void Fem<T>::ReadElementRows(std::istream& stream, const char* prefix, const cha
         stream.get();
       continue;
     }
-    if (AtRowEnd(stream)) throw Raise(ErrorCodeData, prefix, " [", numbers.front(), "] sin tipo definido");
+    if (AtRowEnd(stream)) throw Raise(ErrorCodeData, prefix, " [", numbers.front(), missingFields);
     const std::streampos fields = ReadingPosition(stream);
     for (const int number : numbers) {
       stream.clear();
@@ -108,7 +111,7 @@ void Fem<T>::ReadElementRows(std::istream& stream, const char* prefix, const cha
           break;
         }
       if (!found) throw Raise(ErrorCodeData, prefix, " inexistente [", number, "]");
-      (this->*assign)(stream, *found);
+      readFields(*found);
     }
   }
 }
@@ -187,6 +190,15 @@ void Fem<T>::AssignPointElement(std::istream& stream, Point<T>& point) {
 }
 
 template bool Fem<double>::ReadElements(std::istream&, std::string&);
+template void Fem<double>::ReadEntityRows(std::istream&, const char*, const char*, const char*,
+                                          std::vector<std::unique_ptr<Point<double>>>&,
+                                          const std::function<void(Point<double>&)>&);
+template void Fem<double>::ReadEntityRows(std::istream&, const char*, const char*, const char*,
+                                          std::vector<std::unique_ptr<Line<double>>>&,
+                                          const std::function<void(Line<double>&)>&);
+template void Fem<double>::ReadEntityRows(std::istream&, const char*, const char*, const char*,
+                                          std::vector<std::unique_ptr<Area<double>>>&,
+                                          const std::function<void(Area<double>&)>&);
 template bool Fem<double>::ReadElementMaterial(std::istream&, const char*, int, Material<double>*&, std::string&);
 template PropertySet<double>* Fem<double>::ReadElementPropertyNumber(std::istream&, const char*, int);
 template void Fem<double>::RefuseTextAfterProperty(std::istream&, const char*, int);

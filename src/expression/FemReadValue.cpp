@@ -61,6 +61,12 @@ int Fem<T>::ReadValue(std::istream& stream, T* value, std::string& text, bool ru
   }
   std::int32_t kind = ValueKindInvalid;
   if (Evaluator.Evaluate(text, value, &kind, ResultVariableNone<T>, this)) return ValueKindInvalid;
+  // Beyond the range of numbers a value is a typing slip, refused here where every value of the
+  // text is read: nothing infinite or undefined reaches the model.
+  if (!std::isfinite(*value)) {
+    Evaluator.Unregister(value);
+    return ValueKindInvalid;
+  }
   return kind;
 }
 

@@ -28,6 +28,7 @@ class Area {
   int Number = UnsetNumber;  // negative: the area's elements are not shown
   int MeshKind;
   int ElementKind = 0;  // 0 none, 14 field, 15 plane stress, 16 plane strain, 17 axisymmetric
+  T MeshSize = Point<T>::UnsetSize;  // element size the data gives, or none
   bool OnContour = false;
   std::vector<Line<T>*> Lines;  // boundary lines; of a coupling group, the coupled lines
   std::vector<Node<T>*> Nodes;  // owned by the model's node list

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <memory>
 
 #include "geometry/GeometryReading.h"
@@ -73,10 +72,6 @@ bool Fem<T>::ReadFiniteValue(std::istream& stream, T& value, std::string& text, 
   // later be recomputed with whatever its names hold by then (a FOR variable, for one).
   if (!(ReadValueOnce(stream, &value, text, true, false) & (ValueKindNumber | ValueKindParametric))) {
     DescribeInvalidValue(text, defaultWords);
-    return false;
-  }
-  if (!std::isfinite(value)) {
-    text = std::string(" ") + defaultWords + " [" + text + "]";
     return false;
   }
   return true;

@@ -94,6 +94,11 @@ class Line {
   // Index in Nodes of local node k (0 start, 1 end, 2 and 3 interior) of element e.
   int GetElementNodeIndex(int element, int local) const;
 
+  // Raises the coincident-points error when points first and second are distinct objects closer than
+  // 1e-6 in every coordinate. The same object twice is left alone: the Gmsh import makes such
+  // degenerate lines and removes them itself.
+  void RefuseCoincidentPoints(std::size_t first, std::size_t second) const;
+
   // Natural coordinates of the nodes from Divisions, SpacingRatio and RequiredPositions.
   void PlaceNodesByDivisions(int order, std::vector<T>& out);
   // Node positions from the element sizes wanted at ascending key positions (same unit).
@@ -116,10 +121,6 @@ class Line {
   // Straight distance between two coordinate vectors, over the entries of a.
   static T StraightDistance(const std::vector<T>& a, const std::vector<T>& b);
 
-  // Raises the coincident-points error when points first and second are distinct objects closer than
-  // 1e-6 in every coordinate. The same object twice is left alone: the Gmsh import makes such
-  // degenerate lines and removes them itself.
-  void RefuseCoincidentPoints(std::size_t first, std::size_t second) const;
   [[noreturn]] void ThrowCoincidentPoints(std::size_t first, std::size_t second) const;
 
   // Steps shared by the node placement of the shaped lines.

@@ -26,7 +26,7 @@ class LinePolynomial : public Line<T> {
   // Returns the angle of the normal on the NormalLeft side, not of the tangent.
   T ComputeTangentAngle(T x) const override;
   void ComputeNormal(T x, std::vector<T>& out) const override;
-  // A line whose distinct points coincide has no length (or no shape) and is refused.
+  // A quadratic line whose distinct points coincide has no shape and is refused.
   void PrepareGeometry() override;
 
  private:

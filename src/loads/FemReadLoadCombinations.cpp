@@ -107,6 +107,13 @@ bool Fem<T>::ReadLoadEnvelopes(std::istream& stream, std::string& word) {
     const int own = ReadOwnState(*this, stream, kEnvelope);
     states[0] = own;
     CheckOwnState(*this, own, kEnvelope);
+    // Envelopes are addressed by their order, from the load-state count up: like a combination,
+    // each must lie above every state before it, the envelopes before it included.
+    if (EnvelopeStates.size() >= 2) {
+      const int before = EnvelopeStates[EnvelopeStates.size() - 2].at(0);
+      if (own <= before)
+        throw Raise(ErrorCodeData, kEnvelope, " [", own, "] <= número de estados de cargas [", before, "]");
+    }
     // The count does not take the envelopes in, but never stays below the lowest of them.
     int lowest = own;
     for (const auto& envelope : EnvelopeStates) lowest = std::min(lowest, envelope.at(0));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <sstream>
@@ -159,6 +160,9 @@ class Fem {
   virtual bool ReadParameters(std::istream& stream, std::string& word);
   virtual bool ReadMaterials(std::istream& stream, std::string& word);
   virtual bool ReadProperties(std::istream& stream, std::string& word);
+  // Mesh sizes of points and areas, divisions and spacing ratios of lines; in a three-dimensional
+  // model the first point or area section clears the model and starts the second reading.
+  virtual bool ReadMeshing(std::istream& stream, std::string& word);
 
   // Tokeniser: the class of the next token, consuming blanks and comments only; with
   // runStatements the control statements that stand there are executed first.
@@ -320,10 +324,12 @@ class Fem {
   void CheckLinePoints(Line<T>& line);
   void ReadStraightLine(std::istream& stream, int number);
   void ReadFilletLine(std::istream& stream, int number);
-  // Element assignment: every entity of a row's list reads the fields after the list again.
+  // Rows of an entity list and fields, as the element-assignment and mesh-size sections write them:
+  // every entity of a row's list reads the fields after the list again. missingFields follows
+  // "prefix [number" when the list ends the row.
   template <class Entity>
-  void ReadElementRows(std::istream& stream, const char* prefix, const char* listWords,
-                       std::vector<std::unique_ptr<Entity>>& entities, void (Fem::*assign)(std::istream&, Entity&));
+  void ReadEntityRows(std::istream& stream, const char* prefix, const char* listWords, const char* missingFields,
+                      std::vector<std::unique_ptr<Entity>>& entities, const std::function<void(Entity&)>& readFields);
   void AssignPointElement(std::istream& stream, Point<T>& point);
   void AssignLineElement(std::istream& stream, Line<T>& line);
   // The material field: false when absent or a number (then *material is set); true with the

@@ -74,6 +74,10 @@ void Fem<T>::CheckData() {
 
   for (const auto& point : Points) point->PinnedRotation = IsArticulatedPoint(*point);
 
+  // Two points at one place are joined by a spring or by no line at all.
+  for (const auto& line : Lines)
+    if (line->Points.size() == 2 && line->ElementKind != ElementKindSpring) line->RefuseCoincidentPoints(0, 1);
+
   for (const auto& group : CouplingPoints) {
     if (IsCouplingAtRigidEnd(*group)) continue;
     const Point<T>& first = *group->Points.at(0);

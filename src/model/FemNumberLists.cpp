@@ -69,7 +69,8 @@ void Fem<T>::DescribeInvalidValue(std::string& text, const std::string& defaultW
     T value = 0;
     std::int32_t kind = 0;
     if (!Evaluator.Evaluate(token, &value, &kind, ResultVariableNone<T>, this)) {
-      text = " " + defaultWords + " [" + FormatG(static_cast<double>(value)) + "]";
+      // A value beyond the range of numbers is shown as written rather than as "inf".
+      text = " " + defaultWords + " [" + (std::isfinite(value) ? FormatG(static_cast<double>(value)) : token) + "]";
       return;
     }
   } catch (const Error<std::string>&) {

@@ -46,7 +46,7 @@ void Fem<T>::ReadData(const std::string& text) {
       &Fem::ReadMaterials,
       &Fem::ReadProperties,
       &Fem::ReadElements,
-      // ReadMeshing
+      &Fem::ReadMeshing,
       &Fem::ReadCouplings,
       &Fem::ReadDisplacements,
       &Fem::ReadLoads,

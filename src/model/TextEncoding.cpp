@@ -56,6 +56,19 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
   return len;
 }
 
+// Calls visit(position, code point) for each character of valid UTF-8 bytes but a byte-order mark
+// at the start (which some editors write), until visit returns false.
+template <class Visit>
+void VisitUtf8Characters(std::string_view bytes, Visit visit) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t cp = 0;
+    const std::size_t start = i;
+    i += DecodeUtf8(bytes, i, cp);
+    if (start == 0 && cp == 0xFEFF) continue;
+    if (!visit(start, cp)) return;
+  }
+}
+
 }  // namespace
 
 std::u16string Cp1252ToUtf16(std::string_view text) {
@@ -92,14 +105,21 @@ std::string DataFileBytesToCp1252(std::string_view bytes) {
   if (!IsUtf8WithNonAscii(bytes)) return std::string(bytes);
   std::string narrow;
   narrow.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    char32_t cp = 0;
-    const bool atStart = i == 0;
-    i += DecodeUtf8(bytes, i, cp);
-    if (atStart && cp == 0xFEFF) continue;  // byte-order mark of some editors
+  VisitUtf8Characters(bytes, [&narrow](std::size_t, char32_t cp) {
     narrow.push_back(UnitToByte(cp));
-  }
+    return true;
+  });
   return narrow;
+}
+
+std::optional<CharacterWithoutCp1252> FindCharacterWithoutCp1252(std::string_view bytes) {
+  if (!IsUtf8WithNonAscii(bytes)) return std::nullopt;
+  std::optional<CharacterWithoutCp1252> found;
+  VisitUtf8Characters(bytes, [&found](std::size_t position, char32_t cp) {
+    if (cp != U'?' && UnitToByte(cp) == '?') found = CharacterWithoutCp1252{position, cp};
+    return !found;
+  });
+  return found;
 }
 
 }  // namespace talu

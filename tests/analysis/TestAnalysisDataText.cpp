@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "elements/Element.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/Error.h"
@@ -131,6 +132,169 @@ TEST(DataText, PortalOnASpringWithAPointMass) {
   EXPECT_NEAR(fixed[2] + propped[1] * 4, 10 * 3, 1e-9);  // moments about the fixed foot
   const double drop = fem.Points[2]->Node->Displacements[1][1];
   EXPECT_NEAR(propped[1], -1e6 * drop, 1e-9 * std::fabs(propped[1]));
+}
+
+}  // namespace
+
+namespace {
+
+// Reads and meshes text; the driver's closing text of the mesh phase.
+std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
+  static std::string* closing;
+  std::string meshed;
+  closing = &meshed;
+  fem.ReadData(text);
+  fem.Mesh([](int, const std::string& t, int, bool) {
+    if (t.rfind("Finalizado mallado (", 0) == 0) *closing = t;
+  });
+  return meshed;
+}
+
+const std::string kBeamRecords =
+    "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\nELEMENTOS_LÍNEAS\r\n1 RÍGIDO 1 1\r\n";
+
+// A simply supported beam of 8 under a uniform load of 3, its line cut into n elements: the node
+// at midspan deflects 5 q L^4 / 384 E I whatever n, and each support takes half the load.
+TEST(DataText, BeamMeshedIntoTheDivisionsOfItsLine) {
+  const double q = 3, span = 8, ei = 2e8 * 1e-4;
+  for (int n : {2, 4, 6}) {
+    const std::string text = "PUNTOS\r\n1 0 0\r\n2 8 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kBeamRecords +
+                             "MALLADO_LÍNEAS\r\n1 " + std::to_string(n) +
+                             "\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 LIBRE\r\n2 0 LIBRE 0 LIBRE\r\n"
+                             "CARGAS_GLOBALES_LÍNEAS\r\n1 1 UNIFORME 0 -3\r\n";
+    Fem<double> fem(0);
+    std::string closing;
+    try {
+      closing = ReadAndMesh(fem, text);
+    } catch (const Error<std::string>& error) {
+      FAIL() << error.message;
+    }
+    EXPECT_EQ(closing, "Finalizado mallado (nod = " + std::to_string(n + 1) + ", ele = " + std::to_string(n) +
+                           ", gdl = " + std::to_string(3 * (n + 1)) + ")");
+    fem.Iterative = 0;
+    fem.MatrixStorage = 1;
+    AnalysisStaticLineal<double> analysis(&fem);
+    ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+    const Line<double>& beam = *fem.Lines[0];
+    ASSERT_EQ(beam.Nodes.size(), static_cast<std::size_t>(n + 1));
+    const Node<double>& middle = *beam.Nodes[static_cast<std::size_t>(n / 2)];
+    EXPECT_DOUBLE_EQ(middle.Coordinates[0], span / 2);
+    const double expected = -5 * q * std::pow(span, 4) / (384 * ei);
+    EXPECT_NEAR(middle.Displacements[1][1], expected, 1e-9 * std::fabs(expected)) << n;
+    EXPECT_NEAR(fem.Points[0]->Node->Loads[1][1], q * span / 2, 1e-9) << n;
+  }
+}
+
+// A cantilever of 7 in three elements, each twice as long as the one before (ratio 4, last over
+// first): nodes at 1 and 3. Under a tip load P every node lies on P x^2 (3 L - x) / 6 E I, and the
+// ends take the smaller of the line's end element sizes as their mesh size.
+TEST(DataText, SpacingRatioGradesTheNodes) {
+  const std::string text = "PUNTOS\r\n1 0 0\r\n2 7 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kBeamRecords +
+                           "MALLADO_LÍNEAS\r\n1 3 4\r\n"
+                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\nCARGAS_GLOBALES_PUNTOS\r\n2 1 0 -10 0\r\n";
+  Fem<double> fem(0);
+  std::string closing;
+  try {
+    closing = ReadAndMesh(fem, text);
+  } catch (const Error<std::string>& error) {
+    FAIL() << error.message;
+  }
+  EXPECT_EQ(closing, "Finalizado mallado (nod = 4, ele = 3, gdl = 12)");
+  EXPECT_DOUBLE_EQ(fem.Points[0]->Size, 7.0 / 3 / 2);
+  EXPECT_DOUBLE_EQ(fem.Points[1]->Size, 7.0 / 3 / 2);
+  fem.Iterative = 0;
+  fem.MatrixStorage = 1;
+  AnalysisStaticLineal<double> analysis(&fem);
+  ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+  const double p = -10, length = 7, ei = 2e8 * 1e-4;
+  const Line<double>& bar = *fem.Lines[0];
+  ASSERT_EQ(bar.Nodes.size(), 4u);
+  const double stations[] = {0, 1, 3, 7};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double x = stations[k];
+    EXPECT_NEAR(bar.Nodes[k]->Coordinates[0], x, 1e-12) << k;
+    const double expected = p * x * x * (3 * length - x) / (6 * ei);
+    EXPECT_NEAR(bar.Nodes[k]->Displacements[1][1], expected, 1e-9 * std::fabs(p * std::pow(length, 3) / ei)) << k;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A column of height 3 whose foot (point 3) sits on point 1 through a rotational spring line: the
+// spring couples the two points' translations and resists only their relative rotation. A tip
+// push P turns the foot by P H / k, the support takes the moment P H, and the tip sways
+// P H^3 / 3 E I + P H^2 / k.
+TEST(DataText, ColumnOnARotationalBaseSpring) {
+  const std::string text =
+      "PUNTOS\r\n1 0 0\r\n2 0 3\r\n3 0 0\r\n"
+      "LÍNEAS\r\n1 POLINOMIAL 3 2\r\n2 POLINOMIAL 3 1\r\n"
+      "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\n2 5000\r\n"
+      "ELEMENTOS_LÍNEAS\r\n1 RÍGIDO 1 1\r\n2 MUELLE NO 2\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n"
+      "CARGAS_GLOBALES_PUNTOS\r\n2 1 10 0 0\r\n";
+  Fem<double> fem(0);
+  std::string closing;
+  try {
+    closing = ReadAndMesh(fem, text);
+  } catch (const Error<std::string>& error) {
+    FAIL() << error.message;
+  }
+  // Three nodes of three DOFs, the foot's two translations shared with the support's.
+  EXPECT_EQ(closing, "Finalizado mallado (nod = 3, ele = 2, gdl = 7)");
+  fem.Iterative = 0;
+  fem.MatrixStorage = 1;
+  AnalysisStaticLineal<double> analysis(&fem);
+  ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+  const double p = 10, height = 3, ei = 2e8 * 1e-4, k = 5000;
+  const Node<double>& support = *fem.Points[0]->Node;
+  const Node<double>& tip = *fem.Points[1]->Node;
+  const Node<double>& foot = *fem.Points[2]->Node;
+  const double sway = p * std::pow(height, 3) / (3 * ei) + p * height * height / k;
+  EXPECT_NEAR(tip.Displacements[1][0], sway, 1e-9 * sway);
+  // The push turns the column clockwise.
+  EXPECT_NEAR(foot.Displacements[1][2], -p * height / k, 1e-12);
+  EXPECT_NEAR(foot.Displacements[1][0], 0, 1e-15);
+  EXPECT_NEAR(foot.Displacements[1][1], 0, 1e-15);
+  EXPECT_NEAR(support.Loads[1][0], -p, 1e-9);
+  EXPECT_NEAR(support.Loads[1][1], 0, 1e-9);
+  EXPECT_NEAR(support.Loads[1][2], p * height, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A tip load of 1e308 on a cantilever of 3 is a number, but its fixed-end moment is not: whatever
+// the solver, the analysis fails with a message and leaves no results to list.
+TEST(DataText, LoadBeyondTheRangeOfResults) {
+  const std::string text = "PUNTOS\r\n1 0 0\r\n2 3 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kBeamRecords +
+                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n"
+                           "CARGAS_GLOBALES_PUNTOS\r\n2 1 0 -1e308 0\r\n";
+  for (char iterative : {0, 1}) {
+    Fem<double> fem(0);
+    try {
+      ReadAndMesh(fem, text);
+    } catch (const Error<std::string>& error) {
+      FAIL() << error.message;
+    }
+    fem.Iterative = iterative;
+    fem.MatrixStorage = iterative ? 2 : 1;
+    AnalysisStaticLineal<double> analysis(&fem);
+    std::string message;
+    try {
+      analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
+    } catch (const Error<std::string>& error) {
+      message = error.message;
+    }
+    EXPECT_EQ(fem.FailedState, 1) << message;
+    if (iterative)
+      EXPECT_EQ(message.rfind("Error en análisis: ", 0), 0u) << message;
+    else
+      EXPECT_EQ(message, "Error en análisis: Estado de cargas 1 con reacciones no finitas");
+  }
 }
 
 }  // namespace

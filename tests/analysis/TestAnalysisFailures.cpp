@@ -90,6 +90,61 @@ TEST_P(MechanismFailure, NotANumberIsAFailure) {
   EXPECT_EQ(c.model.fem.FailedState, 1);
 }
 
+// A tip load of 1e308 on the cantilever of 2 solves, but its fixed-end moment of 2e308 is beyond
+// the range of numbers: the state fails as an unsolved one does.
+TEST(NonFiniteResults, ReactionsFailTheirState) {
+  for (bool report : {true, false}) {
+    Cantilever c(2);
+    c.model.Fix(c.nodes[0], 0, {0, 1, 2});
+    c.nodes[2]->Loads[1][1] = -1e308;
+    c.Options(0, 1);
+    AnalysisStaticLineal<double> analysis(&c.model.fem);
+    bool failed = false;
+    const std::string message = Message([&] { failed = analysis.Run(nullptr, PhaseSolve, report, 1e12); });
+    EXPECT_EQ(message, report ? "Error en análisis: Estado de cargas 1 con reacciones no finitas" : "");
+    EXPECT_EQ(failed, !report);
+    EXPECT_EQ(c.model.fem.FailedState, 1);
+  }
+}
+
+// A combination of finite states can still overflow.
+TEST(NonFiniteResults, CombinationsFailTheirState) {
+  const struct {
+    double factor;
+    const char* message;
+  } cases[] = {
+      {1e10, "Error en análisis: Estado de cargas 2 con reacciones no finitas"},  // moment 2e300 x 1e10
+      {1e300, "Error en análisis: Estado de cargas 2 con desplazamientos no finitos"},
+      {1, ""},
+  };
+  for (const auto& item : cases) {
+    Cantilever c(3);
+    c.model.fem.CombinationStates = {{2, 1}};
+    c.model.fem.CombinationCoefficients = {{0, item.factor}};
+    c.model.Fix(c.nodes[0], 0, {0, 1, 2});
+    c.nodes[2]->Loads[1][1] = -1e300;
+    c.nodes[2]->Loads[2][1] = 0;
+    c.Options(0, 1);
+    AnalysisStaticLineal<double> analysis(&c.model.fem);
+    EXPECT_EQ(Message([&] { analysis.Run(nullptr, PhaseSolve, true, 1e12); }), item.message) << item.factor;
+    EXPECT_EQ(c.model.fem.FailedState, *item.message == '\0' ? 0 : 2) << item.factor;
+  }
+}
+
+// Bar end forces are checked once computed: a tip deflection of 1e308 asks an end moment beyond
+// any number.
+TEST(NonFiniteResults, ElementResultsFailTheirState) {
+  Cantilever c(2);
+  c.model.Fix(c.nodes[0], 0, {0, 1, 2});
+  c.Options(0, 1);
+  AnalysisStaticLineal<double> analysis(&c.model.fem);
+  ASSERT_FALSE(analysis.Run(nullptr, PhaseSolve, true, 1e12));
+  c.nodes[2]->Displacements[1][1] = -1e308;
+  EXPECT_EQ(Message([&] { analysis.Run(nullptr, PhaseStresses, true, 1e12); }),
+            "Error en análisis: Estado de cargas 1 con resultados de elementos no finitos");
+  EXPECT_EQ(c.model.fem.FailedState, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySolver, MechanismFailure,
                          ::testing::Values(Pair{0, 0}, Pair{0, 1}, Pair{1, 2}, Pair{1, 3}));
 

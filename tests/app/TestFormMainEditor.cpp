@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
+#include "templates/SampleProblemsBars.h"
 
 namespace {
 const QColor Command(0, 64, 255), Option(0, 192, 255), Name(0, 240, 0), Title(128, 128, 128), Comment(192, 192, 192);
@@ -219,6 +220,120 @@ class TestFormMainEditor : public QObject {
     QVERIFY(!window.Model(0)->DataRead);
     QTest::keyClick(data, Qt::Key_F7);
     QVERIFY(window.Model(0)->DataRead);
+    QVERIFY(script.errors.isEmpty());
+  }
+
+  // The window's keys stay the window's after a results save, while another window is active
+  // and while their item is not offered: Ctrl+A opens or does nothing, it never selects the data
+  // text for the next keys to replace.
+  void ctrlAOpensAndNeverSelectsTheDataText() {
+    const QString path = folder.filePath("armadura.talu");
+    WriteBytes(path, talu::EditorTextToData(SampleText(talu::SampleProblemLink())).c_str());
+    DialogScript script;
+    script.Install();
+    TFormMain window({path});
+    StartWindow(window, 1);
+    Activate(window);
+    QPlainTextEdit* data = window.DataEditor(0);
+    const QString text = data->toPlainText();
+    QTest::keyClick(data, Qt::Key_F9);
+    QVERIFY(window.Model(0)->Analysed);
+    script.saveNames = {folder.filePath("armadura.rst")};
+    window.MenuSaveResults->trigger();
+    QVERIFY(QFileInfo::exists(folder.filePath("armadura.rst")));
+    data->setFocus();
+    data->moveCursor(QTextCursor::Start);
+
+    QWidget other;
+    for (const bool elsewhere : {false, true}) {
+      if (elsewhere) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!window.isActiveWindow());
+      }
+      script.openNames = {QStringList()};
+      QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+      QVERIFY2(script.openNames.empty(), elsewhere ? "elsewhere" : "active");
+      QVERIFY(!data->textCursor().hasSelection());
+    }
+    // Not offered: nothing happens, the editor's select-all included.
+    window.MenuOpen->setEnabled(false);
+    script.openNames = {QStringList()};
+    QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(script.openNames.size(), 1);
+    QVERIFY(!data->textCursor().hasSelection());
+    QTest::keyClicks(data, "% ");
+    QCOMPARE(data->toPlainText(), "% " + text);
+    // Ctrl+Z still reaches the window's Undo.
+    QTest::keyClick(data, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(data->toPlainText(), text);
+    QVERIFY(script.errors.isEmpty());
+  }
+
+  // Typing over a selection, a paste, a cut and a template in place of a selection are each taken
+  // back by one Undo, to the very text there was, whether the window is active or not.
+  void everyEditOfTheDataTextIsUndoneExactly() {
+    const std::string original = "TITULO Uno\r\nPUNTOS\r\n1\xA0 0 0\r\n";
+    const struct {
+      const char* edit;
+      std::function<void(TFormMain&, QPlainTextEdit*)> make;
+    } edits[] = {
+        {"select all and type",
+         [](TFormMain&, QPlainTextEdit* data) {
+           QTest::keyClick(data, Qt::Key_E, Qt::ControlModifier);
+           QTest::keyClicks(data, "abc");
+         }},
+        {"type over a selection",
+         [](TFormMain&, QPlainTextEdit* data) {
+           PlaceCaret(data, 3, 14);
+           QTest::keyClicks(data, "xy");
+         }},
+        {"paste over a selection",
+         [](TFormMain&, QPlainTextEdit* data) {
+           QGuiApplication::clipboard()->setText("LINEAS");
+           PlaceCaret(data, 11, 17);
+           QTest::keyClick(data, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"cut",
+         [](TFormMain&, QPlainTextEdit* data) {
+           PlaceCaret(data, 0, 11);
+           QTest::keyClick(data, Qt::Key_X, Qt::ControlModifier);
+         }},
+        {"template over a selection",
+         [](TFormMain& window, QPlainTextEdit* data) {
+           PlaceCaret(data, 11, 17);
+           window.findChild<QAction*>("MenuPoints")->trigger();
+         }},
+        {"sample problem",
+         [](TFormMain& window, QPlainTextEdit*) { window.findChild<QAction*>("MenuProblemRigid")->trigger(); }},
+    };
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    Activate(window);
+    QPlainTextEdit* data = window.DataEditor(0);
+    QWidget other;
+    for (const bool elsewhere : {false, true}) {
+      if (elsewhere) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+      }
+      for (const auto& each : edits) {
+        data->setPlainText(talu::DataTextToEditor(original));
+        data->setFocus();
+        QTest::keyClick(data, Qt::Key_End);
+        QTest::keyClicks(data, "!");  // modified: the sample problem asks first
+        QTest::keyClick(data, Qt::Key_Backspace);
+        script.answers = {talu::MessageAnswer::Yes};
+        each.make(window, data);
+        QVERIFY2(talu::DataTextOf(*data->document()) != original, each.edit);
+        QTest::keyClick(data, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(talu::DataTextOf(*data->document()) == original, each.edit);
+      }
+    }
     QVERIFY(script.errors.isEmpty());
   }
 };

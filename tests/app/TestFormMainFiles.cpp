@@ -67,6 +67,33 @@ class TestFormMainFiles : public QObject {
     StartWindow(window, 1);
     QCOMPARE(window.DataEditor(0)->toPlainText(), QStringLiteral(u"TÍTULO Ménsula – 2 €\n"));
     QVERIFY(talu::ToQString(window.Model(0)->Title).startsWith(QStringLiteral(u"Ménsula – 2 €")));
+    QVERIFY(script.errors.isEmpty());  // every character has its cp1252 code
+  }
+
+  // A character that Windows-1252 lacks becomes '?' in the editor, and a save would write it so:
+  // opening says so, naming the line of the first one, in the interface language; the file stays
+  // as it was.
+  void charactersThatCp1252LacksAreReportedWithTheirLine() {
+    const QByteArray bytes = QStringLiteral(u"TÍTULO Viga\r\n% inercia\n% I = L⁴ ≈ 1\n% ≈\n").toUtf8();
+    const QString path = folder.filePath("potencia.talu");
+    WriteBytes(path, bytes);
+    DialogScript script;
+    script.Install();
+    TFormMain window({path});
+    StartWindow(window, 1);
+    QCOMPARE(script.errors,
+             QStringList{QStringLiteral(
+                 u"Aviso al abrir el archivo 'potencia.talu': Carácter no permitido [U+2074] en línea [3]")});
+    QCOMPARE(window.DataEditor(0)->toPlainText(), QStringLiteral(u"TÍTULO Viga\n% inercia\n% I = L? ? 1\n% ?\n"));
+    QVERIFY(window.Model(0)->DataRead && !window.Model(0)->DataError);
+    QCOMPARE(window.StatusPanel(1)->text(), QString());
+    window.MenuEnglishClick();
+    script.openNames = {{path}};
+    window.MenuOpenClick();
+    QCOMPARE(script.errors.size(), 2);
+    QCOMPARE(script.errors.last(),
+             QString("Warning opening the file 'potencia.talu': Character not allowed [U+2074] in line [3]"));
+    QCOMPARE(ReadBytes(path), bytes);
   }
 
   void aFailedWriteKeepsTheChangesAndSaysSo() {

@@ -1,5 +1,8 @@
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolBar>
 
 #include "WindowFixture.h"
@@ -79,6 +82,49 @@ class TestFormMainLanguage : public QObject {
     QCOMPARE(window.windowTitle(), QString(" TALU"));
     window.MenuSpanishClick();
     for (int k = 0; k < items.size(); ++k) QCOMPARE(items[k]->text(), spanish[k]);
+  }
+
+  // Qt writes the standard buttons, the file dialogs and their overwrite question itself; they
+  // follow the interface language, also after switching back and forth.
+  void qtsOwnTextsFollowTheInterfaceLanguage() {
+    const auto qtTexts = [] {
+      QMessageBox box(QMessageBox::Question, "TALU", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      QFileDialog files;
+      files.setOption(QFileDialog::DontUseNativeDialog);
+      return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::Cancel)->text(),
+                         files.findChild<QLabel*>("lookInLabel")->text(),
+                         files.findChild<QLabel*>("fileNameLabel")->text(),
+                         QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")};
+    };
+    const QStringList spanish = {QStringLiteral(u"&Sí"), "Cancelar", "Ver en:", "&Nombre de fichero:",
+                                 QStringLiteral(u"El fichero %1 ya existe.\n¿Desea reemplazarlo?")};
+    const QStringList english = {"&Yes", "Cancel", "Look in:", "File &name:",
+                                 "%1 already exists.\nDo you want to replace it?"};
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QCOMPARE(qtTexts(), spanish);
+    window.MenuSpanishClick();
+    window.MenuEnglishClick();
+    QCOMPARE(qtTexts(), english);
+    window.MenuSpanishClick();
+    QCOMPARE(qtTexts(), spanish);
+
+    // The question that the window itself asks, in a real box.
+    talu::SetMessageHook({});
+    QTest::keyClicks(window.DataEditor(0), "TITULO A");
+    QStringList buttons;
+    NextModal question([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+        buttons << box->button(button)->text();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(window.AskSaveChanges(0));
+    QVERIFY(question.Ran());
+    QCOMPARE(buttons, (QStringList{QStringLiteral(u"&Sí"), "&No", "Cancelar"}));
   }
 
   void theLanguageButtonThatIsDownStaysDown() {

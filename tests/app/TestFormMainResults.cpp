@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -95,6 +96,77 @@ class TestFormMainResults : public QObject {
     QVERIFY(!english.contains(',') && !english.contains("estado"));
   }
 
+  // The pane, the language switch and the saves reuse the listing composed from the results;
+  // a new analysis, an update, an option that voids the results or another number format
+  // composes it again.
+  void theListingIsComposedOncePerAnalysisAndLanguage() {
+    DialogScript script;
+    script.Install();
+    SaveDialogs dialogs;
+    dialogs.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    AnalyseTruss(window, script);
+    QPlainTextEdit* pane = window.ResultsEditor(0);
+    const std::string spanish = PaneText(pane);
+    QCOMPARE(spanish, TrussListing().toStdString());
+    window.MenuEnglishClick();
+    const std::string english = PaneText(pane);
+    window.MenuSpanishClick();
+
+    // Results changed behind the window's back show which texts are composed again.
+    talu::Fem<double>& fem = *window.Model(0);
+    for (const auto& node : fem.Nodes)
+      for (auto& row : node->Displacements)
+        for (double& value : row) value *= 2;
+    const std::string doubled = fem.WriteResultsListing(fem.StateShown);
+    QVERIFY(doubled != spanish);
+    window.CreateTab(folder.filePath("otra.talu"));
+    window.PageControl()->setCurrentIndex(0);
+    QCOMPARE(PaneText(pane), spanish);
+    window.MenuEnglishClick();
+    QCOMPARE(PaneText(pane), english);
+    window.MenuSpanishClick();
+    QCOMPARE(PaneText(pane), spanish);
+    // With its one load state, the truss's listing of every state is the one the pane shows.
+    dialogs.names = {folder.filePath("primero.rst"), folder.filePath("segundo.rst")};
+    window.MenuSaveResultsClick();
+    QByteArray blanks = TrussListing();
+    QCOMPARE(ReadBytes(folder.filePath("primero.rst")), blanks.replace('\xA0', ' '));
+    window.MenuSaveResultsClick();
+    QCOMPARE(ReadBytes(folder.filePath("segundo.rst")), blanks);
+    QCOMPARE(PaneText(pane), spanish);
+
+    fem.LongFormat = 1;
+    window.ShowResultsText(0, true);
+    QCOMPARE(PaneText(pane), fem.WriteResultsListing(fem.StateShown));
+    fem.LongFormat = 0;
+    window.ShowResultsText(0, true);
+    QCOMPARE(PaneText(pane), spanish);
+
+    // An integration order voids the results; were they shown again, they would be composed anew.
+    window.MenuIntegrationOrders[1]->setChecked(true);
+    window.MenuIntegrationClick(2);
+    QVERIFY(!fem.Analysed);
+    fem.Analysed = 1;
+    window.ShowResultsText(0, true);
+    QCOMPARE(PaneText(pane), doubled);
+
+    // A new analysis lists its own results, and an update drops them.
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F9);
+    QCOMPARE(PaneText(pane), spanish);
+    talu::Fem<double>& analysed = *window.Model(0);
+    for (const auto& node : analysed.Nodes)
+      for (auto& row : node->Displacements)
+        for (double& value : row) value *= 2;
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F7);
+    QVERIFY(!window.Model(0)->Analysed);
+    QVERIFY(PaneText(pane) != spanish);
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F9);
+    QCOMPARE(PaneText(pane), spanish);
+    QVERIFY(script.errors.isEmpty());
+  }
+
   void copiedResultsHaveBlanksOrTabsBetweenTheirColumns() {
     DialogScript script;
     script.Install();
@@ -114,11 +186,14 @@ class TestFormMainResults : public QObject {
     QVERIFY(!tabs.contains(QChar(0xA0)) && !tabs.contains('\r'));
   }
 
+  // The results go beside the data file by default, under its name with the last extension
+  // replaced.
   void theProposedNameTakesTheDataFileNameWithItsLastExtensionReplaced() {
     const struct {
       const char* dataFile;
       const char* proposed;
-    } cases[] = {{"viga.talu", "viga.rst"}, {"viga.v2.talu", "viga.v2.rst"}, {"viga", "vigarst"}, {"d.x/viga", "d.rst"}};
+    } cases[] = {
+        {"viga.talu", "viga.rst"}, {"viga.v2.talu", "viga.v2.rst"}, {"viga", "vigarst"}, {"d.x/viga", "d.x/d.rst"}};
     for (const auto& each : cases) {
       DialogScript script;
       script.Install();
@@ -129,9 +204,50 @@ class TestFormMainResults : public QObject {
       window.CreateTab(folder.filePath(each.dataFile));
       AnalyseTruss(window, script);
       window.MenuSaveResultsClick();  // cancelled: nothing is written
-      QCOMPARE(dialogs.proposed, QStringList{each.proposed});
+      QCOMPARE(dialogs.proposed, QStringList{folder.filePath(each.proposed)});
       QVERIFY(script.errors.isEmpty());
     }
+  }
+
+  // Qt's own dialogs of Save as and Save results start in the data file's folder, not the
+  // current one, with the proposed name chosen and their texts in the interface language.
+  void theSaveDialogsOpenBesideTheDataFile() {
+    QVERIFY(QDir(folder.path()).mkpath("datos"));
+    const QString data = folder.filePath("datos/viga.talu");
+    DialogScript script;
+    script.Install();
+    talu::SetSaveFileHook({});
+    TFormMain window;
+    StartWindow(window, 1);
+    window.CreateTab(data);
+    AnalyseTruss(window, script);
+    const struct {
+      QAction* command;
+      const char* proposed;
+      const char* title;
+    } cases[] = {{window.MenuSaveAs, "viga.talu", "Guardar como"},
+                 {window.MenuSaveResults, "viga.rst", "Guardar resultados"}};
+    for (const auto& each : cases) {
+      QString title, lookIn;
+      QStringList chosen;
+      QDir shown;
+      NextModal dialog([&](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (files == nullptr) return;
+        title = files->windowTitle();
+        shown = files->directory();
+        chosen = files->selectedFiles();
+        lookIn = files->findChild<QLabel*>("lookInLabel")->text();
+        files->reject();
+      });
+      each.command->trigger();
+      QVERIFY(dialog.Ran());
+      QCOMPARE(title, Q(each.title));
+      QCOMPARE(shown.absolutePath(), QFileInfo(data).absolutePath());
+      QCOMPARE(chosen, QStringList{QFileInfo(data).dir().filePath(each.proposed)});
+      QCOMPARE(lookIn, QString("Ver en:"));
+    }
+    QVERIFY(!QFileInfo::exists(data) && script.errors.isEmpty());
   }
 
   void aResultsFileThatCannotBeWrittenIsReported() {

@@ -1,12 +1,18 @@
+#include <unistd.h>
+
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include "FileAssociation.h"
 #include "HelpPage.h"
 #include "Settings.h"
 #include "TFormAbout.h"
+#include "TFormHelp.h"
 #include "WindowFixture.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
@@ -167,28 +173,102 @@ class TestFormMainStartup : public QObject {
     QCOMPARE(window.TabCount(), 0);
   }
 
-  void helpOpensThePageOfTheInterfaceLanguage() {
+  // F1 shows the page of the interface language in TALU's own window, with its style sheet, and
+  // asks the desktop for no viewer; the link to the other language is followed there, a link to
+  // the web goes to the desktop's browser.
+  void helpShowsThePageOfTheInterfaceLanguageInItsOwnWindow() {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    QDesktopServices::setUrlHandler("https", &catcher, "Open");
     DialogScript script;
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     const QString pages = QCoreApplication::applicationDirPath() + "/help/";
-    QCOMPARE(talu::FindHelpPage(talu::LanguageSpanish), QFileInfo(pages + "es.html").canonicalFilePath());
-    QCOMPARE(talu::FindHelpPage(talu::LanguageEnglish), QFileInfo(pages + "en.html").canonicalFilePath());
-    window.MenuContentClick();
+    const QUrl spanish = QUrl::fromLocalFile(QFileInfo(pages + "es.html").canonicalFilePath());
+    const QUrl english = QUrl::fromLocalFile(QFileInfo(pages + "en.html").canonicalFilePath());
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F1);
+    auto* help = window.findChild<TFormHelp*>();
+    QVERIFY(help != nullptr && help->isVisible() && !help->isModal());
+    QCOMPARE(help->Browser->source(), spanish);
+    QCOMPARE(help->windowTitle(), QString("TALU: ayuda"));
+    QVERIFY(help->Browser->toPlainText().contains("La ventana"));
+    // The style sheet beside the page gives code its grey background.
+    bool styled = false;
+    for (QTextBlock block = help->Browser->document()->begin(); block.isValid(); block = block.next())
+      for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+        styled = styled || fragment.fragment().charFormat().background().color() == QColor(0xF2, 0xF2, 0xF2);
+    QVERIFY(styled);
+
+    help->Browser->setFocus();
+    QTest::keyClick(help->Browser, Qt::Key_Tab);  // to the page's link to the other language
+    QTest::keyClick(help->Browser, Qt::Key_Return);
+    QCOMPARE(help->Browser->source(), english);
+    QCOMPARE(help->windowTitle(), QString("TALU: help"));
+    // F1 again shows the page of the language in force, also pressed while the help has the focus
+    // of the desktop.
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F1);
+    QCOMPARE(help->Browser->source(), spanish);
     window.MenuEnglishClick();
     window.MenuContentClick();
+    QCOMPARE(help->Browser->source(), english);
     window.MenuSpanishClick();
+
+    help->Browser->setHtml("<p><a href=\"https://example.org/talu\">web</a></p>");
+    help->Browser->setFocus();
+    QTest::keyClick(help->Browser, Qt::Key_Tab);
+    QTest::keyClick(help->Browser, Qt::Key_Return);
     QDesktopServices::unsetUrlHandler("file");
-    QCOMPARE(catcher.opened, (QList<QUrl>{QUrl::fromLocalFile(talu::FindHelpPage(talu::LanguageSpanish)),
-                                          QUrl::fromLocalFile(talu::FindHelpPage(talu::LanguageEnglish))}));
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl("https://example.org/talu")});
+    QVERIFY(script.errors.isEmpty());
+
     // Each page tells the keys of the process commands, in its own language.
-    const QByteArray spanish = ReadBytes(pages + "es.html"), english = ReadBytes(pages + "en.html");
-    QVERIFY(spanish.contains("<html lang=\"es\">") && english.contains("<html lang=\"en\">"));
-    for (const QByteArray key : {"F7", "F8", "F9", "Ctrl+F9"}) QVERIFY(spanish.contains(key) && english.contains(key));
-    QVERIFY(spanish.contains("Analizar") && english.contains("Analyse"));
+    const QByteArray spanishPage = ReadBytes(pages + "es.html"), englishPage = ReadBytes(pages + "en.html");
+    QVERIFY(spanishPage.contains("<html lang=\"es\">") && englishPage.contains("<html lang=\"en\">"));
+    for (const QByteArray key : {"F7", "F8", "F9", "Ctrl+F9"})
+      QVERIFY(spanishPage.contains(key) && englishPage.contains(key));
+    QVERIFY(spanishPage.contains("Analizar") && englishPage.contains("Analyse"));
+  }
+
+  // A program without its help pages says which page it misses, in the interface language. The
+  // pages stand beside this test, so the check runs in a second instance of it, started from a
+  // folder without them.
+  void helpWithoutItsPagesSaysWhatIsMissing() {
+    if (qEnvironmentVariableIsSet("TALU_TEST_WITHOUT_HELP")) {
+      if (!talu::FindHelpPage(talu::LanguageSpanish).isEmpty()) QSKIP("an installed TALU gives the pages");
+      DialogScript script;
+      script.Install();
+      TFormMain window;
+      StartWindow(window, 1);
+      window.MenuContentClick();
+      window.MenuEnglishClick();
+      window.MenuContentClick();
+      QCOMPARE(script.errors,
+               (QStringList{"No se encuentra el archivo 'help/es.html'", "File not found 'help/en.html'"}));
+      QVERIFY(!window.findChild<TFormHelp*>()->isVisible());
+      return;
+    }
+    QTemporaryDir bare;
+    const QString copy = bare.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(copy).constData()) != 0)
+      QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TALU_TEST_WITHOUT_HELP", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(copy, {"helpWithoutItsPagesSaysWhatIsMissing"});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    if (output.contains("SKIP   : TestFormMainStartup::helpWithoutItsPagesSaysWhatIsMissing()"))
+      QSKIP("an installed TALU gives the pages");
+    QVERIFY2(child.exitCode() == 0 &&
+                 output.contains("PASS   : TestFormMainStartup::helpWithoutItsPagesSaysWhatIsMissing()"),
+             output.constData());
   }
 
   void theCommandLineOpensEachFileInItsOwnTab() {

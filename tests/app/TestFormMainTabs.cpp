@@ -1,5 +1,7 @@
+#include <QHelpEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include "WindowFixture.h"
 #include "model/Fem.h"
@@ -44,6 +46,48 @@ class TestFormMainTabs : public QObject {
     QVERIFY(percent < 74);
     window.resize(window.width() - 50, window.height() - 50);
     QTRY_COMPARE(window.ResultsEditor(0)->height(), ResultsShare(window, 0));
+  }
+
+  // Every panel is as wide as its text, the clock's included, and the panels stay within the
+  // window; when it is too narrow for a long message, the message panel gives up width, ends its
+  // text in "…" and shows the whole of it as its tooltip.
+  void theStatusPanelsAreSizedFromTheirTextsAndTheWindow() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "x");
+    const std::string message =
+        "Error en datos: N\xFAmero de divisiones incompatible en el \xE1rea [12], que comparte la l\xEDnea [7] "
+        "con el \xE1rea [3]";
+    window.SetStatusMessage(0, message);
+    window.ShowDateTime();
+    const auto shown = [&window](int index) {
+      const QLabel* panel = window.StatusPanel(index);
+      return panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text());
+    };
+    const auto withinTheBar = [&window] {
+      const QLabel* last = window.StatusPanel(5);
+      return last->geometry().right() < window.statusBar()->width();
+    };
+    const int bases[6] = {70, 450, 0, 65, 120, 65};
+    window.resize(1800, 900);
+    QTRY_VERIFY(shown(1) && withinTheBar());
+    for (int i = 0; i < 6; ++i) {
+      QVERIFY2(shown(i), qPrintable(window.StatusPanel(i)->text()));
+      QVERIFY(window.StatusPanel(i)->width() >= bases[i]);
+    }
+    QVERIFY(window.StatusPanel(4)->text().size() >= 17);  // the date and the seconds
+
+    window.resize(window.minimumSize());
+    QTRY_VERIFY(!shown(1) && withinTheBar());
+    for (const int i : {0, 3, 4, 5}) QVERIFY2(shown(i), qPrintable(window.StatusPanel(i)->text()));
+    QCOMPARE(window.StatusPanel(2)->width(), 0);
+    QCOMPARE(window.StatusPanel(1)->text(), Q(message.c_str()));
+    QLabel* panel = window.StatusPanel(1);
+    QHelpEvent hover(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+    QCoreApplication::sendEvent(panel, &hover);
+    QTRY_COMPARE(QToolTip::text(), Q(message.c_str()));
   }
 
   void theViewMenuShowsAndHidesPanesAndStatusBar() {

@@ -23,13 +23,6 @@ QString EditorLines(const std::vector<talu::TemplateLine>& lines) {
   return Q(text.c_str());
 }
 
-void PlaceCaret(QPlainTextEdit* editor, int start, int end) {
-  QTextCursor caret = editor->textCursor();
-  caret.setPosition(start);
-  caret.setPosition(end, QTextCursor::KeepAnchor);
-  editor->setTextCursor(caret);
-}
-
 }  // namespace
 
 class TestFormMainTemplates : public QObject {
@@ -167,6 +160,98 @@ class TestFormMainTemplates : public QObject {
     QCOMPARE(top.indexOf(window.MenuTemplates), top.indexOf(window.MenuView) + 1);
     QCOMPARE(top.indexOf(window.MenuOptions), top.indexOf(window.MenuTemplates) + 1);
     QCOMPARE(window.MenuTemplates->menu()->actions().first(), window.MenuProblems);
+  }
+
+  // Every caption of the templates menu, submenus included, as the menu shows it in each language.
+  void everyTemplateCaptionReadsInBothLanguages() {
+    const struct {
+      const char* item;
+      const char* spanish;
+      const char* english;
+    } captions[] = {
+        {"MenuProblems", "Problemas", "Problems"},
+        {"MenuProblemLink", "Problema de elementos articulados", "Pin-jointed element problem"},
+        {"MenuProblemRigid", "Problema de elementos rígidos", "Rigid element problem"},
+        {"MenuTitle", "Título", "Title"},
+        {"MenuParameters", "Parámetros", "Parameters"},
+        {"MenuPoints", "Puntos", "Points"},
+        {"MenuLines", "Líneas", "Lines"},
+        {"MenuAreas", "Áreas", "Areas"},
+        {"MenuVolumes", "Volúmenes", "Volumes"},
+        {"MenuNodes", "Nodos", "Nodes"},
+        {"MenuMaterials", "Materiales", "Materials"},
+        {"MenuProperties", "Propiedades", "Properties"},
+        {"MenuElements", "Elementos", "Elements"},
+        {"MenuElementsPoints", "Elementos en puntos", "Elements in points"},
+        {"MenuElementsLines", "Elementos en líneas", "Elements in lines"},
+        {"MenuElementsAreas", "Elementos en áreas", "Elements in areas"},
+        {"MenuElementsVolumes", "Elementos en volúmenes", "Elements in volumes"},
+        {"MenuElementsNodes", "Elementos", "Elements"},
+        {"MenuMeshed", "Mallado", "Mesh"},
+        {"MenuMeshedPoints", "Mallado en puntos", "Mesh in points"},
+        {"MenuMeshedLines", "Mallado en líneas", "Mesh in lines"},
+        {"MenuMeshedAreas", "Mallado en áreas", "Mesh in areas"},
+        {"MenuCouplings", "Acoplamientos", "Couplings"},
+        {"MenuCouplingsPoints", "Acoplamientos en puntos", "Couplings in points"},
+        {"MenuCouplingsLines", "Acoplamientos en líneas", "Couplings in lines"},
+        {"MenuCouplingsAreas", "Acoplamientos en áreas", "Couplings in areas"},
+        {"MenuCouplingsNodes", "Acoplamientos en nodos", "Couplings in nodes"},
+        {"MenuCouplingsElements", "Acoplamientos en elementos", "Couplings in elements"},
+        {"MenuDisplacements", "Desplazamientos", "Displacements"},
+        {"MenuDisplacementsGlobalsPoints", "Desplazamientos globales en puntos", "Global displacements in points"},
+        {"MenuDisplacementsLocalsPoints", "Desplazamientos locales en puntos", "Local displacements in points"},
+        {"MenuDisplacementsGlobalsLines", "Desplazamientos globales en líneas", "Global displacements in lines"},
+        {"MenuDisplacementsLocalsLines", "Desplazamientos locales en líneas", "Local displacements in lines"},
+        {"MenuDisplacementsGlobalsAreas", "Desplazamientos globales en áreas", "Global displacements in areas"},
+        {"MenuDisplacementsLocalsAreas", "Desplazamientos locales en áreas", "Local displacements in areas"},
+        {"MenuDisplacementsGlobalsNodes", "Desplazamientos globales en nodos", "Global displacements in nodes"},
+        {"MenuDisplacementsLocalsNodes", "Desplazamientos locales en nodos", "Local displacements in nodes"},
+        {"MenuLoads", "Cargas", "Loads"},
+        {"MenuLoadsGlobalsPoints", "Cargas globales en puntos", "Global loads in points"},
+        {"MenuLoadsLocalsPoints", "Cargas locales en puntos", "Local loads in points"},
+        {"MenuLoadsGlobalsLines", "Cargas globales en líneas", "Global loads in lines"},
+        {"MenuLoadsLocalsLines", "Cargas locales en líneas", "Local loads in lines"},
+        {"MenuLoadsTemperatureLines", "Cargas térmicas en líneas", "Thermal loads in lines"},
+        {"MenuLoadsAdjustingLines", "Cargas por falta de ajuste en líneas", "Adjust lack loads in lines"},
+        {"MenuLoadsGlobalsAreas", "Cargas globales en áreas", "Global loads in areas"},
+        {"MenuLoadsLocalsAreas", "Cargas locales en áreas", "Local loads in areas"},
+        {"MenuLoadsHydrostaticsAreas", "Cargas hidrostáticas en áreas", "Hydrostatic loads in areas"},
+        {"MenuLoadsCircumferentialsAreas", "Cargas circunferenciales en áreas", "Circumferential loads in areas"},
+        {"MenuLoadsVolumetricsAreas", "Cargas volumétricas en áreas", "Volumetric loads in areas"},
+        {"MenuLoadsTemperatureAreas", "Cargas térmicas en áreas", "Thermal loads in areas"},
+        {"MenuLoadsAngularAreas", "Cargas centrífugas en áreas", "Centrifugal loads in areas"},
+        {"MenuLoadsVolumetricsVolumes", "Cargas volumétricas en volúmenes", "Volumetric loads in volumes"},
+        {"MenuLoadsTemperatureVolumes", "Cargas térmicas en volúmenes", "Thermal loads in volumes"},
+        {"MenuLoadsAcceleration", "Cargas gravitatorias", "Gravitational loads"},
+        {"MenuLoadsGlobalsNodes", "Cargas globales en nodos", "Global loads in nodes"},
+        {"MenuLoadsLocalsNodes", "Cargas locales en nodos", "Local loads in nodes"},
+        {"MenuLoadsSuperficialsElements", "Cargas superficiales en elementos", "Surface loads in elements"},
+        {"MenuLoadsVolumetricsElements", "Cargas volumétricas en elementos", "Volumetric loads in elements"},
+        {"MenuLoadsTemperatureElements", "Cargas térmicas en elementos", "Thermal loads in elements"},
+        {"MenuLoadsAngularElements", "Cargas centrífugas en elementos", "Centrifugal loads in elements"},
+        {"MenuLoadsCombines", "Combinaciones de estados de cargas", "Combined load cases"},
+        {"MenuLoadsEnvelopes", "Envolventes de estados de cargas", "Load case envelopes"},
+    };
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    QList<QAction*> items;
+    for (QAction* action : window.MenuTemplates->menu()->actions()) {
+      items << action;
+      if (action->menu() != nullptr) items << action->menu()->actions();
+    }
+    QCOMPARE(items.size(), int(std::size(captions)));
+    for (const auto& caption : captions) QVERIFY2(items.contains(MenuItem(window, caption.item)), caption.item);
+    for (const bool spanish : {false, true, false}) {
+      if (spanish)
+        window.MenuSpanishClick();
+      else
+        window.MenuEnglishClick();
+      QCOMPARE(window.MenuTemplates->text(), QString(spanish ? "Plantillas" : "Templates"));
+      for (const auto& caption : captions)
+        QCOMPARE(MenuItem(window, caption.item)->text(), Q(spanish ? caption.spanish : caption.english));
+    }
   }
 
   void inEnglishTheTemplatesArriveTranslated() {

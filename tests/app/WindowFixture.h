@@ -2,6 +2,7 @@
 // that the test fills, and every text they were shown is kept.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -83,6 +84,14 @@ inline void TypeIntoTabs(TFormMain& window, const QTemporaryDir& folder, int cou
   window.PageControl()->setCurrentIndex(0);
 }
 
+// Selects from start to end in an editor (equal for a caret); end may come before start.
+inline void PlaceCaret(QPlainTextEdit* editor, int start, int end) {
+  QTextCursor caret = editor->textCursor();
+  caret.setPosition(start);
+  caret.setPosition(end, QTextCursor::KeepAnchor);
+  editor->setTextCursor(caret);
+}
+
 // Model text written in the source (cp1252 literals) as Qt text.
 inline QString Q(const char* modelText) { return talu::ToQString(modelText); }
 
@@ -125,6 +134,30 @@ class WhileRunning {
 
  private:
   std::function<void()> action_;
+  QTimer timer_;
+  bool ran_ = false;
+};
+
+// Runs action on the next modal dialog once it shows, inside the dialog's own event loop; the
+// action answers or closes it.
+class NextModal {
+ public:
+  explicit NextModal(std::function<void(QWidget*)> action) : action_(std::move(action)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !modal->isVisible()) return;
+      timer_.stop();
+      ran_ = true;
+      const QPointer<QWidget> dialog(modal);
+      action_(modal);
+      if (dialog && dialog->isVisible()) dialog->close();  // an action that failed leaves no dialog open
+    });
+    timer_.start(10);
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  std::function<void(QWidget*)> action_;
   QTimer timer_;
   bool ran_ = false;
 };

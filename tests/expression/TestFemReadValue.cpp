@@ -112,3 +112,38 @@ TEST_F(FemReadValue, AbsurdRangeIsRefusedBeforeItIsExpanded) {
   EXPECT_THROW(List("0:1:1e-9"), Error<std::string>);
   EXPECT_EQ(List("1:3,10:8:-1"), "1 2 3 10 9 8");
 }
+
+// A value beyond the range of numbers is refused where it is read, nothing of it kept, and every
+// reader's message shows it as written.
+TEST_F(FemReadValue, NonFiniteValuesAreRefused) {
+  ASSERT_EQ(ReadError("PARÁMETROS\r\nbig 1e308\r\n"), "");
+  for (const char* refused : {"1e308*10", "-1e308*10", "1e999", "big*big", "big*x1+big*10"}) {
+    double value = 0;
+    std::string text;
+    EXPECT_EQ(fem->ReadValue(Load(refused), &value, text, true, true, false), ValueKindInvalid) << refused;
+    EXPECT_EQ(text, refused);
+    EXPECT_TRUE(fem->Evaluator.Targets.empty()) << refused;
+  }
+  double value = 0;
+  std::string text;
+  EXPECT_EQ(fem->ReadValue(Load("big"), &value, text, true, true, false), ValueKindParametric);
+  fem->Evaluator.UnregisterRange(&value, &value + 1);
+
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"PARÁMETROS\r\na 1e308*10", "Error en datos: Parámetro [a] definido incorrectamente [1e308*10]"},
+      {"PARÁMETROS\r\na 1e308\r\nb a*a", "Error en datos: Parámetro [b] definido incorrectamente [a*a]"},
+      {"MATERIALES\r\n1 YOUNG 1e308*10",
+       "Error en datos: Material [1] con módulo de elasticidad longitudinal no válido [1e308*10]"},
+      {"PROPIEDADES\r\n1 1e400", "Error en datos: Propiedad [1] con valor no válido [1e400]"},
+      {"PUNTOS\r\n1 0 -1e308*1e308", "Error en datos: Punto [1] con coordenada no válida [-1e308*1e308]"},
+      {"PUNTOS\r\n1 0 0\r\nMALLADO_PUNTOS\r\n1 1e308*10",
+       "Error en datos: Mallado en punto [1] con tamaño no válido [1e308*10]"},
+  };
+  for (const auto& c : cases) {
+    fem = std::make_unique<Fem<double>>(0);
+    EXPECT_EQ(ReadError(c.text), c.message) << c.text;
+  }
+}

@@ -154,11 +154,11 @@ TEST(LinePolynomial, PrepareGeometryRefusesCoincidentPoints) {
     std::string message;
   };
   const Case cases[] = {
-      {{a, b}, "Error en datos: Línea [7] con puntos coincidentes [1 y 2]"},
       {{a, c, b}, "Error en datos: Línea [7] con puntos coincidentes [1 y 2]"},
       {{a, c, d}, "Error en datos: Línea [7] con puntos coincidentes [3 y 4]"},
       {{a, c}, "no error"},
       {{a, a}, "no error"},  // the same point twice: a degenerate curve that the import removes
+      {{a, b}, "no error"},  // a spring may join two points at one place: the checks after reading judge
   };
   for (const auto& item : cases) {
     LinePolynomial<double> line;

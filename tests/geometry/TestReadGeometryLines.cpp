@@ -121,7 +121,6 @@ TEST_F(GeometryReader, RefusedLines) {
       {"1 POLINOMIAL 1 5 2", "Error en datos: Línea [1] con puntos coincidentes [1 y 5]"},
       {"1 POLINOMIAL 1 2 5", "Error en datos: Línea [1] con puntos coincidentes [1 y 5]"},
       {"1 POLINOMIAL 2 1 5", "Error en datos: Línea [1] con puntos coincidentes [1 y 5]"},
-      {"1 POLINOMIAL 5 1", "Error en datos: Línea [1] con puntos coincidentes [5 y 1]"},
       {"1 ARCO 1 2", "Error en datos: Arco [1] con número de puntos incorrecto [2] (deben ser tres)"},
       {"1 ARCO 1 2 3 4", "Error en datos: Arco [1] con número de puntos incorrecto [4] (deben ser tres)"},
       {"1 ARCO 1 2 2", "Error en datos: Línea [1] con punto repetido [2]"},
@@ -151,6 +150,29 @@ TEST_F(GeometryReader, RefusedLines) {
       // No point number is left above the highest one for the new end.
       {"PUNTOS\r\n2147483647 0 0\r\nLÍNEAS\r\n8 RECTA 5 5 6 5", "Error en datos: Punto no válido [2147483648]"},
   });
+}
+
+// Only a spring may join two points at one place, and only the element assignment tells a spring:
+// a straight line between such points is refused when the whole text has been read.
+TEST_F(GeometryReader, LineOfTwoPointsAtOnePlace) {
+  const std::string spring = "PROPIEDADES\r\n1 1000\r\nELEMENTOS_LÍNEAS\r\n1 MUELLE NO 1\r\n";
+  const std::vector<MessageCase> cases = {
+      {"1 POLINOMIAL 5 1", "Error en datos: Línea [1] con puntos coincidentes [5 y 1]"},
+      {"1 POLINOMIAL 2 6\r\n2 POLINOMIAL 1 5", "Error en datos: Línea [2] con puntos coincidentes [1 y 5]"},
+  };
+  auto readWhole = [&](const std::string& text) -> std::string {
+    fem = std::make_unique<talu::Fem<double>>(0);
+    try {
+      fem->ReadData(text);
+    } catch (const talu::Error<std::string>& error) {
+      return error.message;
+    }
+    return "";
+  };
+  for (const MessageCase& c : cases) EXPECT_EQ(readWhole(kSquare + c.text), c.message) << c.text;
+  EXPECT_EQ(readWhole(kSquare + "1 POLINOMIAL 5 1\r\n" + spring), "");
+  // Read alone, the geometry holds the line: the section cannot know what will join the points.
+  EXPECT_EQ(ReadError(kSquare + "1 POLINOMIAL 5 1"), "");
 }
 
 TEST_F(GeometryReader, StraightnessOfLines) {

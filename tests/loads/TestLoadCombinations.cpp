@@ -70,6 +70,12 @@ TEST_F(LoadCombinations, Refusals) {
           {"ENVOLVENTES_ESTADOS_CARGAS\r\n3 1", "Error en datos: Envolvente de estado de cargas [3] con menos de dos estados definidos"},
           {"ENVOLVENTES_ESTADOS_CARGAS\r\n3", "Error en datos: Envolvente de estado de cargas [3] con menos de dos estados definidos"},
           {"ENVOLVENTES_ESTADOS_CARGAS\r\n3 1 2 1", "Error en datos: Envolvente de estado de cargas [3] con estado repetido [1]"},
+          // An envelope given twice, or below one before it, would be listed as a state the data
+          // never defines.
+          {"ENVOLVENTES_ESTADOS_CARGAS\r\n3 1 2\r\n3 1 2",
+           "Error en datos: Envolvente de estado de cargas [3] <= número de estados de cargas [3]"},
+          {"ENVOLVENTES_ESTADOS_CARGAS\r\n3 1 2\r\nENVOLVENTES_ESTADOS_CARGAS\r\n5 1 2\r\n4 2 1",
+           "Error en datos: Envolvente de estado de cargas [4] <= número de estados de cargas [5]"},
       },
       [&] { MakeLoadedTruss(); });
 }

@@ -37,3 +37,31 @@ TEST(TextEncoding, DataFilesInUtf8AreConvertedAndOthersKept) {
   EXPECT_FALSE(IsUtf8WithNonAscii("\xC3"));  // cut sequence
   EXPECT_FALSE(IsUtf8WithNonAscii("\xC0\xAF"));  // overlong form
 }
+
+TEST(TextEncoding, TheFirstCharacterThatCp1252LacksIsFoundWhereItsBytesStart) {
+  // UTF-8 bytes spelled out: "\xE2\x81\xB4" is the superscript four, "\xE2\x89\x88" almost equal.
+  const struct {
+    const char* bytes;
+    std::size_t position;  // npos: none
+    char32_t codePoint;
+  } cases[] = {
+      {"L = 2\r\nI = L\xE2\x81\xB4 \xE2\x89\x88 1\r\n", 12, 0x2074},  // the first of two
+      {"\xE2\x89\x88", 0, 0x2248},
+      {"\xEF\xBB\xBFx \xCE\xB1", 5, 0x03B1},                   // after a byte-order mark
+      {"x \xF0\x9F\x98\x80", 2, 0x1F600},                      // outside the basic plane
+      {"T\xC3\x8DTULO \xE2\x82\xAC ?", std::string::npos, 0},  // every one has a code, '?' included
+      {"\xEF\xBB\xBFPUNTOS", std::string::npos, 0},            // the mark is not a character of the text
+      {"PUNTOS 1 0 0", std::string::npos, 0},
+      {"T\xCDTULO \xB2", std::string::npos, 0},  // cp1252, not UTF-8: nothing is lost
+  };
+  for (const auto& each : cases) {
+    const auto found = FindCharacterWithoutCp1252(each.bytes);
+    if (each.position == std::string::npos) {
+      EXPECT_FALSE(found.has_value()) << each.bytes;
+      continue;
+    }
+    ASSERT_TRUE(found.has_value()) << each.bytes;
+    EXPECT_EQ(found->Position, each.position) << each.bytes;
+    EXPECT_EQ(found->CodePoint, each.codePoint) << each.bytes;
+  }
+}

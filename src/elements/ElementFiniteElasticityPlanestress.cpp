@@ -1,0 +1,52 @@
+#include "elements/ElementFiniteElasticityPlanestress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/Material.h"
+
+namespace talu {
+
+template <class T>
+void ElementFiniteElasticityPlanestress<T>::FillStrainMatrix(T xi, T eta, T zeta) {
+  this->EvaluateGlobalDerivatives(xi, eta, zeta);
+  const auto& gx = this->GlobalDerivatives.at(0);
+  const auto& gy = this->GlobalDerivatives.at(1);
+  auto& b = this->StrainMatrix;
+  for (std::size_t i = 0; i < gx.size(); ++i) {
+    const std::size_t u = 2 * i, v = u + 1;
+    b.at(0).at(u) = gx[i];
+    b[0].at(v) = 0;
+    b.at(1).at(u) = 0;
+    b[1].at(v) = gy[i];
+    b.at(2).at(u) = gy[i];
+    b[2].at(v) = gx[i];
+  }
+}
+
+template <class T>
+void ElementFiniteElasticityPlanestress<T>::FillConstitutive() {
+  const auto& material = this->MaterialOf();
+  const T nu = material.Poisson;
+  const T c = material.Young / (1 - nu * nu);
+  auto& d = this->ConstitutiveMatrix;
+  ResizeSymmetricMatrix(d, 3);
+  d[0] = {c};
+  d[1] = {c * nu, c};
+  d[2] = {0, 0, c * (1 - nu) / 2};
+}
+
+template <class T>
+T ElementFiniteElasticityPlanestress<T>::IntegrationFactor(T, T) const {
+  return this->Properties.at(0);
+}
+
+template <class T>
+T ElementFiniteElasticityPlanestress<T>::ComputeEquivalent(const std::vector<T>& s) {
+  const T x = s.at(0), y = s.at(1), t = s.at(2);
+  return std::sqrt(0.5 * ((x - y) * (x - y) + x * x + y * y + 6 * t * t));
+}
+
+template class ElementFiniteElasticityPlanestress<double>;
+
+}  // namespace talu
