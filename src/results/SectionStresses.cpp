@@ -119,7 +119,8 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
     const Line<T>& line = *fem.Lines.at(index);
     if (line.ElementKind < 2 || line.ElementKind > 12 || line.Elements.empty()) continue;
     const bool link = line.ElementKind == 2;
-    const T length = ComputeBarChainLength(line);
+    const BarChain<T> chain(line);
+    const T length = chain.Length();
     std::vector<T> samples;
     const int steps = link ? 1 : 100;
     for (int i = 0; i <= steps; ++i) samples.push_back(length * i / steps);
@@ -135,7 +136,7 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
     std::vector<T> forces;
     for (T s : samples) {
       T abscissa;
-      ElementMatrixBar<T>& bar = LocateBarAtArcLength(line, s, abscissa);
+      ElementMatrixBar<T>& bar = chain.Locate(s, abscissa);
       if (&bar != shapeBar) {
         shape = ShapeOfBar(line, bar);
         shapeBar = &bar;
