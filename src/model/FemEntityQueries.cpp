@@ -118,9 +118,10 @@ bool Fem<T>::HasSpringLines(bool checkLength) const {
 
 template <class T>
 bool Fem<T>::HasAssignedElements() const {
+  // Asked for every row of some sections: the lists where an element is usual come first.
   const auto assigned = [](const auto& entity) { return entity->ElementKind != 0; };
-  return std::any_of(Points.begin(), Points.end(), assigned) || std::any_of(Lines.begin(), Lines.end(), assigned) ||
-         std::any_of(Areas.begin(), Areas.end(), assigned) || std::any_of(Volumes.begin(), Volumes.end(), assigned);
+  return std::any_of(Lines.begin(), Lines.end(), assigned) || std::any_of(Areas.begin(), Areas.end(), assigned) ||
+         std::any_of(Volumes.begin(), Volumes.end(), assigned) || std::any_of(Points.begin(), Points.end(), assigned);
 }
 
 template <class T>
