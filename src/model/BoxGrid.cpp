@@ -20,7 +20,7 @@ bool HasNaN(const Box2& box) {
 }  // namespace
 
 BoxGrid::BoxGrid(std::vector<Box2> boxes)
-    : boxes_(std::move(boxes)), large_(boxes_.size(), 0), seenBy_(boxes_.size(), 0) {
+    : boxes_(std::move(boxes)), large_(boxes_.size(), 0), seenIn_(boxes_.size(), 0) {
   constexpr double infinity = std::numeric_limits<double>::infinity();
   // The grid spans the finite boxes; its cells are about as wide as the common box, but no more
   // than 2^20 of them along a side.
@@ -73,9 +73,10 @@ BoxGrid::CellRange BoxGrid::CellsOf(const Box2& box) const {
 void BoxGrid::FindMeetingAfter(std::size_t i, std::vector<std::size_t>& meeting) {
   meeting.clear();
   const Box2& box = boxes_.at(i);
+  ++searches_;
   const auto consider = [&](std::size_t j) {
-    if (j <= i || seenBy_[j] == i + 1) return;
-    seenBy_[j] = i + 1;
+    if (j <= i || seenIn_[j] == searches_) return;
+    seenIn_[j] = searches_;
     if (box.Meets(boxes_[j])) meeting.push_back(j);
   };
   if (large_[i]) {

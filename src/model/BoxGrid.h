@@ -48,7 +48,9 @@ class BoxGrid {
   double originX_ = 0;
   double originY_ = 0;
   double cellSize_ = 1;
-  std::vector<std::size_t> seenBy_;  // the last box whose search met each box, plus one
+  // A box shares several cells with another: each search takes it once.
+  std::size_t searches_ = 0;
+  std::vector<std::size_t> seenIn_;  // the last search that took each box
 };
 
 }  // namespace talu

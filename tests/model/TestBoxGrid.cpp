@@ -61,6 +61,8 @@ TEST(BoxGrid, TouchingSidesMeetAndOneBoxOrNoneFindsNothing) {
   EXPECT_EQ(meeting, (std::vector<std::size_t>{1, 3}));
   touching.FindMeetingAfter(2, meeting);
   EXPECT_TRUE(meeting.empty());
+  touching.FindMeetingAfter(0, meeting);  // asked again
+  EXPECT_EQ(meeting, (std::vector<std::size_t>{1, 3}));
   BoxGrid alone({{0, 0, 0, 0}});
   alone.FindMeetingAfter(0, meeting);
   EXPECT_TRUE(meeting.empty());
