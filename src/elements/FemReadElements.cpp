@@ -104,12 +104,7 @@ void Fem<T>::ReadEntityRows(std::istream& stream, const char* prefix, const char
     for (const int number : numbers) {
       stream.clear();
       stream.seekg(fields);
-      Entity* found = nullptr;
-      for (const auto& entity : entities)
-        if (entity->Number == number) {
-          found = entity.get();
-          break;
-        }
+      Entity* found = FindByNumber(entities, number);
       if (!found) throw Raise(ErrorCodeData, prefix, " inexistente [", number, "]");
       readFields(*found);
     }
@@ -130,11 +125,8 @@ bool Fem<T>::ReadElementMaterial(std::istream& stream, const char* prefix, int n
     DescribeInvalidValue(text, "no válido");
     throw Raise(ErrorCodeData, prefix, " [", number, "] con material", text);
   }
-  for (const auto& candidate : Materials)
-    if (candidate->Number == wanted) {
-      material = candidate.get();
-      return false;
-    }
+  material = FindByNumber(Materials, wanted);
+  if (material != nullptr) return false;
   throw Raise(ErrorCodeData, prefix, " [", number, "] con material inexistente [", wanted, "]");
 }
 
@@ -146,8 +138,7 @@ PropertySet<T>* Fem<T>::ReadElementPropertyNumber(std::istream& stream, const ch
     DescribeInvalidValue(text, "no válida");
     throw Raise(ErrorCodeData, prefix, " [", number, "] con propiedad", text);
   }
-  for (const auto& candidate : Properties)
-    if (candidate->Number == wanted) return candidate.get();
+  if (PropertySet<T>* set = FindByNumber(Properties, wanted)) return set;
   throw Raise(ErrorCodeData, prefix, " [", number, "] con propiedad inexistente [", wanted, "]");
 }
 

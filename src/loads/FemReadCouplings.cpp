@@ -82,8 +82,7 @@ class CouplingRowReader {
 
   // Couplings need the element assignment first: an entity that no element uses has no node.
   void Append(int number, Entity* entity, std::vector<Entity*>& members) const {
-    for (std::size_t i = 0; entity == nullptr && i < entities_.size(); ++i)
-      if (entities_[i]->Number == number) entity = entities_[i].get();
+    if (entity == nullptr) entity = fem_.FindByNumber(entities_, number);
     if (entity == nullptr) throw Raise(ErrorCodeData, prefix_, " inexistente [", number, "]");
     if (!fem_.HasAssignedElements())
       throw Raise(ErrorCodeData, prefix_, " [", number, "] sin haber definido ningún tipo de elemento previamente");

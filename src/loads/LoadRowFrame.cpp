@@ -18,13 +18,6 @@ void Seek(std::istream& stream, std::streampos position) {
   stream.seekg(position);
 }
 
-template <class Entity>
-Entity* FindByNumber(std::vector<std::unique_ptr<Entity>>& entities, int number) {
-  for (const auto& entity : entities)
-    if (entity->Number == number) return entity.get();
-  return nullptr;
-}
-
 }  // namespace
 
 template <class T>
@@ -73,7 +66,7 @@ void ReadLoadRows(Fem<T>& fem, std::istream& stream, std::vector<std::unique_ptr
     const std::streampos afterEntities = ReadingPosition(stream);
     for (auto [number, entity] : listed) {
       Seek(stream, afterEntities);
-      if (entity == nullptr) entity = FindByNumber(entities, number);
+      if (entity == nullptr) entity = fem.FindByNumber(entities, number);
       if (entity == nullptr) throw Raise(ErrorCodeData, q, " inexistente [", number, "]");
       if (checkEntity) checkEntity(*entity);
       states.clear();
