@@ -35,21 +35,15 @@ void RefuseRows(int nextToken, const char* message) {
 
 template <class T>
 bool Fem<T>::ReadElements(std::istream& stream, std::string& word) {
-  auto startModel = [&](bool elementModel) {
-    if (elementModel ? DesignModel : ElementModel)
-      throw Raise(ErrorCodeData,
-                  "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
-    (elementModel ? ElementModel : DesignModel) = 1;
-  };
   // The second reading of a three-dimensional text concerns areas and volumes only.
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS_PUNTOS")) {
-    startModel(false);
+    OpenModelSection(false);
     ReadEntityRows<Point<T>>(stream, kPointPrefix, "no válido", "] sin tipo definido", Points,
                              [&](Point<T>& point) { AssignPointElement(stream, point); });
     return true;
   }
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS_LÍNEAS")) {
-    startModel(false);
+    OpenModelSection(false);
     if (GetDimension() == 3)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en líneas en problema tridimensional (no implementado)");
     ReadEntityRows<Line<T>>(stream, kLinePrefix, "no válida", "] sin tipo definido", Lines,
@@ -57,21 +51,21 @@ bool Fem<T>::ReadElements(std::istream& stream, std::string& word) {
     return true;
   }
   if (MatchKeyword(word, "ELEMENTOS_ÁREAS")) {
-    startModel(false);
+    OpenModelSection(false);
     if (!SecondPass && GetDimension() == 3)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en áreas en problema tridimensional (no implementado)");
     RefuseRows(PeekToken(stream, true), "Error en datos: Elementos en áreas (no implementado)");
     return true;
   }
   if (MatchKeyword(word, "ELEMENTOS_VOLÚMENES")) {
-    startModel(false);
+    OpenModelSection(false);
     if (GetDimension() == 2)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en volúmenes en problema bidimensional");
     RefuseRows(PeekToken(stream, true), "Error en datos: Elementos en volúmenes (no implementado)");
     return true;
   }
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS")) {
-    startModel(true);
+    OpenModelSection(true);
     RefuseRows(PeekToken(stream, true), "Error en datos: Elementos definidos por nodos (no implementado)");
     return true;
   }

@@ -20,13 +20,6 @@ void Seek(std::istream& stream, std::streampos position) {
 
 }  // namespace
 
-template <class T>
-void OpenLoadSection(Fem<T>& fem, bool elementModel) {
-  if (elementModel ? fem.DesignModel : fem.ElementModel)
-    throw Raise(ErrorCodeData, "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
-  (elementModel ? fem.ElementModel : fem.DesignModel) = 1;
-}
-
 void RefuseLoadSection(const std::string& word) {
   throw Raise(ErrorCodeData, "Error en datos: Sección [", word, "] (no implementado)");
 }
@@ -99,7 +92,6 @@ void ReadLoadRows(Fem<T>& fem, std::istream& stream, std::vector<std::unique_ptr
   }
 }
 
-template void OpenLoadSection(Fem<double>&, bool);
 template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Point<double>>>&, const LoadRowTexts&,
                            const std::function<void(Point<double>&)>&, const std::function<void(Point<double>&, int)>&);
 template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Line<double>>>&, const LoadRowTexts&,

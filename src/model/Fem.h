@@ -133,6 +133,9 @@ class Fem {
   std::array<T, 3> ResultMaxima{0.0, 0.0, 0.0};
   char DesignModel = 0;
   char ElementModel = 0;
+  // Every section belongs to a design model or to a finite-element model given by its nodes:
+  // sets that model's flag, refusing a text that mixes the two.
+  void OpenModelSection(bool elementModel);
   char SecondPass = 0;
   std::unique_ptr<GeometryGmsh<T>> Gmsh;
   char ElseIfPending = 0;

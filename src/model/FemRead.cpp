@@ -104,6 +104,14 @@ void Fem<T>::ReportCheckProgress(std::size_t done, std::size_t total) {
 }
 
 template <class T>
+void Fem<T>::OpenModelSection(bool elementModel) {
+  if (elementModel ? DesignModel : ElementModel)
+    throw Error<std::string>(ErrorCodeData,
+                             "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
+  (elementModel ? ElementModel : DesignModel) = 1;
+}
+
+template <class T>
 void Fem<T>::LocateErrorLine(int correction) {
   if (DataStream.eof()) {
     ErrorLineStart = -1;
@@ -165,5 +173,6 @@ template void Fem<double>::ReadData(const std::string&, ProgressCallback);
 template void Fem<double>::ReportReadProgress();
 template void Fem<double>::ReportCheckProgress(std::size_t, std::size_t);
 template void Fem<double>::LocateErrorLine(int);
+template void Fem<double>::OpenModelSection(bool);
 
 }  // namespace talu
