@@ -24,8 +24,8 @@ namespace {
 constexpr double ConditionLimit = 1e12;
 constexpr const char* NoLoadStates = "Error en análisis: No hay ningún estado de cargas definido";
 
-// While a mesh or an analysis runs on a tab, its model says so (the stop flag is clear) and its
-// data editor takes no edits; both come back in every outcome.
+// While an update, a mesh or an analysis runs on a tab, its model says so (the stop flag is
+// clear) and its data editor takes no edits; both come back in every outcome.
 class RunningProcess {
  public:
   explicit RunningProcess(ProblemTab& problem) : problem_(problem) {
@@ -86,9 +86,13 @@ void TFormMain::MenuActualizeClick() {
   ProblemTab* const problem = tabs[tab].get();
   try {
     CreateModel(tab);
-    if (IsActualizeAlone) DisableControls(false);
+    // The reading reports its progress, and Stop ends it.
+    DisableControls(true);
     ResetModel(tab);
-    problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()));
+    {
+      const RunningProcess running(*problem);
+      problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()), &ReportProgress);
+    }
     SyncOptionsWithModel(tab);
     PopCursor(tab);
     IsActualizing = false;
@@ -112,10 +116,11 @@ void TFormMain::ReportUpdateFailure(int tab, int code, const std::string& messag
     } catch (...) {
     }
   }
-  if (IsActualizeAlone) ToolButtonStop->setEnabled(false);
+  ToolButtonStop->setEnabled(false);
   SyncOptionsWithModel(tab);
   PopCursor(tab);
-  if (fem != nullptr) fem->LocateErrorLine(-1);
+  // A reading that was stopped has no faulty line to show.
+  if (fem != nullptr && code != talu::ErrorCodeInterrupted) fem->LocateErrorLine(-1);
   if (fem != nullptr && fem->ErrorLineStart >= 0) HighlightSyntax();
   UpdateControls(tab, false);
   ReportMessage(tab, code, message, true);

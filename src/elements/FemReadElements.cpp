@@ -35,21 +35,15 @@ void RefuseRows(int nextToken, const char* message) {
 
 template <class T>
 bool Fem<T>::ReadElements(std::istream& stream, std::string& word) {
-  auto startModel = [&](bool elementModel) {
-    if (elementModel ? DesignModel : ElementModel)
-      throw Raise(ErrorCodeData,
-                  "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
-    (elementModel ? ElementModel : DesignModel) = 1;
-  };
   // The second reading of a three-dimensional text concerns areas and volumes only.
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS_PUNTOS")) {
-    startModel(false);
+    OpenModelSection(false);
     ReadEntityRows<Point<T>>(stream, kPointPrefix, "no válido", "] sin tipo definido", Points,
                              [&](Point<T>& point) { AssignPointElement(stream, point); });
     return true;
   }
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS_LÍNEAS")) {
-    startModel(false);
+    OpenModelSection(false);
     if (GetDimension() == 3)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en líneas en problema tridimensional (no implementado)");
     ReadEntityRows<Line<T>>(stream, kLinePrefix, "no válida", "] sin tipo definido", Lines,
@@ -57,21 +51,21 @@ bool Fem<T>::ReadElements(std::istream& stream, std::string& word) {
     return true;
   }
   if (MatchKeyword(word, "ELEMENTOS_ÁREAS")) {
-    startModel(false);
+    OpenModelSection(false);
     if (!SecondPass && GetDimension() == 3)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en áreas en problema tridimensional (no implementado)");
     RefuseRows(PeekToken(stream, true), "Error en datos: Elementos en áreas (no implementado)");
     return true;
   }
   if (MatchKeyword(word, "ELEMENTOS_VOLÚMENES")) {
-    startModel(false);
+    OpenModelSection(false);
     if (GetDimension() == 2)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en volúmenes en problema bidimensional");
     RefuseRows(PeekToken(stream, true), "Error en datos: Elementos en volúmenes (no implementado)");
     return true;
   }
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS")) {
-    startModel(true);
+    OpenModelSection(true);
     RefuseRows(PeekToken(stream, true), "Error en datos: Elementos definidos por nodos (no implementado)");
     return true;
   }
@@ -104,12 +98,7 @@ void Fem<T>::ReadEntityRows(std::istream& stream, const char* prefix, const char
     for (const int number : numbers) {
       stream.clear();
       stream.seekg(fields);
-      Entity* found = nullptr;
-      for (const auto& entity : entities)
-        if (entity->Number == number) {
-          found = entity.get();
-          break;
-        }
+      Entity* found = FindByNumber(entities, number);
       if (!found) throw Raise(ErrorCodeData, prefix, " inexistente [", number, "]");
       readFields(*found);
     }
@@ -130,11 +119,8 @@ bool Fem<T>::ReadElementMaterial(std::istream& stream, const char* prefix, int n
     DescribeInvalidValue(text, "no válido");
     throw Raise(ErrorCodeData, prefix, " [", number, "] con material", text);
   }
-  for (const auto& candidate : Materials)
-    if (candidate->Number == wanted) {
-      material = candidate.get();
-      return false;
-    }
+  material = FindByNumber(Materials, wanted);
+  if (material != nullptr) return false;
   throw Raise(ErrorCodeData, prefix, " [", number, "] con material inexistente [", wanted, "]");
 }
 
@@ -146,8 +132,7 @@ PropertySet<T>* Fem<T>::ReadElementPropertyNumber(std::istream& stream, const ch
     DescribeInvalidValue(text, "no válida");
     throw Raise(ErrorCodeData, prefix, " [", number, "] con propiedad", text);
   }
-  for (const auto& candidate : Properties)
-    if (candidate->Number == wanted) return candidate.get();
+  if (PropertySet<T>* set = FindByNumber(Properties, wanted)) return set;
   throw Raise(ErrorCodeData, prefix, " [", number, "] con propiedad inexistente [", wanted, "]");
 }
 

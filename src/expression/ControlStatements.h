@@ -34,6 +34,8 @@ struct LoopStack {
   std::vector<int> BodyStart;  // where each pass of the body starts
   std::vector<T> End;
   std::vector<T> Step;
+  std::vector<int> Turn;       // the turn being read, from 1, for the progress reports
+  std::vector<int> TurnCount;  // the turns the loop makes, within the value-count limit
 
   void Clear() {
     Active.clear();
@@ -42,6 +44,8 @@ struct LoopStack {
     BodyStart.clear();
     End.clear();
     Step.clear();
+    Turn.clear();
+    TurnCount.clear();
   }
 };
 

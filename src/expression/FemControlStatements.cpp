@@ -1,5 +1,7 @@
+#include <cmath>
 #include <string_view>
 
+#include "expression/ValueCountLimit.h"
 #include "model/DataStream.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -243,6 +245,8 @@ void Fem<T>::ReadEnd(std::istream& stream, const std::string& word, std::streamp
       if (parameter == previous) throw Raise(ErrorCodeData, "Error en datos: 'FOR' con valor incremental nulo");
       stream.clear();
       stream.seekg(loops.BodyStart[j]);
+      ++loops.Turn[j];
+      ReportReadProgress();
     } else {
       loops.Active[j] = 0;
     }
@@ -267,6 +271,8 @@ void Fem<T>::ReadFor(std::istream& stream) {
     loops.BodyStart.push_back(key);
     loops.End.push_back(0);
     loops.Step.push_back(1);
+    loops.Turn.push_back(0);
+    loops.TurnCount.push_back(0);
     ControlBlocks.push_back(-(j + 1));
   }
   if (AtRowEnd(stream)) throw Raise(ErrorCodeData, "Error en datos: 'FOR' sin índice definido");
@@ -341,6 +347,14 @@ void Fem<T>::ReadFor(std::istream& stream) {
       if (!AtRowEnd(stream))
         throw Raise(ErrorCodeData, "Error en datos: 'FOR' con expresión después del valor incremental");
     }
+    // Refused before the first turn, as a range of as many values would be. The quotient is
+    // infinite, or far above the limit, for a step that would not move the parameter.
+    const T start = Evaluator.Values.at(index);
+    const T further = (loops.End[j] - start) / loops.Step[j];
+    if (further >= ValueCountLimit)
+      RaiseTooManyValues("'FOR'", static_cast<double>(start), static_cast<double>(loops.End[j]));
+    loops.Turn[j] = 1;
+    loops.TurnCount[j] = further >= 0 ? static_cast<int>(std::floor(further)) + 1 : 0;
   } catch (...) {
     if (addedName) Evaluator.RemoveLastName();
     throw;

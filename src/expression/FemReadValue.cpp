@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "expression/ValueCountLimit.h"
 #include "model/DataStream.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -10,9 +11,6 @@ namespace {
 
 constexpr double kZero = 2.220446049250313e-16;
 constexpr double kListTolerance = 1e-12;
-// A data text holds at most 65536 characters: a range of more values than this is a typing
-// mistake that would otherwise exhaust memory.
-constexpr double kListLimit = 10000000;
 
 // Appends the values of one list item: start, end and step (as many as were given).
 template <class T>
@@ -20,10 +18,8 @@ void ExpandItem(const T (&slots)[3], int count, bool lastItem, const std::string
   const T start = slots[0];
   const T end = count >= 2 ? slots[1] : start;
   const T step = count == 3 ? slots[2] : T(1);
-  if (count >= 2 && std::fabs((end - start) / step) >= kListLimit)
-    throw Error<std::string>(ErrorCodeData, "Error en datos: Vector [", static_cast<double>(start), ":",
-                             static_cast<double>(end), "] con demasiados valores (más de ",
-                             static_cast<int>(kListLimit), ")");
+  if (count >= 2 && std::fabs((end - start) / step) >= ValueCountLimit)
+    RaiseTooManyValues("Vector", static_cast<double>(start), static_cast<double>(end));
   auto within = [&](T value) {
     if (!lastItem) return (value <= end && step > 0) || (value >= end && step < 0);
     const bool near = std::fabs(value - end) <= kListTolerance;

@@ -30,9 +30,7 @@ bool Fem<T>::ReadGeometry(std::istream& stream, std::string& word) {
     ++section;
   if (section == SectionNone) return false;
   const bool finiteElements = section == SectionNodes;
-  if (finiteElements ? DesignModel : ElementModel)
-    throw Raise(ErrorCodeData, "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
-  (finiteElements ? ElementModel : DesignModel) = 1;
+  OpenModelSection(finiteElements);
   switch (section) {
     case SectionPoints:
       ReadPointInstructions(stream, "Punto");

@@ -195,6 +195,7 @@ const Table TableMessages1 = {
     {"volumen inexistente", "nonexistent volume"},
     {"volumen no positivo", "non-positive volume"},
     {"contorno no válido", "invalid contour"},
+    {"demasiados valores", "too many values"},
     {"densidad no válida", "invalid density"},
     {"dirección paralela", "parallel direction"},
     {"distorsión angular", "angular distortion"},

@@ -82,8 +82,7 @@ class CouplingRowReader {
 
   // Couplings need the element assignment first: an entity that no element uses has no node.
   void Append(int number, Entity* entity, std::vector<Entity*>& members) const {
-    for (std::size_t i = 0; entity == nullptr && i < entities_.size(); ++i)
-      if (entities_[i]->Number == number) entity = entities_[i].get();
+    if (entity == nullptr) entity = fem_.FindByNumber(entities_, number);
     if (entity == nullptr) throw Raise(ErrorCodeData, prefix_, " inexistente [", number, "]");
     if (!fem_.HasAssignedElements())
       throw Raise(ErrorCodeData, prefix_, " [", number, "] sin haber definido ningún tipo de elemento previamente");
@@ -163,21 +162,21 @@ bool Fem<T>::ReadCouplings(std::istream& stream, std::string& word) {
   // The second reading of a three-dimensional text leaves the finite-element sections to the read loop.
   if (MatchKeyword(word, "ACOPLAMIENTOS_PUNTOS") || (!SecondPass && MatchKeyword(word, "ACOPLAMIENTOS_NODOS"))) {
     const bool nodes = !MatchKeyword(word, "ACOPLAMIENTOS_PUNTOS");
-    OpenLoadSection(*this, nodes);
+    OpenModelSection(nodes);
     CouplingRowReader<T, Point<T>> reader(*this, stream, nodes ? "nodo" : "punto", true, Points,
                                           [](const Fem& fem, const Point<T>& point) { return fem.GetPointDofCount(&point); });
     while (StartsRow(*this, stream)) ReadPointRow(*this, stream, reader);
     return true;
   }
   if (MatchKeyword(word, "ACOPLAMIENTOS_LÍNEAS")) {
-    OpenLoadSection(*this, false);
+    OpenModelSection(false);
     CouplingRowReader<T, Line<T>> reader(*this, stream, "línea", false, Lines, &LineNodeDofs<T>);
     while (StartsRow(*this, stream)) ReadGroupRow(stream, reader, CouplingLines, &AreaCoupling<T>::Lines);
     return true;
   }
   const bool areas = MatchKeyword(word, "ACOPLAMIENTOS_ÁREAS");
   if (!areas && (SecondPass || !MatchKeyword(word, "ACOPLAMIENTOS_ELEMENTOS"))) return false;
-  OpenLoadSection(*this, !areas);
+  OpenModelSection(!areas);
   CouplingRowReader<T, Area<T>> reader(*this, stream, areas ? "área" : "elemento", false, Areas,
                                        [](const Fem& fem, const Area<T>& area) { return fem.GetAreaDofCount(&area); });
   while (StartsRow(*this, stream)) ReadGroupRow(stream, reader, CouplingAreas, &VolumeCoupling<T>::Areas);

@@ -164,7 +164,7 @@ bool Fem<T>::ReadDisplacements(std::istream& stream, std::string& word) {
   for (const DisplacementSection& section : kDisplacementSections) {
     if (section.Nodes && SecondPass) continue;
     if (!MatchKeyword(word, section.Keyword)) continue;
-    OpenLoadSection(*this, section.Nodes);
+    OpenModelSection(section.Nodes);
     if (section.Local && GetDimension() == 3)
       throw Raise(ErrorCodeData, "Error en datos: Desplazamientos locales en ", section.Nodes ? "nodo" : "punto",
                   "s en problema tridimensional (no implementado)");

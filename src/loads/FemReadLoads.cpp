@@ -143,7 +143,7 @@ bool Fem<T>::ReadLoads(std::istream& stream, std::string& word) {
       case SectionNodesLocal: {
         const bool nodes = section.Kind == SectionNodesGlobal || section.Kind == SectionNodesLocal;
         const bool local = section.Kind == SectionPointsLocal || section.Kind == SectionNodesLocal;
-        OpenLoadSection(*this, nodes);
+        OpenModelSection(nodes);
         if (local && GetDimension() == 3)
           throw Raise(ErrorCodeData, "Error en datos: Cargas locales en ", nodes ? "nodo" : "punto",
                       "s en problema tridimensional (no implementado)");

@@ -217,7 +217,7 @@ class LineLoadReader {
 
 template <class T>
 void ReadLineLoadSection(Fem<T>& fem, std::istream& stream, LineLoadSection section) {
-  OpenLoadSection(fem, false);
+  fem.OpenModelSection(false);
   if (section == LineLoadThermal || section == LineLoadLackOfFit) {
     const bool thermal = section == LineLoadThermal;
     const LoadRowTexts texts{thermal ? "Error en datos: Carga térmica en línea"

@@ -18,21 +18,7 @@ void Seek(std::istream& stream, std::streampos position) {
   stream.seekg(position);
 }
 
-template <class Entity>
-Entity* FindByNumber(std::vector<std::unique_ptr<Entity>>& entities, int number) {
-  for (const auto& entity : entities)
-    if (entity->Number == number) return entity.get();
-  return nullptr;
-}
-
 }  // namespace
-
-template <class T>
-void OpenLoadSection(Fem<T>& fem, bool elementModel) {
-  if (elementModel ? fem.DesignModel : fem.ElementModel)
-    throw Raise(ErrorCodeData, "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
-  (elementModel ? fem.ElementModel : fem.DesignModel) = 1;
-}
 
 void RefuseLoadSection(const std::string& word) {
   throw Raise(ErrorCodeData, "Error en datos: Sección [", word, "] (no implementado)");
@@ -73,7 +59,7 @@ void ReadLoadRows(Fem<T>& fem, std::istream& stream, std::vector<std::unique_ptr
     const std::streampos afterEntities = ReadingPosition(stream);
     for (auto [number, entity] : listed) {
       Seek(stream, afterEntities);
-      if (entity == nullptr) entity = FindByNumber(entities, number);
+      if (entity == nullptr) entity = fem.FindByNumber(entities, number);
       if (entity == nullptr) throw Raise(ErrorCodeData, q, " inexistente [", number, "]");
       if (checkEntity) checkEntity(*entity);
       states.clear();
@@ -106,7 +92,6 @@ void ReadLoadRows(Fem<T>& fem, std::istream& stream, std::vector<std::unique_ptr
   }
 }
 
-template void OpenLoadSection(Fem<double>&, bool);
 template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Point<double>>>&, const LoadRowTexts&,
                            const std::function<void(Point<double>&)>&, const std::function<void(Point<double>&, int)>&);
 template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Line<double>>>&, const LoadRowTexts&,

@@ -21,10 +21,6 @@ struct LoadRowTexts {
   bool CountBeforeValues;     // the state is counted before the test for values after it
 };
 
-// Sets the design or the finite-element model flag, refusing a mix of the two.
-template <class T>
-void OpenLoadSection(Fem<T>& fem, bool elementModel);
-
 // A section of a kind of support or load that is not offered yet.
 [[noreturn]] void RefuseLoadSection(const std::string& word);
 

@@ -87,6 +87,7 @@ void Fem<T>::DeleteEntities(bool withMaterials) {
   CombinationCoefficients.clear();
   EnvelopeStates.clear();
   StateDerived.clear();
+  ResetNumberIndexes();
 }
 
 template class Fem<double>;

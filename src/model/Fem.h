@@ -22,6 +22,8 @@
 #include "expression/ExpressionEvaluator.h"
 #include "geometry/GeometryGmsh.h"
 #include "geometry/Node.h"
+#include "model/EntityNumberIndex.h"
+#include "model/ProgressPacer.h"
 
 namespace talu {
 
@@ -131,12 +133,34 @@ class Fem {
   std::array<T, 3> ResultMaxima{0.0, 0.0, 0.0};
   char DesignModel = 0;
   char ElementModel = 0;
+  // Every section belongs to a design model or to a finite-element model given by its nodes:
+  // sets that model's flag, refusing a text that mixes the two.
+  void OpenModelSection(bool elementModel);
   char SecondPass = 0;
   std::unique_ptr<GeometryGmsh<T>> Gmsh;
   char ElseIfPending = 0;
   talu::ConditionalStack ConditionalStack;
   std::vector<int> ControlBlocks;
   talu::LoopStack<T> LoopStack;
+
+  // Progress of ReadData: its callback, null outside a reading, is called at most ten times a
+  // second while the text is read (from the tokeniser and on every turn of a loop) and while the
+  // read model is checked; a report may throw the stop request.
+  ProgressCallback ReadProgress = nullptr;
+  ProgressPacer ReadPacer;
+  void ReportReadProgress();
+  void ReportCheckProgress(std::size_t done, std::size_t total);
+  // Look-up by number: the first entity of the list, in stored order, with that number, or null.
+  // The lists of points, lines, materials and property sets are found through their indexes;
+  // any other list is searched.
+  template <class Entity>
+  Entity* FindByNumber(const std::vector<std::unique_ptr<Entity>>& list, int number);
+  // Whoever renumbers or reorders entities of the indexed lists in place calls this.
+  void ResetNumberIndexes();
+  EntityNumberIndex<Point<T>> PointNumbers{Points};
+  EntityNumberIndex<Line<T>> LineNumbers{Lines};
+  EntityNumberIndex<Material<T>> MaterialNumbers{Materials};
+  EntityNumberIndex<PropertySet<T>> PropertyNumbers{Properties};
 
   explicit Fem(int tab);
   virtual ~Fem();
@@ -148,8 +172,9 @@ class Fem {
   virtual void Clear();
   void DeleteEntities(bool withMaterials);
 
-  // Reads the whole data text into the model; every fault is an Error.
-  virtual void ReadData(const std::string& text);
+  // Reads the whole data text into the model; every fault is an Error. The callback, when given,
+  // receives the progress of the reading and the checks after it and may throw the stop request.
+  virtual void ReadData(const std::string& text, ProgressCallback callback = nullptr);
   // Marks the line of the data text where reading stopped; correction -1 turns positions in the
   // CR LF text into positions of the editor, which counts a line end as one character.
   void LocateErrorLine(int correction);

@@ -4,12 +4,17 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <limits>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "elements/Element.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
+#include "model/BoxGrid.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 #include "model/MatrixHelpers.h"
@@ -45,6 +50,140 @@ bool AnyNonZeroState(const std::vector<std::vector<T>>& states) {
   return std::any_of(states.begin(), states.end(), [](const auto& row) { return AnyNonZero(row); });
 }
 
+// The positions in the model's list of the lines that hold each point anywhere (an arc's centre
+// too), ascending: the checks of a point or a group ask these lines only, in the model's order.
+template <class T>
+std::unordered_map<const Point<T>*, std::vector<std::size_t>> LinesByPoint(
+    const std::vector<std::unique_ptr<Line<T>>>& lines) {
+  std::unordered_map<const Point<T>*, std::vector<std::size_t>> holders;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    for (const Point<T>* point : lines[k]->Points) {
+      auto& positions = holders[point];
+      if (positions.empty() || positions.back() != k) positions.push_back(k);
+    }
+  return holders;
+}
+
+// Whether every frame bar among the lines that holds the point (an arc by its ends) is hinged
+// there, and some bar does; the lines are asked in the model's order. Plane models only.
+template <class T, class LineRange>
+bool IsArticulatedAmong(const Point<T>& point, const LineRange& lines) {
+  bool hinged = false;
+  for (const auto& each : lines) {
+    const Line<T>& line = *each;
+    const auto& points = line.Points;
+    const bool isFirst = !points.empty() && points.front() == &point;
+    const bool isLast = !points.empty() && points.back() == &point;
+    bool holds = false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (points[i] == &point && !(line.Type == LineTypeArc && i == 1)) holds = true;
+    if (!holds || !IsFrameKind(line.ElementKind)) continue;
+    switch (line.ElementKind) {
+      case ElementKindLinkLink:
+        break;
+      case ElementKindLinkRigid:
+      case ElementKindLinkSemirigid:
+        if (!isFirst) return false;
+        break;
+      case ElementKindRigidLink:
+      case ElementKindSemirigidLink:
+        if (!isLast) return false;
+        break;
+      default:
+        return false;
+    }
+    if ((line.Type == LineTypePolynomial || line.Type == LineTypeSpline) && !isFirst && !isLast) return false;
+    hinged = true;
+  }
+  return hinged;
+}
+
+// Whether some point of the group lies at a rigid end of a frame bar among the lines, asked in the
+// model's order. Plane models only.
+template <class T, class LineRange>
+bool IsRigidEndAmong(const LineCoupling<T>& group, const LineRange& lines) {
+  for (const auto& each : lines) {
+    const Line<T>& line = *each;
+    if (!IsFrameKind(line.ElementKind)) continue;
+    const auto& points = line.Points;
+    const auto found = std::find_if(group.Points.begin(), group.Points.end(), [&](const Point<T>* p) {
+      return std::find(points.begin(), points.end(), p) != points.end();
+    });
+    if (found == group.Points.end()) continue;
+    const bool isFirst = points.front() == *found;
+    const bool isLast = points.back() == *found;
+    switch (line.ElementKind) {
+      case ElementKindRigid:
+        return true;
+      case ElementKindLinkRigid:
+      case ElementKindSemirigidRigid:
+        if (isLast) return true;
+        break;
+      case ElementKindRigidLink:
+      case ElementKindRigidSemirigid:
+        if (isFirst) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+double LargestMagnitude(std::initializer_list<double> values) {
+  double largest = 0;
+  for (double v : values) largest = std::max(largest, std::fabs(v));
+  return largest;
+}
+
+// A box that holds every point the on-line tests can place on the line. Their tolerance is
+// relative to the coordinates involved (1.5e-8 of the largest); the box's, 1e-6 of the line's
+// size, is wider. A line farther out than 1e7, or with a value that is not finite, gets the whole
+// plane. None for a line that no other line can overlap (neither straight nor a circular arc).
+template <class T>
+std::optional<Box2> OverlapBox(const Line<T>& line) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  constexpr double reach = 1e7;
+  const Box2 plane{-infinity, infinity, -infinity, infinity};
+  const auto tolerance = [](double size) { return 1e-6 * std::max(1.0, 4 * size); };
+  if (Fem<T>::IsStraight(line)) {
+    const auto& a = line.Points.front()->Coordinates;
+    const auto& b = line.Points.back()->Coordinates;
+    const double ax = a.at(0), ay = a.at(1), bx = b.at(0), by = b.at(1);
+    const double length = std::max(std::fabs(bx - ax), std::fabs(by - ay));
+    const double size = LargestMagnitude({ax, ay, bx, by}) + length;
+    if (!(size <= reach)) return plane;
+    // Beyond the ends by the tolerance times the length, across by the tolerance.
+    const double margin = tolerance(size) * (length + 1);
+    return Box2{std::min(ax, bx) - margin, std::max(ax, bx) + margin, std::min(ay, by) - margin,
+                std::max(ay, by) + margin};
+  }
+  if (!Fem<T>::IsCircularArc(line)) return std::nullopt;
+  const auto& s = line.Points[0]->Coordinates;
+  const auto& c = line.Points[1]->Coordinates;
+  const auto& e = line.Points[2]->Coordinates;
+  const double cx = c.at(0), cy = c.at(1);
+  const double dx1 = s.at(0) - cx, dy1 = s.at(1) - cy, dx2 = e.at(0) - cx, dy2 = e.at(1) - cy;
+  // The test takes the circle through the start or the ellipse about the centre through both
+  // ends, which depends on the point tested: the box holds both curves whole. An ellipse with a
+  // squared axis not above zero holds no point.
+  const double r = std::hypot(dx1, dy1);
+  const double a2 = ((dx1 * dy2) * (dx1 * dy2) - (dy1 * dx2) * (dy1 * dx2)) / (dy2 * dy2 - dy1 * dy1);
+  const double b2 = ((dy1 * dx2) * (dy1 * dx2) - (dx1 * dy2) * (dx1 * dy2)) / (dx2 * dx2 - dx1 * dx1);
+  const bool ellipse = !(a2 <= 0 || b2 <= 0);
+  const double a = ellipse ? std::sqrt(a2) : r;
+  const double b = ellipse ? std::sqrt(b2) : r;
+  const double size = LargestMagnitude({s.at(0), s.at(1), cx, cy, e.at(0), e.at(1)}) + std::max({r, a, b});
+  if (!(size <= reach)) return plane;
+  // A point is taken within the tolerance t of an ordinate of the curve, where 1 - (u/a)^2
+  // (u = x - cx) is above -(t/b)^2.
+  const double t = tolerance(size);
+  const auto along = [t](double semiX, double semiY) { return semiX * std::sqrt(1 + (t / semiY) * (t / semiY)); };
+  const double x = std::max(along(r, r), along(a, b));
+  const double y = std::max(r, b) + t;
+  return Box2{cx - x, cx + x, cy - y, cy + y};
+}
+
 }  // namespace
 
 template <class T>
@@ -70,16 +209,41 @@ void Fem<T>::CheckData() {
     LoadStateCount = states;
     numberByPosition(Materials);
     numberByPosition(Properties);
+    ResetNumberIndexes();
   }
 
-  for (const auto& point : Points) point->PinnedRotation = IsArticulatedPoint(*point);
+  // Each point and coupling group is judged by the lines that hold it, each bar by the bars
+  // whose boxes meet its own: the checks cost about as much as the model is large.
+  const std::size_t steps = Points.size() + CouplingPoints.size() + Lines.size();
+  std::size_t step = 0;
+  const bool plane = GetDimension() != 3;
+  const auto holders = LinesByPoint(Lines);
+  std::vector<const Line<T>*> near;
+  const auto linesHolding = [&](const auto& points) -> const std::vector<const Line<T>*>& {
+    std::vector<std::size_t> positions;
+    for (const Point<T>* point : points)
+      if (const auto found = holders.find(point); found != holders.end())
+        positions.insert(positions.end(), found->second.begin(), found->second.end());
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    near.clear();
+    for (std::size_t k : positions) near.push_back(Lines[k].get());
+    return near;
+  };
+
+  for (const auto& point : Points) {
+    ReportCheckProgress(step++, steps);
+    const std::vector<const Point<T>*> alone{point.get()};
+    point->PinnedRotation = plane && IsArticulatedAmong(*point, linesHolding(alone));
+  }
 
   // Two points at one place are joined by a spring or by no line at all.
   for (const auto& line : Lines)
     if (line->Points.size() == 2 && line->ElementKind != ElementKindSpring) line->RefuseCoincidentPoints(0, 1);
 
   for (const auto& group : CouplingPoints) {
-    if (IsCouplingAtRigidEnd(*group)) continue;
+    ReportCheckProgress(step++, steps);
+    if (!plane || IsRigidEndAmong(*group, linesHolding(group->Points))) continue;
     const Point<T>& first = *group->Points.at(0);
     const auto& flags = first.PrescribedFlags;
     const bool rotationFree = flags.empty() || std::any_of(flags.begin(), flags.end(), [](const auto& state) {
@@ -90,12 +254,29 @@ void Fem<T>::CheckData() {
                                "] no unido a ningún extremo de elemento rígido");
   }
 
-  for (std::size_t k = 0; k < Lines.size(); ++k) {
+  // Only bars whose boxes meet can overlap; the pairs are tried in the order of the model's list,
+  // so that the first pair reported is the first overlapping pair of that order.
+  std::vector<std::size_t> bars;
+  std::vector<Box2> boxes;
+  for (std::size_t k = 0; plane && k < Lines.size(); ++k) {
     if (!IsBarKind(Lines[k]->ElementKind)) continue;
-    for (std::size_t l = k + 1; l < Lines.size(); ++l)
-      if (IsBarKind(Lines[l]->ElementKind) && AreLinesOverlapping(*Lines[k], *Lines[l]))
-        throw Error<std::string>(ErrorCodeData, "Error en datos: Líneas superpuestas [", Lines[k]->Number, " y ",
-                                 Lines[l]->Number, "]");
+    if (const std::optional<Box2> box = OverlapBox(*Lines[k])) {
+      bars.push_back(k);
+      boxes.push_back(*box);
+    }
+  }
+  BoxGrid grid(std::move(boxes));
+  std::vector<std::size_t> meeting;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    ReportCheckProgress(step + bars[i], steps);
+    grid.FindMeetingAfter(i, meeting);
+    const Line<T>& a = *Lines[bars[i]];
+    for (std::size_t j : meeting) {
+      const Line<T>& b = *Lines[bars[j]];
+      if (AreLinesOverlapping(a, b))
+        throw Error<std::string>(ErrorCodeData, "Error en datos: Líneas superpuestas [", a.Number, " y ", b.Number,
+                                 "]");
+    }
   }
 
   for (const auto& point : Points) {
@@ -123,70 +304,20 @@ void Fem<T>::CheckData() {
                                  "]");
 
   // Stable and O(n log n): a node section of many thousand nodes is sorted at once.
-  if (ElementModel && Points.size() >= 2)
+  if (ElementModel && Points.size() >= 2) {
     std::stable_sort(Points.begin(), Points.end(), [](const auto& a, const auto& b) { return a->Number < b->Number; });
+    ResetNumberIndexes();
+  }
 }
 
 template <class T>
 bool Fem<T>::IsArticulatedPoint(const Point<T>& point) const {
-  if (GetDimension() == 3) return false;
-  bool hinged = false;
-  for (const auto& line : Lines) {
-    const auto& points = line->Points;
-    const bool isFirst = !points.empty() && points.front() == &point;
-    const bool isLast = !points.empty() && points.back() == &point;
-    bool holds = false;
-    for (std::size_t i = 0; i < points.size(); ++i)
-      if (points[i] == &point && !(line->Type == LineTypeArc && i == 1)) holds = true;
-    if (!holds || !IsFrameKind(line->ElementKind)) continue;
-    switch (line->ElementKind) {
-      case ElementKindLinkLink:
-        break;
-      case ElementKindLinkRigid:
-      case ElementKindLinkSemirigid:
-        if (!isFirst) return false;
-        break;
-      case ElementKindRigidLink:
-      case ElementKindSemirigidLink:
-        if (!isLast) return false;
-        break;
-      default:
-        return false;
-    }
-    if ((line->Type == LineTypePolynomial || line->Type == LineTypeSpline) && !isFirst && !isLast) return false;
-    hinged = true;
-  }
-  return hinged;
+  return GetDimension() != 3 && IsArticulatedAmong(point, Lines);
 }
 
 template <class T>
 bool Fem<T>::IsCouplingAtRigidEnd(const LineCoupling<T>& group) const {
-  if (GetDimension() == 3) return true;
-  for (const auto& line : Lines) {
-    if (!IsFrameKind(line->ElementKind)) continue;
-    const auto& points = line->Points;
-    const auto found = std::find_if(group.Points.begin(), group.Points.end(), [&](const Point<T>* p) {
-      return std::find(points.begin(), points.end(), p) != points.end();
-    });
-    if (found == group.Points.end()) continue;
-    const bool isFirst = points.front() == *found;
-    const bool isLast = points.back() == *found;
-    switch (line->ElementKind) {
-      case ElementKindRigid:
-        return true;
-      case ElementKindLinkRigid:
-      case ElementKindSemirigidRigid:
-        if (isLast) return true;
-        break;
-      case ElementKindRigidLink:
-      case ElementKindRigidSemirigid:
-        if (isFirst) return true;
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
+  return GetDimension() == 3 || IsRigidEndAmong(group, Lines);
 }
 
 template <class T>

@@ -1,9 +1,11 @@
 // Questions about the design model: its dimension, the element kinds it holds, the degrees of
-// freedom at its points and lines, and finding or making points and lines by their data.
+// freedom at its points and lines, finding entities by number, and finding or making points and
+// lines by their data.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 #include "elements/Element.h"
 #include "geometry/Area.h"
@@ -116,9 +118,10 @@ bool Fem<T>::HasSpringLines(bool checkLength) const {
 
 template <class T>
 bool Fem<T>::HasAssignedElements() const {
+  // Asked for every row of some sections: the lists where an element is usual come first.
   const auto assigned = [](const auto& entity) { return entity->ElementKind != 0; };
-  return std::any_of(Points.begin(), Points.end(), assigned) || std::any_of(Lines.begin(), Lines.end(), assigned) ||
-         std::any_of(Areas.begin(), Areas.end(), assigned) || std::any_of(Volumes.begin(), Volumes.end(), assigned);
+  return std::any_of(Lines.begin(), Lines.end(), assigned) || std::any_of(Areas.begin(), Areas.end(), assigned) ||
+         std::any_of(Volumes.begin(), Volumes.end(), assigned) || std::any_of(Points.begin(), Points.end(), assigned);
 }
 
 template <class T>
@@ -186,6 +189,31 @@ T Fem<T>::ComputeBoundingDiagonal() const {
 }
 
 template <class T>
+template <class Entity>
+Entity* Fem<T>::FindByNumber(const std::vector<std::unique_ptr<Entity>>& list, int number) {
+  if constexpr (std::is_same_v<Entity, Point<T>>) {
+    if (&list == &Points) return PointNumbers.Find(number);
+  } else if constexpr (std::is_same_v<Entity, Line<T>>) {
+    if (&list == &Lines) return LineNumbers.Find(number);
+  } else if constexpr (std::is_same_v<Entity, Material<T>>) {
+    if (&list == &Materials) return MaterialNumbers.Find(number);
+  } else if constexpr (std::is_same_v<Entity, PropertySet<T>>) {
+    if (&list == &Properties) return PropertyNumbers.Find(number);
+  }
+  for (const auto& entity : list)
+    if (entity->Number == number) return entity.get();
+  return nullptr;
+}
+
+template <class T>
+void Fem<T>::ResetNumberIndexes() {
+  PointNumbers.Reset();
+  LineNumbers.Reset();
+  MaterialNumbers.Reset();
+  PropertyNumbers.Reset();
+}
+
+template <class T>
 Point<T>* Fem<T>::FindPoint(const std::vector<T>& coordinates, T scale, T factor, bool create) {
   const T tolerance = scale * factor;
   Point<T>* best = nullptr;
@@ -249,6 +277,13 @@ template int Fem<double>::GetLineDofCount(const Line<double>*, bool) const;
 template int Fem<double>::GetAreaDofCount(const Area<double>*) const;
 template int Fem<double>::GetModelDofCount() const;
 template double Fem<double>::ComputeBoundingDiagonal() const;
+template Point<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Point<double>>>&, int);
+template Line<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Line<double>>>&, int);
+template Area<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Area<double>>>&, int);
+template Material<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Material<double>>>&, int);
+template PropertySet<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<PropertySet<double>>>&,
+                                                        int);
+template void Fem<double>::ResetNumberIndexes();
 template Point<double>* Fem<double>::FindPoint(const std::vector<double>&, double, double, bool);
 template Line<double>* Fem<double>::FindLine(const std::vector<Point<double>*>&, bool);
 

@@ -58,8 +58,8 @@ bool Fem<T>::ReadMaterials(std::istream& stream, std::string& word) {
       DescribeInvalidValue(text, "no válido");
       throw Raise(ErrorCodeData, "Error en datos: Material", text);
     }
-    for (const auto& material : Materials)
-      if (material->Number == number) throw Raise(ErrorCodeData, "Error en datos: Material repetido [", number, "]");
+    if (FindByNumber(Materials, number) != nullptr)
+      throw Raise(ErrorCodeData, "Error en datos: Material repetido [", number, "]");
     Materials.push_back(std::make_unique<Material<T>>());
     Material<T>& material = *Materials.back();
     material.Number = number;

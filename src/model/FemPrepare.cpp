@@ -2,7 +2,9 @@
 // merged coincident line loads and the automatic divisions of bars.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "elements/Element.h"
 #include "elements/PropertySet.h"
@@ -68,21 +70,34 @@ void Fem<T>::PrepareGmshMeshing() {
   const auto byNumber = [](const auto& a, const auto& b) { return a->Number < b->Number; };
   std::stable_sort(Points.begin(), Points.end(), byNumber);
   std::stable_sort(Lines.begin(), Lines.end(), byNumber);
+  ResetNumberIndexes();
 
-  for (const auto& point : Points)
-    for (const auto& line : Lines) {
-      if (line->Divisions == UnsetInteger) continue;
-      if (std::find(line->Points.begin(), line->Points.end(), point.get()) == line->Points.end()) continue;
-      const T h = line->ComputeLength(1) / std::max(line->Divisions, 1);
-      const T r = line->SpacingRatio;
-      const T size = h * std::min(std::sqrt(r), 1 / std::sqrt(r));
-      if (Point<T>::IsUnsetSize(point->Size) || point->Size > size) point->Size = size;
-      break;
+  // Each point of the list takes its size from the first line, in the sorted order, with
+  // divisions that holds it.
+  std::unordered_set<const Point<T>*> unsized;
+  for (const auto& point : Points) unsized.insert(point.get());
+  for (std::size_t k = 0; k < Lines.size(); ++k) {
+    ReportCheckProgress(k, 2 * Lines.size());
+    const Line<T>& line = *Lines[k];
+    if (line.Divisions == UnsetInteger) continue;
+    std::optional<T> size;
+    for (Point<T>* point : line.Points) {
+      if (unsized.erase(point) == 0) continue;
+      if (!size) {
+        const T h = line.ComputeLength(1) / std::max(line.Divisions, 1);
+        const T r = line.SpacingRatio;
+        size = h * std::min(std::sqrt(r), 1 / std::sqrt(r));
+      }
+      if (Point<T>::IsUnsetSize(point->Size) || point->Size > *size) point->Size = *size;
     }
+  }
 
   const int primaryStates = LoadStateCount - static_cast<int>(CombinationStates.size());
   const std::size_t dim = static_cast<std::size_t>(std::max(GetDimension(), 0));
-  for (const auto& line : Lines) {
+  std::optional<T> diagonal;
+  for (std::size_t k = 0; k < Lines.size(); ++k) {
+    ReportCheckProgress(Lines.size() + k, 2 * Lines.size());
+    const auto& line = Lines[k];
     const std::size_t n = static_cast<std::size_t>(GetLineDofCount(line.get(), true));
     const std::size_t m = static_cast<std::size_t>(GetLineDofCount(line.get(), false));
     for (int s = 0; s < primaryStates; ++s) {
@@ -108,7 +123,8 @@ void Fem<T>::PrepareGmshMeshing() {
       } else if (line->Type == LineTypeSpline && IsStraight(*line)) {
         line->Divisions = p - 1;
       } else {
-        const T ratio = 200 * line->ComputeLength(1) / ComputeBoundingDiagonal();
+        if (!diagonal) diagonal = ComputeBoundingDiagonal();
+        const T ratio = 200 * line->ComputeLength(1) / *diagonal;
         // A line without length (or a model without extent) gives no count; after a reading
         // failure the line stays without divisions, as the mesh is never made then.
         if (!(std::isfinite(ratio) && ratio > 0)) {

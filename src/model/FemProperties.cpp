@@ -34,8 +34,8 @@ bool Fem<T>::ReadProperties(std::istream& stream, std::string& word) {
       DescribeInvalidValue(text, "no válida");
       throw Raise(ErrorCodeData, "Error en datos: Propiedad", text);
     }
-    for (const auto& set : Properties)
-      if (set->Number == number) throw Raise(ErrorCodeData, "Error en datos: Propiedad repetida [", number, "]");
+    if (FindByNumber(Properties, number) != nullptr)
+      throw Raise(ErrorCodeData, "Error en datos: Propiedad repetida [", number, "]");
     Properties.push_back(std::make_unique<PropertySet<T>>());
     PropertySet<T>& set = *Properties.back();
     set.Number = number;

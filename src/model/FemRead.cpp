@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -28,7 +29,16 @@ namespace {
 }  // namespace
 
 template <class T>
-void Fem<T>::ReadData(const std::string& text) {
+void Fem<T>::ReadData(const std::string& text, ProgressCallback callback) {
+  // The callback serves this reading only, whichever way it ends.
+  struct ReadingProgress {
+    Fem& fem;
+    ReadingProgress(Fem& model, ProgressCallback report) : fem(model) {
+      fem.ReadProgress = report;
+      fem.ReadPacer.Restart();
+    }
+    ~ReadingProgress() { fem.ReadProgress = nullptr; }
+  } progress(*this, callback);
   DataRead = 1;
   DataStream.clear();
   if (!text.empty()) {
@@ -67,6 +77,38 @@ void Fem<T>::ReadData(const std::string& text) {
     throw Error<std::string>(ErrorCodeData, "Error en datos: 'FOR' sin 'END'");
   CheckData();
   PrepareGmshMeshing();
+}
+
+template <class T>
+void Fem<T>::ReportReadProgress() {
+  if (ReadProgress == nullptr || !ReadPacer.Due()) return;
+  // Where the reading stands in the text; the stream's own state is left alone.
+  const std::streamoff position = DataStream.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+  const std::size_t size = DataStream.view().size();
+  const long long percent = position > 0 && size > 0 ? position * 100LL / static_cast<long long>(size) : 0;
+  std::string text = "Lectura de datos (" + std::to_string(percent) + " %";
+  // The outermost running loop tells how far its turns have come.
+  const auto running = std::find(LoopStack.Active.begin(), LoopStack.Active.end(), 1);
+  if (running != LoopStack.Active.end()) {
+    const auto j = static_cast<std::size_t>(running - LoopStack.Active.begin());
+    text += ", 'FOR' " + std::to_string(LoopStack.Turn[j]) + " de " + std::to_string(LoopStack.TurnCount[j]);
+  }
+  ReadProgress(ProgressId, text + ")", 1, true);
+}
+
+template <class T>
+void Fem<T>::ReportCheckProgress(std::size_t done, std::size_t total) {
+  if (ReadProgress == nullptr || !ReadPacer.Due()) return;
+  const std::size_t percent = total > 0 ? done * 100 / total : 0;
+  ReadProgress(ProgressId, "Chequeando datos (" + std::to_string(percent) + " %)", 1, true);
+}
+
+template <class T>
+void Fem<T>::OpenModelSection(bool elementModel) {
+  if (elementModel ? DesignModel : ElementModel)
+    throw Error<std::string>(ErrorCodeData,
+                             "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
+  (elementModel ? ElementModel : DesignModel) = 1;
 }
 
 template <class T>
@@ -127,7 +169,10 @@ bool ReadTextFile(const std::string& fileName, std::string& text, int limit) {
   return false;
 }
 
-template void Fem<double>::ReadData(const std::string&);
+template void Fem<double>::ReadData(const std::string&, ProgressCallback);
+template void Fem<double>::ReportReadProgress();
+template void Fem<double>::ReportCheckProgress(std::size_t, std::size_t);
 template void Fem<double>::LocateErrorLine(int);
+template void Fem<double>::OpenModelSection(bool);
 
 }  // namespace talu

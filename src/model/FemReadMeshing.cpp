@@ -114,9 +114,7 @@ bool Fem<T>::ReadMeshing(std::istream& stream, std::string& word) {
       break;
     }
   if (section == nullptr) return false;
-  if (ElementModel)
-    throw Raise(ErrorCodeData, "Error en datos: No se puede mezclar modelo de diseño con modelo de elementos finitos");
-  DesignModel = 1;
+  OpenModelSection(false);
 
   if (section->Kind != SectionLines && GetDimension() == 3 && !SecondPass) {
     // The whole text is read again with Gmsh building the geometry. Whether a reading runs, and

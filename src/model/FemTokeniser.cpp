@@ -6,6 +6,7 @@ namespace talu {
 
 template <class T>
 int Fem<T>::PeekToken(std::istream& stream, bool runStatements) {
+  ReportReadProgress();
   if (runStatements)
     while (ProcessControlStatement(stream, true)) {
     }

@@ -143,6 +143,34 @@ TEST_F(ControlStatements, FaultyStatements) {
   EXPECT_EQ(fem->Evaluator.Values.size(), 107u);
 }
 
+// A loop runs no more turns than a range may give values, and is refused before its first turn:
+// a slip such as a missing digit of the step would otherwise run for ever.
+TEST_F(ControlStatements, LoopsOfMoreTurnsThanTheValueLimitAreRefused) {
+  const MessageCase cases[] = {
+      {"FOR i = 1, 1e9\r\nEND\r\n", "Error en datos: 'FOR' [1:1e+09] con demasiados valores (más de 10000000)"},
+      // The step moves the parameter, but 1e300 turns would be needed.
+      {"FOR i = 0, 1, 1e-300\r\nEND\r\n", "Error en datos: 'FOR' [0:1] con demasiados valores (más de 10000000)"},
+      {"FOR i = 1e9, 1, -1\r\nEND\r\n", "Error en datos: 'FOR' [1e+09:1] con demasiados valores (más de 10000000)"},
+      // The span overflows: an infinite count.
+      {"FOR i = -1e308, 1e308\r\nEND\r\n",
+       "Error en datos: 'FOR' [-1e+308:1e+308] con demasiados valores (más de 10000000)"},
+      // Ten million and one turns, and ten million: the body's fault shows that the second
+      // loop has begun, without running it to its end.
+      {"FOR i = 0, 10000000\r\nXYZ\r\nEND\r\n",
+       "Error en datos: 'FOR' [0:1e+07] con demasiados valores (más de 10000000)"},
+      {"FOR i = 1, 10000000\r\nXYZ\r\nEND\r\n", "Error en datos: Instrucción no válida [XYZ]"},
+      // A loop that makes no turn is no slip of that kind.
+      {"FOR i = 1e9, 1\r\nXYZ\r\nEND\r\n", ""},
+      // The zero step keeps its own message.
+      {"FOR i = 1, 2, 1e-20\r\nEND\r\n", "Error en datos: 'FOR' con valor incremental nulo"},
+  };
+  ExpectMessages(std::begin(cases), std::end(cases));
+  // The refused loop takes its new parameter away again.
+  fem = std::make_unique<Fem<double>>(0);
+  EXPECT_NE(ReadError("FOR q = 1, 1e9\r\nEND\r\n"), "");
+  EXPECT_EQ(fem->Evaluator.Names.size(), 107u);
+}
+
 TEST_F(ControlStatements, StatementEndAcceptsComments) {
   EXPECT_EQ(Materials("IF 1 == 1 % cierto\r\nMATERIALES\r\n1\r\nEND % fin\r\n"), Numbers{1});
   EXPECT_EQ(Materials("IF 1 == 2\r\nELSE$\r\nMATERIALES\r\n2\r\nEND#"), Numbers{2});

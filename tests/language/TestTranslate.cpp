@@ -247,7 +247,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1011u);
+  ASSERT_EQ(DictionaryMessages.size(), 1012u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "número de coordenadas del centro, más el radio, no válido");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "tensiones tangenciales, normales y equivalentes von Mises");
   std::vector<std::string> last;
@@ -297,6 +297,8 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
       {"[PUNTOS]", AlignmentPlain, 0, "[PUNTOS]"},
       {"CARGAS_GLOBALES_PUNTOS", AlignmentPlain, 0, "GLOBAL_LOADS_POINTS"},
       {"Proceso interrumpido por el usuario", AlignmentPlain, 0, "Process interrupted by the user"},
+      {"Error en datos: 'FOR' [1:1e+09] con demasiados valores (más de 10000000)", AlignmentPlain, 0,
+       "Error in data: 'FOR' [1:1e+09] with too many values (more than 10000000)"},
       {"Los datos se perderán, ¿desea continuar?", AlignmentPlain, 0, "Data will be lost, continue?"},
       {"9 de noviembre de 2024", AlignmentPlain, 0, "November 9th, 2024"},
       {"estados de cargas [1 y 2]", AlignmentPlain, 0, "load cases [1 and 2]"},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "TestFemMeshModel.h"
 
 using namespace talu;
@@ -36,6 +40,107 @@ TEST_F(ChecksAfterReading, OverlappingBarsAreRefusedByTheirNumbers) {
     EXPECT_EQ(ErrorOf([&] { fem->CheckData(); }), c.overlap ? "Error en datos: Líneas superpuestas [1 y 2]" : "")
         << c.name;
   }
+}
+
+// The first overlapping pair in the order of the list is the one reported, whichever bars sit
+// close together: the faster check must name the pair that trying every pair in turn names.
+class OverlapOrder : public ModelTest {
+ protected:
+  struct Bar {
+    int number;
+    std::vector<double> from, to;
+    int kind = 3;
+  };
+
+  // Bars between points made once per place, as the reader makes them.
+  void Build(const std::vector<Bar>& bars) {
+    fem = std::make_unique<Fem<double>>(0);
+    for (const Bar& bar : bars) AddLine(bar.number, bar.kind, {PointAt(bar.from), PointAt(bar.to)});
+  }
+
+  Point<double>* PointAt(const std::vector<double>& coordinates) {
+    for (const auto& point : fem->Points)
+      if (point->Coordinates == coordinates) return point.get();
+    return AddPoint(static_cast<int>(fem->Points.size()) + 1, coordinates);
+  }
+
+  // The message of the check that tries every pair of bars in the order of the list.
+  std::string EveryPairInTurn() const {
+    const auto& lines = fem->Lines;
+    const auto bar = [](const Line<double>& line) { return line.ElementKind >= 2 && line.ElementKind <= 12; };
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      for (std::size_t l = k + 1; l < lines.size(); ++l)
+        if (bar(*lines[k]) && bar(*lines[l]) && fem->AreLinesOverlapping(*lines[k], *lines[l]))
+          return "Error en datos: Líneas superpuestas [" + std::to_string(lines[k]->Number) + " y " +
+                 std::to_string(lines[l]->Number) + "]";
+    return "";
+  }
+};
+
+TEST_F(OverlapOrder, TheFirstPairOfTheListIsReported) {
+  struct Case {
+    const char* name;
+    std::vector<Bar> bars;
+    const char* message;
+  };
+  const double far = 1e8;  // beyond the reach of the boxes: compared with every bar
+  const Case cases[] = {
+      {"touching, collinear overlapping and repeated",
+       {{10, {0, 0}, {4, 0}}, {20, {4, 0}, {8, 0}}, {30, {10, 0}, {14, 0}}, {40, {2, 0}, {6, 0}}, {50, {10, 0}, {14, 0}}},
+       "Error en datos: Líneas superpuestas [10 y 40]"},
+      {"a repeated bar before a nearer pair",
+       {{1, {10, 0}, {14, 0}}, {2, {0, 0}, {4, 0}}, {3, {14, 0}, {10, 0}}, {4, {1, 0}, {3, 0}}},
+       "Error en datos: Líneas superpuestas [1 y 3]"},
+      {"chain, tee and cross only touch",
+       {{1, {0, 0}, {4, 0}}, {2, {4, 0}, {8, 0}}, {3, {2, 0}, {2, 3}}, {4, {0, 1}, {4, -1}}, {5, {8, 0}, {8, 4}}},
+       ""},
+      {"a long bar and a short one on it, far apart in the list",
+       {{1, {0, 0}, {1000, 0}}, {2, {0, 5}, {1, 5}}, {3, {2, 5}, {3, 5}}, {4, {500, 0}, {501, 0}}},
+       "Error en datos: Líneas superpuestas [1 y 4]"},
+      {"far from the origin", {{1, {far, 0}, {far + 4, 0}}, {2, {far + 2, 0}, {far + 6, 0}}},
+       "Error en datos: Líneas superpuestas [1 y 2]"},
+      {"a hair apart, within the tolerance", {{1, {0, 0}, {4, 0}}, {2, {0, 1e-9}, {4, 1e-9}}},
+       "Error en datos: Líneas superpuestas [1 y 2]"},
+      {"a spring and an unassigned line are no bars",
+       {{1, {0, 0}, {4, 0}, 0}, {2, {0, 0}, {4, 0}, 13}, {3, {0, 0}, {4, 0}}}, ""},
+  };
+  for (const Case& c : cases) {
+    Build(c.bars);
+    ASSERT_EQ(EveryPairInTurn(), c.message) << c.name;
+    EXPECT_EQ(ErrorOf([&] { fem->CheckData(); }), c.message) << c.name;
+  }
+}
+
+// Random bars and quarter arcs on a coarse grid: many touch, repeat, cross or lie along others.
+TEST_F(OverlapOrder, RandomModelsReportWhatEveryPairTriedInTurnReports) {
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> coordinate(0, 6);
+  std::uniform_int_distribution<int> shape(0, 9);
+  int overlapping = 0;
+  for (int model = 0; model < 300; ++model) {
+    fem = std::make_unique<Fem<double>>(0);
+    for (int number = 1; number <= 20; ++number) {
+      const std::vector<double> a{double(coordinate(random)), double(coordinate(random))};
+      if (shape(random) == 0) {
+        // A quarter of the circle of radius 1 or 2 about a, one way round or the other.
+        const double r = 1 + coordinate(random) % 2;
+        const bool reversed = coordinate(random) % 2 != 0;
+        Point<double>* start = PointAt({a[0] + r, a[1]});
+        Point<double>* end = PointAt({a[0], a[1] + r});
+        AddArc(number, 3, reversed ? end : start, PointAt(a), reversed ? start : end);
+        continue;
+      }
+      std::vector<double> b{double(coordinate(random)), double(coordinate(random))};
+      if (b == a) b[0] += 1;
+      AddLine(number, 3, {PointAt(a), PointAt(b)});
+    }
+    const std::string expected = EveryPairInTurn();
+    if (!expected.empty()) ++overlapping;
+    ASSERT_EQ(ErrorOf([&] { fem->CheckData(); }), expected) << "model " << model;
+  }
+  // Both outcomes were tried.
+  EXPECT_GT(overlapping, 30);
+  EXPECT_LT(overlapping, 300);
 }
 
 TEST_F(ChecksAfterReading, SpringsUnassignedLinesAndSpaceModelsAreNotTestedForOverlap) {

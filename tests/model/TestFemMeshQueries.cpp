@@ -36,6 +36,61 @@ TEST_F(EntityQueries, FindPointTakesTheNearestCandidateOrMakesANumberedPoint) {
   EXPECT_EQ(fem->FindPoint({5, 5}, 1.0, 1e-6, true)->Number, 1);
 }
 
+// The look-up answers as a search from the front: the first entity with the number. Its index
+// must follow the list through what the readers and the model do to it.
+TEST_F(EntityQueries, LookUpByNumberFindsTheFirstEntityWithTheNumberWhateverTheListWentThrough) {
+  Point<double>* first = AddPoint(5, {0, 0});
+  AddPoint(7, {1, 0});
+  Point<double>* second = AddPoint(5, {2, 0});
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 5), first);
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 9), nullptr);
+  // Appended after a look-up.
+  Point<double>* nine = AddPoint(9, {3, 0});
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 9), nine);
+  // Taken away and replaced by another, as a refused instruction and the next one leave it.
+  fem->Points.pop_back();
+  Point<double>* eleven = AddPoint(11, {4, 0});
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 9), nullptr);
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 11), eleven);
+  // The first one taken away: the second of the duplicates comes forward.
+  fem->Points.erase(fem->Points.begin());
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 5), second);
+  // Sorted by the preparation (stable, so duplicates keep their order) and renumbered in place.
+  Point<double>* third = AddPoint(5, {5, 0});
+  AddPoint(1, {6, 0});
+  fem->PrepareGmshMeshing();
+  ASSERT_EQ(PointNumbers(), (std::vector<int>{1, 5, 5, 7, 11}));
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 5), second);
+  second->Number = 12;
+  fem->ResetNumberIndexes();
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 5), third);
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 12), second);
+  // Emptied and filled again.
+  fem->Clear();
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 1), nullptr);
+  Point<double>* again = AddPoint(1, {0, 0});
+  EXPECT_EQ(fem->FindByNumber(fem->Points, 1), again);
+
+  // Lines, materials and property sets alike; a list without an index is searched.
+  Line<double>* line = AddLine(3, 3, {again, AddPoint(2, {1, 0})});
+  AddLine(3, 3, {again, AddPoint(4, {0, 1})});
+  EXPECT_EQ(fem->FindByNumber(fem->Lines, 3), line);
+  for (int number : {2, 4, 2}) {
+    fem->Materials.push_back(std::make_unique<Material<double>>());
+    fem->Materials.back()->Number = number;
+    fem->Properties.push_back(std::make_unique<PropertySet<double>>());
+    fem->Properties.back()->Number = number;
+  }
+  EXPECT_EQ(fem->FindByNumber(fem->Materials, 2), fem->Materials[0].get());
+  EXPECT_EQ(fem->FindByNumber(fem->Properties, 2), fem->Properties[0].get());
+  EXPECT_EQ(fem->FindByNumber(fem->Properties, 3), nullptr);
+  for (int number : {8, 8}) {
+    fem->SemirigidJointPoints.push_back(std::make_unique<Point<double>>());
+    fem->SemirigidJointPoints.back()->Number = number;
+  }
+  EXPECT_EQ(fem->FindByNumber(fem->SemirigidJointPoints, 8), fem->SemirigidJointPoints[0].get());
+}
+
 TEST_F(EntityQueries, FindLineMatchesTwoPointsEitherWayAndLongerListsInOrder) {
   Point<double>* a = AddPoint(1, {0, 0});
   Point<double>* b = AddPoint(2, {1, 0});

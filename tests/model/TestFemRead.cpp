@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -203,4 +205,36 @@ TEST_F(FemRead, ReadTextFileMakesWindowsLineEnds) {
 
   std::remove(path.c_str());
   EXPECT_TRUE(ReadTextFile(path, text, -1));
+}
+
+// The reading reports where it stands while a loop of ten million turns runs; a report may end
+// it, as the window's does when Stop was pressed. The first report ends this one.
+TEST_F(FemRead, ReadingReportsItsProgressAndEndsWhenAReportThrows) {
+  static std::vector<std::string> texts;
+  texts.clear();
+  const ProgressCallback stopAtFirst = [](int id, const std::string& text, int busy, bool throttle) {
+    texts.push_back(text);
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(busy, 1);
+    EXPECT_TRUE(throttle);
+    throw Error<std::string>(ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
+  };
+  fem->ProgressId = 4;
+  int code = 0;
+  try {
+    fem->ReadData("PARÁMETROS\r\nFOR i = 1, 10000000\r\nEND\r\n", stopAtFirst);
+  } catch (const Error<std::string>& error) {
+    code = error.code;
+  }
+  EXPECT_EQ(code, ErrorCodeInterrupted);
+  ASSERT_EQ(texts.size(), 1u);
+  std::smatch turn;
+  ASSERT_TRUE(std::regex_match(texts[0], turn, std::regex(R"(Lectura de datos \(\d+ %, 'FOR' (\d+) de 10000000\))")))
+      << texts[0];
+  EXPECT_GE(std::stoi(turn[1]), 1);
+  // The callback served that reading only.
+  EXPECT_EQ(fem->ReadProgress, nullptr);
+  fem->Clear();
+  EXPECT_EQ(ReadError("PARÁMETROS\r\nFOR i = 1, 3\r\nEND\r\n"), "");
+  EXPECT_EQ(texts.size(), 1u);
 }

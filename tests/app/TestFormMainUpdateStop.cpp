@@ -1,0 +1,59 @@
+// The update of a long data text (a loop of ten million turns) shows its progress and ends at
+// Stop, as a mesh or an analysis does, and leaves the window ready for the next command.
+#include "WindowFixture.h"
+#include "model/Fem.h"
+#include "templates/SampleProblemsBars.h"
+
+class TestFormMainUpdateStop : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder;
+
+  void CheckStopDuringTheReading(bool english) {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    if (english) window.MenuEnglishClick();
+    QPlainTextEdit* editor = window.DataEditor(0);
+    editor->setPlainText("FOR i = 1, 10000000\nEND\n");
+    QString progress;
+    bool stopOffered = false;
+    bool editable = true;
+    WhileRunning during(window, 0, [&] {
+      progress = window.StatusPanel(1)->text();
+      stopOffered = window.ToolButtonStop->isEnabled();
+      editable = !editor->isReadOnly();
+      window.ToolButtonStop->trigger();
+    });
+    window.MenuActualizeClick();
+    QVERIFY(during.Ran());
+    const QString reading = english ? "Data reading (" : "Lectura de datos (";
+    QVERIFY2(progress.startsWith(reading) && progress.contains("'FOR' "), qPrintable(progress));
+    QVERIFY(stopOffered && !editable);
+    QCOMPARE(script.errors, QStringList{});  // a stop is no error
+    QCOMPARE(window.Tab(0).StatusMessage, std::string("Proceso interrumpido por el usuario"));
+    QCOMPARE(window.StatusPanel(1)->text(),
+             QString(english ? "Process interrupted by the user" : "Proceso interrumpido por el usuario"));
+    const talu::Fem<double>* fem = window.Model(0);
+    QVERIFY(fem->DataError && fem->StopFlag);
+    QVERIFY(!editor->isReadOnly());
+    QVERIFY(window.ToolButtonActualize->isEnabled() && window.ToolButtonAnalyze->isEnabled());
+    QVERIFY(!window.ToolButtonStop->isEnabled());
+    // The next problem is read and analysed to its end.
+    editor->setPlainText(SampleText(talu::SampleProblemRigid()));
+    window.MenuAnalyzeClick();
+    QCOMPARE(script.errors, QStringList{});
+    QVERIFY(!window.Model(0)->DataError && window.Model(0)->Analysed);
+    QVERIFY(!window.ResultsEditor(0)->toPlainText().isEmpty());
+  }
+
+ private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
+
+  void stopEndsALongReading() { CheckStopDuringTheReading(false); }
+  void stopEndsALongReadingInEnglish() { CheckStopDuringTheReading(true); }
+};
+
+QTEST_MAIN(TestFormMainUpdateStop)
+#include "TestFormMainUpdateStop.moc"
