@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Fem.h"
+#include "model/ProgressPacer.h"
 #include "results/IntermediatePoints.h"
 
 namespace talu {
@@ -44,6 +45,7 @@ class ListingWriter {
   const Fem<T>& fem_;
   std::string& text_;
   ProgressCallback callback_;
+  ProgressPacer pacer_;
   int valueWidth_;
   // The numbered points and all lines, each ordered by number.
   std::vector<const Point<T>*> points_;
@@ -66,7 +68,7 @@ class ListingWriter {
   // Mechanical elements, continua included.
   bool HasMechanical() const { return mechanical_; }
   // Row `row` of `rows` of the state's table of `item`s is reached.
-  void ReportRow(int state, const char* item, std::size_t row, std::size_t rows) const;
+  void ReportRow(int state, const char* item, std::size_t row, std::size_t rows);
   T DisplacementZero() const;
   T StrainZero() const;
   T StressZero() const;

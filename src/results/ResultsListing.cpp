@@ -37,6 +37,7 @@ ListingWriter<T>::ListingWriter(const Fem<T>& fem, std::string& text, ProgressCa
       inside_(fem, points_, lines_),
       kinds_(19, false),
       dimension_(fem.GetDimension()) {
+  pacer_.Restart();
   // The mesh's element kinds stand for the kinds of the areas and volumes that made them.
   for (const auto& element : fem.Elements)
     if (element->Kind >= 0 && element->Kind < 19) kinds_[element->Kind] = true;
@@ -138,13 +139,13 @@ void ListingWriter<T>::WriteState(int state) {
 }
 
 template <class T>
-void ListingWriter<T>::ReportRow(int state, const char* item, std::size_t row, std::size_t rows) const {
-  ReportListingProgress(callback_, fem_.ProgressId, "resultados", state, item, row, rows);
+void ListingWriter<T>::ReportRow(int state, const char* item, std::size_t row, std::size_t rows) {
+  ReportListingProgress(callback_, pacer_, fem_.ProgressId, "resultados", state, item, row, rows);
 }
 
-void ReportListingProgress(ProgressCallback callback, int progressId, const char* subject, int state,
-                           const char* item, std::size_t row, std::size_t rows) {
-  if (callback == nullptr || row % ListingProgressStride != 0) return;
+void ReportListingProgress(ProgressCallback callback, ProgressPacer& pacer, int progressId, const char* subject,
+                           int state, const char* item, std::size_t row, std::size_t rows) {
+  if (callback == nullptr || !pacer.Due()) return;
   const std::string reached = FormatNumber(static_cast<std::uint64_t>(row + 1));
   const std::string total = FormatNumber(static_cast<std::uint64_t>(rows));
   callback(progressId,

@@ -113,8 +113,10 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
   const int last = lineIndex == -1 ? static_cast<int>(fem.Lines.size()) - 1 : lineIndex;
   std::vector<T> values(ExtremeSlots), positions(ExtremeSlots);
   std::vector<Element<T>*> elements(ExtremeSlots);
+  ProgressPacer pacer;
+  pacer.Restart();
   for (int index = first; index <= last; ++index) {
-    ReportListingProgress(callback, fem.ProgressId, "secci\xF3n m\xE1s solicitada", state, "l\xEDnea",
+    ReportListingProgress(callback, pacer, fem.ProgressId, "secci\xF3n m\xE1s solicitada", state, "l\xEDnea",
                           static_cast<std::size_t>(index - first), static_cast<std::size_t>(last - first + 1));
     const Line<T>& line = *fem.Lines.at(index);
     if (line.ElementKind < 2 || line.ElementKind > 12 || line.Elements.empty()) continue;

@@ -1,91 +1,81 @@
-// The listing reports its progress as it goes and ends when the progress function throws, as a
-// stop request does, leaving the model as it was.
+// The listing of a large frame reports where it stands as it goes, and ends when the progress
+// function throws, as the window's does when Stop was pressed.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
-#include "BarModel.h"
+#include "FrameDataText.h"
+#include "analysis/AnalysisStaticLineal.h"
+#include "language/BilingualTables.h"
+#include "language/Dictionaries.h"
 #include "model/Error.h"
+#include "model/Fem.h"
 #include "results/ResultsListing.h"
 
 using namespace talu;
-using talu::testing::BarModel;
 
 namespace {
 
-struct Report {
-  int id;
-  std::string text;
-  int busy;
-  bool throttle;
-  bool operator==(const Report&) const = default;
-};
-
-std::vector<Report> reports;
-// The report after which the progress function throws the stop request; 0 never.
-std::size_t stopAfter = 0;
+std::vector<std::string> reports;
+bool stopAtFirst = false;
 
 void Record(int id, const std::string& text, int busy, bool throttle) {
-  reports.push_back({id, text, busy, throttle});
-  if (reports.size() == stopAfter) throw Error<std::string>(ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
+  reports.push_back(text);
+  EXPECT_EQ(id, 5);
+  EXPECT_EQ(busy, 1);
+  EXPECT_TRUE(throttle);
+  if (stopAtFirst) throw Error<std::string>(ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
 }
 
-// A continuous beam of 40 rigid bars of 1 m, fixed at its start and loaded at its end.
-class ContinuousBeam : public ::testing::Test {
+// Frames of bays × bays with a free point at mid-span of every beam, analysed.
+class Frames : public ::testing::Test {
  protected:
-  BarModel model{210e6, {0.01, 1e-4}};
-
   void SetUp() override {
     reports.clear();
-    stopAfter = 0;
-    std::vector<Point<double>*> points;
-    for (int i = 0; i <= 40; ++i) points.push_back(model.AddPoint(i + 1, {1.0 * i, 0}));
-    for (int i = 0; i < 40; ++i) model.AddLine(i + 1, 3, 1, points[i], points[i + 1]);
-    model.Mesh();
-    model.Support(points.front(), {1, 1, 1});
-    model.Load(points.back(), {0, -10, 0});
-    model.Solve();
-    model.fem.ProgressId = 3;
+    stopAtFirst = false;
+    BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  }
+  static std::unique_ptr<Fem<double>> Analysed(int bays) {
+    auto fem = std::make_unique<Fem<double>>(0);
+    fem->ReadData(talu::testing::FrameDataText(bays, true));
+    AnalysisStaticLineal<double> analysis(fem.get());
+    EXPECT_FALSE(analysis.Run(nullptr, PhaseMesh | PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+    fem->ProgressId = 5;
+    return fem;
   }
 };
 
 }  // namespace
 
-TEST_F(ContinuousBeam, EveryTableReportsEvery32ndRowFromTheFirst) {
-  const std::string listing = ComposeResultsListing(model.fem, -1, &Record);
-  EXPECT_EQ(listing, model.fem.WriteResultsListing(-1));
-  const auto row = [](const std::string& what) { return Report{3, "Calculando " + what, 1, true}; };
-  EXPECT_EQ(reports, (std::vector<Report>{
-                         row("resultados del estado 1 (punto 1 de 41)"),
-                         row("resultados del estado 1 (punto 33 de 41)"),
-                         // The frame-bar table surveys every line, then writes the rows.
-                         row("resultados del estado 1 (l\xEDnea 1 de 40)"),
-                         row("resultados del estado 1 (l\xEDnea 33 de 40)"),
-                         row("resultados del estado 1 (l\xEDnea 1 de 40)"),
-                         row("resultados del estado 1 (l\xEDnea 33 de 40)"),
-                         row("secci\xF3n m\xE1s solicitada del estado 1 (l\xEDnea 1 de 40)"),
-                         row("secci\xF3n m\xE1s solicitada del estado 1 (l\xEDnea 33 de 40)"),
-                     }));
-  reports.clear();
-  EXPECT_EQ(ComposeResultsListing(model.fem, -1, nullptr), listing);
-  EXPECT_TRUE(reports.empty());
+// 30 × 30 bays: 1,861 points and 1,830 bars, whose listing lasts well beyond the tenth of a second
+// before the first report. That report names the row reached, and it ends the listing.
+TEST_F(Frames, TheListingReportsTheRowItHasReachedAndEndsWhenAReportThrows) {
+  const auto fem = Analysed(30);
+  stopAtFirst = true;
+  int code = 0;
+  try {
+    ComposeResultsListing(*fem, -1, &Record);
+  } catch (const Error<std::string>& error) {
+    code = error.code;
+    EXPECT_EQ(error.message, "Proceso interrumpido por el usuario");
+  }
+  EXPECT_EQ(code, ErrorCodeInterrupted);
+  ASSERT_EQ(reports.size(), 1u);
+  const std::regex reached(
+      "Calculando (resultados|secci\xF3n m\xE1s solicitada) del estado 1 \\((punto|l\xEDnea) (\\d+) de (\\d+)\\)");
+  std::smatch row;
+  ASSERT_TRUE(std::regex_match(reports[0], row, reached)) << reports[0];
+  EXPECT_LE(std::stoi(row[3]), std::stoi(row[4]));
+  EXPECT_EQ(std::stoi(row[4]), row[2] == "punto" ? 1861 : 1830);
 }
 
-TEST_F(ContinuousBeam, AStopRequestEndsTheListingAndChangesNothing) {
-  const std::string before = model.fem.WriteResultsListing(-1);
-  for (std::size_t stop : {1u, 3u, 8u}) {
-    reports.clear();
-    stopAfter = stop;
-    try {
-      ComposeResultsListing(model.fem, -1, &Record);
-      ADD_FAILURE() << "the listing went on after stop request " << stop;
-    } catch (const Error<std::string>& error) {
-      EXPECT_EQ(error.code, ErrorCodeInterrupted);
-      EXPECT_EQ(error.message, "Proceso interrumpido por el usuario");
-    }
-    EXPECT_EQ(reports.size(), stop);
-  }
-  stopAfter = 0;
-  EXPECT_EQ(model.fem.WriteResultsListing(-1), before);
+// Whether it hears reports or not, the listing is the same.
+TEST_F(Frames, TheListingIsTheSameWithReports) {
+  const auto fem = Analysed(4);
+  const std::string listing = ComposeResultsListing(*fem, -1, &Record);
+  EXPECT_EQ(listing, fem->WriteResultsListing(-1));
+  EXPECT_EQ(ComposeResultsListing(*fem, -1, nullptr), listing);
 }
