@@ -46,6 +46,7 @@ T ElementMatrixBarRigid<T>::Young() const {
 
 template <class T>
 void ElementMatrixBarRigid<T>::UpdateFromNodes(bool lengthOnly) {
+  ForgetAlongBar();
   ElementMatrixBar<T>::UpdateFromNodes(lengthOnly);
   const std::vector<T> e1 = this->Direction();
   if (e1.size() == 2) {
@@ -217,6 +218,7 @@ void ElementMatrixBarRigid<T>::AddStateIntensities(int state, std::vector<T>& en
 
 template <class T>
 void ElementMatrixBarRigid<T>::ComputeLoads(int state, bool) {
+  ForgetAlongBar();
   AddInitialStrainForces(state);
   std::vector<T> end0(this->Dimension, 0), end1(this->Dimension, 0);
   AddStateIntensities(state, end0, end1);
@@ -262,6 +264,37 @@ T ElementMatrixBarRigid<T>::AxialDisplacementAt(T x, T u0, T strain, T n0, T p0,
 }
 
 template <class T>
+void ElementMatrixBarRigid<T>::ComputeResults(int state) {
+  // Every state's end forces are formed before any combination's, so forgetting here also
+  // covers the combinations formed from them.
+  ForgetAlongBar();
+  ElementMatrixBar<T>::ComputeResults(state);
+}
+
+template <class T>
+const typename ElementMatrixBarRigid<T>::StateAlongBar& ElementMatrixBarRigid<T>::AlongBar(int state) {
+  if (alongBar_.State == state) return alongBar_;
+  MultiplyMatrixVector(alongBar_.U0, this->Axes, this->NodeAt(0).Displacements.at(state));
+  MultiplyMatrixVector(alongBar_.U1, this->Axes, this->NodeAt(1).Displacements.at(state));
+  alongBar_.Intensities = ComputeLocalLoadIntensities(state);
+  alongBar_.InitialStrain = InitialStrainOf(state);
+  alongBar_.State = state;
+  return alongBar_;
+}
+
+template <class T>
+void ElementMatrixBarRigid<T>::WriteDisplacement(T u, T w, T theta, std::vector<T>& out, bool local) {
+  sample_.resize(3);
+  sample_[0] = u;
+  sample_[1] = w;
+  sample_[2] = theta;
+  if (local)
+    out = sample_;
+  else
+    MultiplyTransposedMatrixVector(out, this->Axes, sample_);
+}
+
+template <class T>
 void ElementMatrixBarRigid<T>::ComputeForcesAt(int state, T x, std::vector<T>& out) {
   if (this->Dimension == 3) return;
   out.resize(3);
@@ -276,7 +309,7 @@ void ElementMatrixBarRigid<T>::ComputeForcesAt(int state, T x, std::vector<T>& o
     out = {end1.at(0), -end1.at(1), end1.at(2)};
     return;
   }
-  const std::vector<T> w = ComputeLocalLoadIntensities(state);
+  const std::vector<T>& w = AlongBar(state).Intensities;
   const T p0 = w[0], q0 = w[1], p1 = w[3], q1 = w[4];
   out[0] = -end0[0] - p0 * x - (p1 - p0) * x * x / (2 * l);
   out[1] = end0[1] + q0 * x + (q1 - q0) * x * x / (2 * l);
@@ -286,36 +319,33 @@ void ElementMatrixBarRigid<T>::ComputeForcesAt(int state, T x, std::vector<T>& o
 template <class T>
 void ElementMatrixBarRigid<T>::ComputeDisplacementAt(int state, T x, std::vector<T>& out, bool local) {
   if (this->Dimension == 3) return;
-  std::vector<T> u0, u1, result;
-  MultiplyMatrixVector(u0, this->Axes, this->NodeAt(0).Displacements.at(state));
-  MultiplyMatrixVector(u1, this->Axes, this->NodeAt(1).Displacements.at(state));
+  const StateAlongBar& along = AlongBar(state);
+  const std::vector<T>&u0 = along.U0, &u1 = along.U1;
   const T l = this->Length;
   if (x <= 0) {
-    result = u0;
-  } else if (x >= l) {
-    result = u1;
-  } else {
-    const std::vector<T> w = ComputeLocalLoadIntensities(state);
-    const T p0 = w[0], q0 = w[1], p1 = w[3], q1 = w[4];
-    const auto& end0 = this->NodeStresses.at(state).at(0);
-    const T n0 = end0.at(0), v0 = end0.at(1), m0 = end0.at(2);
-    const T ei = Young() * this->Properties.at(1);
-    T theta0 = u0[2];
-    // A hinged node 0 does not turn with the bar: use the bar's own end rotation.
-    const T mf0 = -l * l * (q0 / 20 + q1 / 30), mf1 = l * l * (q0 / 30 + q1 / 20), delta = u1[1] - u0[1];
-    if (this->Kind == ElementKindLinkLink)
-      theta0 = (mf1 - 2 * mf0) * l / (6 * ei) + delta / l;
-    else if (this->Kind == ElementKindLinkRigid || this->Kind == ElementKindLinkSemirigid)
-      theta0 = -u1[2] / 2 - mf0 * l / (4 * ei) + 1.5 * delta / l;
-    const T x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
-    result = {AxialDisplacementAt(x, u0[0], InitialStrainOf(state), n0, p0, p1),
-              u0[1] + theta0 * x + (-m0 * x2 / 2 + v0 * x3 / 6 + q0 * x4 / 24 + (q1 - q0) * x5 / (120 * l)) / ei,
-              theta0 + (-m0 * x + v0 * x2 / 2 + q0 * x3 / 6 + (q1 - q0) * x4 / (24 * l)) / ei};
+    WriteDisplacement(u0.at(0), u0.at(1), u0.at(2), out, local);
+    return;
   }
-  if (local)
-    out = result;
-  else
-    MultiplyTransposedMatrixVector(out, this->Axes, result);
+  if (x >= l) {
+    WriteDisplacement(u1.at(0), u1.at(1), u1.at(2), out, local);
+    return;
+  }
+  const std::vector<T>& w = along.Intensities;
+  const T p0 = w[0], q0 = w[1], p1 = w[3], q1 = w[4];
+  const auto& end0 = this->NodeStresses.at(state).at(0);
+  const T n0 = end0.at(0), v0 = end0.at(1), m0 = end0.at(2);
+  const T ei = Young() * this->Properties.at(1);
+  T theta0 = u0[2];
+  // A hinged node 0 does not turn with the bar: use the bar's own end rotation.
+  const T mf0 = -l * l * (q0 / 20 + q1 / 30), mf1 = l * l * (q0 / 30 + q1 / 20), delta = u1[1] - u0[1];
+  if (this->Kind == ElementKindLinkLink)
+    theta0 = (mf1 - 2 * mf0) * l / (6 * ei) + delta / l;
+  else if (this->Kind == ElementKindLinkRigid || this->Kind == ElementKindLinkSemirigid)
+    theta0 = -u1[2] / 2 - mf0 * l / (4 * ei) + 1.5 * delta / l;
+  const T x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
+  WriteDisplacement(AxialDisplacementAt(x, u0[0], along.InitialStrain, n0, p0, p1),
+                    u0[1] + theta0 * x + (-m0 * x2 / 2 + v0 * x3 / 6 + q0 * x4 / 24 + (q1 - q0) * x5 / (120 * l)) / ei,
+                    theta0 + (-m0 * x + v0 * x2 / 2 + q0 * x3 / 6 + (q1 - q0) * x4 / (24 * l)) / ei, out, local);
 }
 
 template <class T>
@@ -354,7 +384,7 @@ void ElementMatrixBarRigid<T>::FindForceExtremes(int state, int component, std::
   std::fill(positions.begin(), positions.end(), T(-1));
   std::fill(values.begin(), values.end(), T(0));
   if (this->Dimension == 3) return;
-  const std::vector<T> w = ComputeLocalLoadIntensities(state);
+  const std::vector<T>& w = AlongBar(state).Intensities;
   const T p0 = w[0], q0 = w[1], p1 = w[3], q1 = w[4], l = this->Length;
   std::vector<T> forces;
   const auto componentAt = [&](T x) {
@@ -401,7 +431,7 @@ template <class T>
 void ElementMatrixBarRigid<T>::FindForceZeros(int state, int component, std::vector<T>& positions) {
   std::fill(positions.begin(), positions.end(), T(-1));
   if (this->Dimension == 3) return;
-  const std::vector<T> w = ComputeLocalLoadIntensities(state);
+  const std::vector<T>& w = AlongBar(state).Intensities;
   const T p0 = w[0], q0 = w[1], p1 = w[3], q1 = w[4], l = this->Length;
   const auto& end0 = this->NodeStresses.at(state).at(0);
   std::vector<T> roots;

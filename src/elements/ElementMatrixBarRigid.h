@@ -24,6 +24,7 @@ class ElementMatrixBarRigid : public ElementMatrixBar<T> {
   void ComputeStiffness(int integrationOrder) override;
   void ComputeLoads(int state, bool exactIntegration) override;
   void UpdateFromNodes(bool lengthOnly) override;
+  void ComputeResults(int state) override;
   void ComputeDisplacementAt(int state, T x, std::vector<T>& out, bool local) override;
   void ComputeForcesAt(int state, T x, std::vector<T>& out) override;
   void FindForceExtremes(int state, int component, std::vector<T>& values, std::vector<T>& positions) override;
@@ -34,6 +35,22 @@ class ElementMatrixBarRigid : public ElementMatrixBar<T> {
   std::vector<T> ComputeLocalLoadIntensities(int state) const;
 
  protected:
+  // What the evaluation along the bar needs of a state and not of the position, formed once for
+  // the many samples a listing takes of one bar and state.
+  struct StateAlongBar {
+    int State = -1;             // the state these are of; -1 when none
+    std::vector<T> U0, U1;      // local end displacements
+    std::vector<T> Intensities; // as ComputeLocalLoadIntensities gives them
+    T InitialStrain = 0;        // as InitialStrainOf gives it
+  };
+
+  // The quantities of the state, formed again only when another state is asked or the loads,
+  // the geometry or the end forces have been formed since.
+  const StateAlongBar& AlongBar(int state);
+  void ForgetAlongBar() { alongBar_.State = -1; }
+  // Writes the local displacement (u, w, theta) of a sample to out, in local or global axes.
+  void WriteDisplacement(T u, T w, T theta, std::vector<T>& out, bool local);
+
   T Young() const;
   // Flags of the element DOFs that a hinged end releases; all clear for rigid ends.
   std::vector<unsigned char> ReleasedDofs() const;
@@ -57,6 +74,9 @@ class ElementMatrixBarRigid : public ElementMatrixBar<T> {
  private:
   void SetRigidStiffness();
   void SetRigidStiffnessInSpace();
+
+  StateAlongBar alongBar_;
+  std::vector<T> sample_;  // the local result at a sample, kept to spare an allocation per sample
 };
 
 }  // namespace talu

@@ -254,6 +254,7 @@ void ElementMatrixBarRigidEnvironment<T>::AddBendingLoad(int state, T axial0, T 
 
 template <class T>
 void ElementMatrixBarRigidEnvironment<T>::ComputeLoads(int state, bool) {
+  this->ForgetAlongBar();
   if (this->Dimension == 3) return;
   this->AddInitialStrainForces(state);
   std::vector<T> end0(2, 0), end1(2, 0);
@@ -264,34 +265,25 @@ void ElementMatrixBarRigidEnvironment<T>::ComputeLoads(int state, bool) {
 }
 
 template <class T>
-void ElementMatrixBarRigidEnvironment<T>::LocalEndDisplacements(int state, std::vector<T>& node0,
-                                                                std::vector<T>& node1) const {
-  MultiplyMatrixVector(node0, this->Axes, this->NodeAt(0).Displacements.at(state));
-  MultiplyMatrixVector(node1, this->Axes, this->NodeAt(1).Displacements.at(state));
-}
-
-template <class T>
 void ElementMatrixBarRigidEnvironment<T>::ComputeDisplacementAt(int state, T x, std::vector<T>& out, bool local) {
   if (this->Dimension == 3) return;
-  std::vector<T> u0, u1, result;
-  LocalEndDisplacements(state, u0, u1);
+  const auto& along = this->AlongBar(state);
+  const std::vector<T>&u0 = along.U0, &u1 = along.U1;
   const T l = this->Length;
   if (x <= 0) {
-    result = u0;
-  } else if (x >= l) {
-    result = u1;
-  } else {
-    const std::vector<T> w = this->ComputeLocalLoadIntensities(state);
-    const WinklerBeam<T> beam(this->Young(), l, this->Properties.at(1), this->Properties.at(2), w[1], w[4], u0.at(1),
-                              u1.at(1), u0.at(2), u1.at(2));
-    const T n0 = this->NodeStresses.at(state).at(0).at(0);
-    result = {this->AxialDisplacementAt(x, u0[0], this->InitialStrainOf(state), n0, w[0], w[3]), beam.Deflection(x),
-              beam.Rotation(x)};
+    this->WriteDisplacement(u0.at(0), u0.at(1), u0.at(2), out, local);
+    return;
   }
-  if (local)
-    out = result;
-  else
-    MultiplyTransposedMatrixVector(out, this->Axes, result);
+  if (x >= l) {
+    this->WriteDisplacement(u1.at(0), u1.at(1), u1.at(2), out, local);
+    return;
+  }
+  const std::vector<T>& w = along.Intensities;
+  const WinklerBeam<T> beam(this->Young(), l, this->Properties.at(1), this->Properties.at(2), w[1], w[4], u0.at(1),
+                            u1.at(1), u0.at(2), u1.at(2));
+  const T n0 = this->NodeStresses.at(state).at(0).at(0);
+  this->WriteDisplacement(this->AxialDisplacementAt(x, u0[0], along.InitialStrain, n0, w[0], w[3]), beam.Deflection(x),
+                          beam.Rotation(x), out, local);
 }
 
 template <class T>
@@ -303,9 +295,8 @@ void ElementMatrixBarRigidEnvironment<T>::ComputeForcesAt(int state, T x, std::v
     return;
   }
   out.resize(3);
-  std::vector<T> u0, u1;
-  LocalEndDisplacements(state, u0, u1);
-  const std::vector<T> w = this->ComputeLocalLoadIntensities(state);
+  const auto& along = this->AlongBar(state);
+  const std::vector<T>&u0 = along.U0, &u1 = along.U1, &w = along.Intensities;
   const T p0 = w[0], p1 = w[3];
   const WinklerBeam<T> beam(this->Young(), l, this->Properties.at(1), this->Properties.at(2), w[1], w[4], u0.at(1),
                             u1.at(1), u0.at(2), u1.at(2));
@@ -319,10 +310,10 @@ void ElementMatrixBarRigidEnvironment<T>::FindForceZeros(int state, int componen
   std::fill(positions.begin(), positions.end(), T(-1));
   if (this->Dimension == 3) return;
   const T l = this->Length;
-  const std::vector<T> w = this->ComputeLocalLoadIntensities(state);
+  const auto& along = this->AlongBar(state);
+  const std::vector<T>&u0 = along.U0, &u1 = along.U1, &w = along.Intensities;
   if (component == 1 || component == 2) {
-    std::vector<T> u0, u1, unused;
-    LocalEndDisplacements(state, u0, u1);
+    std::vector<T> unused;
     T w0, t0, m0, v0;
     EvaluateClosedForm(this->Young(), l, this->Properties.at(1), this->Properties.at(2), w[1], w[4], u0.at(1), u1.at(1),
                        u0.at(2), u1.at(2), T(-1), w0, t0, m0, v0, component, true, unused, positions);
@@ -352,15 +343,14 @@ void ElementMatrixBarRigidEnvironment<T>::FindForceExtremes(int state, int compo
   std::fill(values.begin(), values.end(), T(0));
   if (this->Dimension == 3) return;
   const T l = this->Length;
-  const std::vector<T> w = this->ComputeLocalLoadIntensities(state);
+  const auto& along = this->AlongBar(state);
+  const std::vector<T>&u0 = along.U0, &u1 = along.U1, &w = along.Intensities;
   std::vector<T> forces;
   const auto componentAt = [&](T x) {
     ComputeForcesAt(state, x, forces);
     return forces.at(component);
   };
   if (component == 1 || component == 2) {
-    std::vector<T> u0, u1;
-    LocalEndDisplacements(state, u0, u1);
     T w0, t0, m0, v0;
     EvaluateClosedForm(this->Young(), l, this->Properties.at(1), this->Properties.at(2), w[1], w[4], u0.at(1), u1.at(1),
                        u0.at(2), u1.at(2), T(-1), w0, t0, m0, v0, component, false, values, positions);

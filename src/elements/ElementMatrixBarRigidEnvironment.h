@@ -29,8 +29,6 @@ class ElementMatrixBarRigidEnvironment : public ElementMatrixBarRigid<T> {
                                  std::vector<T>& values, std::vector<T>& positions);
 
  private:
-  // Local (u, w, theta) of both nodes in the state.
-  void LocalEndDisplacements(int state, std::vector<T>& node0, std::vector<T>& node1) const;
   // Adds the fixed-end forces of a linear transverse load q0..q1 with the axial end forces given.
   void AddBendingLoad(int state, T axial0, T axial1, T q0, T q1);
 };

@@ -304,3 +304,40 @@ TEST(ElementMatrixBarRigid, AxialForceExtremeAndZero) {
   frame.bar.FindForceZeros(1, 0, positions);
   ExpectVectorNear(positions, {2 + std::sqrt(0.8), 2 - std::sqrt(0.8), -1}, 1e-12);
 }
+
+// A horizontal cantilever under uniform loads in two states, evaluated state after state, then
+// analysed again with another load: every evaluation follows its own state's closed form and the
+// evaluation after the new analysis the new load, not what the bar gave before.
+TEST(ElementMatrixBarRigid, EvaluationAlongTheBarFollowsStatesAndReanalysis) {
+  const double l = 4, ei = E * I, x = 1.5;
+  Frame frame(ElementKindRigid, {0, 0}, {l, 0});
+  frame.bar.ComputeStiffness(0);
+  const auto analyse = [&](int state, double q) {
+    frame.bar.Loads[state].assign(6, 0.0);
+    frame.bar.LocalLoadIntensities[state] = {{0, 0}, {q, q}};
+    frame.bar.ComputeLoads(state, false);
+    frame.SetDisplacements(state, {0, 0, 0}, {0, q * l * l * l * l / (8 * ei), q * l * l * l / (6 * ei)});
+    frame.bar.ComputeResults(state);
+  };
+  const auto expectCantilever = [&](int state, double q) {
+    std::vector<double> forces, u;
+    frame.bar.ComputeForcesAt(state, x, forces);
+    ExpectVectorNear(forces, {0, -q * (l - x), q * (l - x) * (l - x) / 2}, 1e-9);
+    frame.bar.ComputeDisplacementAt(state, x, u, false);
+    ExpectVectorNear(u,
+                     {0, q * x * x * (6 * l * l - 4 * l * x + x * x) / (24 * ei),
+                      q * (l * l * l - (l - x) * (l - x) * (l - x)) / (6 * ei)},
+                     1e-12);
+    std::vector<double> values(3), positions(3);
+    frame.bar.FindForceExtremes(state, 2, values, positions);
+    EXPECT_NEAR(values[0], q * l * l / 2, 1e-9);
+  };
+  analyse(1, 3);
+  analyse(2, -5);
+  expectCantilever(1, 3);
+  expectCantilever(2, -5);
+  expectCantilever(1, 3);
+  analyse(1, 7);
+  expectCantilever(1, 7);
+  expectCantilever(2, -5);
+}
