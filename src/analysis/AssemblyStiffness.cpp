@@ -62,8 +62,8 @@ bool Fem<T>::HasInclinedSupports() const {
 
 template <class T>
 void Fem<T>::AssembleStiffness(MatrixCsr<T>& matrix, bool naturalNumbering, ProgressCallback callback) {
-  if (MatrixStorage == 3) return;
-  const bool wholeRows = MatrixStorage == 2;
+  if (MatrixStorage == MatrixStorageUnassembled) return;
+  const bool wholeRows = MatrixStorage == MatrixStorageSparse;
   if (callback != nullptr) callback(ProgressId, "Ensamblando matriz de rigidez", 1, false);
 
   // Each distinct neighbour of a node counts once, with every DOF of both nodes.
