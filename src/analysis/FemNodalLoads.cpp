@@ -12,6 +12,7 @@
 #include "elements/ElementMatrixBar.h"
 #include "elements/ElementMatrixMass.h"
 #include "elements/Material.h"
+#include "elements/Quadrature.h"
 #include "geometry/Line.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
@@ -43,32 +44,6 @@ template <class T>
 T TangentAngle(const Line<T>& line, T xi) {
   constexpr T quarter = std::numbers::pi_v<T> / 2;
   return line.ComputeTangentAngle(xi) + (line.NormalLeft ? -quarter : quarter);
-}
-
-// The p-point Gauss-Legendre rule on [-1, 1], by Newton's method on the Legendre polynomial.
-template <class T>
-void GaussLegendre(int p, std::vector<T>& abscissae, std::vector<T>& weights) {
-  abscissae.assign(static_cast<std::size_t>(p), 0);
-  weights.assign(static_cast<std::size_t>(p), 0);
-  for (int i = 0; i < p; ++i) {
-    T x = std::cos(std::numbers::pi_v<T> * (i + 0.75) / (p + 0.5));
-    T derivative = 1;
-    for (int iteration = 0; iteration < 100; ++iteration) {
-      T p0 = 1, p1 = x;
-      for (int k = 2; k <= p; ++k) {
-        const T p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-        p0 = p1;
-        p1 = p2;
-      }
-      if (p == 1) p1 = x, p0 = 1;
-      derivative = p * (x * p1 - p0) / (x * x - 1);
-      const T step = p1 / derivative;
-      x -= step;
-      if (std::fabs(step) < 1e-15) break;
-    }
-    abscissae[static_cast<std::size_t>(i)] = x;
-    weights[static_cast<std::size_t>(i)] = 2 / ((1 - x * x) * derivative * derivative);
-  }
 }
 
 }  // namespace
@@ -350,7 +325,7 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
       continue;
     if (line.ElementLoadWork.size() < s + 1) line.ElementLoadWork.resize(s + 1);
     line.ElementLoadWork[s].resize(segments.size());
-    std::vector<T> abscissae, weights, shape, forces, tangent(dimension);
+    std::vector<T> shape, forces, tangent(dimension);
     std::vector<std::vector<T>> derivatives(1);
     for (std::size_t i = i0; i <= i1; ++i) {
       const auto& nodes = segments[i];
@@ -363,7 +338,9 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
       }
       segmentValues(*nodes[0], *nodes[1]);
       const int points = line.Axisymmetric ? static_cast<int>(std::ceil(1.5 * n)) : static_cast<int>(n) + 1;
-      GaussLegendre(points, abscissae, weights);
+      const auto rule = static_cast<std::size_t>(points - 1);
+      const std::vector<double>& abscissae = QuadratureGaussAbscissae().at(rule);
+      const std::vector<double>& weights = QuadratureGaussWeights().at(rule);
       forces.assign(n * components, 0);
       shape.resize(n);
       derivatives[0].resize(n);
