@@ -37,8 +37,6 @@ bool AnyFlag(const std::vector<char>& flags) {
   return false;
 }
 
-bool IsFrameKind(int kind) { return kind >= ElementKindRigid && kind <= ElementKindRigidEnvironment; }
-
 // The direction of the line's tangent at xi, towards increasing natural coordinate.
 template <class T>
 T TangentAngle(const Line<T>& line, T xi) {
@@ -192,7 +190,7 @@ void Fem<T>::ApplyLineLoads(Line<T>& line, int state) {
   if (!(lack == 0)) {
     if (line.Elements.empty()) throw Raise(ErrorCodeData, "Error en datos: Línea no mallada [", number, "] con falta de ajuste");
     // Shared equally among the elements as axial initial strains; a spring ignores it.
-    if (line.ElementKind != ElementKindSpring) {
+    if (!IsSpring(line.ElementKind)) {
       const T share = lack / static_cast<T>(line.Elements.size());
       for (Element<T>* element : line.Elements) {
         const auto* bar = dynamic_cast<const ElementMatrixBar<T>*>(element);
@@ -231,7 +229,7 @@ void Fem<T>::ApplyLineLoads(Line<T>& line, int state) {
       auto& loads = node->Loads.at(s);
       loads.at(0) += slot.at(0) * c - slot.at(1) * sn;
       loads.at(1) += slot.at(0) * sn + slot.at(1) * c;
-      if (IsFrameKind(line.ElementKind)) loads.at(2) += slot.at(2);
+      if (IsFrame(line.ElementKind)) loads.at(2) += slot.at(2);
     }
   }
   ApplyLineDistributedLoads(line, state, false);
@@ -250,7 +248,7 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
     throw Raise(ErrorCodeData, "Error en datos: Línea no mallada [", line.Number,
                 local ? "] con carga local distribuida" : "] con carga global distribuida");
   const std::size_t dimension = line.Points.empty() ? 0 : line.Points.front()->Coordinates.size();
-  const bool bars = IsFrameKind(line.ElementKind) && !line.Elements.empty();
+  const bool bars = IsFrame(line.ElementKind) && !line.Elements.empty();
   const auto intensities = [&](Element<T>* element) -> std::vector<std::vector<T>>* {
     auto* bar = dynamic_cast<ElementMatrixBar<T>*>(element);
     if (bar == nullptr) return nullptr;
