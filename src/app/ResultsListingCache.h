@@ -7,6 +7,8 @@
 #include <string>
 #include <tuple>
 
+#include "model/ProgressCallback.h"
+
 namespace talu {
 
 template <class T>
@@ -14,8 +16,12 @@ class Fem;
 
 class ResultsListingCache {
  public:
-  // The listing of state (-1: every state and envelope) in the interface language in force.
-  const std::string& Listing(const Fem<double>& fem, int state);
+  // The kept listing of state (-1: every state and envelope) in the interface language in force,
+  // or null when it has not been composed.
+  const std::string* Find(const Fem<double>& fem, int state) const;
+  // The listing of state, composed now unless it is kept; progress goes to report, which may throw
+  // the stop request: an interrupted listing is not kept.
+  const std::string& Listing(const Fem<double>& fem, int state, ProgressCallback report = nullptr);
   // Forgets every listing; the owner calls it whenever the model's results may have changed (a
   // new model, an update, a mesh, an analysis, an option that invalidates the results).
   void Drop();
@@ -28,6 +34,7 @@ class ResultsListingCache {
 
  private:
   using Key = std::tuple<int, int, bool>;  // state, language, long format
+  static Key KeyOf(const Fem<double>& fem, int state);
   std::map<Key, std::string> listings_;
   const std::string* shown_ = nullptr;
 };

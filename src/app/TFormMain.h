@@ -181,6 +181,9 @@ class TFormMain : public QMainWindow {
   void ShowMeshResult(int tab);
   void ShowModelSummary(int tab);
   void ShowAnalysisResult(int tab);
+  // The tab's listing of state (-1: all), kept or composed now with progress and Stop; null when
+  // the user stopped it.
+  const std::string* ComposeResultsListing(int tab, int state);
   // The tab's model has new results, or may have: its listings are composed again when asked for.
   void DropResultsListings(int tab);
   void SetStatusState(int tab, const std::string& text);

@@ -299,6 +299,28 @@ void TFormMain::MenuAnalyzeAllClick() {
   UpdateControls(ActiveTab(), true);
 }
 
+const std::string* TFormMain::ComposeResultsListing(int tab, int state) {
+  ProblemTab& problem = *tabs.at(static_cast<std::size_t>(tab));
+  const Fem<double>& fem = *problem.Fem;
+  if (const std::string* kept = problem.Listings.Find(fem, state)) return kept;
+  // A long listing runs as a process of the tab: it shows its progress and Stop ends it; the
+  // status it found and the Stop button come back as they were.
+  const std::string status = problem.StatusMessage;
+  const bool stopEnabled = ToolButtonStop->isEnabled();
+  ToolButtonStop->setEnabled(true);
+  try {
+    const RunningProcess running(problem);
+    const std::string& listing = problem.Listings.Listing(fem, state, &ReportProgress);
+    ToolButtonStop->setEnabled(stopEnabled);
+    SetStatusMessage(tab, status);
+    return &listing;
+  } catch (const ModelError& error) {
+    ToolButtonStop->setEnabled(false);
+    ReportMessage(tab, error.code, error.message, true);
+    return nullptr;
+  }
+}
+
 void TFormMain::ToolButtonStopClick() {
   if (Fem<double>* fem = Model(ActiveTab())) fem->StopFlag = 1;
 }

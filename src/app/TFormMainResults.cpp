@@ -34,12 +34,13 @@ void TFormMain::ShowResultsListing(int tab, int state) {
   // A running process is still building what the listing reads.
   if (fem == nullptr || TabHasProcess(tab)) return;
   ProblemTab& problem = *tabs[tab];
-  const std::string& listing = problem.Listings.Listing(*fem, state);
+  const std::string* listing = ComposeResultsListing(tab, state);
+  if (listing == nullptr) return;
   // Setting a long text costs about as much as composing it: a pane that still holds this very
   // listing keeps it.
-  if (problem.Listings.IsShown(listing)) return;
-  SetResultsPaneText(tab, listing);
-  problem.Listings.MarkShown(listing);
+  if (problem.Listings.IsShown(*listing)) return;
+  SetResultsPaneText(tab, *listing);
+  problem.Listings.MarkShown(*listing);
 }
 
 void TFormMain::SetResultsPaneText(int tab, const std::string& text) {
@@ -60,6 +61,8 @@ void TFormMain::SaveResults(bool withTabs) {
       talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), ProposedFile(tab, name),
                         talu::TranslatedText("Archivos de resultados (*.rst)|*.rst"), QStringLiteral("rst"));
   if (path.isEmpty()) return;
+  const std::string* listing = ComposeResultsListing(tab, -1);
+  if (listing == nullptr) return;
   const std::string failure = "Error al guardar el archivo '" + talu::ToModelText(QFileInfo(path).fileName()) + "'";
   std::ofstream file(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
   if (!file) {
@@ -67,7 +70,7 @@ void TFormMain::SaveResults(bool withTabs) {
     return;
   }
   // The file takes the listing's own bytes: Windows-1252 and CR LF, whatever the pane shows.
-  std::string text = tabs[tab]->Listings.Listing(*fem, -1);
+  std::string text = *listing;
   if (withTabs) {
     text.push_back('\0');  // the character that becomes the final line feed
     talu::NormalizeSpaces(text, talu::LanguageCurrent == talu::LanguageSpanish, true);

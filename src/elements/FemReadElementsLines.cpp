@@ -97,13 +97,6 @@ std::size_t CountRowWords(std::istream& stream) {
   return count;
 }
 
-template <class T>
-bool Contains(const std::vector<Point<T>*>& points, const Point<T>* point) {
-  for (const Point<T>* p : points)
-    if (p == point) return true;
-  return false;
-}
-
 }  // namespace
 
 template <class T>
@@ -301,9 +294,13 @@ void Fem<T>::ApplyStiffnessDegrees(Line<T>& line, const PropertySet<T>& set, boo
       throw Raise(ErrorCodeData, kSemirigidPrefix, n, "] con número de grados de rigidez excesivo");
     SemirigidJointSprings.at(index)->PropertySets.push_back(&joint);
   }
-  for (const auto& spring : SemirigidJointSprings)
-    if (spring->PropertySets.empty())
-      throw Raise(ErrorCodeData, kSemirigidPrefix, n, "] con número de grados de rigidez insuficiente");
+  // Every spring must have its set; those below the mark were seen with one.
+  if (jointSpringsWithSet_ > SemirigidJointSprings.size()) jointSpringsWithSet_ = 0;
+  while (jointSpringsWithSet_ < SemirigidJointSprings.size() &&
+         !SemirigidJointSprings[jointSpringsWithSet_]->PropertySets.empty())
+    ++jointSpringsWithSet_;
+  if (jointSpringsWithSet_ < SemirigidJointSprings.size())
+    throw Raise(ErrorCodeData, kSemirigidPrefix, n, "] con número de grados de rigidez insuficiente");
 }
 
 template <class T>
@@ -312,18 +309,15 @@ void Fem<T>::CreateSemirigidJointPoint(Point<T>*& end) {
   Point<T>* twin = SemirigidJointPoints.back().get();
   twin->Number = end->Number;
   twin->Coordinates = end->Coordinates;
-  LineCoupling<T>* group = nullptr;
-  for (const auto& candidate : CouplingPoints)
-    if (Contains(candidate->Points, end)) {
-      group = candidate.get();
-      break;
-    }
-  if (!group) {
+  std::size_t position = PointGroups.Find(end);
+  if (position == PointGroups.None) {
+    position = CouplingPoints.size();
     CouplingPoints.push_back(std::make_unique<LineCoupling<T>>());
-    group = CouplingPoints.back().get();
-    group->Points.push_back(end);
+    CouplingPoints.back()->Points.push_back(end);
   }
+  LineCoupling<T>* group = CouplingPoints[position].get();
   group->Points.push_back(twin);
+  PointGroups.TakeAdded(position);
   group->CoupledDofs.push_back(0);
   group->CoupledDofs.push_back(1);
   end = twin;
@@ -338,15 +332,15 @@ template <class T>
 void Fem<T>::CoupleSpringPoints(Line<T>& line) {
   Point<T>* first = line.Points.at(0);
   Point<T>* second = line.Points.at(1);
-  for (const auto& group : CouplingPoints) {
-    if (Contains(group->Points, first)) {
-      group->Points.push_back(second);
-      return;
-    }
-    if (Contains(group->Points, second)) {
-      group->Points.push_back(first);
-      return;
-    }
+  // The first group that holds either point takes the other one.
+  const std::size_t withFirst = PointGroups.Find(first);
+  const std::size_t withSecond = PointGroups.Find(second);
+  if (withFirst != PointGroups.None || withSecond != PointGroups.None) {
+    const bool firstHeld = withFirst <= withSecond;
+    const std::size_t position = firstHeld ? withFirst : withSecond;
+    CouplingPoints[position]->Points.push_back(firstHeld ? second : first);
+    PointGroups.TakeAdded(position);
+    return;
   }
   CouplingPoints.push_back(std::make_unique<LineCoupling<T>>());
   CouplingPoints.back()->Points = {first, second};

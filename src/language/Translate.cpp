@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "language/Dictionaries.h"
 #include "model/NumberFormat.h"
@@ -36,6 +37,15 @@ void Capitalise(std::string& form) {
   if (!form.empty()) form[0] = UpperSpanish(form[0]);
 }
 
+// IsIdentifierChar as a table: the searches ask it of every character of long texts.
+std::array<bool, 256> MakeWordLetters() {
+  std::array<bool, 256> table;
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = IsIdentifierChar(static_cast<char>(i));
+  return table;
+}
+const std::array<bool, 256> WordLetters = MakeWordLetters();
+inline bool IsWordLetter(char c) { return WordLetters[static_cast<unsigned char>(c)]; }
+
 using FoldTable = std::array<char, 256>;
 
 FoldTable MakeFoldTable(bool upper) {
@@ -62,32 +72,123 @@ std::string Fold(std::string_view text, bool upper) {
 
 std::size_t CountLetters(const std::string& text, std::size_t position, std::size_t length) {
   const auto begin = text.begin() + static_cast<std::ptrdiff_t>(position);
-  return static_cast<std::size_t>(std::count_if(begin, begin + static_cast<std::ptrdiff_t>(length), IsIdentifierChar));
+  return static_cast<std::size_t>(std::count_if(begin, begin + static_cast<std::ptrdiff_t>(length), IsWordLetter));
 }
 
-// The whole-word search in a text already folded (Fold with upper), for a word folded the same
-// way as it is compared. Dictionary forms are short: they are folded on the stack, since most
-// rows of a dictionary are sought and not found.
-std::int64_t FindWholeWordFolded(std::string_view text, std::string_view word, bool upper) {
-  if (word.empty()) return -1;
-  char shortWord[64];
-  std::string longWord;
-  char* folded = shortWord;
-  if (word.size() > sizeof shortWord) {
-    longWord.resize(word.size());
-    folded = longWord.data();
+// A dictionary form folded as the text it is sought in. Forms are short: they are folded on the
+// stack, since most rows of a dictionary are sought and not found.
+class FoldedForm {
+ public:
+  FoldedForm(std::string_view word, bool upper) {
+    char* folded = shortForm_;
+    if (word.size() > sizeof shortForm_) {
+      longForm_.resize(word.size());
+      folded = longForm_.data();
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) folded[i] = Fold(word[i], upper);
+    view_ = std::string_view(folded, word.size());
   }
-  for (std::size_t i = 0; i < word.size(); ++i) folded[i] = Fold(word[i], upper);
-  const std::string_view sought(folded, word.size());
-  for (std::size_t p = text.find(sought); p != std::string_view::npos; p = text.find(sought, p + 1)) {
-    if (p > 0 && IsIdentifierChar(text[p - 1])) continue;
-    const std::size_t end = p + word.size();
-    if (end == text.size() || !IsIdentifierChar(text[end])) return static_cast<std::int64_t>(p);
-    const bool plural = text[end] == 's' || text[end] == 'S';
-    if (plural && (end + 1 == text.size() || !IsIdentifierChar(text[end + 1]))) return static_cast<std::int64_t>(p);
-  }
+  FoldedForm(const FoldedForm&) = delete;
+  FoldedForm& operator=(const FoldedForm&) = delete;
+
+  std::string_view View() const { return view_; }
+
+ private:
+  char shortForm_[64];
+  std::string longForm_;
+  std::string_view view_;
+};
+
+// Whether the sought text, found at p, stands there as a whole word; a plural "s" or "S" may
+// follow it.
+bool IsWholeWordAt(std::string_view text, std::size_t p, std::size_t length) {
+  if (p > 0 && IsWordLetter(text[p - 1])) return false;
+  const std::size_t end = p + length;
+  if (end == text.size() || !IsWordLetter(text[end])) return true;
+  const bool plural = text[end] == 's' || text[end] == 'S';
+  return plural && (end + 1 == text.size() || !IsWordLetter(text[end + 1]));
+}
+
+// The first whole-word occurrence of sought in text, both folded alike, searched through the
+// whole text.
+std::int64_t ScanWholeWord(std::string_view text, std::string_view sought) {
+  if (sought.empty()) return -1;
+  for (std::size_t p = text.find(sought); p != std::string_view::npos; p = text.find(sought, p + 1))
+    if (IsWholeWordAt(text, p, sought.size())) return static_cast<std::int64_t>(p);
   return -1;
 }
+
+// FNV-1a, letter by letter, so that a plural key follows from the singular one.
+constexpr std::uint64_t HashStart = 14695981039346656037ull;
+inline std::uint64_t HashStep(std::uint64_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+}
+
+// Where the words of the working text begin, by the hash of their upper-case accent-free
+// letters, each list ascending: a form is then tried only where its first word stands, not
+// throughout the text. Hashes that collide only add candidates.
+class WordStarts {
+ public:
+  void Build(std::string_view text) {
+    slots_.assign(64, Slot{});
+    lists_.clear();
+    for (std::size_t p = 0; p < text.size(); ++p)
+      if (IsWordLetter(text[p]) && (p == 0 || !IsWordLetter(text[p - 1]))) ListFor(HashOfWordAt(text, p)).push_back(p);
+  }
+
+  // A word that an edit left beginning at p.
+  void Add(std::string_view text, std::size_t p) {
+    std::vector<std::size_t>& list = ListFor(HashOfWordAt(text, p));
+    list.insert(std::upper_bound(list.begin(), list.end(), p), p);
+  }
+
+  const std::vector<std::size_t>& Of(std::uint64_t hash) const {
+    static const std::vector<std::size_t> none;
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[i];
+      if (slot.list == Slot::Free) return none;
+      if (slot.hash == hash) return lists_[slot.list];
+    }
+  }
+
+ private:
+  // Open addressing, at most half full, so that a search stops at a free slot.
+  struct Slot {
+    static constexpr std::size_t Free = static_cast<std::size_t>(-1);
+    std::uint64_t hash = 0;
+    std::size_t list = Free;
+  };
+
+  static std::uint64_t HashOfWordAt(std::string_view text, std::size_t p) {
+    std::uint64_t hash = HashStart;
+    for (; p < text.size() && IsWordLetter(text[p]); ++p) hash = HashStep(hash, text[p]);
+    return hash;
+  }
+
+  std::vector<std::size_t>& ListFor(std::uint64_t hash) {
+    std::size_t i = hash & (slots_.size() - 1);
+    for (; slots_[i].list != Slot::Free; i = (i + 1) & (slots_.size() - 1))
+      if (slots_[i].hash == hash) return lists_[slots_[i].list];
+    slots_[i] = {hash, lists_.size()};
+    lists_.emplace_back();
+    if (2 * lists_.size() > slots_.size()) Grow();
+    return lists_.back();
+  }
+
+  void Grow() {
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.list == Slot::Free) continue;
+      std::size_t i = slot.hash & (slots_.size() - 1);
+      while (slots_[i].list != Slot::Free) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::vector<std::size_t>> lists_;
+};
 
 // What one replacement did to the working copy: `removed` characters at `position` became
 // `inserted` blanks.
@@ -207,12 +308,12 @@ class Translation {
     for (const DictionaryRow& row : DictionaryKeywords) {
       if (ended_) return;
       const std::string& spanish = Form(row.at(ColumnSpanish), counts, false, formScratch_);
-      std::int64_t p = FindWholeWordFolded(plain_, spanish, false);
+      std::int64_t p = Find(spanish, false);
       if (p < 0) continue;
       const std::string english = AbbreviateKeyword(row.at(ColumnEnglish), counts, false);
       do {
         Replace(spanish, english, static_cast<std::size_t>(p));
-      } while (!ended_ && (p = FindWholeWordFolded(plain_, spanish, false)) >= 0);
+      } while (!ended_ && (p = Find(spanish, false)) >= 0);
     }
   }
 
@@ -235,19 +336,17 @@ class Translation {
     }
   }
 
-  std::int64_t FindAsWritten(const std::string& spanish) {
-    return FindWholeWordFolded(plain_, spanish, false);
-  }
+  std::int64_t FindAsWritten(const std::string& spanish) { return Find(spanish, false); }
 
   // Only occurrences written as the first case-blind one decides are found: in small letters, or
   // with a capital first letter followed by a letter. A capital letter standing alone (a column
   // name) never takes the capital form. spanish receives the form as found.
   std::int64_t FindWithCase(const std::string& form, std::string& spanish) {
-    const std::int64_t first = FindWholeWordFolded(upperPlain_, form, true);
+    const std::int64_t first = Find(form, true);
     if (first < 0) return -1;
     spanish = form;
     const auto f = static_cast<std::size_t>(first);
-    if (f + 1 < work_.size() && IsUpperLetter(work_[f]) && IsIdentifierChar(work_[f + 1])) Capitalise(spanish);
+    if (f + 1 < work_.size() && IsUpperLetter(work_[f]) && IsWordLetter(work_[f + 1])) Capitalise(spanish);
     return FindAsWritten(spanish);
   }
 
@@ -260,11 +359,58 @@ class Translation {
     }
   }
 
+  // The first whole-word occurrence of word in the accent-free copy (upper: the upper-cased one),
+  // folded the same way, or -1.
+  std::int64_t Find(std::string_view word, bool upper) {
+    const std::string_view text = upper ? upperPlain_ : plain_;
+    std::size_t firstWord = 0;
+    std::uint64_t hash = HashStart;
+    for (; firstWord < word.size() && IsWordLetter(word[firstWord]); ++firstWord)
+      hash = HashStep(hash, Fold(word[firstWord], true));
+    // A form that does not begin with a letter does not begin a word either.
+    if (firstWord == 0) return ScanWholeWord(text, FoldedForm(word, upper).View());
+    if (startsStale_) {
+      starts_.Build(upperPlain_);
+      startsStale_ = false;
+    }
+    // A form of one word also stands at the start of its plural.
+    static const std::vector<std::size_t> none;
+    const std::vector<std::size_t>& singular = starts_.Of(hash);
+    const std::vector<std::size_t>& plural = firstWord == word.size() ? starts_.Of(HashStep(hash, 'S')) : none;
+    if (singular.empty() && plural.empty()) return -1;
+    const FoldedForm folded(word, upper);
+    const std::string_view sought = folded.View();
+    auto a = singular.begin(), b = plural.begin();
+    while (a != singular.end() || b != plural.end()) {
+      const std::size_t p = b == plural.end() || (a != singular.end() && *a < *b) ? *a++ : *b++;
+      if (text.compare(p, sought.size(), sought) == 0 && IsWholeWordAt(text, p, sought.size()))
+        return static_cast<std::int64_t>(p);
+    }
+    return -1;
+  }
+
   void Replace(const std::string& spanish, const std::string& english, std::size_t position) {
     const WorkEdit edit = ReplaceAligned(work_, result_, spanish, english, mode_, position);
+    const std::size_t begin = edit.position, end = begin + edit.removed;
+    // Words the edit cuts in two leave a part outside it: a word of its own from now on.
+    const bool cutsBefore = begin > 0 && begin < plain_.size() && IsWordLetter(plain_[begin - 1]) &&
+                            IsWordLetter(plain_[begin]);
+    const bool cutsAfter = end > begin && end < plain_.size() && IsWordLetter(plain_[end - 1]) &&
+                           IsWordLetter(plain_[end]);
     letterCount_ -= CountLetters(plain_, edit.position, edit.removed);
     plain_.replace(edit.position, edit.removed, edit.inserted, ' ');
     upperPlain_.replace(edit.position, edit.removed, edit.inserted, ' ');
+    if (edit.inserted != edit.removed) {
+      // What follows has moved: the word starts are found again before the next search.
+      startsStale_ = true;
+    } else if (!startsStale_) {
+      if (cutsBefore) {
+        std::size_t start = begin - 1;
+        while (start > 0 && IsWordLetter(upperPlain_[start - 1])) --start;
+        starts_.Add(upperPlain_, start);
+      }
+      if (cutsAfter) starts_.Add(upperPlain_, end);
+    }
     // Nothing left to translate: a short label ends right after its last word.
     ended_ = letterCount_ == 0;
   }
@@ -273,6 +419,8 @@ class Translation {
   std::string work_;
   std::string plain_, upperPlain_;
   std::string formScratch_;
+  WordStarts starts_;
+  bool startsStale_ = true;
   int mode_;
   std::size_t letterCount_ = 0;
   bool ended_ = false;
@@ -281,7 +429,8 @@ class Translation {
 }  // namespace
 
 std::int64_t FindWholeWord(std::string text, std::string word) {
-  return FindWholeWordFolded(Fold(text, false), word, false);
+  const FoldedForm sought(word, false);
+  return ScanWholeWord(Fold(text, false), sought.View());
 }
 
 void ReplaceWordAligned(std::string& work, std::string& result, const std::string& spanish, const std::string& english,

@@ -1,35 +1,44 @@
 #include "model/EntityNumberIndex.h"
 
+#include <algorithm>
+
 #include "elements/Material.h"
 #include "elements/PropertySet.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "model/Fem.h"
 
 namespace talu {
 
 template <class Entity>
 Entity* EntityNumberIndex<Entity>::Find(int number) {
-  Follow();
+  this->Follow();
   auto found = first_.find(number);
-  if (found != first_.end() && list_[found->second]->Number != number) {
-    Reset();
-    Follow();
+  if (found != first_.end() && this->list_[found->second]->Number != number) {
+    this->Reset();
+    this->Follow();
     found = first_.find(number);
   }
-  return found == first_.end() ? nullptr : list_[found->second].get();
+  return found == first_.end() ? nullptr : this->list_[found->second].get();
 }
 
 template <class Entity>
-void EntityNumberIndex<Entity>::Reset() {
+long long EntityNumberIndex<Entity>::NextNumber() {
+  this->Follow();
+  return highest_ + 1;
+}
+
+template <class Entity>
+void EntityNumberIndex<Entity>::Forget() {
   first_.clear();
-  indexed_ = 0;
+  highest_ = 0;
 }
 
 template <class Entity>
-void EntityNumberIndex<Entity>::Follow() {
-  if (list_.size() < indexed_ || (indexed_ > 0 && list_[indexed_ - 1]->Number != lastNumber_)) Reset();
-  for (; indexed_ < list_.size(); ++indexed_) first_.emplace(list_[indexed_]->Number, indexed_);
-  if (indexed_ > 0) lastNumber_ = list_[indexed_ - 1]->Number;
+void EntityNumberIndex<Entity>::Take(std::size_t position) {
+  const int number = this->list_[position]->Number;
+  first_.emplace(number, position);
+  if (number != UnsetInteger) highest_ = std::max<long long>(highest_, number);
 }
 
 template class EntityNumberIndex<Point<double>>;

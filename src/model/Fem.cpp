@@ -82,12 +82,13 @@ void Fem<T>::DeleteEntities(bool withMaterials) {
     Evaluator.UnregisterRange(set->Values.data(), set->Values.data() + set->Values.size());
   SemirigidJointProperties.clear();
   SemirigidJointSprings.clear();
+  jointSpringsWithSet_ = 0;
   GravityAccelerations.clear();
   CombinationStates.clear();
   CombinationCoefficients.clear();
   EnvelopeStates.clear();
   StateDerived.clear();
-  ResetNumberIndexes();
+  ResetEntityIndexes();
 }
 
 template class Fem<double>;

@@ -22,6 +22,8 @@
 #include "model/EntityNumberIndex.h"
 #include "model/MatrixStorage.h"
 #include "model/PhaseTimer.h"
+#include "model/PointGroupIndex.h"
+#include "model/PointPlaceIndex.h"
 #include "model/ProgressCallback.h"
 #include "model/ProgressPacer.h"
 
@@ -155,12 +157,15 @@ class Fem {
   // any other list is searched.
   template <class Entity>
   Entity* FindByNumber(const std::vector<std::unique_ptr<Entity>>& list, int number);
-  // Whoever renumbers or reorders entities of the indexed lists in place calls this.
-  void ResetNumberIndexes();
+  // Whoever renumbers, moves, regroups or reorders entities of the indexed lists in place calls this.
+  void ResetEntityIndexes();
   EntityNumberIndex<Point<T>> PointNumbers{Points};
   EntityNumberIndex<Line<T>> LineNumbers{Lines};
   EntityNumberIndex<Material<T>> MaterialNumbers{Materials};
   EntityNumberIndex<PropertySet<T>> PropertyNumbers{Properties};
+  // Points near a place, for FindPoint; the first point-coupling group that holds a point.
+  PointPlaceIndex<T> PointPlaces{Points};
+  PointGroupIndex<T> PointGroups{CouplingPoints};
 
   explicit Fem(int tab);
   virtual ~Fem();
@@ -368,6 +373,9 @@ class Fem {
   void ReadLineSection(std::istream& stream, Line<T>& line, const std::string& word, std::vector<double>& values);
   void ApplyStiffnessDegrees(Line<T>& line, const PropertySet<T>& set, bool written);
   void CoupleSpringPoints(Line<T>& line);
+  // The joint springs below this position all have their property set: a spring never loses it,
+  // and the list only grows until it is emptied.
+  std::size_t jointSpringsWithSet_ = 0;
 };
 
 // Appends the file to text with CR LF line ends (a lone CR stays); true when it cannot be

@@ -182,7 +182,7 @@ void Fem<T>::CheckData() {
     LoadStateCount = states;
     numberByPosition(Materials);
     numberByPosition(Properties);
-    ResetNumberIndexes();
+    ResetEntityIndexes();
   }
 
   // Each point and coupling group is judged by the lines that hold it, each bar by the bars
@@ -277,7 +277,7 @@ void Fem<T>::CheckData() {
   // Stable and O(n log n): a node section of many thousand nodes is sorted at once.
   if (ElementModel && Points.size() >= 2) {
     std::stable_sort(Points.begin(), Points.end(), [](const auto& a, const auto& b) { return a->Number < b->Number; });
-    ResetNumberIndexes();
+    ResetEntityIndexes();
   }
 }
 

@@ -60,15 +60,6 @@ int FirstContinuumDofs(const Fem<T>& fem, Reaches reaches) {
   return 0;
 }
 
-// One more than the highest set number of the list, at least 1; gaps are not filled.
-template <class List>
-long long NextNumber(const List& list) {
-  long long highest = 0;
-  for (const auto& entity : list)
-    if (entity->Number != UnsetInteger) highest = std::max<long long>(highest, entity->Number);
-  return highest + 1;
-}
-
 }  // namespace
 
 template <class T>
@@ -195,11 +186,13 @@ Entity* Fem<T>::FindByNumber(const std::vector<std::unique_ptr<Entity>>& list, i
 }
 
 template <class T>
-void Fem<T>::ResetNumberIndexes() {
+void Fem<T>::ResetEntityIndexes() {
   PointNumbers.Reset();
   LineNumbers.Reset();
   MaterialNumbers.Reset();
   PropertyNumbers.Reset();
+  PointPlaces.Reset();
+  PointGroups.Reset();
 }
 
 template <class T>
@@ -207,9 +200,9 @@ Point<T>* Fem<T>::FindPoint(const std::vector<T>& coordinates, T scale, T factor
   const T tolerance = scale * factor;
   Point<T>* best = nullptr;
   T bestDistance = DBL_MAX / 2;
-  for (const auto& point : Points) {
+  const auto consider = [&](Point<T>* point) {
     const auto& c = point->Coordinates;
-    if (c.size() != coordinates.size()) continue;
+    if (c.size() != coordinates.size()) return;
     bool candidate = true;
     T squares = 0;
     for (std::size_t i = 0; i < c.size() && candidate; ++i) {
@@ -219,11 +212,19 @@ Point<T>* Fem<T>::FindPoint(const std::vector<T>& coordinates, T scale, T factor
     }
     if (candidate && std::sqrt(squares) < bestDistance) {
       bestDistance = std::sqrt(squares);
-      best = point.get();
+      best = point;
     }
+  };
+  // The index gives every candidate in stored order, so the nearest and the first of equally near
+  // ones are those of the whole list.
+  std::vector<std::size_t> near;
+  if (PointPlaces.FindNear(coordinates, tolerance, near)) {
+    for (std::size_t k : near) consider(Points[k].get());
+  } else {
+    for (const auto& point : Points) consider(point.get());
   }
   if (best != nullptr || !create) return best;
-  const long long number = NextNumber(Points);
+  const long long number = PointNumbers.NextNumber();
   if (number > INT_MAX) throw Error<std::string>(ErrorCodeData, "Error en datos: Punto no válido [", number, "]");
   Points.push_back(std::make_unique<Point<T>>());
   Point<T>* made = Points.back().get();
@@ -244,7 +245,7 @@ Line<T>* Fem<T>::FindLine(const std::vector<Point<T>*>& points, bool create) {
     if (match) return line.get();
   }
   if (!create) return nullptr;
-  const long long number = NextNumber(Lines);
+  const long long number = LineNumbers.NextNumber();
   if (number > INT_MAX) throw Error<std::string>(ErrorCodeData, "Error en datos: Línea no válida [", number, "]");
   Lines.push_back(std::make_unique<LinePolynomial<T>>());
   Line<T>* made = Lines.back().get();
@@ -272,7 +273,7 @@ template Area<double>* Fem<double>::FindByNumber(const std::vector<std::unique_p
 template Material<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Material<double>>>&, int);
 template PropertySet<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<PropertySet<double>>>&,
                                                         int);
-template void Fem<double>::ResetNumberIndexes();
+template void Fem<double>::ResetEntityIndexes();
 template Point<double>* Fem<double>::FindPoint(const std::vector<double>&, double, double, bool);
 template Line<double>* Fem<double>::FindLine(const std::vector<Point<double>*>&, bool);
 

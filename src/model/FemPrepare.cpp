@@ -68,7 +68,7 @@ void Fem<T>::PrepareGmshMeshing() {
   const auto byNumber = [](const auto& a, const auto& b) { return a->Number < b->Number; };
   std::stable_sort(Points.begin(), Points.end(), byNumber);
   std::stable_sort(Lines.begin(), Lines.end(), byNumber);
-  ResetNumberIndexes();
+  ResetEntityIndexes();
 
   // Each point of the list takes its size from the first line, in the sorted order, with
   // divisions that holds it.

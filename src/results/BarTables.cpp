@@ -5,18 +5,12 @@
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
 #include "results/ListingWriter.h"
-#include "results/ResultQueries.h"
 #include "results/ResultScales.h"
 #include "results/ResultsAlongBars.h"
 
 namespace talu {
 
 namespace {
-
-template <class T>
-ElementMatrixBar<T>& Bar(Element<T>* element) {
-  return dynamic_cast<ElementMatrixBar<T>&>(*element);
-}
 
 template <class T>
 T EndForce(const Line<T>& line, std::size_t element, int state, int end, int component) {
@@ -51,7 +45,9 @@ void ListingWriter<T>::WriteLinkBarTable(int state) {
   Dashes(width);
   Heading("l\xEDn", 4, {{"punIni", 7}, {"punFin", 7}, {"   axi", valueWidth_}, {"   nor", valueWidth_}});
   Dashes(width);
-  for (const Line<T>* line : lines_) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    ReportRow(state, "l\xEDnea", i, lines_.size());
+    const Line<T>* line = lines_[i];
     if (line->ElementKind != 2) continue;
     Number(line->Number);
     WideNumber(line->Points.at(0)->Number);
@@ -66,37 +62,43 @@ void ListingWriter<T>::WriteLinkBarTable(int state) {
 }
 
 template <class T>
-std::vector<std::pair<const Point<T>*, T>> ListingWriter<T>::IntermediatePoints(const Line<T>& line) const {
-  std::vector<std::pair<const Point<T>*, T>> inside;
-  for (const Point<T>* point : points_) {
-    bool own = false;
-    for (const Line<T>* other : lines_)
-      own = own || std::find(other->Points.begin(), other->Points.end(), point) != other->Points.end();
-    T t;
-    if (!own && LocatePointOnLine(fem_, *point, line, t)) inside.emplace_back(point, t);
+typename ListingWriter<T>::LineSurvey ListingWriter<T>::SurveyFrameLine(const Line<T>& line, int state) const {
+  LineSurvey survey;
+  std::vector<T> values(ExtremeSlots), positions(ExtremeSlots);
+  std::vector<Element<T>*> elements(ExtremeSlots);
+  for (int c = 0; c < line.Elements.at(0)->ResultCount; ++c) {
+    ComponentSurvey& component = survey.components.emplace_back();
+    FindDiagramExtremes(line, state, c, values, positions, elements);
+    component.extremeCount = CountFilled(elements);
+    component.interior = elements.at(1) != nullptr;
+    component.extreme = values[1];
+    component.extremePosition = positions[1];
+    FindDiagramZeros(line, state, c, values, positions, elements);
+    component.zeroCount = CountFilled(elements);
+    for (std::size_t z = 0; z < elements.size() && elements[z] != nullptr; ++z)
+      component.zeroPositions.push_back(positions[z]);
   }
-  return inside;
+  if (dimension_ == 2)
+    FindDeflectionExtreme(line, state, survey.start, survey.end, survey.extreme, survey.extremePosition);
+  return survey;
 }
 
 template <class T>
 void ListingWriter<T>::WriteFrameBarTable(int state) {
   int extremeCount = 0, zeroCount = 0, pointCount = 0;
-  std::vector<T> values(ExtremeSlots), positions(ExtremeSlots);
-  std::vector<Element<T>*> elements(ExtremeSlots);
-  for (const Line<T>* line : lines_) {
-    if (line->ElementKind < 3 || line->ElementKind > 12) continue;
-    for (int c = 0; c < line->Elements.at(0)->ResultCount; ++c) {
-      FindDiagramExtremes(*line, state, c, values, positions, elements);
-      extremeCount = std::max(extremeCount, CountFilled(elements) - 1);
-      FindDiagramZeros(*line, state, c, values, positions, elements);
-      zeroCount = std::max(zeroCount, CountFilled(elements));
+  // Parallel to the ordered lines; only frame lines are surveyed.
+  std::vector<LineSurvey> surveys(lines_.size());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    ReportRow(state, "l\xEDnea", i, lines_.size());
+    const Line<T>& line = *lines_[i];
+    if (line.ElementKind < 3 || line.ElementKind > 12) continue;
+    surveys[i] = SurveyFrameLine(line, state);
+    for (const ComponentSurvey& component : surveys[i].components) {
+      extremeCount = std::max(extremeCount, component.extremeCount - 1);
+      zeroCount = std::max(zeroCount, component.zeroCount);
     }
-    if (dimension_ == 2) {
-      T start, end, extreme, position;
-      FindDeflectionExtreme(*line, state, start, end, extreme, position);
-      if (position >= 0 && extremeCount == 0) extremeCount = 1;
-    }
-    pointCount = std::max(pointCount, static_cast<int>(IntermediatePoints(*line).size()));
+    if (dimension_ == 2 && surveys[i].extremePosition >= 0 && extremeCount == 0) extremeCount = 1;
+    pointCount = std::max(pointCount, static_cast<int>(inside_.Inside(line).size()));
   }
   const int w = valueWidth_;
   const int width = (fem_.LongFormat ? 50 : 42) + (extremeCount > 0 ? (fem_.LongFormat ? 32 : 24) : 0) + w * zeroCount +
@@ -113,18 +115,20 @@ void ListingWriter<T>::WriteFrameBarTable(int state) {
     Heading(texts[0], 4, cells);
   }
   Dashes(width);
-  for (const Line<T>* line : lines_) {
-    if (line->ElementKind < 2 || line->ElementKind > 12) continue;
-    Number(line->Number);
-    WideNumber(line->Points.at(0)->Number);
-    WideNumber(line->Points.at(line->Points.size() - 1)->Number);
-    if (line->ElementKind == 2) {
-      Value(-EndForce(*line, 0, state, 0, 0), ForceZero());
-      Value(EndForce(*line, 0, state, 1, 0), ForceZero());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    ReportRow(state, "l\xEDnea", i, lines_.size());
+    const Line<T>& line = *lines_[i];
+    if (line.ElementKind < 2 || line.ElementKind > 12) continue;
+    Number(line.Number);
+    WideNumber(line.Points.at(0)->Number);
+    WideNumber(line.Points.at(line.Points.size() - 1)->Number);
+    if (line.ElementKind == 2) {
+      Value(-EndForce(line, 0, state, 0, 0), ForceZero());
+      Value(EndForce(line, 0, state, 1, 0), ForceZero());
       EndLine();
       continue;
     }
-    WriteFrameLineRows(*line, state, extremeCount, zeroCount);
+    WriteFrameLineRows(line, surveys[i], state, extremeCount, zeroCount);
   }
 }
 
@@ -139,12 +143,13 @@ void ListingWriter<T>::WriteBlankIdentity() {
 }
 
 template <class T>
-void ListingWriter<T>::WriteFrameLineRows(const Line<T>& line, int state, int extremeCount, int zeroCount) {
+void ListingWriter<T>::WriteFrameLineRows(const Line<T>& line, const LineSurvey& survey, int state, int extremeCount,
+                                          int zeroCount) {
   // Values within the rule print as +0, never as a negative zero.
   const auto force = [this](T v) { Value(std::fabs(v) <= ForceZero() ? T(0) : v, ForceZero()); };
   const auto abscissa = [this](T v) { Value(std::fabs(v) <= 1e-6 ? T(0) : v, T(1e-6)); };
   const auto deflection = [this](T v) { Value(std::fabs(v) <= DisplacementZero() ? T(0) : v, DisplacementZero()); };
-  const auto inside = IntermediatePoints(line);
+  const auto& inside = inside_.Inside(line);
   const T lineLength = line.ComputeLength(1.0);
   // The bar holding each intermediate point and the point's abscissa within it.
   std::vector<std::pair<ElementMatrixBar<T>*, T>> sections;
@@ -152,11 +157,10 @@ void ListingWriter<T>::WriteFrameLineRows(const Line<T>& line, int state, int ex
     T x;
     sections.emplace_back(&LocateBarAtArcLength(line, t * lineLength, x), x);
   }
-  std::vector<T> values(ExtremeSlots), positions(ExtremeSlots);
-  std::vector<Element<T>*> elements(ExtremeSlots);
   const std::size_t last = line.Elements.size() - 1;
   const int components = line.Elements.at(0)->ResultCount;
   for (int c = 0; c < components; ++c) {
+    const ComponentSurvey& component = survey.components.at(static_cast<std::size_t>(c));
     if (c > 0) WriteBlankIdentity();
     const T first = EndForce(line, 0, state, 0, c), final = EndForce(line, last, state, 1, c);
     if (c == 1 || (c == 2 && dimension_ == 3)) {
@@ -167,19 +171,18 @@ void ListingWriter<T>::WriteFrameLineRows(const Line<T>& line, int state, int ex
       force(final);
     }
     if (extremeCount > 0) {
-      FindDiagramExtremes(line, state, c, values, positions, elements);
-      if (elements.at(1) != nullptr) {
-        force(values[1]);
-        abscissa(positions[1]);
+      if (component.interior) {
+        force(component.extreme);
+        abscissa(component.extremePosition);
       } else {
         Blank();
         Blank();
       }
     }
     if (zeroCount > 0) {
-      FindDiagramZeros(line, state, c, values, positions, elements);
       int written = 0;
-      for (; written < zeroCount && elements.at(written) != nullptr; ++written) abscissa(positions[written]);
+      for (; written < zeroCount && written < static_cast<int>(component.zeroPositions.size()); ++written)
+        abscissa(component.zeroPositions[static_cast<std::size_t>(written)]);
       for (; written < zeroCount; ++written) Blank();
     }
     for (const auto& [bar, x] : sections) {
@@ -191,14 +194,12 @@ void ListingWriter<T>::WriteFrameLineRows(const Line<T>& line, int state, int ex
   }
   if (dimension_ != 2) return;
   WriteBlankIdentity();
-  T start, end, extreme, position;
-  FindDeflectionExtreme(line, state, start, end, extreme, position);
-  deflection(start);
-  deflection(end);
+  deflection(survey.start);
+  deflection(survey.end);
   if (extremeCount > 0) {
-    if (position >= 0) {
-      deflection(extreme);
-      abscissa(position);
+    if (survey.extremePosition >= 0) {
+      deflection(survey.extreme);
+      abscissa(survey.extremePosition);
     } else {
       Blank();
       Blank();

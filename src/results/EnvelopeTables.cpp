@@ -70,8 +70,11 @@ void ListingWriter<T>::WriteEnvelope(int position) {
   } else {
     return;
   }
-  for (const Line<T>* line : lines_)
-    if (line->ElementKind >= 2 && line->ElementKind <= 12) WriteEnvelopeRows(*line, envelopeState, HasFrameLine());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    ReportRow(envelopeState, "l\xEDnea", i, lines_.size());
+    if (lines_[i]->ElementKind >= 2 && lines_[i]->ElementKind <= 12)
+      WriteEnvelopeRows(*lines_[i], envelopeState, HasFrameLine());
+  }
 }
 
 template <class T>

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "model/Fem.h"
+#include "model/ProgressPacer.h"
+#include "results/IntermediatePoints.h"
 
 namespace talu {
 
@@ -19,7 +21,8 @@ class ListingWriter {
   static constexpr char Separator = '\xA0';
   static constexpr int ExtremeSlots = 200;
 
-  ListingWriter(const Fem<T>& fem, std::string& text);
+  // callback, when given, hears the rows reached (ReportListingProgress).
+  ListingWriter(const Fem<T>& fem, std::string& text, ProgressCallback callback = nullptr);
 
   void StateHeader(int number);
   // The node table's three heading lines for the model's problem kind, or nothing.
@@ -41,21 +44,31 @@ class ListingWriter {
  private:
   const Fem<T>& fem_;
   std::string& text_;
+  ProgressCallback callback_;
+  ProgressPacer pacer_;
   int valueWidth_;
+  // The numbered points and all lines, each ordered by number.
   std::vector<const Point<T>*> points_;
   std::vector<const Line<T>*> lines_;
+  IntermediatePoints<T> inside_;
   // Element kinds present in the mesh, by code.
   std::vector<bool> kinds_;
   int dimension_;
+  // What the model holds, asked once: the tables ask it row by row.
+  bool frameLine_, linkBars_, mechanical_;
 
   bool HasKind(int kind) const { return kinds_.at(kind); }
   bool IsField() const { return HasKind(14); }
   bool IsStructuralContinuum() const { return HasKind(15) || HasKind(16) || HasKind(17) || HasKind(18); }
   bool HasContinuum() const { return IsField() || IsStructuralContinuum(); }
-  bool HasFrameLine() const;
-  bool HasLinkBars() const;
+  // Some line carries a frame bar kind (3 to 12).
+  bool HasFrameLine() const { return frameLine_; }
+  bool HasLinkBars() const { return linkBars_; }
   bool HasLineKind(int kind) const;
-  bool HasMechanical() const;
+  // Mechanical elements, continua included.
+  bool HasMechanical() const { return mechanical_; }
+  // Row `row` of `rows` of the state's table of `item`s is reached.
+  void ReportRow(int state, const char* item, std::size_t row, std::size_t rows);
   T DisplacementZero() const;
   T StrainZero() const;
   T StressZero() const;
@@ -74,10 +87,23 @@ class ListingWriter {
   // Bar tables.
   void WriteBarTable(int state);
   void WriteLinkBarTable(int state);
+  // What the survey of the frame-bar table finds on one frame line in one state, kept for the
+  // line's rows: per end-force component the extremes and zeros along the line, and the
+  // transverse deflection of a plane line.
+  struct ComponentSurvey {
+    int extremeCount = 0;  // extreme slots with an element
+    bool interior = false;  // slot 1, the interior extreme of largest magnitude, holds one
+    T extreme = 0, extremePosition = 0;
+    int zeroCount = 0;  // zero slots with an element
+    std::vector<T> zeroPositions;  // of the leading slots with an element
+  };
+  struct LineSurvey {
+    std::vector<ComponentSurvey> components;
+    T start = 0, end = 0, extreme = 0, extremePosition = -1;
+  };
+  LineSurvey SurveyFrameLine(const Line<T>& line, int state) const;
   void WriteFrameBarTable(int state);
-  // The ordered points lying inside the line that are none of the ordered lines' own points.
-  std::vector<std::pair<const Point<T>*, T>> IntermediatePoints(const Line<T>& line) const;
-  void WriteFrameLineRows(const Line<T>& line, int state, int extremeCount, int zeroCount);
+  void WriteFrameLineRows(const Line<T>& line, const LineSurvey& survey, int state, int extremeCount, int zeroCount);
   // The empty line, start and end columns of a continuation row of a bar.
   void WriteBlankIdentity();
 

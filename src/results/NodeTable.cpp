@@ -109,15 +109,14 @@ void ListingWriter<T>::WriteNodeHeading() {
 
 template <class T>
 void ListingWriter<T>::WriteNodeRows(int state) {
-  for (const Point<T>* point : points_) {
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    ReportRow(state, "punto", i, points_.size());
+    const Point<T>* point = points_[i];
     if (point->Node != nullptr) {
       WriteNodeRow(*point, state);
       continue;
     }
-    bool definesLine = false;
-    for (const auto& line : fem_.Lines)
-      for (const Point<T>* own : line->Points) definesLine = definesLine || own == point;
-    if (definesLine) continue;
+    if (inside_.DefinesLine(*point)) continue;
     if (HasContinuum())
       WriteEvaluatedRow(*point, state);
     else if (!fem_.Lines.empty())
@@ -279,10 +278,7 @@ void ListingWriter<T>::WriteEvaluatedRow(const Point<T>& point, int state) {
 
 template <class T>
 void ListingWriter<T>::WritePointOnBarRows(const Point<T>& point, int state) {
-  for (const Line<T>* line : lines_) {
-    if (line->ElementKind < 3 || line->ElementKind > 12) continue;
-    T t;
-    if (!LocatePointOnLine(fem_, point, *line, t)) continue;
+  for (const auto& [line, t] : inside_.LinesThrough(point)) {
     text_ += 'I';
     text_ += Separator;
     text_ += FormatNumber(point.Number, 2);

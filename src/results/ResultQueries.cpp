@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "geometry/Line.h"
@@ -105,6 +106,25 @@ bool LocatePointOnLine(const Fem<T>& fem, const Point<T>& point, const Line<T>& 
   return false;
 }
 
+template <class T>
+PlaneBox<T> LocateSearchBox(const Fem<T>& fem, const Line<T>& line) {
+  constexpr T infinity = std::numeric_limits<T>::infinity();
+  const PlaneBox<T> everywhere{-infinity, -infinity, infinity, infinity};
+  const PlaneBox<T> nowhere{infinity, infinity, -infinity, -infinity};
+  if (fem.GetDimension() == 3) return nowhere;
+  if (!Fem<T>::IsStraight(line)) return Fem<T>::IsCircularArc(line) ? everywhere : nowhere;
+  const auto& a = line.Points.front()->Coordinates;
+  const auto& b = line.Points.back()->Coordinates;
+  if (!std::isfinite(a.at(0)) || !std::isfinite(a.at(1)) || !std::isfinite(b.at(0)) || !std::isfinite(b.at(1)))
+    return everywhere;
+  // A point that passes lies within the tolerance of the ends' box, and the tolerance of such a
+  // point stays below twice that of the ends alone (1 when they are all but zero).
+  const T largest = std::max({std::fabs(a[0]), std::fabs(a[1]), std::fabs(b[0]), std::fabs(b[1])});
+  const T margin = largest < RootEpsilon ? T(1) : 4 * largest * RootEpsilon;
+  return {std::min(a[0], b[0]) - margin, std::min(a[1], b[1]) - margin, std::max(a[0], b[0]) + margin,
+          std::max(a[1], b[1]) + margin};
+}
+
 std::vector<char> CombineFlagsOr(const std::vector<char>& a, const std::vector<char>& b) {
   std::vector<char> result(a.size());
   for (std::size_t i = 0; i < a.size(); ++i) result[i] = static_cast<char>(a[i] | b.at(i));
@@ -116,5 +136,6 @@ template bool LocatePointOnSegment(const std::vector<double>&, const std::vector
 template bool LocatePointOnArc(const std::vector<double>&, const std::vector<double>&, const std::vector<double>&,
                                const std::vector<double>&, double&);
 template bool LocatePointOnLine(const Fem<double>&, const Point<double>&, const Line<double>&, double&);
+template PlaneBox<double> LocateSearchBox(const Fem<double>&, const Line<double>&);
 
 }  // namespace talu

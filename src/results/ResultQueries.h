@@ -1,6 +1,7 @@
 // Small queries on the design geometry that the results listing and the drawings share.
 #pragma once
 
+#include <array>
 #include <vector>
 
 namespace talu {
@@ -24,6 +25,17 @@ bool LocatePointOnArc(const std::vector<T>& p, const std::vector<T>& s, const st
 // (never at one of the line's own points), t its fraction of the line.
 template <class T>
 bool LocatePointOnLine(const Fem<T>& fem, const Point<T>& point, const Line<T>& line, T& t);
+
+// A box of the plane, {x low, y low, x high, y high}; bounds may be infinite.
+template <class T>
+using PlaneBox = std::array<T, 4>;
+
+// A box outside which LocatePointOnLine is false for every point: a straight line's end-to-end
+// box widened by more than the test's tolerance can reach; the whole plane for an arc (its test
+// takes the arc as an ellipse of radii that the tolerance itself chooses) or for ends that are
+// not finite; an empty box (low above high) where the test is false throughout.
+template <class T>
+PlaneBox<T> LocateSearchBox(const Fem<T>& fem, const Line<T>& line);
 
 // Entry i is a[i] | b[i], over a's length.
 std::vector<char> CombineFlagsOr(const std::vector<char>& a, const std::vector<char>& b);

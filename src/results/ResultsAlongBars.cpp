@@ -84,23 +84,32 @@ bool SignChanges(T first, T second) {
          ((std::fabs(first) > Tolerance) != (std::fabs(second) > Tolerance));
 }
 
+// The index of the bar of a chain of count bars (count > 0) that holds arc length s: the first
+// among all but the last whose end lies at or beyond s, else the last; before becomes the arc
+// length at its start.
+template <class T, class BarAt>
+std::size_t LocateInChain(std::size_t count, const BarAt& barAt, T s, T& before) {
+  before = 0;
+  for (std::size_t j = 0; j + 1 < count; ++j) {
+    const T length = barAt(j).Length;
+    if (before + length >= s) return j;
+    before += length;
+  }
+  return count - 1;
+}
+
 }  // namespace
 
 template <class T>
 ElementMatrixBar<T>& LocateBarAtArcLength(const Line<T>& line, T s, T& abscissa) {
   const auto& bars = line.Elements;
   if (bars.empty()) throw std::invalid_argument("bar results asked of a line without bars");
-  T before = 0;
-  for (std::size_t j = 0; j + 1 < bars.size(); ++j) {
-    const T length = BarOf(bars[j]).Length;
-    if (before + length >= s) {
-      abscissa = s - before;
-      return BarOf(bars[j]);
-    }
-    before += length;
-  }
+  T before;
+  ElementMatrixBar<T>& bar =
+      BarOf(bars[LocateInChain(bars.size(), [&](std::size_t j) -> ElementMatrixBar<T>& { return BarOf(bars[j]); }, s,
+                               before)]);
   abscissa = s - before;
-  return BarOf(bars.back());
+  return bar;
 }
 
 template <class T>
@@ -108,6 +117,25 @@ T ComputeBarChainLength(const Line<T>& line) {
   T length = 0;
   for (Element<T>* element : line.Elements) length += BarOf(element).Length;
   return length;
+}
+
+template <class T>
+BarChain<T>::BarChain(const Line<T>& line) {
+  for (Element<T>* element : line.Elements) {
+    bars_.push_back(&BarOf(element));
+    length_ += bars_.back()->Length;
+  }
+}
+
+template <class T>
+ElementMatrixBar<T>& BarChain<T>::Locate(T s, T& abscissa) const {
+  if (bars_.empty()) throw std::invalid_argument("bar results asked of a line without bars");
+  T before;
+  ElementMatrixBar<T>& bar =
+      *bars_[LocateInChain(bars_.size(), [this](std::size_t j) -> ElementMatrixBar<T>& { return *bars_[j]; }, s,
+                           before)];
+  abscissa = s - before;
+  return bar;
 }
 
 template <class T>
@@ -259,12 +287,13 @@ template <class T>
 void FindDeflectionExtreme(const Line<T>& line, int state, T& start, T& end, T& extreme, T& extremePosition) {
   const std::size_t dofs = std::max(2, BarOf(line.Elements.at(0)).DofsPerNode);
   std::vector<T> displacement(dofs);
+  const BarChain<T> chain(line);
   const auto deflection = [&](T s) {
     T x;
-    LocateBarAtArcLength(line, s, x).ComputeDisplacementAt(state, x, displacement, true);
+    chain.Locate(s, x).ComputeDisplacementAt(state, x, displacement, true);
     return displacement.at(1);
   };
-  const T length = ComputeBarChainLength(line);
+  const T length = chain.Length();
   start = deflection(0);
   end = deflection(length);
   extreme = 0;
@@ -331,6 +360,7 @@ void EvaluateAtArcLength(const Line<T>& line, T s, std::vector<T>& out) {
 
 template ElementMatrixBar<double>& LocateBarAtArcLength(const Line<double>&, double, double&);
 template double ComputeBarChainLength(const Line<double>&);
+template class BarChain<double>;
 template void FindDiagramExtremes(const Line<double>&, int, int, std::vector<double>&, std::vector<double>&,
                                   std::vector<Element<double>*>&);
 template void FindDiagramZeros(const Line<double>&, int, int, std::vector<double>&, std::vector<double>&,

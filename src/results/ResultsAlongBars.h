@@ -23,6 +23,20 @@ ElementMatrixBar<T>& LocateBarAtArcLength(const Line<T>& line, T s, T& abscissa)
 template <class T>
 T ComputeBarChainLength(const Line<T>& line);
 
+// The line's chain of bars taken once, for searches that locate many arc lengths along one line:
+// Locate and Length answer as LocateBarAtArcLength and ComputeBarChainLength do.
+template <class T>
+class BarChain {
+ public:
+  explicit BarChain(const Line<T>& line);
+  ElementMatrixBar<T>& Locate(T s, T& abscissa) const;
+  T Length() const { return length_; }
+
+ private:
+  std::vector<ElementMatrixBar<T>*> bars_;
+  T length_ = 0;
+};
+
 // Candidate slots, three parallel vectors sized by the caller: a null element marks an empty slot.
 // Extremes: slot 0 holds the overall extreme of end-result component `component`; the interior
 // candidates follow in decreasing magnitude. Three-dimensional lines give no candidate.

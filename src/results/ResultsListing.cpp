@@ -1,37 +1,51 @@
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "elements/Element.h"
 #include "geometry/Line.h"
 #include "language/Translate.h"
 #include "model/NumberFormat.h"
 #include "results/ListingWriter.h"
-#include "results/ResultQueries.h"
+#include "results/ResultsListing.h"
 #include "results/ResultScales.h"
 
 namespace talu {
 
 namespace {
 
-// Appends each entry and moves it forward while its number is strictly smaller than its
-// predecessor's: equal numbers keep the model's order.
+// The entries ordered by number, equal numbers in the model's order.
 template <class E>
-void InsertOrdered(std::vector<const E*>& list, const E* entry) {
-  list.push_back(entry);
-  for (std::size_t i = list.size() - 1; i > 0 && list[i]->Number < list[i - 1]->Number; --i)
-    std::swap(list[i], list[i - 1]);
+std::vector<const E*> OrderedByNumber(const std::vector<std::unique_ptr<E>>& entries, bool numberedOnly) {
+  std::vector<const E*> list;
+  for (const auto& entry : entries)
+    if (!numberedOnly || entry->Number != E::UnsetNumber) list.push_back(entry.get());
+  std::stable_sort(list.begin(), list.end(), [](const E* a, const E* b) { return a->Number < b->Number; });
+  return list;
 }
 
 }  // namespace
 
 template <class T>
-ListingWriter<T>::ListingWriter(const Fem<T>& fem, std::string& text)
-    : fem_(fem), text_(text), valueWidth_(fem.LongFormat ? 16 : 12), kinds_(19, false), dimension_(fem.GetDimension()) {
-  for (const auto& point : fem.Points)
-    if (point->Number != Point<T>::UnsetNumber) InsertOrdered(points_, point.get());
-  for (const auto& line : fem.Lines) InsertOrdered(lines_, line.get());
+ListingWriter<T>::ListingWriter(const Fem<T>& fem, std::string& text, ProgressCallback callback)
+    : fem_(fem),
+      text_(text),
+      callback_(callback),
+      valueWidth_(fem.LongFormat ? 16 : 12),
+      points_(OrderedByNumber(fem.Points, true)),
+      lines_(OrderedByNumber(fem.Lines, false)),
+      inside_(fem, points_, lines_),
+      kinds_(19, false),
+      dimension_(fem.GetDimension()) {
+  pacer_.Restart();
   // The mesh's element kinds stand for the kinds of the areas and volumes that made them.
   for (const auto& element : fem.Elements)
     if (element->Kind >= 0 && element->Kind < 19) kinds_[element->Kind] = true;
+  frameLine_ = std::any_of(lines_.begin(), lines_.end(),
+                           [](const Line<T>* line) { return line->ElementKind >= 3 && line->ElementKind <= 12; });
+  linkBars_ = fem.HasLinkBars();
+  // The model's own test covers points and lines; continua are known here from their elements.
+  mechanical_ = fem.HasMechanicalElements() || IsStructuralContinuum();
 }
 
 template <class T>
@@ -39,24 +53,6 @@ bool ListingWriter<T>::HasLineKind(int kind) const {
   for (const auto& line : fem_.Lines)
     if (line->ElementKind == kind) return true;
   return false;
-}
-
-template <class T>
-bool ListingWriter<T>::HasFrameLine() const {
-  for (const auto& line : fem_.Lines)
-    if (line->ElementKind >= 3 && line->ElementKind <= 12) return true;
-  return false;
-}
-
-template <class T>
-bool ListingWriter<T>::HasLinkBars() const {
-  return fem_.HasLinkBars();
-}
-
-template <class T>
-bool ListingWriter<T>::HasMechanical() const {
-  // The model's own test covers points and lines; continua are known here from their elements.
-  return fem_.HasMechanicalElements() || IsStructuralContinuum();
 }
 
 template <class T>
@@ -143,18 +139,40 @@ void ListingWriter<T>::WriteState(int state) {
 }
 
 template <class T>
-std::string Fem<T>::WriteResultsListing(int requestedState) const {
+void ListingWriter<T>::ReportRow(int state, const char* item, std::size_t row, std::size_t rows) {
+  ReportListingProgress(callback_, pacer_, fem_.ProgressId, "resultados", state, item, row, rows);
+}
+
+void ReportListingProgress(ProgressCallback callback, ProgressPacer& pacer, int progressId, const char* subject,
+                           int state, const char* item, std::size_t row, std::size_t rows) {
+  if (callback == nullptr || !pacer.Due()) return;
+  const std::string reached = FormatNumber(static_cast<std::uint64_t>(row + 1));
+  const std::string total = FormatNumber(static_cast<std::uint64_t>(rows));
+  callback(progressId,
+           std::string("Calculando ") + subject + " del estado " + FormatNumber(state) + " (" + item + " " + reached +
+               " de " + total + ")",
+           1, true);
+}
+
+template <class T>
+std::string ComposeResultsListing(const Fem<T>& fem, int requestedState, ProgressCallback callback) {
   std::string text;
-  ListingWriter<T> writer(*this, text);
-  for (int s = 1; s < LoadStateCount; ++s)
+  ListingWriter<T> writer(fem, text, callback);
+  for (int s = 1; s < fem.LoadStateCount; ++s)
     if (requestedState < 0 || requestedState == s) writer.WriteState(s);
-  for (std::size_t e = 0; e < EnvelopeStates.size(); ++e)
-    if (requestedState < 0 || requestedState == LoadStateCount + static_cast<int>(e))
+  for (std::size_t e = 0; e < fem.EnvelopeStates.size(); ++e)
+    if (requestedState < 0 || requestedState == fem.LoadStateCount + static_cast<int>(e))
       writer.WriteEnvelope(static_cast<int>(e));
   return Translate(text, AlignmentRight, 3333);
 }
 
+template <class T>
+std::string Fem<T>::WriteResultsListing(int requestedState) const {
+  return ComposeResultsListing(*this, requestedState, nullptr);
+}
+
 template class ListingWriter<double>;
+template std::string ComposeResultsListing(const Fem<double>&, int, ProgressCallback);
 template std::string Fem<double>::WriteResultsListing(int) const;
 
 }  // namespace talu

@@ -1,5 +1,6 @@
 #include "results/SectionStresses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -9,6 +10,7 @@
 #include "geometry/Line.h"
 #include "model/Fem.h"
 #include "results/ResultScales.h"
+#include "results/ResultsListing.h"
 #include "results/ResultsAlongBars.h"
 
 namespace talu {
@@ -55,19 +57,20 @@ SectionShape ShapeOf(const std::string& name, double area, double inertia) {
   return shape;
 }
 
-}  // namespace
+// The shape of the section of the bar, as its line names it.
+template <class T>
+SectionShape ShapeOfBar(const Line<T>& line, const ElementMatrixBar<T>& bar) {
+  const std::string& name = line.PropertySets.empty() || line.PropertySets.front() == nullptr
+                                ? std::string()
+                                : line.PropertySets.front()->Name;
+  return ShapeOf(name, std::max(bar.Properties.at(0), T(1e-15)), bar.Properties.size() > 1 ? bar.Properties[1] : T(0));
+}
 
 template <class T>
-SectionStress<T> ComputeSectionStresses(const Line<T>& line, T arcLength, T axial, T shear, T bending, T relativeHeight,
-                                        T relativeWidth) {
-  T abscissa;
-  const ElementMatrixBar<T>& bar = LocateBarAtArcLength(line, arcLength, abscissa);
+SectionStress<T> StressesInSection(const ElementMatrixBar<T>& bar, const SectionShape& shape, T axial, T shear,
+                                   T bending, T relativeHeight, T relativeWidth) {
   const T area = std::max(bar.Properties.at(0), T(1e-15));
   const T inertia = bar.Properties.size() > 1 ? bar.Properties[1] : T(0);
-  const std::string name = line.PropertySets.empty() || line.PropertySets.front() == nullptr
-                               ? std::string()
-                               : line.PropertySets.front()->Name;
-  const SectionShape shape = ShapeOf(name, area, inertia);
   SectionStress<T> result;
   result.Normal = axial / area;
   if (shape.kind != SectionShape::AxialOnly) {
@@ -91,8 +94,18 @@ SectionStress<T> ComputeSectionStresses(const Line<T>& line, T arcLength, T axia
   return result;
 }
 
+}  // namespace
+
 template <class T>
-SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineIndex) {
+SectionStress<T> ComputeSectionStresses(const Line<T>& line, T arcLength, T axial, T shear, T bending, T relativeHeight,
+                                        T relativeWidth) {
+  T abscissa;
+  const ElementMatrixBar<T>& bar = LocateBarAtArcLength(line, arcLength, abscissa);
+  return StressesInSection(bar, ShapeOfBar(line, bar), axial, shear, bending, relativeHeight, relativeWidth);
+}
+
+template <class T>
+SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineIndex, ProgressCallback callback) {
   SectionSearch best;
   const T zero = 1e-6 * StressScale(fem);
   const auto significant = [zero](T v) { return std::fabs(v) <= zero ? T(0) : v; };
@@ -100,11 +113,16 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
   const int last = lineIndex == -1 ? static_cast<int>(fem.Lines.size()) - 1 : lineIndex;
   std::vector<T> values(ExtremeSlots), positions(ExtremeSlots);
   std::vector<Element<T>*> elements(ExtremeSlots);
+  ProgressPacer pacer;
+  pacer.Restart();
   for (int index = first; index <= last; ++index) {
+    ReportListingProgress(callback, pacer, fem.ProgressId, "secci\xF3n m\xE1s solicitada", state, "l\xEDnea",
+                          static_cast<std::size_t>(index - first), static_cast<std::size_t>(last - first + 1));
     const Line<T>& line = *fem.Lines.at(index);
     if (line.ElementKind < 2 || line.ElementKind > 12 || line.Elements.empty()) continue;
     const bool link = line.ElementKind == 2;
-    const T length = ComputeBarChainLength(line);
+    const BarChain<T> chain(line);
+    const T length = chain.Length();
     std::vector<T> samples;
     const int steps = link ? 1 : 100;
     for (int i = 0; i <= steps; ++i) samples.push_back(length * i / steps);
@@ -114,18 +132,25 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
       for (int slot = 0; slot < ExtremeSlots; ++slot)
         if (elements[slot] != nullptr) samples.push_back(positions[slot]);
     }
+    // The section shape of the bar last sampled: consecutive samples mostly share their bar.
+    const ElementMatrixBar<T>* shapeBar = nullptr;
+    SectionShape shape;
+    std::vector<T> forces;
     for (T s : samples) {
       T abscissa;
-      ElementMatrixBar<T>& bar = LocateBarAtArcLength(line, s, abscissa);
-      std::vector<T> forces(bar.ResultCount, 0.0);
+      ElementMatrixBar<T>& bar = chain.Locate(s, abscissa);
+      if (&bar != shapeBar) {
+        shape = ShapeOfBar(line, bar);
+        shapeBar = &bar;
+      }
+      forces.assign(static_cast<std::size_t>(bar.ResultCount), 0.0);
       bar.ComputeForcesAt(state, abscissa, forces);
       const T axial = significant(forces.at(0));
       const T shearForce = forces.size() > 1 ? significant(forces[1]) : T(0);
       const T bending = forces.size() > 2 ? significant(forces[2]) : T(0);
       T stress = 0;
       for (T height : {T(0), T(1)})
-        stress =
-            std::max(stress, ComputeSectionStresses(line, s, axial, shearForce, bending, height, T(0.5)).Equivalent);
+        stress = std::max(stress, StressesInSection(bar, shape, axial, shearForce, bending, height, T(0.5)).Equivalent);
       if (stress > best.Stress) {
         best = {s, axial, shearForce, bending, stress};
         lineIndex = index;
@@ -137,6 +162,6 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
 
 template SectionStress<double> ComputeSectionStresses(const Line<double>&, double, double, double, double, double,
                                                       double);
-template SectionSearch FindSectionMostStressed(const Fem<double>&, int, int&);
+template SectionSearch FindSectionMostStressed(const Fem<double>&, int, int&, ProgressCallback);
 
 }  // namespace talu

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "model/ProgressCallback.h"
+
 namespace talu {
 
 template <class T>
@@ -39,8 +41,10 @@ struct SectionSearch {
 // steps (the two ends of a pin-jointed line) and at their axial and bending extremes for the
 // largest von Mises stress of the two extreme fibres; forces within 1e-6 × the stress scale count
 // as zero. lineIndex becomes the index in Fem::Lines of the line found, and stays when no
-// position was examined.
+// position was examined. callback, when given, hears the lines reached, as the listing's rows
+// (ReportListingProgress).
 template <class T>
-SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineIndex);
+SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineIndex,
+                                      ProgressCallback callback = nullptr);
 
 }  // namespace talu

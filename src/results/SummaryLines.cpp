@@ -20,7 +20,7 @@ void ListingWriter<T>::WriteSummary(int state) {
   if (!HasLinkBars() && !HasFrameLine()) return;
   if (dimension_ != 2) return;
   int line = -1;
-  const SectionSearch found = FindSectionMostStressed(fem_, state, line);
+  const SectionSearch found = FindSectionMostStressed(fem_, state, line, callback_);
   if (line < 0) return;
   Dashes(37);
   text_ += Separator;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include "../results/FrameDataText.h"
 #include "WindowFixture.h"
 #include "model/Fem.h"
 
@@ -298,6 +299,46 @@ class TestFormMainResults : public QObject {
     window.ShowResultsText(0, true);
     const QString english = results->toPlainText();
     QVERIFY(english.contains(QString("-5.0000e+01")) && !english.contains(QString("estado")));
+  }
+
+  void stopEndsALongListingAndKeepsNone() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(talu::DataTextToEditor(talu::testing::FrameDataText(24, false)));
+    window.MenuAnalyzeClick();
+    QVERIFY(window.Model(0)->Analysed);
+    const std::string analysed = window.Tab(0).StatusMessage;
+    const QString spanish = window.ResultsEditor(0)->toPlainText();
+    // The English listing is composed at the switch: Stop, pressed while it runs, ends it.
+    QString progress;
+    bool stopOffered = false;
+    {
+      WhileRunning during(window, 0, [&] {
+        progress = window.StatusPanel(1)->text();
+        stopOffered = window.ToolButtonStop->isEnabled();
+        window.ToolButtonStop->trigger();
+      });
+      window.MenuEnglishClick();
+      QVERIFY(during.Ran());
+    }
+    QVERIFY2(progress.startsWith("Computing results of case 1 ("), qPrintable(progress));
+    QVERIFY(stopOffered);
+    QCOMPARE(script.errors, QStringList{});
+    QCOMPARE(window.Tab(0).StatusMessage, std::string("Proceso interrumpido por el usuario"));
+    QVERIFY(window.Model(0)->StopFlag && window.Model(0)->Analysed);
+    QVERIFY(!window.ToolButtonStop->isEnabled() && window.ToolButtonAnalyze->isEnabled());
+    QVERIFY(!window.DataEditor(0)->isReadOnly());
+    QCOMPARE(window.ResultsEditor(0)->toPlainText(), spanish);
+    // Nothing of the stopped listing was kept: the next one is composed whole, and the status
+    // of the analysis comes back after it.
+    window.SetStatusMessage(0, analysed);
+    window.ShowResultsText(0, false);
+    const QString english = window.ResultsEditor(0)->toPlainText();
+    QVERIFY(english.contains(QString("case")) && !english.contains(QString("estado")));
+    QVERIFY(english != spanish);
+    QCOMPARE(window.Tab(0).StatusMessage, analysed);
   }
 };
 

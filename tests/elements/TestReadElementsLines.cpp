@@ -273,6 +273,56 @@ TEST_F(ReadLineElements, OneEndedJointsAndSharedGroups) {
   EXPECT_EQ(fem->SemirigidJointSprings[1]->PropertySets.size(), 1u);
 }
 
+// Each joint and each spring between points at one place goes to the first group that holds its
+// point, wherever earlier rows and coupling groups put that point.
+TEST_F(ReadLineElements, JointsAndSpringsJoinTheFirstGroupHoldingTheirPoint) {
+  fem = std::make_unique<FemSectionsOnly>(0);
+  BuildLines();
+  Point<double>* p[10] = {nullptr};
+  for (int k = 1; k <= 9; ++k) p[k] = FindPoint(k);
+  for (const std::vector<Point<double>*>& points :
+       {std::vector{p[3], p[5]}, std::vector{p[2], p[8]}, std::vector{p[1], p[2]}, std::vector{p[9], p[7]}}) {
+    fem->CouplingPoints.push_back(std::make_unique<LineCoupling<double>>());
+    fem->CouplingPoints.back()->Points = points;
+  }
+  // Line 9 joins points 9 and 5, line 5 points 1 and 5; line 1 is named twice, line 3 starts at 1.
+  ASSERT_EQ(ReadError(std::string(kRecords) +
+                      "ELEMENTOS_LÍNEAS\r\n1 SEMIRRÍGIDO 1 4\r\n9 MUELLE NO 6\r\n5 MUELLE NO 6\r\n"
+                      "1 SEMIRRÍGIDO 1 4\r\n3 SEMIRRÍGIDO_RÍGIDO 1 3\r\n"),
+            "");
+  ASSERT_EQ(fem->SemirigidJointPoints.size(), 5u);
+  Point<double>* t[5];
+  for (std::size_t k = 0; k < 5; ++k) t[k] = fem->SemirigidJointPoints[k].get();
+  ASSERT_EQ(fem->CouplingPoints.size(), 4u);
+  using Points = std::vector<Point<double>*>;
+  EXPECT_EQ(fem->CouplingPoints[0]->Points, (Points{p[3], p[5], p[9], p[1], t[4]}));
+  EXPECT_EQ(fem->CouplingPoints[1]->Points, (Points{p[2], p[8], t[1], t[3]}));
+  EXPECT_EQ(fem->CouplingPoints[2]->Points, (Points{p[1], p[2], t[0], t[2]}));
+  EXPECT_EQ(fem->CouplingPoints[3]->Points, (Points{p[9], p[7]}));
+  EXPECT_EQ(fem->CouplingPoints[0]->CoupledDofs, (std::vector<int>{0, 1}));
+  EXPECT_EQ(fem->CouplingPoints[1]->CoupledDofs, (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(FindLine(1)->Points, (Points{t[2], t[3]}));
+  EXPECT_EQ(FindLine(3)->Points.front(), t[4]);
+  ASSERT_EQ(fem->SemirigidJointSprings.size(), 5u);
+  EXPECT_EQ(fem->SemirigidJointSprings[3]->Points, (Points{p[2], p[8], t[1], t[3]}));
+  for (const auto& spring : fem->SemirigidJointSprings) EXPECT_EQ(spring->PropertySets.size(), 1u);
+}
+
+// The count of joints still without a degree starts again with the model.
+TEST_F(ReadLineElements, MissingDegreesAreFoundAfterEarlierRowsAndReadings) {
+  ExpectLineMessages({
+      {"1 SEMIRRÍGIDO 1 4\r\n2 SEMIRRÍGIDO 1 3",
+       "Error en datos: Elemento semirrígido en línea [2] con número de grados de rigidez insuficiente"},
+      {"2 SEMIRRÍGIDO 1 4\r\n1 RÍGIDO_SEMIRRÍGIDO 1 3\r\n3 SEMIRRÍGIDO ACERO IPE200 0.5",
+       "Error en datos: Elemento semirrígido en línea [3] con número de grados de rigidez insuficiente"},
+  });
+  ASSERT_EQ(ReadRows("1 SEMIRRÍGIDO 1 4"), "");
+  fem->Clear();
+  BuildLines();
+  EXPECT_EQ(ReadError(std::string(kRecords) + "ELEMENTOS_LÍNEAS\r\n1 SEMIRRÍGIDO 1 3"),
+            "Error en datos: Elemento semirrígido en línea [1] con número de grados de rigidez insuficiente");
+}
+
 TEST_F(ReadLineElements, StiffnessIsMadeOnlyFromACheckedMaterial) {
   const std::vector<MessageCase> cases = {
       {"1 SEMIRRÍGIDO NO 4", "Error en datos: Elemento semirrígido en línea [1] sin material definido"},

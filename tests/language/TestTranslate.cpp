@@ -155,6 +155,22 @@ TEST_F(Translation, AlignedModesKeepTheColumns) {
   ExpectTranslations({{"el año de", "el year from"}}, 3, 0);  // 3 behaves as the plain mode
 }
 
+// A longer English word that takes over its neighbours' characters can leave the rest of a word
+// behind ("uy" becomes "u"), which later rows then find as a word of its own; a plural "s" left
+// after a replaced word stays a word too.
+TEST_F(Translation, WhatAReplacementLeavesOfAWordIsAWordOfItsOwn) {
+  ExpectTranslations({{"|uy de", "orfrom"}, {"|uy de|uy de", "orfromorfrom"}, {"|PUNTOSy de", "|PUNTOSfrom"}},
+                     AlignmentRight, 0);
+  ExpectTranslations({{"de yo|", "fromor"}, {"u de ya", "orfroma"}}, AlignmentLeft, 0);
+  ExpectTranslations({{"|  est o nod y est", "|  casor noand cas"}}, AlignmentRight, 3);
+  // The plain mode moves what follows each replacement.
+  ExpectTranslations({{"densidad de nodo y año o dilatación - estado",
+                       "density from node and year or expansion - case"},
+                      {"xo de estados, nodos y TODOS", "xo from cases, nodes and ALL"},
+                      {"estados estadoS ESTADOS", "cases caseS ESTADOS"}},
+                     AlignmentPlain, 0);
+}
+
 TEST_F(Translation, AbbreviatedColumnHeadingsFollowTheLetterCounts) {
   ExpectTranslations({{"  disI  ", "  iDis  "}}, AlignmentLeft, 31);
   ExpectTranslations({{"   pun   Pun", "   poi   Poi"}}, AlignmentRight, 3);
@@ -288,6 +304,11 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
       {"estados de cargas [1 y 2]", AlignmentPlain, 0, "load cases [1 and 2]"},
       {"Nudos articulados y x desplazamiento máximo", AlignmentPlain, 0, "Joints and x maximum displacement"},
       {"Nuevo.talu", AlignmentPlain, 0, "New.talu"},
+      // The listing's progress.
+      {"Calculando resultados del estado 1 (punto 33 de 41)", AlignmentPlain, 0,
+       "Computing results of case 1 (point 33 of 41)"},
+      {"Calculando sección más solicitada del estado 12 (línea 1 de 40)", AlignmentPlain, 0,
+       "Computing most stressed section of case 12 (line 1 of 40)"},
       {" Operaciones         = ", AlignmentLeft, 0, " Operations          = "},
       {"    estado", AlignmentRight, 3333, "      case"},
       {"  densidad  dilatación", AlignmentRight, 0, "   density   expansion"},

@@ -62,7 +62,7 @@ TEST_F(EntityQueries, LookUpByNumberFindsTheFirstEntityWithTheNumberWhateverTheL
   ASSERT_EQ(PointNumbers(), (std::vector<int>{1, 5, 5, 7, 11}));
   EXPECT_EQ(fem->FindByNumber(fem->Points, 5), second);
   second->Number = 12;
-  fem->ResetNumberIndexes();
+  fem->ResetEntityIndexes();
   EXPECT_EQ(fem->FindByNumber(fem->Points, 5), third);
   EXPECT_EQ(fem->FindByNumber(fem->Points, 12), second);
   // Emptied and filled again.

@@ -1,6 +1,9 @@
-// Reading a results listing back in tests: its lines, and the cells of a line.
+// Reading a results listing back in tests: its lines, the cells of a line, and the checked-in
+// listings.
 #pragma once
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,5 +45,12 @@ inline std::vector<std::string> Cells(const std::string& line) {
 }
 
 inline double CellValue(const std::string& cell) { return std::stod(cell); }
+
+// The bytes of a file of the golden folder beside this header.
+inline std::string GoldenFile(const std::string& name) {
+  const std::string here = __FILE__;
+  std::ifstream file(here.substr(0, here.find_last_of('/')) + "/golden/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 }  // namespace talu::testing

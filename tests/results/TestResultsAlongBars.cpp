@@ -183,6 +183,27 @@ TEST(ResultsAlongBars, EvaluateAtArcLengthInterpolatesAndExtrapolatesAlongTheCha
   EXPECT_NEAR(x, 0.1, 1e-12);
 }
 
+// The chain taken once answers every arc length as the look-up along the line does: a joint
+// belongs to the bar before it, and before the start or past the end the first or last bar holds
+// the arc length, outside its own length.
+TEST(ResultsAlongBars, ABarChainLocatesAsTheLineDoes) {
+  BarModel model{1, {1, 1}};
+  Line<double>* line = model.AddLine(1, 3, 3, model.AddPoint(1, {0, 0}), model.AddPoint(2, {3, 0}));
+  model.Mesh();
+  const BarChain<double> chain(*line);
+  EXPECT_EQ(chain.Length(), ComputeBarChainLength(*line));
+  for (const double s : {-0.5, 0.0, 0.4, 1.0, 1.0000001, 2.0, 2.9, 3.0, 3.5}) {
+    double along = -7, inside = -9;
+    EXPECT_EQ(&chain.Locate(s, along), &LocateBarAtArcLength(*line, s, inside)) << s;
+    EXPECT_EQ(along, inside) << s;
+  }
+  double x;
+  EXPECT_EQ(&chain.Locate(1.0, x), line->Elements.at(0));
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(&chain.Locate(3.5, x), line->Elements.at(2));
+  EXPECT_NEAR(x, 1.5, 1e-12);
+}
+
 TEST(ResultsAlongBars, SpatialLinesGiveEmptySlots) {
   BarModel model{1, {1, 1, 1, 1}};
   auto* a = model.AddPoint(1, {0, 0, 0});

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,18 +18,14 @@
 
 using namespace talu;
 using talu::testing::Cells;
+using talu::testing::GoldenFile;
 using talu::testing::ListingLines;
 
 namespace {
 
-std::string GoldenFile(const std::string& name) {
-  const std::string here = __FILE__;
-  std::ifstream file(here.substr(0, here.find_last_of('/')) + "/golden/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The listing of every load state of a sample problem, run as the user runs it.
-std::string SampleListing(const std::vector<TemplateLine>& sample) {
+// The listing of every load state of a sample problem, run as the user runs it, in the given
+// interface language.
+std::string SampleListing(const std::vector<TemplateLine>& sample, int language = LanguageSpanish) {
   BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
   std::string text;
   for (const TemplateLine& line : sample) text += TemplateLineText(line) + "\r\n";
@@ -40,7 +34,10 @@ std::string SampleListing(const std::vector<TemplateLine>& sample) {
   AnalysisStaticLineal<double> analysis(&fem);
   EXPECT_FALSE(
       analysis.Run(nullptr, PhaseMesh | PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
-  return fem.WriteResultsListing(-1);
+  LanguageCurrent = language;
+  const std::string listing = fem.WriteResultsListing(-1);
+  LanguageCurrent = LanguageSpanish;
+  return listing;
 }
 
 // A value as the listing prints it in a cell.
@@ -83,6 +80,7 @@ std::vector<std::string> Expected(std::initializer_list<std::optional<double>> v
 TEST(SampleListings, PinJointedTruss) {
   const std::string listing = SampleListing(SampleProblemLink());
   EXPECT_EQ(listing, GoldenFile("sample-link.rst"));
+  EXPECT_EQ(SampleListing(SampleProblemLink(), LanguageEnglish), GoldenFile("sample-link-en.rst"));
 
   const double l = 4, h = 3, p = 50, e = 210e6, area = 3.141592653589793 * 1e-4;
   const double diagonal = std::hypot(l, h);
@@ -113,6 +111,7 @@ TEST(SampleListings, PinJointedTruss) {
 TEST(SampleListings, RigidJointedFrame) {
   const std::string listing = SampleListing(SampleProblemRigid());
   EXPECT_EQ(listing, GoldenFile("sample-rigid.rst"));
+  EXPECT_EQ(SampleListing(SampleProblemRigid(), LanguageEnglish), GoldenFile("sample-rigid-en.rst"));
 
   const double l = 8, h = 3, e = 210e6, width = 50e-3, depth = 100e-3, m = 3, p = 1;
   const double a = l / 2, inertia = width * depth * depth * depth / 12;
