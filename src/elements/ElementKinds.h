@@ -36,7 +36,7 @@ inline constexpr int ElementKindCount = 19;
 // elastically supported ones included); Plane: plane stress and plane strain.
 enum class ElementFamily : unsigned char { None, Mass, Bar, Frame, Spring, Field, Plane, Axisymmetric, Solid };
 
-// How a frame bar's code joins each of its two ends.
+// How a bar's code joins each of its two ends.
 enum class BarJoint : unsigned char { None, Rigid, Hinged, Semirigid };
 
 struct ElementKindRecord {
@@ -45,7 +45,7 @@ struct ElementKindRecord {
   // 3d - 3 DOFs per node between coincident points (a rotational joint), d otherwise.
   std::array<int, 2> DofsPerNode;
   std::array<int, 2> ResultCount;  // result components per node of an element
-  std::array<BarJoint, 2> Joints;  // first end (node 0), last end (node 1)
+  std::array<BarJoint, 2> Joints;  // bars: first end (node 0), last end (node 1); None otherwise
 };
 
 namespace kinds_detail {
