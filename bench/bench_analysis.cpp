@@ -200,7 +200,7 @@ SolveContext<double> ContextOf(const BarModel& model) {
 
 void Select(BarModel& model, bool iterative) {
   model.fem.Iterative = iterative ? 1 : 0;
-  model.fem.MatrixStorage = iterative ? 2 : 1;
+  model.fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
 }
 
 benchmark::Counter Average(double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); }

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "analysis/ProgressCallback.h"
 #include "analysis/Solve.h"
 #include "model/Fem.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -103,7 +103,7 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   if (callback != nullptr) callback(id, "Resolviendo sistema de ecuaciones " + n, 1, false);
 
   solver_.Model.ConditionNumber = 0;
-  bool failed = model_.Iterative != 0 && model_.MatrixStorage != 3 && HasZeroFreeDiagonal();
+  bool failed = model_.Iterative != 0 && model_.MatrixStorage != MatrixStorageUnassembled && HasZeroFreeDiagonal();
   if (!failed) failed = solver_.SolveState(state, callback, conditionLimit);
   model_.ConditionNumber = solver_.Model.ConditionNumber;
   model_.IterationCount = solver_.Model.IterationCount;

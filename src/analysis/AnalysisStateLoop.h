@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "analysis/ProgressCallback.h"
 #include "analysis/Solve.h"
 #include "model/Fem.h"
 #include "model/MatrixHelpers.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

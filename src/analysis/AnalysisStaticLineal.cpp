@@ -19,15 +19,16 @@ void AnalysisStaticLineal<T>::CreateSolver() {
   context.MatrixStorage = model.MatrixStorage;
   context.ProgressId = model.ProgressId;
   context.Timer = &model.Timer;
-  const auto storage = static_cast<unsigned>(model.MatrixStorage);
+  const MatrixStorageKind storage = model.MatrixStorage;
+  const bool rows = storage == MatrixStorageDense || storage == MatrixStorageProfile;
   if (model.Iterative != 0) {
-    if (storage >= 2 && model.DeviceIndex < 0) {
-      if (storage == 3)
+    if (!rows && model.DeviceIndex < 0) {
+      if (storage == MatrixStorageUnassembled)
         this->Solver = std::make_unique<SolveIterativeConjugategradientElements<T>>(context, model);
       else
         this->Solver = std::make_unique<SolveIterativeConjugategradientCpu<T>>(context);
     }
-  } else if (storage <= 1) {
+  } else if (rows) {
     this->Solver = std::make_unique<SolveDirectCholesky<T>>(context);
   }
 }
@@ -91,7 +92,7 @@ bool AnalysisStaticLineal<T>::SolveStates(ProgressCallback callback, bool report
     throw Error<std::string>(ErrorCodeData, "Error en análisis: No hay ningún estado de cargas definido");
   }
   if (this->Solver == nullptr) throw Error<std::string>(ErrorCodeInternal, "Error en análisis: Solver no implementado");
-  if (model.MatrixStorage == 3 && model.HasInclinedSupports())
+  if (model.MatrixStorage == MatrixStorageUnassembled && model.HasInclinedSupports())
     throw Error<std::string>(ErrorCodeInternal, "Error en análisis: Solver no implementado (con apoyos inclinados)");
   AnalysisStateLoop<T> loop(model, *this->Solver);
   try {

@@ -30,8 +30,6 @@ void ElementEquations(const Element<T>& element, bool naturalNumbering, std::vec
   }
 }
 
-bool IsBarKind(int kind) { return kind >= ElementKindLink && kind <= ElementKindRigidEnvironment; }
-
 }  // namespace
 
 template <class T>
@@ -43,7 +41,7 @@ T Fem<T>::DensityFactor(const Element<T>& element) const {
 template <class T>
 bool Fem<T>::HasFieldElements() const {
   for (const auto& element : Elements)
-    if (element->Kind == ElementKindField) return true;
+    if (IsField(element->Kind)) return true;
   return false;
 }
 
@@ -62,8 +60,8 @@ bool Fem<T>::HasInclinedSupports() const {
 
 template <class T>
 void Fem<T>::AssembleStiffness(MatrixCsr<T>& matrix, bool naturalNumbering, ProgressCallback callback) {
-  if (MatrixStorage == 3) return;
-  const bool wholeRows = MatrixStorage == 2;
+  if (MatrixStorage == MatrixStorageUnassembled) return;
+  const bool wholeRows = MatrixStorage == MatrixStorageSparse;
   if (callback != nullptr) callback(ProgressId, "Ensamblando matriz de rigidez", 1, false);
 
   // Each distinct neighbour of a node counts once, with every DOF of both nodes.
@@ -118,7 +116,7 @@ void Fem<T>::AssembleStiffness(MatrixCsr<T>& matrix, bool naturalNumbering, Prog
 
   bool overCounted = !SemirigidJointPoints.empty() || !CouplingPoints.empty() || !CouplingLines.empty() ||
                      !CouplingAreas.empty();
-  for (const auto& line : Lines) overCounted = overCounted || IsBarKind(line->ElementKind);
+  for (const auto& line : Lines) overCounted = overCounted || IsBar(line->ElementKind);
   // Any other element that leaves reserved slots unused (a spring on frame nodes) is closed up
   // as well: the products read every slot between two row starts.
   for (int r = 0; r < matrix.RowCount && !overCounted; ++r)

@@ -12,6 +12,7 @@
 #include "elements/ElementMatrixBar.h"
 #include "elements/ElementMatrixMass.h"
 #include "elements/Material.h"
+#include "elements/Quadrature.h"
 #include "geometry/Line.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
@@ -36,39 +37,11 @@ bool AnyFlag(const std::vector<char>& flags) {
   return false;
 }
 
-bool IsFrameKind(int kind) { return kind >= ElementKindRigid && kind <= ElementKindRigidEnvironment; }
-
 // The direction of the line's tangent at xi, towards increasing natural coordinate.
 template <class T>
 T TangentAngle(const Line<T>& line, T xi) {
   constexpr T quarter = std::numbers::pi_v<T> / 2;
   return line.ComputeTangentAngle(xi) + (line.NormalLeft ? -quarter : quarter);
-}
-
-// The p-point Gauss-Legendre rule on [-1, 1], by Newton's method on the Legendre polynomial.
-template <class T>
-void GaussLegendre(int p, std::vector<T>& abscissae, std::vector<T>& weights) {
-  abscissae.assign(static_cast<std::size_t>(p), 0);
-  weights.assign(static_cast<std::size_t>(p), 0);
-  for (int i = 0; i < p; ++i) {
-    T x = std::cos(std::numbers::pi_v<T> * (i + 0.75) / (p + 0.5));
-    T derivative = 1;
-    for (int iteration = 0; iteration < 100; ++iteration) {
-      T p0 = 1, p1 = x;
-      for (int k = 2; k <= p; ++k) {
-        const T p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-        p0 = p1;
-        p1 = p2;
-      }
-      if (p == 1) p1 = x, p0 = 1;
-      derivative = p * (x * p1 - p0) / (x * x - 1);
-      const T step = p1 / derivative;
-      x -= step;
-      if (std::fabs(step) < 1e-15) break;
-    }
-    abscissae[static_cast<std::size_t>(i)] = x;
-    weights[static_cast<std::size_t>(i)] = 2 / ((1 - x * x) * derivative * derivative);
-  }
 }
 
 }  // namespace
@@ -217,7 +190,7 @@ void Fem<T>::ApplyLineLoads(Line<T>& line, int state) {
   if (!(lack == 0)) {
     if (line.Elements.empty()) throw Raise(ErrorCodeData, "Error en datos: Línea no mallada [", number, "] con falta de ajuste");
     // Shared equally among the elements as axial initial strains; a spring ignores it.
-    if (line.ElementKind != ElementKindSpring) {
+    if (!IsSpring(line.ElementKind)) {
       const T share = lack / static_cast<T>(line.Elements.size());
       for (Element<T>* element : line.Elements) {
         const auto* bar = dynamic_cast<const ElementMatrixBar<T>*>(element);
@@ -256,7 +229,7 @@ void Fem<T>::ApplyLineLoads(Line<T>& line, int state) {
       auto& loads = node->Loads.at(s);
       loads.at(0) += slot.at(0) * c - slot.at(1) * sn;
       loads.at(1) += slot.at(0) * sn + slot.at(1) * c;
-      if (IsFrameKind(line.ElementKind)) loads.at(2) += slot.at(2);
+      if (IsFrame(line.ElementKind)) loads.at(2) += slot.at(2);
     }
   }
   ApplyLineDistributedLoads(line, state, false);
@@ -275,7 +248,7 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
     throw Raise(ErrorCodeData, "Error en datos: Línea no mallada [", line.Number,
                 local ? "] con carga local distribuida" : "] con carga global distribuida");
   const std::size_t dimension = line.Points.empty() ? 0 : line.Points.front()->Coordinates.size();
-  const bool bars = IsFrameKind(line.ElementKind) && !line.Elements.empty();
+  const bool bars = IsFrame(line.ElementKind) && !line.Elements.empty();
   const auto intensities = [&](Element<T>* element) -> std::vector<std::vector<T>>* {
     auto* bar = dynamic_cast<ElementMatrixBar<T>*>(element);
     if (bar == nullptr) return nullptr;
@@ -350,7 +323,7 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
       continue;
     if (line.ElementLoadWork.size() < s + 1) line.ElementLoadWork.resize(s + 1);
     line.ElementLoadWork[s].resize(segments.size());
-    std::vector<T> abscissae, weights, shape, forces, tangent(dimension);
+    std::vector<T> shape, forces, tangent(dimension);
     std::vector<std::vector<T>> derivatives(1);
     for (std::size_t i = i0; i <= i1; ++i) {
       const auto& nodes = segments[i];
@@ -363,7 +336,9 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
       }
       segmentValues(*nodes[0], *nodes[1]);
       const int points = line.Axisymmetric ? static_cast<int>(std::ceil(1.5 * n)) : static_cast<int>(n) + 1;
-      GaussLegendre(points, abscissae, weights);
+      const auto rule = static_cast<std::size_t>(points - 1);
+      const std::vector<double>& abscissae = QuadratureGaussAbscissae().at(rule);
+      const std::vector<double>& weights = QuadratureGaussWeights().at(rule);
       forces.assign(n * components, 0);
       shape.resize(n);
       derivatives[0].resize(n);

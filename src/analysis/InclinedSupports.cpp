@@ -101,7 +101,7 @@ template <class T>
 bool AnalysisStateLoop<T>::TransferNodeBlock(const Node<T>& a, const Node<T>& b, DenseMatrix<T>& block,
                                              bool gather) {
   MatrixCsr<T>& matrix = solver_.Matrix;
-  const bool lower = model_.MatrixStorage != 2;
+  const bool lower = model_.MatrixStorage != MatrixStorageSparse;
   const std::vector<int>& rows = a.EquationsCoupled;
   const std::vector<int>& columns = b.EquationsCoupled;
   if (rows.empty() || columns.empty() || rows[0] < 0 || columns[0] < 0) return false;
@@ -128,7 +128,7 @@ bool AnalysisStateLoop<T>::TransferNodeBlock(const Node<T>& a, const Node<T>& b,
 template <class T>
 void AnalysisStateLoop<T>::PrerotateNodes(int state, ProgressCallback callback) {
   if (model_.HasFieldElements() || !model_.HasInclinedSupports()) return;
-  const bool lower = model_.MatrixStorage != 2;
+  const bool lower = model_.MatrixStorage != MatrixStorageSparse;
   DenseMatrix<T> block;
   for (std::size_t i = 0; i < model_.Nodes.size(); ++i) {
     Node<T>& node = *model_.Nodes[i];

@@ -32,7 +32,7 @@ void MatrixProfile<T>::BuildFromCsr(const MatrixCsr<T>& matrix) {
     if (matrix.RowStart[i] == matrix.RowStart[i + 1]) continue;
     const auto firstColumn = static_cast<int>(matrix.Columns[matrix.RowStart[i]]);
     // A whole row stored with nothing left of its diagonal has an empty lower part.
-    lengths[i] = Kind != 0 ? std::max(0, i + 1 - firstColumn) : i + 1;
+    lengths[i] = Kind != MatrixStorageDense ? std::max(0, i + 1 - firstColumn) : i + 1;
   }
   Resize(lengths);
   for (int i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/MatrixCsr.h"
+#include "model/MatrixStorage.h"
 
 namespace talu {
 
@@ -13,9 +14,9 @@ template <class T>
 class MatrixProfile {
  public:
   std::vector<std::vector<T>> Rows;
-  // Storage kind the profile is built for: 0 fills every non-empty row from column 0 (a dense
-  // lower triangle); any other kind starts each row at its first stored term.
-  int Kind = 1;
+  // Storage kind the profile is built for: dense fills every non-empty row from column 0 (a
+  // dense lower triangle); any other kind starts each row at its first stored term.
+  MatrixStorageKind Kind = MatrixStorageProfile;
 
   // Rows of the given lengths; the rows keep their storage, growing only when they must.
   void Resize(const std::vector<int>& lengths);

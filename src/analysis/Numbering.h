@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/MeshConnectivity.h"
-#include "analysis/ProgressCallback.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -9,8 +9,9 @@
 
 #include "analysis/MatrixCsr.h"
 #include "analysis/MatrixProfile.h"
-#include "analysis/PhaseTimer.h"
-#include "analysis/ProgressCallback.h"
+#include "model/MatrixStorage.h"
+#include "model/PhaseTimer.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 
@@ -19,7 +20,7 @@ namespace talu {
 template <class T>
 struct SolveContext {
   int DofCount = 0;       // number of equations, the length of every solver vector
-  int MatrixStorage = 2;  // 0 dense, 1 profile, 2 sparse whole rows, 3 without assembly
+  MatrixStorageKind MatrixStorage = MatrixStorageSparse;
   int ProgressId = 0;     // first argument of every progress call
   PhaseTimer* Timer = nullptr;  // lapped around every solution; none when null
   T ConditionNumber = 0;  // written by the direct solver, 0 when singular or not estimated

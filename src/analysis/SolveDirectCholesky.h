@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/MatrixProfile.h"
-#include "analysis/ProgressCallback.h"
 #include "analysis/Solve.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -32,7 +32,7 @@ std::uint64_t SolveIterativeConjugategradient<T>::MemoryBytes() const {
 
 template <class T>
 void SolveIterativeConjugategradient<T>::RequireAssembledMatrix() const {
-  if (this->Model.MatrixStorage == 3)
+  if (this->Model.MatrixStorage == MatrixStorageUnassembled)
     throw Error<std::string>(ErrorCodeInternal, "Error en análisis: Solver no implementado");
 }
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/ProgressCallback.h"
 #include "analysis/Solve.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

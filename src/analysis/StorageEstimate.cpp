@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "analysis/PhaseTimer.h"
+#include "model/PhaseTimer.h"
 
 namespace talu {
 

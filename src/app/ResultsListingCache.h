@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "analysis/ProgressCallback.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

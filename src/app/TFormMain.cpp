@@ -126,10 +126,10 @@ void TFormMain::FormCreate() {
 
   for (int order = 6; order <= 10; ++order) MenuIntegrationOrders[order - 1]->setVisible(false);
   MenuIntegrationExactloads->setVisible(false);
-  MenuStorage[1]->setChecked(false);
+  MenuStorage[talu::MatrixStorageProfile]->setChecked(false);
   MenuRenumbering->setChecked(false);
   MenuEnglish->setChecked(false);
-  MenuStorage[2]->setChecked(true);
+  MenuStorage[talu::MatrixStorageSparse]->setChecked(true);
   MenuIterative->setChecked(true);
   MenuSpanish->setChecked(true);
   ToolButtonEnglish->setChecked(false);
@@ -239,7 +239,7 @@ void TFormMain::BuildMenus() {
   MenuStiffness = stiffness->menuAction();
   const char* storages[] = {"Matriz simétrica densa", "Matriz simétrica en perfil", "Matriz simétrica dispersa",
                             "Sin ensamblaje"};
-  for (int storage = 0; storage < 4; ++storage) {
+  for (int storage = 0; storage < talu::MatrixStorageKindCount; ++storage) {
     MenuStorage[storage] = AddItem(stiffness, storages[storage], nullptr);
     connect(MenuStorage[storage], &QAction::triggered, this, [this, storage] { MenuStorageClick(storage); });
   }

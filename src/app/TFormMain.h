@@ -33,10 +33,8 @@ struct TemplateLine;
 class TFormAbout;
 class TFormHelp;
 
-// The progress function that long phases call: tab (the model's progress id), text, busy
-// (ignored by the window), throttle (drop the text when the last one is under 0.1 s old).
-using ProgressCallback = void (*)(int tab, const std::string& text, int busy, bool throttle);
-
+// The window's progress functions (talu::ProgressCallback): throttle drops the text when the last
+// one is under 0.1 s old; busy is ignored.
 void ReportProgress(int tab, const std::string& text, int busy, bool throttle);
 void ReportProgressOnActiveTab(int tab, const std::string& text, int busy, bool throttle);
 
@@ -211,7 +209,7 @@ class TFormMain : public QMainWindow {
   QAction *MenuOptions, *MenuIntegration, *MenuIntegrationDefect, *MenuStiffness, *MenuRenumbering, *MenuIterative;
   std::array<QAction*, 10> MenuIntegrationOrders;  // 1 .. 10
   QAction* MenuIntegrationExactloads;
-  std::array<QAction*, 4> MenuStorage;  // dense, profile, sparse, without assembly
+  std::array<QAction*, talu::MatrixStorageKindCount> MenuStorage;  // indexed by talu::MatrixStorageKind
   QAction *MenuLanguage, *MenuSpanish, *MenuEnglish;
   QAction *MenuHelp, *MenuContent, *MenuAbout;
   QAction *ToolButtonOpen, *ToolButtonClose, *ToolButtonSave, *ToolButtonActualize, *ToolButtonAnalyze, *ToolButtonStop;

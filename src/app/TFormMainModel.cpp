@@ -97,9 +97,9 @@ void TFormMain::ApplyOptionsToFem(int tab) {
       }
   }
   fem->ExactLoads = MenuIntegrationExactloads->isChecked();
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < talu::MatrixStorageKindCount; ++i)
     if (MenuStorage[i]->isChecked()) {
-      fem->MatrixStorage = i;
+      fem->MatrixStorage = static_cast<talu::MatrixStorageKind>(i);
       break;
     }
   fem->Renumbering = MenuRenumbering->isChecked();
@@ -119,7 +119,7 @@ void TFormMain::SyncOptionsWithModel(int tab) {
   if (!problem.OptionsFromModel) {
     // The model's own solver options reach the menu once per tab, without counting as a choice.
     const bool automatic = SolverOptionsAutomatic;
-    if (fem->MatrixStorage >= 0 && fem->MatrixStorage < 4) MenuStorageClick(fem->MatrixStorage);
+    if (fem->MatrixStorage >= 0 && fem->MatrixStorage < talu::MatrixStorageKindCount) MenuStorageClick(fem->MatrixStorage);
     // The two handlers follow a click, which has flipped the check before them.
     if (MenuRenumbering->isChecked() != static_cast<bool>(fem->Renumbering)) {
       MenuRenumbering->toggle();
@@ -138,16 +138,16 @@ void TFormMain::SyncOptionsWithModel(int tab) {
     // Continuum meshes are large and sparse: conjugate gradients; bar models are small and banded
     // once renumbered: a direct solution of the profile.
     if (continuum) {
-      fem->MatrixStorage = 2;
+      fem->MatrixStorage = talu::MatrixStorageSparse;
       fem->Iterative = 1;
       fem->Renumbering = 0;
     } else if (bars) {
-      fem->MatrixStorage = 1;
+      fem->MatrixStorage = talu::MatrixStorageProfile;
       fem->Iterative = 0;
       fem->Renumbering = 1;
     }
-    MenuStorage[2]->setChecked(fem->MatrixStorage == 2);
-    MenuStorage[1]->setChecked(fem->MatrixStorage == 1);
+    MenuStorage[talu::MatrixStorageSparse]->setChecked(fem->MatrixStorage == talu::MatrixStorageSparse);
+    MenuStorage[talu::MatrixStorageProfile]->setChecked(fem->MatrixStorage == talu::MatrixStorageProfile);
     MenuRenumbering->setChecked(fem->Renumbering);
     MenuIterative->setChecked(fem->Iterative);
   }

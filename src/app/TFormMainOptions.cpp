@@ -36,9 +36,9 @@ void TFormMain::ApplyIntegrationOrder(int tab) {
 }
 
 void TFormMain::MenuStorageClick(int storage) {
-  for (int i = 0; i < 4; ++i) MenuStorage[i]->setChecked(i == storage);
+  for (int i = 0; i < talu::MatrixStorageKindCount; ++i) MenuStorage[i]->setChecked(i == storage);
   UpdateControls(ActiveTab(), false);
-  if (Fem<double>* fem = Model(ActiveTab())) fem->MatrixStorage = storage;
+  if (Fem<double>* fem = Model(ActiveTab())) fem->MatrixStorage = static_cast<talu::MatrixStorageKind>(storage);
   SolverOptionsAutomatic = false;
 }
 

@@ -121,7 +121,7 @@ void TFormMain::SaveTabState(int tab) {
   state[3] = MenuIntegrationDefect->isChecked();
   for (int i = 0; i < 10; ++i) state[4 + i] = MenuIntegrationOrders[i]->isChecked();
   state[14] = MenuIntegrationExactloads->isChecked();
-  for (int i = 0; i < 4; ++i) state[15 + i] = MenuStorage[i]->isChecked();
+  for (int i = 0; i < talu::MatrixStorageKindCount; ++i) state[15 + i] = MenuStorage[i]->isChecked();
   state[19] = MenuRenumbering->isChecked();
   state[20] = MenuIterative->isChecked();
   PushCursor(tab, QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
@@ -135,7 +135,7 @@ void TFormMain::RestoreTabState(int tab) {
   MenuIntegrationDefect->setChecked(state[3]);
   for (int i = 0; i < 10; ++i) MenuIntegrationOrders[i]->setChecked(state[4 + i]);
   MenuIntegrationExactloads->setChecked(state[14]);
-  for (int i = 0; i < 4; ++i) MenuStorage[i]->setChecked(state[15 + i]);
+  for (int i = 0; i < talu::MatrixStorageKindCount; ++i) MenuStorage[i]->setChecked(state[15 + i]);
   MenuRenumbering->setChecked(state[19]);
   MenuIterative->setChecked(state[20]);
   PopCursor(tab);

@@ -1,9 +1,10 @@
-// The element interface shared by every element kind, and the element kind codes.
+// The element interface shared by every element kind.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "elements/ElementKinds.h"
 #include "model/MatrixHelpers.h"
 
 namespace talu {
@@ -12,29 +13,6 @@ template <class T>
 class Material;
 template <class T>
 class Node;
-
-// The element code kept on points, lines, areas, volumes and elements (0 = none).
-enum ElementKind : int {
-  ElementKindNone = 0,
-  ElementKindMass = 1,
-  ElementKindLink = 2,
-  ElementKindRigid = 3,
-  ElementKindLinkLink = 4,
-  ElementKindLinkRigid = 5,
-  ElementKindRigidLink = 6,
-  ElementKindSemirigid = 7,
-  ElementKindLinkSemirigid = 8,
-  ElementKindSemirigidLink = 9,
-  ElementKindRigidSemirigid = 10,
-  ElementKindSemirigidRigid = 11,
-  ElementKindRigidEnvironment = 12,
-  ElementKindSpring = 13,
-  ElementKindField = 14,
-  ElementKindPlaneStress = 15,
-  ElementKindPlaneStrain = 16,
-  ElementKindAxisymmetric = 17,
-  ElementKindSolid = 18,
-};
 
 template <class T>
 class Element {

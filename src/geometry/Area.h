@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "analysis/ProgressCallback.h"
 #include "geometry/Point.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

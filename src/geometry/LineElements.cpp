@@ -3,21 +3,13 @@
 #include <new>
 #include <string>
 
-#include "elements/ElementMatrixBarLink.h"
-#include "elements/ElementMatrixBarRigid.h"
-#include "elements/ElementMatrixBarRigidEnvironment.h"
-#include "elements/ElementMatrixSpring.h"
+#include "elements/ElementFactory.h"
 #include "geometry/Line.h"
 #include "model/Error.h"
 
 namespace talu {
 
 namespace {
-
-// Joint codes of the frame lines with hinged or semi-rigid ends (element kinds 4 to 11): the only
-// bar, the first bar and the last bar; the joints inside the line are rigid (3).
-constexpr int EndCodes[8][3] = {{4, 5, 6},  {5, 5, 3},  {6, 3, 6},   {7, 11, 10},
-                                {8, 5, 10}, {9, 11, 6}, {10, 3, 10}, {11, 11, 3}};
 
 // A spring between two points at one place make a rotational joint.
 template <class T>
@@ -33,51 +25,31 @@ bool FirstPointsCoincide(const std::vector<Point<T>*>& points) {
 
 template <class T>
 int Line<T>::MeshElements(NodeOwnerList<T>& nodes, ElementOwnerList<T>& elements, int states) {
-  const int d = Dimension();
-  const int frameDofs = 3 * d - 3;
-  int springDofs = 0;
-  if (ElementKind == ElementKindLink) {
-    MeshNodes(nodes, d, d, states, 1, ElementOrder);
-  } else if (ElementKind >= ElementKindRigid && ElementKind <= ElementKindRigidEnvironment) {
-    MeshNodes(nodes, frameDofs, frameDofs, states, 2 * d - 2, ElementOrder);
-  } else if (ElementKind == ElementKindSpring) {
-    springDofs = FirstPointsCoincide(Points) ? frameDofs : d;
-    MeshNodes(nodes, springDofs, 0, states, 1, ElementOrder);
-  } else {
+  if (!IsLineKind(ElementKind))
     throw Error<std::string>(ErrorCodeData, "Error en datos: Línea [", Number, "] con tipo de elemento incorrecto");
-  }
+  const int d = Dimension();
+  const bool coincident = IsSpring(ElementKind) && FirstPointsCoincide(Points);
+  // The nodes of a link hold the d components of its displacement results; a spring's none.
+  if (IsLinkBar(ElementKind))
+    MeshNodes(nodes, d, d, states, 1, ElementOrder);
+  else if (IsFrame(ElementKind))
+    MeshNodes(nodes, DofsPerNodeOf(ElementKind, d), ResultCountOf(ElementKind, d), states, 2 * d - 2, ElementOrder);
+  else
+    MeshNodes(nodes, coincident ? DofsPerNodeOf(ElementKindRigid, d) : DofsPerNodeOf(ElementKind, d), 0, states, 1,
+              ElementOrder);
 
   Elements.assign(ElementNodes.size(), nullptr);
   const std::size_t count = ElementNodes.size();
   for (std::size_t e = 0; e < count; ++e) {
-    typename ElementOwnerList<T>::value_type place;
+    const int kind = BarKindInLine(ElementKind, static_cast<int>(e), static_cast<int>(count));
+    const int nodeProperties = static_cast<int>(ElementNodes[e].at(0)->Properties.size());
     try {
-      if (ElementKind == ElementKindLink)
-        place.reset(
-            new ElementMatrixBarLink<T>(d, d, 1, states, static_cast<int>(ElementNodes[e].at(0)->Properties.size())));
-      else if (ElementKind == ElementKindRigidEnvironment)
-        place.reset(new ElementMatrixBarRigidEnvironment<T>(d, frameDofs, frameDofs, states, 2 * d - 1));
-      else if (ElementKind == ElementKindSpring)
-        place.reset(new ElementMatrixSpring<T>(2, d, springDofs, 0, states, 1, nullptr));
-      else
-        place.reset(new ElementMatrixBarRigid<T>(d, frameDofs, frameDofs, states, 2 * d - 2));
-      elements.push_back(std::move(place));
+      elements.push_back(MakeLineElement<T>(kind, d, states, coincident, nodeProperties));
     } catch (const std::bad_alloc&) {
       throw Error<std::string>(ErrorCodeData, "Error en asignación de memoria: Mallando línea");
     }
     Element<T>* element = elements.back().get();
     Elements[e] = element;
-    element->Kind =
-        ElementKind >= ElementKindRigid && ElementKind <= ElementKindSemirigidRigid ? ElementKindRigid : ElementKind;
-    if (ElementKind >= ElementKindLinkLink && ElementKind <= ElementKindSemirigidRigid) {
-      const int* codes = EndCodes[ElementKind - ElementKindLinkLink];
-      if (count == 1)
-        element->Kind = codes[0];
-      else if (e == 0)
-        element->Kind = codes[1];
-      else if (e + 1 == count)
-        element->Kind = codes[2];
-    }
     element->Material = Material;
     element->Nodes = ElementNodes[e];
     element->UpdateFromNodes(false);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "elements/ElementKinds.h"
 #include "elements/PropertySet.h"
 #include "expression/ExpressionEvaluator.h"
 #include "geometry/Line.h"
@@ -15,8 +16,6 @@ namespace talu {
 namespace {
 
 constexpr double Epsilon = 2.220446049250313e-16;
-
-bool IsFrameKind(int kind) { return kind >= 3 && kind <= 12; }
 
 // Grows only: a count from an int that is negative fails as a length error.
 std::size_t Count(long long n) { return n < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(n); }
@@ -106,7 +105,7 @@ void Line<T>::PlaceNodesByDivisions(int order, std::vector<T>& out) {
     const auto& r = RequiredPositions;
     const int m = static_cast<int>(r.size()) - 1;
     if (n < m) {
-      if (!IsFrameKind(ElementKind))
+      if (!IsFrame(ElementKind))
         throw Error<std::string>(ErrorCodeData, "Error en mallado: Línea [", Number,
                                  "] con número de divisiones insuficiente");
       n = m;

@@ -14,8 +14,6 @@ namespace talu {
 
 namespace {
 
-bool IsFrameKind(int kind) { return kind >= ElementKindRigid && kind <= ElementKindRigidEnvironment; }
-
 // Every row set to zero over the length of the first row.
 template <class T>
 void ZeroRows(std::vector<std::vector<T>>& rows) {
@@ -81,12 +79,12 @@ void Fem<T>::ApplyLoads(ProgressCallback callback) {
       for (const auto& point : Points)
         if (point->ElementKind != 0) setGravity(point->Accelerations);
       for (const auto& line : Lines)
-        if (line->ElementKind != 0 && line->ElementKind != ElementKindSpring) setGravity(line->Accelerations);
+        if (line->ElementKind != 0 && !IsSpring(line->ElementKind)) setGravity(line->Accelerations);
       // A field carries no weight.
       for (const auto& area : Areas)
-        if (area->ElementKind != 0 && area->ElementKind != ElementKindField) setGravity(area->Accelerations);
+        if (area->ElementKind != 0 && !IsField(area->ElementKind)) setGravity(area->Accelerations);
       for (const auto& volume : Volumes)
-        if (volume->ElementKind != 0 && volume->ElementKind != ElementKindField) setGravity(volume->Accelerations);
+        if (volume->ElementKind != 0 && !IsField(volume->ElementKind)) setGravity(volume->Accelerations);
     }
     for (const auto& point : Points) ApplyPointLoads(*point, m);
     for (const auto& line : Lines) ApplyLineLoads(*line, m);
@@ -99,7 +97,7 @@ void Fem<T>::ApplyLoads(ProgressCallback callback) {
     const auto& factors = CombinationCoefficients.at(k);
     const std::size_t c = static_cast<std::size_t>(states.at(0));
     for (const auto& line : Lines) {
-      if (!IsFrameKind(line->ElementKind)) continue;
+      if (!IsFrame(line->ElementKind)) continue;
       for (Element<T>* element : line->Elements) {
         auto* bar = dynamic_cast<ElementMatrixBar<T>*>(element);
         if (bar == nullptr) continue;

@@ -32,7 +32,7 @@ int CouplingDofIndex(const Fem<T>& fem, const std::string& word, bool pointSecti
   if (MatchKeyword(word, "DESPLAZAMIENTO_Y")) return 1;
   if (MatchKeyword(word, "DESPLAZAMIENTO_Z")) {
     const bool axisymmetric = std::any_of(fem.Areas.begin(), fem.Areas.end(), [](const auto& area) {
-      return area->ElementKind == ElementKindAxisymmetric;
+      return IsAxisymmetric(area->ElementKind);
     });
     return pointSection && axisymmetric ? 1 : 2;
   }
@@ -44,7 +44,7 @@ int CouplingDofIndex(const Fem<T>& fem, const std::string& word, bool pointSecti
 // count, and its end nodes, shared with what else meets there, at least as many.
 template <class T>
 int LineNodeDofs(const Fem<T>& fem, const Line<T>& line) {
-  const bool frame = line.ElementKind >= ElementKindRigid && line.ElementKind <= ElementKindRigidEnvironment;
+  const bool frame = IsFrame(line.ElementKind);
   return fem.GetLineDofCount(&line, frame);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/ElementKinds.h"
 #include "elements/Material.h"
 #include "geometry/Line.h"
 #include "loads/LoadRowFrame.h"
@@ -18,10 +19,6 @@ namespace {
 using Raise = Error<std::string>;
 
 constexpr double kSignTolerance = 2.220446049250313e-16;
-
-bool IsBarKind(int kind) { return kind >= 2 && kind <= 12; }
-
-enum : int { KindLinkBar = 2, KindSpring = 13 };
 
 // One value of a row; a value that is neither a number nor a parametric expression is refused with
 // the reason and the pieces given.
@@ -49,7 +46,7 @@ void ReadBarStrainLoad(Fem<T>& fem, std::istream& stream, Line<T>& line, int sta
   stored[state] += ReadRowValue(fem, stream, thermal ? "no válido" : "no válida", invalid);
   if (!AtRowEnd(stream)) throw Raise(ErrorCodeData, q, " [", number, "] con más de un valor definido");
   if (fem.IsFieldProblem()) throw Raise(ErrorCodeData, q, " [", number, "] en un problema de campos");
-  if (!IsBarKind(line.ElementKind)) throw Raise(ErrorCodeData, q, " [", number, "] sin barras");
+  if (!IsBar(line.ElementKind)) throw Raise(ErrorCodeData, q, " [", number, "] sin barras");
   if (!thermal) return;
   if (line.Material == nullptr) throw Raise(ErrorCodeData, q, " [", number, "] sin material definido");
   if (Material<T>::IsUnset(line.Material->Expansion))
@@ -108,8 +105,8 @@ class LineLoadReader {
   }
 
   void CheckBarKind(const char* what, const Line<T>& line) const {
-    if (line.ElementKind == KindSpring) RaiseLoad(what, line.Number, "] con elemento muelle");
-    if (line.ElementKind == KindLinkBar) RaiseLoad(what, line.Number, "] con elemento articulado");
+    if (IsSpring(line.ElementKind)) RaiseLoad(what, line.Number, "] con elemento muelle");
+    if (IsLinkBar(line.ElementKind)) RaiseLoad(what, line.Number, "] con elemento articulado");
   }
 
   T ReadValue(const char* what, int number) {

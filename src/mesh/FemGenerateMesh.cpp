@@ -19,8 +19,6 @@ namespace talu {
 
 namespace {
 
-bool IsFrameKind(int kind) { return kind >= ElementKindRigid && kind <= ElementKindRigidEnvironment; }
-
 template <class T>
 void CountNew(Node<T>* node, int& count) {
   if (node == nullptr || node->Mark) return;
@@ -76,7 +74,7 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
     for (Node<T>* node : line.Nodes) CountNew(node, nodeCount);
   };
   for (const auto& line : Lines)
-    if (IsFrameKind(line->ElementKind)) meshLine(*line);
+    if (IsFrame(line->ElementKind)) meshLine(*line);
   for (const auto& spring : SemirigidJointSprings) {
     spring->MeshElements(Nodes, Elements, LoadStateCount);
     CountNew(spring->Nodes.at(0), nodeCount);
@@ -84,7 +82,7 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
     ++elementCount;
   }
   for (const auto& line : Lines)
-    if (line->ElementKind != 0 && !IsFrameKind(line->ElementKind)) meshLine(*line);
+    if (line->ElementKind != 0 && !IsFrame(line->ElementKind)) meshLine(*line);
   for (const auto& point : Points)
     if (point->ElementKind != 0) {
       MeshPointMass(*point, Nodes, Elements, LoadStateCount);

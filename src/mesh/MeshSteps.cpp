@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "elements/ElementFactory.h"
 #include "elements/ElementMatrixMass.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -58,14 +59,13 @@ void CollectRequiredNodePositions(Line<T>& line) {
 
 template <class T>
 void MeshPointMass(Point<T>& point, NodeOwnerList<T>& nodes, ElementOwnerList<T>& elements, int states) {
-  if (point.ElementKind != ElementKindMass)
+  if (!IsMass(point.ElementKind))
     throw Error<std::string>(ErrorCodeData, "Error en datos: Punto [", point.Number,
                              "] con tipo de elemento incorrecto");
   const int c = static_cast<int>(point.Coordinates.size());
   point.MeshNode(nodes, c, c, states, 1);
-  elements.push_back(std::make_unique<ElementMatrixMass<T>>(1, c, c, 0, states, 1, nullptr));
+  elements.push_back(MakePointElement<T>(point.ElementKind, c, states));
   auto* mass = static_cast<ElementMatrixMass<T>*>(elements.back().get());
-  mass->Kind = ElementKindMass;
   mass->Material = point.Material;
   mass->Nodes = {point.Node};
   mass->UpdateFromNodes(false);

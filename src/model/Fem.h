@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "analysis/MatrixCsr.h"
-#include "analysis/PhaseTimer.h"
-#include "analysis/ProgressCallback.h"
 #include "elements/Material.h"
 #include "elements/PropertySet.h"
-#include "analysis/ProgressCallback.h"
 #include "expression/ControlStatements.h"
 #include "expression/ExpressionEvaluator.h"
 #include "geometry/GeometryGmsh.h"
 #include "geometry/Node.h"
 #include "model/EntityNumberIndex.h"
+#include "model/MatrixStorage.h"
+#include "model/PhaseTimer.h"
 #include "model/PointGroupIndex.h"
 #include "model/PointPlaceIndex.h"
+#include "model/ProgressCallback.h"
 #include "model/ProgressPacer.h"
 
 namespace talu {
@@ -104,7 +104,7 @@ class Fem {
   std::vector<std::unique_ptr<Line<T>>> SemirigidJointSprings;
   int IntegrationOrder = 0;
   char ExactLoads = 1;
-  int MatrixStorage = 2;
+  MatrixStorageKind MatrixStorage = MatrixStorageSparse;
   char Iterative = 1;
   char Renumbering = 0;
   char WireModel = 0;

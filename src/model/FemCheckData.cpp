@@ -23,9 +23,6 @@ namespace talu {
 
 namespace {
 
-bool IsFrameKind(int kind) { return kind >= ElementKindRigid && kind <= ElementKindRigidEnvironment; }
-bool IsBarKind(int kind) { return kind >= ElementKindLink && kind <= ElementKindRigidEnvironment; }
-
 // Relative to the coordinates involved, so that models of any size are judged alike.
 template <class T>
 T OnLineTolerance(std::initializer_list<T> coordinates) {
@@ -77,21 +74,8 @@ bool IsArticulatedAmong(const Point<T>& point, const LineRange& lines) {
     bool holds = false;
     for (std::size_t i = 0; i < points.size(); ++i)
       if (points[i] == &point && !(line.Type == LineTypeArc && i == 1)) holds = true;
-    if (!holds || !IsFrameKind(line.ElementKind)) continue;
-    switch (line.ElementKind) {
-      case ElementKindLinkLink:
-        break;
-      case ElementKindLinkRigid:
-      case ElementKindLinkSemirigid:
-        if (!isFirst) return false;
-        break;
-      case ElementKindRigidLink:
-      case ElementKindSemirigidLink:
-        if (!isLast) return false;
-        break;
-      default:
-        return false;
-    }
+    if (!holds || !IsFrame(line.ElementKind)) continue;
+    if (!JoinsAt(line.ElementKind, BarJoint::Hinged, isFirst, isLast)) return false;
     if ((line.Type == LineTypePolynomial || line.Type == LineTypeSpline) && !isFirst && !isLast) return false;
     hinged = true;
   }
@@ -104,7 +88,7 @@ template <class T, class LineRange>
 bool IsRigidEndAmong(const LineCoupling<T>& group, const LineRange& lines) {
   for (const auto& each : lines) {
     const Line<T>& line = *each;
-    if (!IsFrameKind(line.ElementKind)) continue;
+    if (!IsFrame(line.ElementKind)) continue;
     const auto& points = line.Points;
     const auto found = std::find_if(group.Points.begin(), group.Points.end(), [&](const Point<T>* p) {
       return std::find(points.begin(), points.end(), p) != points.end();
@@ -112,20 +96,9 @@ bool IsRigidEndAmong(const LineCoupling<T>& group, const LineRange& lines) {
     if (found == group.Points.end()) continue;
     const bool isFirst = points.front() == *found;
     const bool isLast = points.back() == *found;
-    switch (line.ElementKind) {
-      case ElementKindRigid:
-        return true;
-      case ElementKindLinkRigid:
-      case ElementKindSemirigidRigid:
-        if (isLast) return true;
-        break;
-      case ElementKindRigidLink:
-      case ElementKindRigidSemirigid:
-        if (isFirst) return true;
-        break;
-      default:
-        break;
-    }
+    // A bar on an elastic medium holds no end that counts as rigid here.
+    if (line.ElementKind != ElementKindRigidEnvironment && JoinsAt(line.ElementKind, BarJoint::Rigid, isFirst, isLast))
+      return true;
   }
   return false;
 }
@@ -239,7 +212,7 @@ void Fem<T>::CheckData() {
 
   // Two points at one place are joined by a spring or by no line at all.
   for (const auto& line : Lines)
-    if (line->Points.size() == 2 && line->ElementKind != ElementKindSpring) line->RefuseCoincidentPoints(0, 1);
+    if (line->Points.size() == 2 && !IsSpring(line->ElementKind)) line->RefuseCoincidentPoints(0, 1);
 
   for (const auto& group : CouplingPoints) {
     ReportCheckProgress(step++, steps);
@@ -259,7 +232,7 @@ void Fem<T>::CheckData() {
   std::vector<std::size_t> bars;
   std::vector<Box2> boxes;
   for (std::size_t k = 0; plane && k < Lines.size(); ++k) {
-    if (!IsBarKind(Lines[k]->ElementKind)) continue;
+    if (!IsBar(Lines[k]->ElementKind)) continue;
     if (const std::optional<Box2> box = OverlapBox(*Lines[k])) {
       bars.push_back(k);
       boxes.push_back(*box);
@@ -286,9 +259,7 @@ void Fem<T>::CheckData() {
         throw Error<std::string>(ErrorCodeData, "Error en datos: Apoyo inclinado con acoplamiento (no implementado)");
   }
 
-  const bool barProblem = HasLinkBars() || std::any_of(Lines.begin(), Lines.end(), [](const auto& line) {
-                            return IsFrameKind(line->ElementKind);
-                          });
+  const bool barProblem = HasLinkBars() || HasFrameBars();
   if (!barProblem && !EnvelopeStates.empty())
     throw Error<std::string>(ErrorCodeData, "Error en datos: Estado envolvente en un problema que no es de barras");
 

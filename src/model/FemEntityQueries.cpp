@@ -20,8 +20,6 @@ namespace talu {
 
 namespace {
 
-bool IsFrameKind(int kind) { return kind >= ElementKindRigid && kind <= ElementKindRigidEnvironment; }
-
 // The centre of an arc is no point of the curve.
 template <class T>
 bool HoldsOnCurve(const Line<T>& line, const Point<T>* point) {
@@ -49,19 +47,16 @@ bool HoldsOnContour(const Area<T>& area, const Point<T>* point) {
   return std::any_of(area.Lines.begin(), area.Lines.end(), [&](const Line<T>* line) { return HoldsOnCurve(*line, point); });
 }
 
-// Degrees of freedom per node of a continuum kind: one potential, or one translation per axis.
-int ContinuumDofs(int kind, int translations) { return kind == ElementKindField ? 1 : translations; }
-
 // The count of the first area with an element kind that reaches the entity, or else of the first
 // volume with one that has such an area among its own; 0 when none does.
 template <class T, class Reaches>
 int FirstContinuumDofs(const Fem<T>& fem, Reaches reaches) {
   for (const auto& area : fem.Areas)
-    if (area->ElementKind != 0 && reaches(*area)) return ContinuumDofs(area->ElementKind, fem.GetDimension());
+    if (area->ElementKind != 0 && reaches(*area)) return DofsPerNodeOf(area->ElementKind, fem.GetDimension());
   for (const auto& volume : fem.Volumes)
     if (volume->ElementKind != 0 &&
         std::any_of(volume->Areas.begin(), volume->Areas.end(), [&](const Area<T>* area) { return reaches(*area); }))
-      return ContinuumDofs(volume->ElementKind, 3);
+      return DofsPerNodeOf(volume->ElementKind, 3);
   return 0;
 }
 
@@ -74,36 +69,30 @@ int Fem<T>::GetDimension() const {
 
 template <class T>
 bool Fem<T>::HasLinkBars() const {
-  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return line->ElementKind == ElementKindLink; });
+  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsLinkBar(line->ElementKind); });
 }
 
 template <class T>
 bool Fem<T>::HasFrameBars() const {
-  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsFrameKind(line->ElementKind); });
+  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsFrame(line->ElementKind); });
 }
 
 template <class T>
 bool Fem<T>::HasContinuumElements() const {
-  const auto continuum = [](const auto& entity) {
-    return entity->ElementKind >= ElementKindField && entity->ElementKind <= ElementKindSolid;
-  };
+  const auto continuum = [](const auto& entity) { return IsContinuum(entity->ElementKind); };
   return std::any_of(Areas.begin(), Areas.end(), continuum) || std::any_of(Volumes.begin(), Volumes.end(), continuum);
 }
 
 template <class T>
 bool Fem<T>::HasMechanicalElements() const {
-  if (std::any_of(Points.begin(), Points.end(), [](const auto& p) { return p->ElementKind == ElementKindMass; }))
-    return true;
-  if (HasLinkBars()) return true;
-  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) {
-    return IsFrameKind(line->ElementKind) || line->ElementKind == ElementKindSpring;
-  });
+  return std::any_of(Points.begin(), Points.end(), [](const auto& point) { return IsMass(point->ElementKind); }) ||
+         std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsLineKind(line->ElementKind); });
 }
 
 template <class T>
 bool Fem<T>::HasSpringLines(bool checkLength) const {
   return std::any_of(Lines.begin(), Lines.end(), [&](const auto& line) {
-    return line->ElementKind == ElementKindSpring && (!checkLength || !FirstTwoPointsEqual(*line));
+    return IsSpring(line->ElementKind) && (!checkLength || !FirstTwoPointsEqual(*line));
   });
 }
 
@@ -117,7 +106,7 @@ bool Fem<T>::HasAssignedElements() const {
 
 template <class T>
 bool Fem<T>::IsFieldProblem() const {
-  const auto field = [](const auto& entity) { return entity->ElementKind == ElementKindField; };
+  const auto field = [](const auto& entity) { return IsField(entity->ElementKind); };
   return std::any_of(Areas.begin(), Areas.end(), field) || std::any_of(Volumes.begin(), Volumes.end(), field);
 }
 
@@ -129,17 +118,17 @@ int Fem<T>::GetPointDofCount(const Point<T>* point) const {
   if (IsArticulatedPoint(*point)) return coordinates;
   for (const auto& line : Lines) {
     if (!HoldsOnCurve(*line, point)) continue;
-    if (IsFrameKind(line->ElementKind)) return frame;
-    if (line->ElementKind == ElementKindSpring && FirstTwoPointsEqual(*line)) return frame;
+    if (IsFrame(line->ElementKind)) return frame;
+    if (IsSpring(line->ElementKind) && FirstTwoPointsEqual(*line)) return frame;
   }
   for (const auto& twin : SemirigidJointPoints)
     if (twin->Number == point->Number) return frame;
   for (const auto& spring : SemirigidJointSprings)
     if (spring->Points.at(0) == point || spring->Points.at(1) == point) return frame;
   for (const auto& line : Lines)
-    if (HoldsOnCurve(*line, point) && (line->ElementKind == ElementKindLink || line->ElementKind == ElementKindSpring))
+    if (HoldsOnCurve(*line, point) && (IsLinkBar(line->ElementKind) || IsSpring(line->ElementKind)))
       return coordinates;
-  if (point->ElementKind == ElementKindMass) return coordinates;
+  if (IsMass(point->ElementKind)) return coordinates;
   return FirstContinuumDofs(*this, [&](const Area<T>& area) { return HoldsOnContour(area, point); });
 }
 
@@ -147,7 +136,7 @@ template <class T>
 int Fem<T>::GetLineDofCount(const Line<T>* line, bool rotations) const {
   const int dim = GetDimension();
   if (line->ElementKind != 0) {
-    if (line->ElementKind == ElementKindField) return 1;
+    if (IsField(line->ElementKind)) return 1;
     return rotations ? 3 * dim - 3 : dim;
   }
   return FirstContinuumDofs(*this, [&](const Area<T>& area) { return Bounds(area, line); });
@@ -155,7 +144,7 @@ int Fem<T>::GetLineDofCount(const Line<T>* line, bool rotations) const {
 
 template <class T>
 int Fem<T>::GetAreaDofCount(const Area<T>* area) const {
-  if (area->ElementKind != 0) return ContinuumDofs(area->ElementKind, GetDimension());
+  if (area->ElementKind != 0) return DofsPerNodeOf(area->ElementKind, GetDimension());
   return FirstContinuumDofs(*this, [&](const Area<T>& other) { return &other == area; });
 }
 

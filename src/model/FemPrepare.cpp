@@ -17,8 +17,6 @@ namespace talu {
 
 namespace {
 
-bool IsFrameKind(int kind) { return kind >= ElementKindRigid && kind <= ElementKindRigidEnvironment; }
-
 // Later concentrated loads of a state at the same position are added into the first and emptied.
 template <class T>
 void MergePointLoads(std::vector<std::vector<T>>& loads, std::size_t components) {
@@ -110,9 +108,9 @@ void Fem<T>::PrepareGmshMeshing() {
 
     if (line->Divisions != UnsetInteger) continue;
     const int kind = line->ElementKind;
-    if (kind == ElementKindLink || kind == ElementKindSpring) {
+    if (IsLinkBar(kind) || IsSpring(kind)) {
       line->Divisions = 1;
-    } else if (IsFrameKind(kind)) {
+    } else if (IsFrame(kind)) {
       const int p = static_cast<int>(line->Points.size());
       const bool parabolic = HasParabolicLoad(*line, primaryStates, dim);
       const auto& sets = line->PropertySets;

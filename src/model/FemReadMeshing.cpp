@@ -87,7 +87,7 @@ class MeshValueReader {
     // Bars that take no divisions of their own; a kind assigned later is not seen here.
     if (line.ElementKind == ElementKindRigidEnvironment)
       throw Raise(ErrorCodeData, section_.Prefix, " [", number, "] con elemento rígido-medio");
-    if (line.ElementKind == ElementKindLink)
+    if (IsLinkBar(line.ElementKind))
       throw Raise(ErrorCodeData, section_.Prefix, " [", number, "] con elemento articulado");
   }
 

@@ -48,7 +48,7 @@ void ListingWriter<T>::WriteLinkBarTable(int state) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     ReportRow(state, "l\xEDnea", i, lines_.size());
     const Line<T>* line = lines_[i];
-    if (line->ElementKind != 2) continue;
+    if (!IsLinkBar(line->ElementKind)) continue;
     Number(line->Number);
     WideNumber(line->Points.at(0)->Number);
     WideNumber(line->Points.at(line->Points.size() - 1)->Number);
@@ -91,7 +91,7 @@ void ListingWriter<T>::WriteFrameBarTable(int state) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     ReportRow(state, "l\xEDnea", i, lines_.size());
     const Line<T>& line = *lines_[i];
-    if (line.ElementKind < 3 || line.ElementKind > 12) continue;
+    if (!IsFrame(line.ElementKind)) continue;
     surveys[i] = SurveyFrameLine(line, state);
     for (const ComponentSurvey& component : surveys[i].components) {
       extremeCount = std::max(extremeCount, component.extremeCount - 1);
@@ -118,11 +118,11 @@ void ListingWriter<T>::WriteFrameBarTable(int state) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     ReportRow(state, "l\xEDnea", i, lines_.size());
     const Line<T>& line = *lines_[i];
-    if (line.ElementKind < 2 || line.ElementKind > 12) continue;
+    if (!IsBar(line.ElementKind)) continue;
     Number(line.Number);
     WideNumber(line.Points.at(0)->Number);
     WideNumber(line.Points.at(line.Points.size() - 1)->Number);
-    if (line.ElementKind == 2) {
+    if (IsLinkBar(line.ElementKind)) {
       Value(-EndForce(line, 0, state, 0, 0), ForceZero());
       Value(EndForce(line, 0, state, 1, 0), ForceZero());
       EndLine();

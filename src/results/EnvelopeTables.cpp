@@ -72,7 +72,7 @@ void ListingWriter<T>::WriteEnvelope(int position) {
   }
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     ReportRow(envelopeState, "l\xEDnea", i, lines_.size());
-    if (lines_[i]->ElementKind >= 2 && lines_[i]->ElementKind <= 12)
+    if (IsBar(lines_[i]->ElementKind))
       WriteEnvelopeRows(*lines_[i], envelopeState, HasFrameLine());
   }
 }
@@ -111,7 +111,7 @@ void ListingWriter<T>::WriteEnvelopeRows(const Line<T>& line, int envelopeState,
   Number(line.Number);
   WideNumber(line.Points.at(0)->Number);
   WideNumber(line.Points.at(line.Points.size() - 1)->Number);
-  if (line.ElementKind == 2) {
+  if (IsLinkBar(line.ElementKind)) {
     const Extreme maximum = compute(0, 0, 0, true), minimum = compute(0, 0, 0, false);
     if (maximum.state > 0) {
       WideNumber(maximum.state);

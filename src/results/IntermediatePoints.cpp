@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "elements/ElementKinds.h"
 #include "geometry/Line.h"
 #include "results/ResultQueries.h"
 
@@ -86,7 +87,7 @@ IntermediatePoints<T>::IntermediatePoints(const Fem<T>& fem, const std::vector<c
   const PointTree<T> tree(std::move(entries));
   std::vector<std::size_t> found;
   for (const Line<T>* line : lines) {
-    if (line->ElementKind < 3 || line->ElementKind > 12) continue;
+    if (!IsFrame(line->ElementKind)) continue;
     found.clear();
     tree.Collect(LocateSearchBox(fem, *line), found);
     // Candidates are numbered in the order of the points.

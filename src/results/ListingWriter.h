@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/ElementKinds.h"
 #include "model/Fem.h"
 #include "model/ProgressPacer.h"
 #include "results/IntermediatePoints.h"
@@ -57,14 +58,17 @@ class ListingWriter {
   // What the model holds, asked once: the tables ask it row by row.
   bool frameLine_, linkBars_, mechanical_;
 
-  bool HasKind(int kind) const { return kinds_.at(kind); }
-  bool IsField() const { return HasKind(14); }
-  bool IsStructuralContinuum() const { return HasKind(15) || HasKind(16) || HasKind(17) || HasKind(18); }
+  bool HasKind(int kind) const { return kinds_.at(static_cast<std::size_t>(kind)); }
+  bool IsField() const { return HasKind(ElementKindField); }
+  bool IsStructuralContinuum() const {
+    for (int kind = 0; kind < ElementKindCount; ++kind)
+      if (HasKind(kind) && IsSolidMechanics(kind)) return true;
+    return false;
+  }
   bool HasContinuum() const { return IsField() || IsStructuralContinuum(); }
-  // Some line carries a frame bar kind (3 to 12).
+  // Some line carries a frame bar kind.
   bool HasFrameLine() const { return frameLine_; }
   bool HasLinkBars() const { return linkBars_; }
-  bool HasLineKind(int kind) const;
   // Mechanical elements, continua included.
   bool HasMechanical() const { return mechanical_; }
   // Row `row` of `rows` of the state's table of `item`s is reached.

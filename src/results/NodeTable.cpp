@@ -73,26 +73,26 @@ void ListingWriter<T>::WriteNodeHeading() {
       error = true;
       if (frame)
         columns = Join(PlaneFrame, PlaneStressColumns);
-      else if (HasKind(15))
+      else if (HasKind(ElementKindPlaneStress))
         columns = Join(PlaneTranslation, PlaneStressColumns);
-      else if (HasKind(16))
+      else if (HasKind(ElementKindPlaneStrain))
         columns = Join(PlaneTranslation, PlaneStrainColumns);
-      else if (HasKind(17))
+      else if (HasKind(ElementKindAxisymmetric))
         columns = Join(Axisymmetric, AxisymmetricColumns);
       else
         columns = Join(SpatialTranslation, SolidColumns);
     } else if (frame) {
       columns = spatial ? SpatialFrame : PlaneFrame;
-    } else if (HasKind(15) || HasKind(16)) {
+    } else if (HasKind(ElementKindPlaneStress) || HasKind(ElementKindPlaneStrain)) {
       columns = PlaneTranslation;
-    } else if (HasKind(17)) {
+    } else if (HasKind(ElementKindAxisymmetric)) {
       columns = Axisymmetric;
     } else {
       columns = SpatialTranslation;
     }
   } else if (HasFrameLine()) {
     columns = spatial ? SpatialFrame : PlaneFrame;
-  } else if (HasLinkBars() || HasLineKind(13)) {
+  } else if (HasLinkBars() || fem_.HasSpringLines(false)) {
     columns = spatial ? SpatialTranslation : PlaneTranslation;
   } else {
     return;
@@ -134,7 +134,7 @@ bool ListingWriter<T>::IsPointOfContinuum(const Point<T>& point) const {
   // A point bounds a structural region when its node belongs to one of the region's elements.
   if (point.Node == nullptr) return false;
   for (const Element<T>* element : point.Node->Elements)
-    if (element->Kind >= 15 && element->Kind <= 18) return true;
+    if (IsSolidMechanics(element->Kind)) return true;
   return false;
 }
 

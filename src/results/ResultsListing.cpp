@@ -35,24 +35,16 @@ ListingWriter<T>::ListingWriter(const Fem<T>& fem, std::string& text, ProgressCa
       points_(OrderedByNumber(fem.Points, true)),
       lines_(OrderedByNumber(fem.Lines, false)),
       inside_(fem, points_, lines_),
-      kinds_(19, false),
+      kinds_(ElementKindCount, false),
       dimension_(fem.GetDimension()) {
   pacer_.Restart();
   // The mesh's element kinds stand for the kinds of the areas and volumes that made them.
   for (const auto& element : fem.Elements)
-    if (element->Kind >= 0 && element->Kind < 19) kinds_[element->Kind] = true;
-  frameLine_ = std::any_of(lines_.begin(), lines_.end(),
-                           [](const Line<T>* line) { return line->ElementKind >= 3 && line->ElementKind <= 12; });
+    kinds_.at(static_cast<std::size_t>(element->Kind)) = true;
+  frameLine_ = fem.HasFrameBars();
   linkBars_ = fem.HasLinkBars();
   // The model's own test covers points and lines; continua are known here from their elements.
   mechanical_ = fem.HasMechanicalElements() || IsStructuralContinuum();
-}
-
-template <class T>
-bool ListingWriter<T>::HasLineKind(int kind) const {
-  for (const auto& line : fem_.Lines)
-    if (line->ElementKind == kind) return true;
-  return false;
 }
 
 template <class T>

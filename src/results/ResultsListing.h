@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "analysis/ProgressCallback.h"
+#include "model/ProgressCallback.h"
 #include "model/ProgressPacer.h"
 
 namespace talu {

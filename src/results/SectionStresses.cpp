@@ -119,8 +119,8 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
     ReportListingProgress(callback, pacer, fem.ProgressId, "secci\xF3n m\xE1s solicitada", state, "l\xEDnea",
                           static_cast<std::size_t>(index - first), static_cast<std::size_t>(last - first + 1));
     const Line<T>& line = *fem.Lines.at(index);
-    if (line.ElementKind < 2 || line.ElementKind > 12 || line.Elements.empty()) continue;
-    const bool link = line.ElementKind == 2;
+    if (!IsBar(line.ElementKind) || line.Elements.empty()) continue;
+    const bool link = IsLinkBar(line.ElementKind);
     const BarChain<T> chain(line);
     const T length = chain.Length();
     std::vector<T> samples;

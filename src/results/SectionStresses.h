@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "analysis/ProgressCallback.h"
+#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -125,8 +125,8 @@ inline SymmetricSystem RandomSpd(int n, unsigned seed) {
 // Fills a solver for one state: the matrix in the storage kind's half, loads, unknowns, flags.
 inline void LoadSystem(Solve<double>& solver, const SymmetricSystem& system, int storage) {
   solver.Model.DofCount = system.size;
-  solver.Model.MatrixStorage = storage;
-  solver.Matrix = BuildCsr(system, storage == 2);
+  solver.Model.MatrixStorage = static_cast<MatrixStorageKind>(storage);
+  solver.Matrix = BuildCsr(system, storage == MatrixStorageSparse);
   solver.Loads = system.loads;
   solver.Unknowns = system.unknowns;
   solver.Prescribed = system.prescribed;

@@ -24,7 +24,7 @@ struct Row {
     auto* c = model.AddNode({2, 0});
     model.AddFrame(a, b, {A, I});
     model.AddFrame(b, c, {A, I});
-    model.fem.MatrixStorage = storage;
+    model.fem.MatrixStorage = static_cast<MatrixStorageKind>(storage);
     model.fem.Iterative = iterative;
     model.Prepare();
     model.ComputeElementMatrices();

@@ -42,7 +42,7 @@ TEST(DataText, CantileverTipDeflection) {
       FAIL() << error.message;
     }
     fem.Iterative = iterative;
-    fem.MatrixStorage = iterative ? 2 : 1;
+    fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
     AnalysisStaticLineal<double> analysis(&fem);
     ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
     const double expected = -10 * 27 / (3 * 2e8 * 1e-4);
@@ -84,7 +84,7 @@ TEST(DataText, TwoBayContinuousBeamUnderUniformLineLoad) {
     FAIL() << error.message;
   }
   fem.Iterative = 0;
-  fem.MatrixStorage = 1;
+  fem.MatrixStorage = MatrixStorageProfile;
   AnalysisStaticLineal<double> analysis(&fem);
   ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
   const double w = 3, span = 5;
@@ -173,7 +173,7 @@ TEST(DataText, BeamMeshedIntoTheDivisionsOfItsLine) {
     EXPECT_EQ(closing, "Finalizado mallado (nod = " + std::to_string(n + 1) + ", ele = " + std::to_string(n) +
                            ", gdl = " + std::to_string(3 * (n + 1)) + ")");
     fem.Iterative = 0;
-    fem.MatrixStorage = 1;
+    fem.MatrixStorage = MatrixStorageProfile;
     AnalysisStaticLineal<double> analysis(&fem);
     ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
     const Line<double>& beam = *fem.Lines[0];
@@ -204,7 +204,7 @@ TEST(DataText, SpacingRatioGradesTheNodes) {
   EXPECT_DOUBLE_EQ(fem.Points[0]->Size, 7.0 / 3 / 2);
   EXPECT_DOUBLE_EQ(fem.Points[1]->Size, 7.0 / 3 / 2);
   fem.Iterative = 0;
-  fem.MatrixStorage = 1;
+  fem.MatrixStorage = MatrixStorageProfile;
   AnalysisStaticLineal<double> analysis(&fem);
   ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
   const double p = -10, length = 7, ei = 2e8 * 1e-4;
@@ -245,7 +245,7 @@ TEST(DataText, ColumnOnARotationalBaseSpring) {
   // Three nodes of three DOFs, the foot's two translations shared with the support's.
   EXPECT_EQ(closing, "Finalizado mallado (nod = 3, ele = 2, gdl = 7)");
   fem.Iterative = 0;
-  fem.MatrixStorage = 1;
+  fem.MatrixStorage = MatrixStorageProfile;
   AnalysisStaticLineal<double> analysis(&fem);
   ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
   const double p = 10, height = 3, ei = 2e8 * 1e-4, k = 5000;
@@ -281,7 +281,7 @@ TEST(DataText, LoadBeyondTheRangeOfResults) {
       FAIL() << error.message;
     }
     fem.Iterative = iterative;
-    fem.MatrixStorage = iterative ? 2 : 1;
+    fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
     AnalysisStaticLineal<double> analysis(&fem);
     std::string message;
     try {

@@ -33,7 +33,7 @@ struct Cantilever {
   }
   void Options(char iterative, int storage) {
     model.fem.Iterative = iterative;
-    model.fem.MatrixStorage = storage;
+    model.fem.MatrixStorage = static_cast<MatrixStorageKind>(storage);
     model.Prepare();
     model.ComputeElementMatrices();
   }
@@ -221,7 +221,7 @@ struct InclinedRoller {
     model.fem.Points.back()->Coordinates = {L, 0};
     model.fem.Points.back()->PrescribedLocal = {{angle}};
     model.fem.Iterative = iterative;
-    model.fem.MatrixStorage = storage;
+    model.fem.MatrixStorage = static_cast<MatrixStorageKind>(storage);
     model.Prepare();
     model.ComputeElementMatrices();
   }

@@ -156,7 +156,7 @@ TEST(LineLoadsEndToEnd, ProppedCantileverUnderUniformLineLoad) {
   bars.AddGlobalRecord({-w});
   Fem<double>& fem = bars.model.fem;
   fem.Iterative = 0;
-  fem.MatrixStorage = 1;
+  fem.MatrixStorage = MatrixStorageProfile;
   bars.model.Prepare();
   for (int s = 0; s < 2; ++s) {
     for (auto& point : fem.Points) fem.ImposePointDisplacements(*point, s);

@@ -128,7 +128,7 @@ TEST(Coupling, CoupledPairActsAsOneBar) {
   pair.model.Fix(pair.d, 0, {0, 1});
   pair.b->Loads[1][0] = 6;
   pair.model.fem.Iterative = 0;
-  pair.model.fem.MatrixStorage = 1;
+  pair.model.fem.MatrixStorage = MatrixStorageProfile;
   pair.model.Prepare();
   pair.model.fem.CoupleDofs(nullptr);
   pair.model.ComputeElementMatrices();

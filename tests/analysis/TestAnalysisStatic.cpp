@@ -41,7 +41,7 @@ class StaticSolution : public ::testing::TestWithParam<SolverCase> {
   // Runs the solve and stresses phases on the prepared model with the case's options.
   void Solve(BarModel& model) {
     model.fem.Iterative = GetParam().iterative;
-    model.fem.MatrixStorage = GetParam().storage;
+    model.fem.MatrixStorage = static_cast<MatrixStorageKind>(GetParam().storage);
     model.fem.Renumbering = GetParam().renumbering;
     model.Prepare();
     model.ComputeElementMatrices();
@@ -217,7 +217,7 @@ TEST(StaticSolutionAgreement, SolversAgreeOnAFrame) {
     nodes[5]->Loads[1] = {3, -7, 1};
     nodes[4]->Loads[1] = {0, -2, 0};
     model.fem.Iterative = c.iterative;
-    model.fem.MatrixStorage = c.storage;
+    model.fem.MatrixStorage = static_cast<MatrixStorageKind>(c.storage);
     model.fem.Renumbering = c.renumbering;
     model.Prepare();
     model.ComputeElementMatrices();

@@ -52,7 +52,7 @@ const char* const kHungBeam =
 
 void ExpectHungBeamSinksAsOnePiece(Fem<double>& fem) {
   fem.Iterative = 0;
-  fem.MatrixStorage = 1;
+  fem.MatrixStorage = MatrixStorageProfile;
   AnalysisStaticLineal<double> analysis(&fem);
   ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
   const double sink = -10.0 * 3.0 / (2e8 * 0.01);

@@ -28,9 +28,9 @@ std::vector<std::size_t> RowLengths(const MatrixProfile<double>& profile) {
 
 TEST(MatrixProfile, SkylineHeightsPerStorageKind) {
   const struct {
-    int kind;
+    MatrixStorageKind kind;
     std::vector<std::size_t> lengths;
-  } cases[] = {{1, {1, 0, 3, 2}}, {0, {1, 0, 3, 4}}, {2, {1, 0, 3, 2}}};
+  } cases[] = {{MatrixStorageProfile, {1, 0, 3, 2}}, {MatrixStorageDense, {1, 0, 3, 4}}, {MatrixStorageSparse, {1, 0, 3, 2}}};
   for (const auto& c : cases) {
     MatrixProfile<double> profile;
     profile.Kind = c.kind;
@@ -48,7 +48,7 @@ TEST(MatrixProfile, TermsSitAtTheirColumns) {
   EXPECT_EQ(profile.FirstColumn(3), 2);
   EXPECT_EQ(profile.FirstColumn(1), 2);  // an empty row starts past its diagonal
 
-  profile.Kind = 0;
+  profile.Kind = MatrixStorageDense;
   profile.BuildFromCsr(BuildCsr(FromDense(kPattern), false));
   EXPECT_EQ(profile.Rows[3], (std::vector<double>{0, 0, 2, 6}));
 }

@@ -212,7 +212,7 @@ TEST(SolveIterativeConjugategradient, StorageWithoutAssemblyIsRefused) {
   SymmetricSystem system = FromDense({{2}});
   SolveIterativeConjugategradientCpu<double> solver(SolveContext<double>{});
   LoadSystem(solver, system, 2);
-  solver.Model.MatrixStorage = 3;
+  solver.Model.MatrixStorage = MatrixStorageUnassembled;
   try {
     solver.PrepareSystem();
     FAIL() << "no error";

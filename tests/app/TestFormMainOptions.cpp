@@ -44,7 +44,7 @@ class TestFormMainOptions : public QObject {
     window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
     window.MenuActualizeClick();
     const talu::Fem<double>* fem = window.Model(0);
-    QCOMPARE(fem->MatrixStorage, 1);
+    QCOMPARE(fem->MatrixStorage, talu::MatrixStorageProfile);
     QVERIFY(!fem->Iterative && fem->Renumbering);
     QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, true, false, false}));
     QVERIFY(!window.MenuIterative->isChecked() && window.MenuRenumbering->isChecked());
@@ -53,11 +53,11 @@ class TestFormMainOptions : public QObject {
     window.MenuStorage[2]->trigger();
     window.MenuIterative->trigger();
     QVERIFY(!window.SolverOptionsAutomatic);
-    QCOMPARE(window.Model(0)->MatrixStorage, 2);
+    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageSparse);
     QVERIFY(window.Model(0)->Iterative);
     window.MenuAnalyzeClick();
     QCOMPARE(script.errors, QStringList{});
-    QCOMPARE(window.Model(0)->MatrixStorage, 2);
+    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageSparse);
     QVERIFY(window.Model(0)->Iterative && window.Model(0)->Analysed);
     QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
   }
@@ -72,7 +72,7 @@ class TestFormMainOptions : public QObject {
     window.MenuActualizeClick();
     window.MenuStorage[0]->trigger();
     QCOMPARE(Checks(window.MenuStorage), (QList<bool>{true, false, false, false}));
-    QCOMPARE(window.Model(0)->MatrixStorage, 0);
+    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageDense);
     window.MenuIterative->trigger();
     QVERIFY(window.MenuIterative->isChecked() && window.Model(0)->Iterative);
     window.MenuRenumbering->trigger();
@@ -139,7 +139,7 @@ class TestFormMainOptions : public QObject {
     window.SyncOptionsWithModel(0);
     QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
     QVERIFY(window.MenuIterative->isChecked() && !window.MenuRenumbering->isChecked());
-    QVERIFY(fem->MatrixStorage == 2 && fem->Iterative && !fem->Renumbering && !fem->Meshed);
+    QVERIFY(fem->MatrixStorage == talu::MatrixStorageSparse && fem->Iterative && !fem->Renumbering && !fem->Meshed);
     QVERIFY(RawText(window.ResultsEditor(0)).contains(Q("\xA0\xE1reas  =\xA0" "1")));
 
     window.UpdateControls(0, true);

@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ElementTestSupport.h"
+#include "elements/ElementFactory.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"
 #include "elements/ElementFiniteElasticityPlanestrain.h"
 #include "elements/ElementFiniteElasticityPlanestress.h"
@@ -85,22 +87,13 @@ inline std::string DataErrorOf(const std::function<void()>& action) {
   return "no error";
 }
 
-// A continuum element of the kind and shape, made with the arguments its creators use.
+// A continuum element of the kind and shape, made by the area or volume factory.
 inline std::unique_ptr<ElementFinite<double>> MakeContinuum(int kind, const Shape& shape, int states,
                                                             Element<double>* source = nullptr) {
-  const int n = shape.nodes, d = shape.dimension;
-  switch (kind) {
-    case ElementKindField:
-      return std::make_unique<ElementFiniteField<double>>(n, d, 1, d, states, 0, source);
-    case ElementKindPlaneStress:
-      return std::make_unique<ElementFiniteElasticityPlanestress<double>>(n, 2, 2, 3, states, 1, source);
-    case ElementKindPlaneStrain:
-      return std::make_unique<ElementFiniteElasticityPlanestrain<double>>(n, 2, 2, 4, states, 0, source);
-    case ElementKindAxisymmetric:
-      return std::make_unique<ElementFiniteElasticityAxisymmetric<double>>(n, 2, 2, 4, states, 0, nullptr);
-    default:
-      return std::make_unique<ElementFiniteElasticitySolid<double>>(n, 3, 3, 6, states, 0, source);
-  }
+  auto element = shape.dimension == 2 ? MakeAreaElement<double>(kind, shape.nodes, states, source)
+                                      : MakeVolumeElement<double>(kind, shape.nodes, states, source);
+  if (element == nullptr) throw std::invalid_argument(std::string("no element of this kind in a ") + shape.name);
+  return element;
 }
 
 // Nodes at the images of the reference nodes under map, made in the world and given to the element.

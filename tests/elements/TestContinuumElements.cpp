@@ -432,5 +432,7 @@ TEST(ContinuumElements, PositionFaceFlagsAndMemory) {
   auto plate = MakeContinuum(ElementKindField, ShapeOf(2, 3), 1);
   EXPECT_TRUE(plate->FaceFlags.empty());
   EXPECT_EQ(plate->JacobianDeterminant, 1);
-  EXPECT_EQ(plate->Kind, ElementKindNone);
+  // The constructor leaves the kind to its creator; the factory gives it.
+  EXPECT_EQ(ElementFiniteField<double>(3, 2, 1, 2, 1, 0, nullptr).Kind, ElementKindNone);
+  EXPECT_EQ(plate->Kind, ElementKindField);
 }

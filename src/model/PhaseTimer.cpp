@@ -1,4 +1,4 @@
-#include "analysis/PhaseTimer.h"
+#include "model/PhaseTimer.h"
 
 #include <chrono>
 

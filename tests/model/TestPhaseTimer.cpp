@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/PhaseTimer.h"
+#include "model/PhaseTimer.h"
 
 namespace talu {
 namespace {
