@@ -326,6 +326,24 @@ void ElementFinite<T>::ComputeVolumeMass() {
 }
 
 template <class T>
+void ElementFiniteElasticity<T>::FillPlaneStrainRows(std::size_t shearRow) {
+  const auto& gx = this->GlobalDerivatives.at(0);
+  const auto& gy = this->GlobalDerivatives.at(1);
+  auto& b = this->StrainMatrix;
+  for (std::size_t i = 0; i < gx.size(); ++i) {
+    const std::size_t u = 2 * i, v = u + 1;
+    for (auto& row : b) {
+      row.at(u) = 0;
+      row.at(v) = 0;
+    }
+    b.at(0)[u] = gx[i];
+    b.at(1)[v] = gy[i];
+    b.at(shearRow)[u] = gy[i];
+    b[shearRow][v] = gx[i];
+  }
+}
+
+template <class T>
 void ElementFiniteElasticity<T>::FillIsotropic(SymmetricMatrix<T>& d, T young, T poisson, int shears) {
   ResizeSymmetricMatrix(d, 3 + shears);
   for (auto& row : d) std::fill(row.begin(), row.end(), T(0));

@@ -124,6 +124,10 @@ class ElementFiniteElasticity : public ElementFinite<T> {
   static void FillIsotropic(SymmetricMatrix<T>& d, T young, T poisson, int shears);
   // (s0, s1, s2, shear): sqrt(((s0 - s1)^2 + (s0 - s2)^2 + (s1 - s2)^2 + 6 shear^2) / 2).
   static T VonMisesFourComponents(const std::vector<T>& stress);
+  // The rows of B that the plane kinds share, from the global derivatives of the last
+  // evaluation: d/dx of u in row 0, d/dy of v in row 1, the shear in shearRow; every other row
+  // of a node's two columns is zero.
+  void FillPlaneStrainRows(std::size_t shearRow);
 };
 
 // The strain of the element at the natural point for the displacements u (node after node) and

@@ -71,19 +71,10 @@ void ElementFiniteElasticityAxisymmetric<T>::FillStrainMatrix(T xi, T eta, T) {
   ComputeShapeFunctionsArea(xi, eta, N);
   const bool onAxis = std::abs(r) < AxisRatio * side;
   const auto& gr = this->GlobalDerivatives.at(0);
-  const auto& gz = this->GlobalDerivatives.at(1);
-  auto& b = this->StrainMatrix;
-  for (std::size_t i = 0; i < gr.size(); ++i) {
-    const std::size_t u = 2 * i, w = u + 1;
-    b.at(0).at(u) = gr[i];
-    b[0].at(w) = 0;
-    b.at(1).at(u) = 0;
-    b[1].at(w) = gz[i];
-    b.at(2).at(u) = onAxis ? gr[i] : N.at(i) / r;
-    b[2].at(w) = 0;
-    b.at(3).at(u) = gz[i];
-    b[3].at(w) = gr[i];
-  }
+  this->FillPlaneStrainRows(3);
+  // The hoop strain u / r, or its limit du/dr on the axis.
+  auto& hoop = this->StrainMatrix.at(2);
+  for (std::size_t i = 0; i < gr.size(); ++i) hoop.at(2 * i) = onAxis ? gr[i] : N.at(i) / r;
 }
 
 template <class T>
