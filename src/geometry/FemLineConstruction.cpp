@@ -103,6 +103,7 @@ void Fem<T>::FilletLines(const std::vector<Point<T>*>& points, T radius) {
         (side->AtStart ? linePoints.front() : linePoints.back()) = toTangents ? side->Tangent : corner;
         side->Edge->PrepareGeometry();
       }
+      PointLines.Reset();
     };
     try {
       moveEnds(true);

@@ -23,6 +23,7 @@
 #include "model/MatrixStorage.h"
 #include "model/PhaseTimer.h"
 #include "model/PointGroupIndex.h"
+#include "model/PointLineIndex.h"
 #include "model/PointPlaceIndex.h"
 #include "model/ProgressCallback.h"
 #include "model/ProgressPacer.h"
@@ -166,6 +167,8 @@ class Fem {
   // Points near a place, for FindPoint; the first point-coupling group that holds a point.
   PointPlaceIndex<T> PointPlaces{Points};
   PointGroupIndex<T> PointGroups{CouplingPoints};
+  // The lines holding each point, for the point's degree-of-freedom count (a const query).
+  mutable PointLineIndex<T> PointLines{Lines};
 
   explicit Fem(int tab);
   virtual ~Fem();

@@ -73,7 +73,7 @@ bool IsArticulatedAmong(const Point<T>& point, const LineRange& lines) {
     const bool isLast = !points.empty() && points.back() == &point;
     bool holds = false;
     for (std::size_t i = 0; i < points.size(); ++i)
-      if (points[i] == &point && !(line.Type == LineTypeArc && i == 1)) holds = true;
+      if (points[i] == &point && PointLineIndex<T>::OnCurve(line, i)) holds = true;
     if (!holds || !IsFrame(line.ElementKind)) continue;
     if (!JoinsAt(line.ElementKind, BarJoint::Hinged, isFirst, isLast)) return false;
     if ((line.Type == LineTypePolynomial || line.Type == LineTypeSpline) && !isFirst && !isLast) return false;
@@ -283,7 +283,10 @@ void Fem<T>::CheckData() {
 
 template <class T>
 bool Fem<T>::IsArticulatedPoint(const Point<T>& point) const {
-  return GetDimension() != 3 && IsArticulatedAmong(point, Lines);
+  if (GetDimension() == 3) return false;
+  std::vector<const Line<T>*> holding;
+  for (const std::size_t position : PointLines.LinesHolding(&point)) holding.push_back(Lines[position].get());
+  return IsArticulatedAmong(point, holding);
 }
 
 template <class T>

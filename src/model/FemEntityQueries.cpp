@@ -24,7 +24,7 @@ namespace {
 template <class T>
 bool HoldsOnCurve(const Line<T>& line, const Point<T>* point) {
   for (std::size_t i = 0; i < line.Points.size(); ++i)
-    if (line.Points[i] == point && !(line.Type == LineTypeArc && i == 1)) return true;
+    if (line.Points[i] == point && PointLineIndex<T>::OnCurve(line, i)) return true;
   return false;
 }
 
@@ -116,18 +116,18 @@ int Fem<T>::GetPointDofCount(const Point<T>* point) const {
   const int frame = 3 * dim - 3;
   const int coordinates = static_cast<int>(point->Coordinates.size());
   if (IsArticulatedPoint(*point)) return coordinates;
-  for (const auto& line : Lines) {
-    if (!HoldsOnCurve(*line, point)) continue;
-    if (IsFrame(line->ElementKind)) return frame;
-    if (IsSpring(line->ElementKind) && FirstTwoPointsEqual(*line)) return frame;
+  const std::vector<std::size_t>& holding = PointLines.LinesHolding(point);
+  for (const std::size_t position : holding) {
+    const Line<T>& line = *Lines[position];
+    if (IsFrame(line.ElementKind)) return frame;
+    if (IsSpring(line.ElementKind) && FirstTwoPointsEqual(line)) return frame;
   }
   for (const auto& twin : SemirigidJointPoints)
     if (twin->Number == point->Number) return frame;
   for (const auto& spring : SemirigidJointSprings)
     if (spring->Points.at(0) == point || spring->Points.at(1) == point) return frame;
-  for (const auto& line : Lines)
-    if (HoldsOnCurve(*line, point) && (IsLinkBar(line->ElementKind) || IsSpring(line->ElementKind)))
-      return coordinates;
+  for (const std::size_t position : holding)
+    if (IsLinkBar(Lines[position]->ElementKind) || IsSpring(Lines[position]->ElementKind)) return coordinates;
   if (IsMass(point->ElementKind)) return coordinates;
   return FirstContinuumDofs(*this, [&](const Area<T>& area) { return HoldsOnContour(area, point); });
 }
@@ -193,6 +193,7 @@ void Fem<T>::ResetEntityIndexes() {
   PropertyNumbers.Reset();
   PointPlaces.Reset();
   PointGroups.Reset();
+  PointLines.Reset();
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "TestFemMeshModel.h"
+#include "elements/ElementKinds.h"
 
 using namespace talu;
 using testing_support::ModelTest;
@@ -200,3 +201,31 @@ TEST_F(EntityQueries, SpringLinesWithAndWithoutLength) {
 }
 
 }  // namespace
+
+// The count asks only the lines that hold the point, and sees every change of them: lines added,
+// ends moved by a fillet, a line taken away.
+TEST_F(EntityQueries, DegreesOfFreedomAtPointsFollowTheirLines) {
+  Point<double>* a = AddPoint(1, {0, 0});
+  Point<double>* corner = AddPoint(2, {4, 0});
+  Point<double>* b = AddPoint(3, {4, 4});
+  AddLine(1, ElementKindRigid, {a, corner});
+  EXPECT_EQ(fem->GetPointDofCount(corner), 3);
+  EXPECT_EQ(fem->GetPointDofCount(b), 0);
+  AddLine(2, ElementKindRigid, {corner, b});
+  EXPECT_EQ(fem->GetPointDofCount(b), 3);
+
+  fem->Lines.push_back(std::make_unique<LineArc<double>>());
+  fem->Lines.back()->Number = 3;
+  fem->Lines.back()->ElementKind = ElementKindRigid;
+  fem->FilletLines({corner}, 1.0);
+  EXPECT_EQ(fem->GetPointDofCount(corner), 0);  // the corner is cut away, and the arc's centre
+  const Line<double>& arc = *fem->Lines.back();
+  EXPECT_EQ(fem->GetPointDofCount(arc.Points.at(1)), 0);
+  EXPECT_EQ(fem->GetPointDofCount(arc.Points.at(0)), 3);
+  EXPECT_EQ(fem->GetPointDofCount(arc.Points.at(2)), 3);
+
+  fem->Lines.pop_back();
+  fem->Lines.pop_back();
+  EXPECT_EQ(fem->GetPointDofCount(b), 0);
+  EXPECT_EQ(fem->GetPointDofCount(a), 3);
+}
