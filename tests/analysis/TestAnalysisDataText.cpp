@@ -138,16 +138,29 @@ TEST(DataText, PortalOnASpringWithAPointMass) {
 
 namespace {
 
-// Reads and meshes text; the driver's closing text of the mesh phase.
+// Reads and meshes text; the driver's closing text of the mesh phase, or the message of the
+// error that stopped it.
 std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
   static std::string* closing;
   std::string meshed;
   closing = &meshed;
-  fem.ReadData(text);
-  fem.Mesh([](int, const std::string& t, int, bool) {
-    if (t.rfind("Finalizado mallado (", 0) == 0) *closing = t;
-  });
+  try {
+    fem.ReadData(text);
+    fem.Mesh([](int, const std::string& t, int, bool) {
+      if (t.rfind("Finalizado mallado (", 0) == 0) *closing = t;
+    });
+  } catch (const Error<std::string>& error) {
+    return error.message;
+  }
   return meshed;
+}
+
+// Solves every state of a meshed model by the profile Cholesky; true when the analysis failed.
+bool AnalyseByProfileCholesky(Fem<double>& fem) {
+  fem.Iterative = 0;
+  fem.MatrixStorage = MatrixStorageProfile;
+  AnalysisStaticLineal<double> analysis(&fem);
+  return analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
 }
 
 const std::string kBeamRecords =
@@ -164,18 +177,10 @@ TEST(DataText, BeamMeshedIntoTheDivisionsOfItsLine) {
                              "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 LIBRE\r\n2 0 LIBRE 0 LIBRE\r\n"
                              "CARGAS_GLOBALES_LÍNEAS\r\n1 1 UNIFORME 0 -3\r\n";
     Fem<double> fem(0);
-    std::string closing;
-    try {
-      closing = ReadAndMesh(fem, text);
-    } catch (const Error<std::string>& error) {
-      FAIL() << error.message;
-    }
+    const std::string closing = ReadAndMesh(fem, text);
     EXPECT_EQ(closing, "Finalizado mallado (nod = " + std::to_string(n + 1) + ", ele = " + std::to_string(n) +
                            ", gdl = " + std::to_string(3 * (n + 1)) + ")");
-    fem.Iterative = 0;
-    fem.MatrixStorage = MatrixStorageProfile;
-    AnalysisStaticLineal<double> analysis(&fem);
-    ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+    ASSERT_FALSE(AnalyseByProfileCholesky(fem));
     const Line<double>& beam = *fem.Lines[0];
     ASSERT_EQ(beam.Nodes.size(), static_cast<std::size_t>(n + 1));
     const Node<double>& middle = *beam.Nodes[static_cast<std::size_t>(n / 2)];
@@ -194,19 +199,11 @@ TEST(DataText, SpacingRatioGradesTheNodes) {
                            "MALLADO_LÍNEAS\r\n1 3 4\r\n"
                            "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\nCARGAS_GLOBALES_PUNTOS\r\n2 1 0 -10 0\r\n";
   Fem<double> fem(0);
-  std::string closing;
-  try {
-    closing = ReadAndMesh(fem, text);
-  } catch (const Error<std::string>& error) {
-    FAIL() << error.message;
-  }
+  const std::string closing = ReadAndMesh(fem, text);
   EXPECT_EQ(closing, "Finalizado mallado (nod = 4, ele = 3, gdl = 12)");
   EXPECT_DOUBLE_EQ(fem.Points[0]->Size, 7.0 / 3 / 2);
   EXPECT_DOUBLE_EQ(fem.Points[1]->Size, 7.0 / 3 / 2);
-  fem.Iterative = 0;
-  fem.MatrixStorage = MatrixStorageProfile;
-  AnalysisStaticLineal<double> analysis(&fem);
-  ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+  ASSERT_FALSE(AnalyseByProfileCholesky(fem));
   const double p = -10, length = 7, ei = 2e8 * 1e-4;
   const Line<double>& bar = *fem.Lines[0];
   ASSERT_EQ(bar.Nodes.size(), 4u);
@@ -236,18 +233,10 @@ TEST(DataText, ColumnOnARotationalBaseSpring) {
       "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n"
       "CARGAS_GLOBALES_PUNTOS\r\n2 1 10 0 0\r\n";
   Fem<double> fem(0);
-  std::string closing;
-  try {
-    closing = ReadAndMesh(fem, text);
-  } catch (const Error<std::string>& error) {
-    FAIL() << error.message;
-  }
+  const std::string closing = ReadAndMesh(fem, text);
   // Three nodes of three DOFs, the foot's two translations shared with the support's.
   EXPECT_EQ(closing, "Finalizado mallado (nod = 3, ele = 2, gdl = 7)");
-  fem.Iterative = 0;
-  fem.MatrixStorage = MatrixStorageProfile;
-  AnalysisStaticLineal<double> analysis(&fem);
-  ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+  ASSERT_FALSE(AnalyseByProfileCholesky(fem));
   const double p = 10, height = 3, ei = 2e8 * 1e-4, k = 5000;
   const Node<double>& support = *fem.Points[0]->Node;
   const Node<double>& tip = *fem.Points[1]->Node;
@@ -275,11 +264,7 @@ TEST(DataText, LoadBeyondTheRangeOfResults) {
                            "CARGAS_GLOBALES_PUNTOS\r\n2 1 0 -1e308 0\r\n";
   for (char iterative : {0, 1}) {
     Fem<double> fem(0);
-    try {
-      ReadAndMesh(fem, text);
-    } catch (const Error<std::string>& error) {
-      FAIL() << error.message;
-    }
+    ASSERT_EQ(ReadAndMesh(fem, text).rfind("Finalizado mallado (", 0), 0u);
     fem.Iterative = iterative;
     fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
     AnalysisStaticLineal<double> analysis(&fem);
