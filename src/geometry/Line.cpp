@@ -109,6 +109,15 @@ void Line<T>::RefuseCoincidentPoints(std::size_t first, std::size_t second) cons
 }
 
 template <class T>
+bool Line<T>::FirstTwoPointsEqual() const {
+  const auto& a = Points.at(0)->Coordinates;
+  const auto& b = Points.at(1)->Coordinates;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b.at(i))) return false;
+  return true;
+}
+
+template <class T>
 void Line<T>::ThrowCoincidentPoints(std::size_t first, std::size_t second) const {
   throw Error<std::string>(ErrorCodeData, "Error en datos: Línea [", Number, "] con puntos coincidentes [",
                            Points.at(first)->Number, " y ", Points.at(second)->Number, "]");

@@ -98,6 +98,9 @@ class Line {
   // 1e-6 in every coordinate. The same object twice is left alone: the Gmsh import makes such
   // degenerate lines and removes them itself.
   void RefuseCoincidentPoints(std::size_t first, std::size_t second) const;
+  // Whether the first two points stand exactly at one place: a spring between them joins
+  // rotations too.
+  bool FirstTwoPointsEqual() const;
 
   // Natural coordinates of the nodes from Divisions, SpacingRatio and RequiredPositions.
   void PlaceNodesByDivisions(int order, std::vector<T>& out);

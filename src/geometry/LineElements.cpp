@@ -9,26 +9,12 @@
 
 namespace talu {
 
-namespace {
-
-// A spring between two points at one place make a rotational joint.
-template <class T>
-bool FirstPointsCoincide(const std::vector<Point<T>*>& points) {
-  const auto& a = points.at(0)->Coordinates;
-  const auto& b = points.at(1)->Coordinates;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(a[i] == b.at(i))) return false;
-  return true;
-}
-
-}  // namespace
-
 template <class T>
 int Line<T>::MeshElements(NodeOwnerList<T>& nodes, ElementOwnerList<T>& elements, int states) {
   if (!IsLineKind(ElementKind))
     throw Error<std::string>(ErrorCodeData, "Error en datos: Línea [", Number, "] con tipo de elemento incorrecto");
   const int d = Dimension();
-  const bool coincident = IsSpring(ElementKind) && FirstPointsCoincide(Points);
+  const bool coincident = IsSpring(ElementKind) && FirstTwoPointsEqual();
   // The nodes of a link hold the d components of its displacement results; a spring's none.
   if (IsLinkBar(ElementKind))
     MeshNodes(nodes, d, d, states, 1, ElementOrder);

@@ -29,15 +29,6 @@ bool HoldsOnCurve(const Line<T>& line, const Point<T>* point) {
 }
 
 template <class T>
-bool FirstTwoPointsEqual(const Line<T>& line) {
-  const auto& a = line.Points.at(0)->Coordinates;
-  const auto& b = line.Points.at(1)->Coordinates;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!(a[i] == b.at(i))) return false;
-  return true;
-}
-
-template <class T>
 bool Bounds(const Area<T>& area, const Line<T>* line) {
   return std::find(area.Lines.begin(), area.Lines.end(), line) != area.Lines.end();
 }
@@ -92,7 +83,7 @@ bool Fem<T>::HasMechanicalElements() const {
 template <class T>
 bool Fem<T>::HasSpringLines(bool checkLength) const {
   return std::any_of(Lines.begin(), Lines.end(), [&](const auto& line) {
-    return IsSpring(line->ElementKind) && (!checkLength || !FirstTwoPointsEqual(*line));
+    return IsSpring(line->ElementKind) && (!checkLength || !line->FirstTwoPointsEqual());
   });
 }
 
@@ -120,7 +111,7 @@ int Fem<T>::GetPointDofCount(const Point<T>* point) const {
   for (const std::size_t position : holding) {
     const Line<T>& line = *Lines[position];
     if (IsFrame(line.ElementKind)) return frame;
-    if (IsSpring(line.ElementKind) && FirstTwoPointsEqual(line)) return frame;
+    if (IsSpring(line.ElementKind) && line.FirstTwoPointsEqual()) return frame;
   }
   for (const auto& twin : SemirigidJointPoints)
     if (twin->Number == point->Number) return frame;
