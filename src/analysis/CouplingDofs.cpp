@@ -97,7 +97,7 @@ void MergePointGroup(LineCoupling<T>& group) {
 
 // A group of lines or areas: per coupled position, every active node takes the highest number any of
 // them holds, each numbering on its own, so a DOF without equation (-1) never wins over one with.
-template <class Group, class Member>
+template <class T, class Group, class Member>
 void MergeEntityGroup(Group& group, const std::vector<Member*>& members, const char* unmeshedGroup,
                       const char* unmeshedMember) {
   if (group.CoupledDofs.empty()) return;
@@ -107,7 +107,8 @@ void MergeEntityGroup(Group& group, const std::vector<Member*>& members, const c
     for (const Member* member : members)
       if (member->ElementNodes.empty()) throw Error<std::string>(ErrorCodeData, unmeshedMember, member->Number, "]");
   }
-  group.MeshNodes(0, 0, 0, 0, 0, false, nullptr, 0);
+  NodeOwnerList<T> noNewNodes;
+  group.MeshNodes(noNewNodes, 0, 0, 0, 0, 0, false, nullptr, 0);
   for (const int d : group.CoupledDofs) {
     const auto k = static_cast<std::size_t>(d);
     int solution = -1073741823;
@@ -134,10 +135,10 @@ void Fem<T>::CoupleDofs(ProgressCallback callback) {
   if (callback != nullptr) callback(ProgressId, "Acoplando grados de libertad", 1, false);
   for (const auto& group : CouplingPoints) MergePointGroup(*group);
   for (const auto& group : CouplingLines)
-    MergeEntityGroup(*group, group->Lines, "Error en datos: Acoplamiento en área no mallada [",
+    MergeEntityGroup<T>(*group, group->Lines, "Error en datos: Acoplamiento en área no mallada [",
                      "Error en datos: Acoplamiento en línea no mallada [");
   for (const auto& group : CouplingAreas)
-    MergeEntityGroup(*group, group->Areas, "Error en datos: Acoplamiento en volumen no mallado [",
+    MergeEntityGroup<T>(*group, group->Areas, "Error en datos: Acoplamiento en volumen no mallado [",
                      "Error en datos: Acoplamiento en área no mallada [");
   CloseNumberingGaps(*this);
   if (callback != nullptr) callback(ProgressId, "Acoplados grados de libertad", 0, false);

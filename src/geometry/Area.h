@@ -1,17 +1,26 @@
-// The abstract design area: a surface bounded by lines, with the element kind the data gives it and,
-// once meshed, references to its nodes and the node lists of its mesh cells. The meshers of the
-// concrete areas place the nodes; this base only holds what every area keeps.
+// The abstract design area: a surface bounded by lines and parametrised by natural coordinates
+// (u, v) in [-1, 1]^2, with what the data gives it and, once meshed, references to its nodes and
+// elements. The concrete areas place the nodes and answer the geometric questions; this base holds
+// what every area keeps and turns the mesh cells into continuum elements.
+//
+// Contour form: Lines holds every contour, contour after contour, the outer boundary first. After
+// the area's preparation each line's NormalLeft says it is travelled from its last point to its
+// first, and LoopMark marks the first line of every further contour (a hole).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "geometry/Point.h"
+#include "model/MatrixHelpers.h"
 #include "model/ProgressCallback.h"
 
 namespace talu {
 
 template <class T>
 class Line;
+template <class T>
+class Element;
 
 enum AreaMeshKind : int {
   AreaMeshCoupling = 0,
@@ -26,28 +35,67 @@ class Area {
   static constexpr int UnsetNumber = Point<T>::UnsetNumber;
 
   int Number = UnsetNumber;  // negative: the area's elements are not shown
+  int GmshTag = UnsetNumber;
   int MeshKind;
   int ElementKind = 0;  // 0 none, 14 field, 15 plane stress, 16 plane strain, 17 axisymmetric
-  T MeshSize = Point<T>::UnsetSize;  // element size the data gives, or none
-  bool OnContour = false;
-  std::vector<Line<T>*> Lines;  // boundary lines; of a coupling group, the coupled lines
-  std::vector<Node<T>*> Nodes;  // owned by the model's node list
+  int ElementOrder = 1;
+  int Curvature = 0;         // 0 plane, 1 single, 2 double curvature
+  int CoordinatePlane = -1;  // the coordinate (0 x, 1 y, 2 z) constant over a plane area in space
+  bool Triangles = false;
+  bool NormalDirect = false;  // the parametrisation's normal is the area's own (else reversed)
+  bool OnContour = false;     // toggled by every volume the area bounds
+  bool IdenticalElements = false;  // elements alike: their matrices are computed once and shared
+  bool PolynomialLines = true;     // every line is polynomial
+  bool ElementByNodes = false;     // the area stands for one finite element given by its nodes
+  T Size = Point<T>::UnsetSize;    // mesh size, or none
+  bool CollectEdgePositions = false;  // loads may give distances along its sides
+  ::talu::Material<T>* Material = nullptr;
+  std::vector<PropertySet<T>*> PropertySets;
+  std::vector<Line<T>*> Lines;  // the contours; of a coupling group, the coupled lines
+  std::vector<std::vector<T>> PrescribedValues;  // per load state
+  std::vector<std::vector<char>> PrescribedFlags;
+  std::vector<char> PrescribedLocal;
+  std::vector<std::vector<T>> Accelerations;  // per load state
+  std::vector<Node<T>*> Nodes;                // owned by the model's node list
+  std::vector<Element<T>*> Elements;          // in mesh-cell order, owned by the model's element list
   std::vector<std::vector<Node<T>*>> ElementNodes;  // per mesh cell, in the element's node order
-  std::vector<std::vector<T>> Accelerations;         // per load state
+  std::vector<std::vector<std::vector<T>>> ElementLoadWork;  // per load state and element
 
   Area(const Area&) = delete;
   Area& operator=(const Area&) = delete;
   virtual ~Area() = default;
 
-  // Creates or gathers the area's nodes into Nodes and ElementNodes.
-  virtual void MeshNodes(int dofs, int results, int states, int properties, int order, bool triangles,
-                         ProgressCallback callback, int progressId) = 0;
-  // The unit normal at (u, v), or at point when one is given; lineIndex -1 names no contour line.
+  // Has the subclass place the nodes, then makes one continuum element of the area's kind per mesh
+  // cell; new nodes and elements go to the model's owner lists. Progress is told in plane models.
+  void MeshElements(NodeOwnerList<T>& nodes, std::vector<std::unique_ptr<Element<T>>>& elements, int states,
+                    ProgressCallback callback, int progressId);
+  // Creates or gathers the area's nodes into Nodes and ElementNodes, with their property values.
+  virtual void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
+                         bool triangles, ProgressCallback callback, int progressId) = 0;
+  // Settles the contour form of the lines once they are given; check asks for the contour errors.
+  virtual void PrepareGeometry(int /*check*/) {}
+  virtual void ComputePosition(T u, T v, std::vector<T>& point) const = 0;
+  // Rows: the two tangent directions and the normal direction at (u, v), or at point when given.
+  virtual void ComputeAxes(T u, T v, DenseMatrix<T>& axes, const std::vector<T>& point, bool flag) const = 0;
+  // The unit normal at (u, v), or at point when one is given; lineIndex names the contour line the
+  // point lies on (-1 none).
   virtual void ComputeNormal(T u, T v, std::vector<T>& normal, const std::vector<T>& point, bool flag,
                              int lineIndex) const = 0;
 
+  // Contour form for the plane: lines put into contour order, the outer boundary counter-clockwise
+  // first and the holes clockwise after it. OrientContours leaves what it cannot put right;
+  // CheckFreeContours refuses a hole inside a hole or a contour outside the outer boundary.
+  void OrientContours();
+  void CheckFreeContours();
+  // Every vertex of the lines [vertexFirst, vertexEnd) lies inside the closed chain [chainFirst,
+  // chainEnd) of Lines.
+  bool ContourEnclosesVertices(int chainFirst, int chainEnd, int vertexFirst, int vertexEnd) const;
+
  protected:
   explicit Area(int meshKind) : MeshKind(meshKind) {}
+
+  // Coordinates of the model: those of the first point of the first line (0 without one).
+  int Dimension() const;
 };
 
 }  // namespace talu

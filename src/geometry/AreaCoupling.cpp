@@ -6,7 +6,7 @@
 namespace talu {
 
 template <class T>
-void AreaCoupling<T>::MeshNodes(int, int, int, int, int, bool, ProgressCallback, int) {
+void AreaCoupling<T>::MeshNodes(NodeOwnerList<T>&, int, int, int, int, int, bool, ProgressCallback, int) {
   if (!this->Nodes.empty()) return;
   GatherDistinctNodes(this->Lines, this->Nodes);
 }

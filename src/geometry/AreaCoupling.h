@@ -16,9 +16,12 @@ class AreaCoupling : public Area<T> {
   std::vector<int> CoupledDofs;  // positions in each node's degrees of freedom, as the row named them
 
   // Gathers the lines' nodes once (arguments unused); makes no node.
-  void MeshNodes(int dofs, int results, int states, int properties, int order, bool triangles,
-                 ProgressCallback callback, int progressId) override;
-  void ComputeNormal(T, T, std::vector<T>&, const std::vector<T>&, bool, int) const override {}  // a group has no normal
+  void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
+                 bool triangles, ProgressCallback callback, int progressId) override;
+  // A group has no shape.
+  void ComputePosition(T, T, std::vector<T>&) const override {}
+  void ComputeAxes(T, T, DenseMatrix<T>&, const std::vector<T>&, bool) const override {}
+  void ComputeNormal(T, T, std::vector<T>&, const std::vector<T>&, bool, int) const override {}
 };
 
 }  // namespace talu

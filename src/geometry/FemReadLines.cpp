@@ -202,7 +202,7 @@ void Fem<T>::ReadFilletLine(std::istream& stream, int number) {
   for (std::size_t i = 0; i + 1 < Lines.size(); ++i) {
     const Line<T>& other = *Lines[i];
     if (other.Points.empty() || (other.Points.front() != corner && other.Points.back() != corner)) continue;
-    if (!IsStraight(other))
+    if (!other.IsStraight())
       throw Raise(ErrorCodeData, "Error en datos: Línea radio de acuerdo [", number, "] con punto [", pointNumber,
                   "] con alguna línea no recta [", other.Number, "]");
     ++meeting;

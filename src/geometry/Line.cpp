@@ -5,6 +5,7 @@
 
 #include "geometry/Area.h"
 #include "model/Error.h"
+#include "model/MatrixHelpers.h"
 
 namespace talu {
 
@@ -23,7 +24,45 @@ void KeepClosest(const std::vector<Node<T>*>& nodes, std::size_t first, std::siz
   }
 }
 
+// Distance of p from the line through a along the chord c (of length |c| > 0): the planar cross
+// product for two coordinates, the norm of the spatial one for three.
+template <class T>
+T DistanceFromChord(const std::vector<T>& a, const std::vector<T>& p, const std::vector<T>& c, T chord) {
+  std::vector<T> d(a.size());
+  for (std::size_t k = 0; k < a.size(); ++k) d[k] = p.at(k) - a[k];
+  if (d.size() == 2) return std::fabs(d[0] * c[1] - d[1] * c[0]) / chord;
+  return CrossProductNorm(d, c) / chord;
+}
+
 }  // namespace
+
+template <class T>
+bool Line<T>::IsStraight() const {
+  if (Type == LineTypePolynomial && Points.size() == 2) return true;
+  if (Type == LineTypeSpline && Points.size() <= 2) return true;
+  const bool shaped = (Type == LineTypePolynomial && Points.size() == 3) || Type == LineTypeSpline;
+  if (!shaped) return false;
+  const auto& a = Points.front()->Coordinates;
+  std::vector<T> c(a.size());
+  for (std::size_t k = 0; k < a.size(); ++k) c[k] = Points.back()->Coordinates.at(k) - a[k];
+  const T chord = Norm(c);
+  // A closed line has no chord to be straight along; NaN passes no bound.
+  if (!(chord > 0)) return false;
+  // The bound is absolute: a polynomial line must lie strictly within it, a spline may touch it.
+  for (std::size_t i = 1; i + 1 < Points.size(); ++i) {
+    const T distance = DistanceFromChord(a, Points[i]->Coordinates, c, chord);
+    if (!(Type == LineTypeSpline ? distance <= T(0.001) : distance < T(0.001))) return false;
+  }
+  return true;
+}
+
+template <class T>
+bool Line<T>::IsCircularArc() const {
+  if (Type != LineTypeArc || Points.size() != 3) return false;
+  const T start = Distance(Points[0]->Coordinates, Points[1]->Coordinates);
+  const T end = Distance(Points[2]->Coordinates, Points[1]->Coordinates);
+  return std::fabs(start / end - 1) < T(0.001);
+}
 
 template <class T>
 Node<T>* Line<T>::FindNodeAt(T xi) const {

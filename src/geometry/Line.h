@@ -87,6 +87,12 @@ class Line {
   virtual void ComputeNormal(T xi, std::vector<T>& out) const = 0;
   virtual void PrepareGeometry() {}
 
+  // Geometrically straight: two polynomial points; a third, or a spline's inner points, within 0.001
+  // (absolute) of the chord. Arcs and closed lines (no chord) never are.
+  bool IsStraight() const;
+  // An arc whose start and end radii agree within 0.001 relative.
+  bool IsCircularArc() const;
+
   // The node at xi of a meshed line (the closest interior one), or null.
   ::talu::Node<T>* FindNodeAt(T xi) const;
   // The unit normal at xi: from the normal's angle in the plane, from the contour areas in space.

@@ -6,7 +6,7 @@
 namespace talu {
 
 template <class T>
-void VolumeCoupling<T>::MeshNodes(int, int, int, int, int, bool, ProgressCallback, int) {
+void VolumeCoupling<T>::MeshNodes(NodeOwnerList<T>&, int, int, int, int, int, bool, ProgressCallback, int) {
   if (!this->Nodes.empty()) return;
   GatherDistinctNodes(this->Areas, this->Nodes);
 }

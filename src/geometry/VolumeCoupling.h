@@ -16,8 +16,9 @@ class VolumeCoupling : public Volume<T> {
   std::vector<int> CoupledDofs;  // positions in each node's degrees of freedom, as the row named them
 
   // Gathers the areas' nodes once (arguments unused); makes no node.
-  void MeshNodes(int dofs, int results, int states, int properties, int order, bool tetrahedra,
-                 ProgressCallback callback, int progressId) override;
+  void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
+                 bool tetrahedra, ProgressCallback callback, int progressId) override;
+  void ComputePosition(T, T, T, std::vector<T>&) const override {}  // a group has no shape
 };
 
 }  // namespace talu

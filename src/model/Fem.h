@@ -239,6 +239,45 @@ class Fem {
   // lines that end there, and those lines are shortened to the tangent points.
   void FilletLines(const std::vector<Point<T>*>& points, T radius);
 
+  // Plane and solid geometry built by the program. Every point, line and area a builder needs is
+  // found or made through FindPoint, FindLine and FindArea, so that new geometry shares what it
+  // meets. The area or volume being built is the last of Areas or Volumes.
+  // The first area with exactly these lines, in any order; made as a prepared mapped area when asked.
+  Area<T>* FindArea(const std::vector<Line<T>*>& lines, bool create);
+  Volume<T>* FindVolume(const std::vector<Area<T>*>& areas);
+  // A two-point list A, B becomes A, P, B when a point P of the model lies at their middle.
+  void InsertExistingMidPoint(std::vector<Point<T>*>& points);
+  // A three-point list drops a middle point far from the middle that only one line uses.
+  void DropOffCentreMiddlePoint(std::vector<Point<T>*>& points);
+  // Takes the line out of the operands and of the newest area, and deletes it unless another area
+  // holds it.
+  void RemoveLine(Line<T>* line, const std::vector<Area<T>*>& operands);
+  // Deletes the point unless an area other than the operands and the newest one uses it.
+  void DeleteUnusedPoint(Point<T>* point, const std::vector<Area<T>*>& operands);
+  void DeleteArea(Area<T>* area);
+  void CreateAreaTriangle(const std::vector<T>& coordinates);
+  void CreateAreaQuadrangle(const std::vector<T>& coordinates);
+  void CreateAreaRectangle(const std::vector<T>& corner, const std::vector<T>& sizes);
+  void CreateVolumeBlock(const std::vector<T>& corner, const std::vector<T>& sizes);
+  void CreateAreaPolygon(const std::vector<T>& centre, T radius, T startAngle, int sides);
+  void CreateAreaCircle(const std::vector<T>& centre, T radius);
+  // The crossing of two straight lines or circular arcs of a plane model into point[0..1].
+  bool IntersectLines(const Line<T>& a, const Line<T>& b, std::vector<T>& point) const;
+  // Cuts the contour lines of different areas at their crossings; true when a line that had to be
+  // cut is of a kind that cannot be.
+  bool SplitIntersectingLines(const std::vector<Area<T>*>& areas);
+  bool SplitLine(Area<T>& area, Line<T>& line, Point<T>* point);
+  // At the end of an areas section of a plane model built by the program.
+  void ResolveAreaIntersections();
+  bool IsPointInArea(const std::vector<T>& point, const Area<T>& area, bool onBoundary);
+  void CreateAreaUnion(const std::vector<Area<T>*>& operands);
+  void CreateAreaDifference(const std::vector<Area<T>*>& operands);
+  void CreateAreaIntersection(const std::vector<Area<T>*>& operands);
+  // The newest area becomes the source area with the corners rounded by arcs of the radius.
+  void FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, T radius);
+  // The newest volume becomes the mapped volume the base area sweeps along the path line.
+  void CreateVolumeExtrusionAlongLine(Area<T>& base, Line<T>& path);
+
   // Element assignment of points and lines.
   virtual bool ReadElements(std::istream& stream, std::string& word);
   // Makes the bar end *end a semi-rigid joint: a twin point that shares its translations, joined
@@ -272,11 +311,6 @@ class Fem {
   bool IsPointOnLine(const Point<T>& point, const Line<T>& line, bool endsIncluded) const;
   static bool IsPointOnSegment(T px, T py, T ax, T ay, T bx, T by, bool endsIncluded);
   static bool IsPointOnArc(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, bool endsIncluded);
-  // A polynomial line of 2 points or 3 collinear ones (1e-6 relative), or a spline on its chord
-  // (0.001 relative).
-  static bool IsStraight(const Line<T>& line);
-  // An arc whose start and end radii agree within 0.001 relative.
-  static bool IsCircularArc(const Line<T>& line);
   T ComputeBoundingDiagonal() const;
   int GetModelDofCount() const;
   virtual bool HasLinkBars() const;

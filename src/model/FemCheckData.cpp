@@ -119,7 +119,7 @@ std::optional<Box2> OverlapBox(const Line<T>& line) {
   constexpr double reach = 1e7;
   const Box2 plane{-infinity, infinity, -infinity, infinity};
   const auto tolerance = [](double size) { return 1e-6 * std::max(1.0, 4 * size); };
-  if (Fem<T>::IsStraight(line)) {
+  if (line.IsStraight()) {
     const auto& a = line.Points.front()->Coordinates;
     const auto& b = line.Points.back()->Coordinates;
     const double ax = a.at(0), ay = a.at(1), bx = b.at(0), by = b.at(1);
@@ -131,7 +131,7 @@ std::optional<Box2> OverlapBox(const Line<T>& line) {
     return Box2{std::min(ax, bx) - margin, std::max(ax, bx) + margin, std::min(ay, by) - margin,
                 std::max(ay, by) + margin};
   }
-  if (!Fem<T>::IsCircularArc(line)) return std::nullopt;
+  if (!line.IsCircularArc()) return std::nullopt;
   const auto& s = line.Points[0]->Coordinates;
   const auto& c = line.Points[1]->Coordinates;
   const auto& e = line.Points[2]->Coordinates;
@@ -296,8 +296,8 @@ bool Fem<T>::IsCouplingAtRigidEnd(const LineCoupling<T>& group) const {
 
 template <class T>
 bool Fem<T>::AreLinesOverlapping(const Line<T>& a, const Line<T>& b) const {
-  const bool straight = IsStraight(a) && IsStraight(b);
-  if (!straight && !(IsCircularArc(a) && IsCircularArc(b))) return false;
+  const bool straight = a.IsStraight() && b.IsStraight();
+  if (!straight && !(a.IsCircularArc() && b.IsCircularArc())) return false;
   const Point<T>& a0 = *a.Points.front();
   const Point<T>& a1 = *a.Points.back();
   const Point<T>& b0 = *b.Points.front();
@@ -310,7 +310,7 @@ bool Fem<T>::AreLinesOverlapping(const Line<T>& a, const Line<T>& b) const {
     if (IsPointOnLine(*candidate, a, true) && IsPointOnLine(*candidate, b, true)) ++count;
   if (count >= 3) return true;
   if (count < 2) return false;
-  if (candidates.size() == 2 && !IsStraight(a)) return Coincide(a0, b0);
+  if (candidates.size() == 2 && !a.IsStraight()) return Coincide(a0, b0);
   return true;
 }
 
@@ -318,12 +318,12 @@ template <class T>
 bool Fem<T>::IsPointOnLine(const Point<T>& point, const Line<T>& line, bool endsIncluded) const {
   if (GetDimension() == 3) return false;
   const auto& p = point.Coordinates;
-  if (IsStraight(line)) {
+  if (line.IsStraight()) {
     const auto& a = line.Points.front()->Coordinates;
     const auto& b = line.Points.back()->Coordinates;
     return IsPointOnSegment(p.at(0), p.at(1), a.at(0), a.at(1), b.at(0), b.at(1), endsIncluded);
   }
-  if (IsCircularArc(line)) {
+  if (line.IsCircularArc()) {
     const auto& s = line.Points.at(0)->Coordinates;
     const auto& c = line.Points.at(1)->Coordinates;
     const auto& e = line.Points.at(2)->Coordinates;
@@ -387,41 +387,6 @@ bool Fem<T>::IsPointOnArc(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, bool e
   return endsIncluded ? -t < s && s < 1 + t : t < s && s < 1 - t;
 }
 
-template <class T>
-bool Fem<T>::IsStraight(const Line<T>& line) {
-  const auto& points = line.Points;
-  if (line.Type == LineTypePolynomial && points.size() == 2) return true;
-  if (!(line.Type == LineTypePolynomial && points.size() == 3) && line.Type != LineTypeSpline) return false;
-  if (points.size() < 2) return false;
-  const auto& a = points.front()->Coordinates;
-  const auto& b = points.back()->Coordinates;
-  T chord = 0;
-  for (std::size_t j = 0; j < a.size(); ++j) chord += (b.at(j) - a[j]) * (b.at(j) - a[j]);
-  chord = std::sqrt(chord);
-  // Three polynomial points must be collinear; a spline may bend within drawing accuracy.
-  const T tolerance = line.Type == LineTypePolynomial ? T(1e-6) : T(0.001);
-  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-    const auto& p = points[i]->Coordinates;
-    // Distance of p from the chord: the part of a->p across the chord direction.
-    T along = 0;
-    for (std::size_t j = 0; j < a.size(); ++j) along += (p.at(j) - a[j]) * (b.at(j) - a[j]);
-    along = chord > 0 ? along / chord : 0;
-    T squares = 0;
-    for (std::size_t j = 0; j < a.size(); ++j) squares += (p.at(j) - a[j]) * (p.at(j) - a[j]);
-    const T across = std::sqrt(std::max<T>(squares - along * along, 0));
-    if (across > tolerance * chord) return false;
-  }
-  return true;
-}
-
-template <class T>
-bool Fem<T>::IsCircularArc(const Line<T>& line) {
-  if (line.Type != LineTypeArc || line.Points.size() != 3) return false;
-  const auto radius = [&](std::size_t i) { return Distance(*line.Points[i], *line.Points[1]); };
-  const T r1 = radius(0);
-  return std::fabs(radius(2) - r1) <= 0.001 * r1;
-}
-
 template void Fem<double>::CheckData();
 template bool Fem<double>::IsArticulatedPoint(const Point<double>&) const;
 template bool Fem<double>::IsCouplingAtRigidEnd(const LineCoupling<double>&) const;
@@ -429,7 +394,5 @@ template bool Fem<double>::AreLinesOverlapping(const Line<double>&, const Line<d
 template bool Fem<double>::IsPointOnLine(const Point<double>&, const Line<double>&, bool) const;
 template bool Fem<double>::IsPointOnSegment(double, double, double, double, double, double, bool);
 template bool Fem<double>::IsPointOnArc(double, double, double, double, double, double, double, double, bool);
-template bool Fem<double>::IsStraight(const Line<double>&);
-template bool Fem<double>::IsCircularArc(const Line<double>&);
 
 }  // namespace talu

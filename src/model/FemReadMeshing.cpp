@@ -143,7 +143,7 @@ bool Fem<T>::ReadMeshing(std::istream& stream, std::string& word) {
       break;
     case SectionAreas:
       ReadEntityRows<Area<T>>(stream, prefix, section->ListWords, section->MissingValues, Areas,
-                              [&](Area<T>& area) { values.ReadSize(area.Number, area.MeshSize); });
+                              [&](Area<T>& area) { values.ReadSize(area.Number, area.Size); });
       break;
   }
   return true;

@@ -97,10 +97,10 @@ template <class T>
 bool LocatePointOnLine(const Fem<T>& fem, const Point<T>& point, const Line<T>& line, T& t) {
   if (fem.GetDimension() == 3) return false;
   if (std::find(line.Points.begin(), line.Points.end(), &point) != line.Points.end()) return false;
-  if (Fem<T>::IsStraight(line))
+  if (line.IsStraight())
     return LocatePointOnSegment(point.Coordinates, line.Points.front()->Coordinates, line.Points.back()->Coordinates, t,
                                 true);
-  if (Fem<T>::IsCircularArc(line))
+  if (line.IsCircularArc())
     return LocatePointOnArc(point.Coordinates, line.Points[0]->Coordinates, line.Points[1]->Coordinates,
                             line.Points[2]->Coordinates, t);
   return false;
@@ -112,7 +112,7 @@ PlaneBox<T> LocateSearchBox(const Fem<T>& fem, const Line<T>& line) {
   const PlaneBox<T> everywhere{-infinity, -infinity, infinity, infinity};
   const PlaneBox<T> nowhere{infinity, infinity, -infinity, -infinity};
   if (fem.GetDimension() == 3) return nowhere;
-  if (!Fem<T>::IsStraight(line)) return Fem<T>::IsCircularArc(line) ? everywhere : nowhere;
+  if (!line.IsStraight()) return line.IsCircularArc() ? everywhere : nowhere;
   const auto& a = line.Points.front()->Coordinates;
   const auto& b = line.Points.back()->Coordinates;
   if (!std::isfinite(a.at(0)) || !std::isfinite(a.at(1)) || !std::isfinite(b.at(0)) || !std::isfinite(b.at(1)))

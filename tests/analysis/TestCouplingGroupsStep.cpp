@@ -159,7 +159,7 @@ TEST(CouplingStep, SharedEndNodesAreGatheredOnceAndAnEquationWinsOverNone) {
   EXPECT_EQ(row.model.fem.DofCount, 4 * 2 + 1);
   // Gathered once: a second call keeps the list.
   group.Lines.pop_back();
-  group.MeshNodes(0, 0, 0, 0, 0, false, nullptr, 0);
+  group.MeshNodes(row.model.fem.Nodes, 0, 0, 0, 0, 0, false, nullptr, 0);
   EXPECT_EQ(group.Nodes.size(), 4u);
 }
 

@@ -176,14 +176,17 @@ TEST_F(GeometryReader, LineOfTwoPointsAtOnePlace) {
 }
 
 TEST_F(GeometryReader, StraightnessOfLines) {
-  // Point 3 lies 0.00075 of the chord off it, point 4 0.00125, point 6 5e-8.
-  ASSERT_EQ(ReadError("PUNTOS\r\n1 0 0\r\n2 2 0\r\n3 1 0.0015\r\n4 1 0.0025\r\n5 4 0\r\n6 1 0.0000001\r\n7 0 2\r\n"
-                      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 1 6 2\r\n3 POLINOMIAL 1 3 2\r\n4 SPLINE 1 3 2\r\n"
-                      "5 SPLINE 1 4 2\r\n6 ARCO 1 2 7\r\n7 SPLINE 1 2 5\r\n8 SPLINE 1 3 2 1\r\n"),
+  // The bound is 0.001 model units off the chord whatever the line's length: points 3 and 4 lie
+  // 0.0009 and 0.0011 off the chord from 1 to 2, point 9 0.0011 off the chord from 1 to 8; spline
+  // points 5 and 6 lie 0.0005 and 0.002 off. Line 8 is closed, line 6 an arc.
+  ASSERT_EQ(ReadError("PUNTOS\r\n1 0 0\r\n2 2 0\r\n3 1 0.0009\r\n4 1 0.0011\r\n5 1 0.0005\r\n6 1 0.002\r\n7 0 2\r\n"
+                      "8 1000 0\r\n9 500 0.0011\r\n"
+                      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 1 3 2\r\n3 POLINOMIAL 1 4 2\r\n4 SPLINE 1 5 2\r\n"
+                      "5 SPLINE 1 6 2\r\n6 ARCO 1 2 7\r\n7 POLINOMIAL 1 9 8\r\n8 SPLINE 1 3 2 1\r\n"),
             "");
-  const std::vector<bool> straight{true, true, false, true, false, false, true, false};
+  const std::vector<bool> straight{true, true, false, true, false, false, false, false};
   for (int number = 1; number <= 8; ++number)
-    EXPECT_EQ(Fem<double>::IsStraight(LineNumbered(number)), straight[number - 1]) << number;
+    EXPECT_EQ(LineNumbered(number).IsStraight(), straight[number - 1]) << number;
 }
 
 TEST_F(GeometryReader, RefusedLineLeavesNoLineBehind) {

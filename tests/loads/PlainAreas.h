@@ -1,33 +1,20 @@
-// Areas and volumes that only hold data, for tests of what reads their element kinds, lines, areas
-// and nodes before any mesher of areas or volumes is involved.
+// Areas and volumes of the model given only their element kinds, lines or areas and nodes, for
+// tests of what reads them before any mesher of areas or volumes is involved.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "elements/Element.h"
-#include "geometry/Area.h"
-#include "geometry/Volume.h"
+#include "geometry/AreaMapped.h"
+#include "geometry/VolumeMapped.h"
 #include "model/Fem.h"
 
 namespace talu::testing {
 
-class PlainArea : public Area<double> {
- public:
-  PlainArea() : Area<double>(AreaMeshMapped) {}
-  void MeshNodes(int, int, int, int, int, bool, ProgressCallback, int) override {}
-  void ComputeNormal(double, double, std::vector<double>&, const std::vector<double>&, bool, int) const override {}
-};
-
-class PlainVolume : public Volume<double> {
- public:
-  PlainVolume() : Volume<double>(VolumeMeshMapped) {}
-  void MeshNodes(int, int, int, int, int, bool, ProgressCallback, int) override {}
-};
-
 // An area of the model bounded by the lines given, numbered in order of making.
 inline Area<double>* AddPlainArea(Fem<double>& fem, std::vector<Line<double>*> lines, int kind) {
-  fem.Areas.push_back(std::make_unique<PlainArea>());
+  fem.Areas.push_back(std::make_unique<AreaMapped<double>>());
   Area<double>* area = fem.Areas.back().get();
   area->Number = static_cast<int>(fem.Areas.size());
   area->ElementKind = kind;
@@ -36,7 +23,7 @@ inline Area<double>* AddPlainArea(Fem<double>& fem, std::vector<Line<double>*> l
 }
 
 inline Volume<double>* AddPlainVolume(Fem<double>& fem, std::vector<Area<double>*> areas, int kind) {
-  fem.Volumes.push_back(std::make_unique<PlainVolume>());
+  fem.Volumes.push_back(std::make_unique<VolumeMapped<double>>());
   Volume<double>* volume = fem.Volumes.back().get();
   volume->Number = static_cast<int>(fem.Volumes.size());
   volume->ElementKind = kind;

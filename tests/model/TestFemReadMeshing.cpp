@@ -147,12 +147,12 @@ TEST_F(MeshSections, AreaSizes) {
   fem = std::make_unique<FemSectionsOnly>(0);
   ASSERT_EQ(ReadError("PUNTOS\r\n1 0 0\r\n"), "");
   for (const int number : {3, 5}) {
-    fem->Areas.push_back(std::make_unique<talu::testing::PlainArea>());
+    fem->Areas.push_back(std::make_unique<talu::AreaMapped<double>>());
     fem->Areas.back()->Number = number;
   }
   ASSERT_EQ(ReadError("MALLADO_ÁREAS\r\n5 0.2\r\nTODAS 0.5\r\n3 0.75\r\n"), "");
-  EXPECT_DOUBLE_EQ(fem->Areas[0]->MeshSize, 0.75);
-  EXPECT_DOUBLE_EQ(fem->Areas[1]->MeshSize, 0.5);
+  EXPECT_DOUBLE_EQ(fem->Areas[0]->Size, 0.75);
+  EXPECT_DOUBLE_EQ(fem->Areas[1]->Size, 0.5);
   EXPECT_EQ(ReadError("MALLADO_ÁREAS\r\n5 0"), "Error en datos: Mallado en área [5] con tamaño no positivo [0]");
   EXPECT_EQ(ReadError("MALLADO_ÁREAS\r\n5 1 1"),
             "Error en datos: Mallado en área [5] con número de parámetros excesivo");

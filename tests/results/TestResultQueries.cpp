@@ -88,8 +88,8 @@ TEST(ResultQueries, PointOnLineRefusesTheLinesOwnPointsAndSpatialModels) {
   arc.Points = {b, a, model.AddPoint(6, {0, 4})};
   auto* onArc = model.AddPoint(7, {4 * std::sqrt(0.5), 4 * std::sqrt(0.5)});
   auto* below = model.AddPoint(8, {4 * std::sqrt(0.5), -4 * std::sqrt(0.5)});
-  EXPECT_TRUE(Fem<double>::IsCircularArc(arc));
-  EXPECT_FALSE(Fem<double>::IsStraight(arc));
+  EXPECT_TRUE(arc.IsCircularArc());
+  EXPECT_FALSE(arc.IsStraight());
   EXPECT_TRUE(LocatePointOnLine(model.fem, *onArc, arc, t));
   EXPECT_NEAR(t, 0.5, 1e-12);
   // On the circle but clockwise from the start: outside the counter-clockwise arc.

@@ -1,0 +1,38 @@
+// A solid bounded by six mapped areas, taken as a deformed hexahedron with natural coordinates
+// (u, v, w) in [-1, 1]^3. Corners c0..c3 go round the bottom face, c4..c7 are joined to them by
+// the four side edges; the twelve edges are listed c0c1, c1c2, c2c3, c3c0, c4c5, c5c6, c6c7, c7c4,
+// c0c4, c1c5, c2c6, c3c7. Faces: 0 bottom, 1 through c0c1, 2 through c3c0, 3 through c2c3, 4
+// through c1c2, 5 top.
+#pragma once
+
+#include <array>
+
+#include "geometry/Volume.h"
+
+namespace talu {
+
+template <class T>
+class Line;
+
+template <class T>
+class VolumeMapped : public Volume<T> {
+ public:
+  int DivisionsU = Volume<T>::UnsetNumber;  // along c0c1
+  int DivisionsV = Volume<T>::UnsetNumber;  // along c1c2
+  int DivisionsW = Volume<T>::UnsetNumber;  // along c0c4
+  std::array<Point<T>*, 8> Corners{};       // null until the contour check, then fixed
+  std::array<Point<T>*, 12> MidPoints{};    // of the edges, where the faces give one
+  std::array<std::array<Line<T>*, 4>, 6> FaceLines{};
+
+  VolumeMapped() : Volume<T>(VolumeMeshMapped) {}
+
+  // The structured mesher comes with the mapped meshing; until then meshing such a volume is a
+  // program failure, not a data error.
+  void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
+                 bool tetrahedra, ProgressCallback callback, int progressId) override;
+  // The 20-node serendipity map of the corners and the edges' middle points (an edge without one
+  // takes the mean of its corners).
+  void ComputePosition(T u, T v, T w, std::vector<T>& point) const override;
+};
+
+}  // namespace talu
