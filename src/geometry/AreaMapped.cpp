@@ -16,6 +16,7 @@ namespace talu {
 namespace {
 
 constexpr double Epsilon = 2.220446049250313e-16;
+constexpr double Pi = 3.141592653589793;
 
 template <class T>
 std::vector<T> Difference(const std::vector<T>& a, const std::vector<T>& b) {
@@ -336,6 +337,40 @@ void AreaMapped<T>::ComputeNormal(T u, T v, std::vector<T>& normal, const std::v
   normal = axes[2];
   if (!this->NormalDirect)
     for (T& value : normal) value = -value;
+}
+
+template <class T>
+void AreaMapped<T>::CheckDistortion() const {
+  if (this->Lines.empty() || this->Dimension() == 3) return;
+  // The directions of lines shared with other areas are this area's again.
+  OrientLinesToCorners();
+  const auto& lines = this->Lines;
+  const int n = SideCount();
+  auto refuse = [&](const char* element, const char* area) {
+    if (this->ElementByNodes) throw Error<std::string>(ErrorCodeData, "Error en datos: Elemento [", this->Number, element);
+    throw Error<std::string>(ErrorCodeData, "Error en datos: Área mapeada [", this->Number, area);
+  };
+  // The contour must turn left (or go straight on) at corner i, from the previous line into line i.
+  auto checkCorner = [&](int i) {
+    const Line<T>& in = *lines[(i + n - 1) % n];
+    const Line<T>& out = *lines[i];
+    const T leaving = out.ComputeTangentAngle(out.NormalLeft ? T(1) : T(-1));
+    const T arriving = in.ComputeTangentAngle(in.NormalLeft ? T(-1) : T(1));
+    T turn = leaving - arriving;
+    if (turn < -Pi) turn += 2 * Pi;
+    else if (turn > Pi) turn -= 2 * Pi;
+    if (turn < 0) refuse("] con demasiada distorsión angular", "] con demasiada distorsión angular");
+  };
+  checkCorner(0);
+  for (int k = 0; k < 4; ++k) {
+    if (SidePoints[k] == nullptr) continue;
+    const T p = Distance(SidePoints[k]->Coordinates, Corners[k]->Coordinates);
+    const T q = Distance(Corners[(k + 1) % 4]->Coordinates, SidePoints[k]->Coordinates);
+    if (p != q && std::min(p, q) / std::max(p, q) < 0.5)
+      refuse("] con demasiada distorsión por la posición de los nodos laterales",
+             "] con demasiada distorsión por la posición de los puntos laterales");
+  }
+  for (int i = 1; i < n; ++i) checkCorner(i);
 }
 
 template class AreaMapped<double>;
