@@ -251,6 +251,10 @@ void AreaMapped<T>::PlanePosition(T u, T v, int first, int second, std::vector<T
     theta = cosine <= -1 ? T(3.141592653589793) : cosine >= 1 ? T(0) : std::acos(cosine);
   }
   T s = std::sin(theta);
+  // The bulges are measured to the left of each side's travel: a contour that runs clockwise in
+  // these two coordinates (an area in a coordinate plane keeps the order it was given) takes them
+  // to the other side of the connecting lines.
+  if (Cross2(h, w, 0, 1) < 0) s = -s;
   if (std::fabs(s) <= Epsilon) s = 1e-12;
   const auto q3 = plane(p[3]), q1 = plane(p[1]), q0 = plane(p[0]), q2 = plane(p[2]);
   T x0 = 0, y0 = 0;
