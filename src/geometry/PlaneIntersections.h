@@ -17,4 +17,27 @@ T PlaneTolerance(std::initializer_list<T> coordinates);
 template <class T>
 bool IntersectSegments(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T& x, T& y, bool within);
 
+// The squared semi-axes of the ellipse with axes along x and y through the arc ends s and e, both
+// given relative to the centre; false when no such ellipse exists.
+template <class T>
+bool EllipseThroughEnds(T sx, T sy, T ex, T ey, T& a2, T& b2);
+
+// Arcs run counter-clockwise from their first point (sx, sy) about the centre (cx, cy) to their
+// last point (ex, ey). A crossing must lie on the arc's angular range, its ends included within
+// the tolerance.
+
+// The crossing of the segment (x1, y1)-(x2, y2) with the arc, taken as the circle of its first
+// radius or, when its radii differ, as the ellipse through its ends. A tangent segment gives its
+// touching point. Where an end of the segment is an end of the arc, the other crossing is
+// preferred to that shared end. On false the outputs are 0 when the curves do not meet, else the
+// crossing that was rejected.
+template <class T>
+bool IntersectSegmentArc(T x1, T y1, T x2, T y2, T sx, T sy, T cx, T cy, T ex, T ey, T& x, T& y);
+
+// The crossing of two arcs, each taken as the circle of its first radius. Concentric arcs of one
+// radius that overlap give an end of the overlap, arc 1's start first. Where the arcs share an end,
+// the other crossing is preferred to it.
+template <class T>
+bool IntersectArcs(T sx1, T sy1, T cx1, T cy1, T ex1, T ey1, T sx2, T sy2, T cx2, T cy2, T ex2, T ey2, T& x, T& y);
+
 }  // namespace talu

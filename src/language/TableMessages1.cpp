@@ -27,6 +27,7 @@ const Table TableMessages1 = {
     {"carga circunferencial no tangencial", "non-tangential circumferential load"},
     {"proceso interrumpido por el usuario", "process interrupted by the user"},
     {"carga global distribuida no válida", "invalid global distributed load"},
+    {"intersección de líneas no resuelta", "unresolved line intersection"},
     {"los datos y resultados se perderán", "data and results will be lost"},
     {"módulo de elasticidad longitudinal", "modulus of elasticity"},
     {"resultados de elementos no finitos", "non-finite element results"},
