@@ -151,19 +151,20 @@ class VolumeExtrusion {
     const std::vector<T> e2 = Unit(Cross(Cross(e1, ConstructVectorFromExpression(p2 - p1)), e1));
     axes_ = {e1, e2, Cross(e1, e2)};
 
+    // a.x b.y - a.y b.x of local components: the sine of the turn from a to b in the bend plane.
+    auto planeCross = [](const std::vector<T>& a, const std::vector<T>& b) { return a[0] * b[1] - a[1] * b[0]; };
     const std::vector<T> attachedNormal = LocalPathNormal(startsAtArea_ ? T(-1) : T(1));
-    auto turnFrom = [&](const std::vector<T>& v) { return v[0] * attachedNormal[1] - v[1] * attachedNormal[0]; };
     std::vector<T> areaNormal;
     base_.ComputeNormal(T(0), T(0), areaNormal, {}, false, -1);
     std::vector<T> w = Cross(areaNormal, bendNormal);
     TransformGlobalToLocal(axes_, w);
-    const T correction = ArcSine(turnFrom(w));
+    const T correction = ArcSine(planeCross(w, attachedNormal));
 
     angles_.assign(3, T(0));
     for (std::size_t j = 0; j < 3; ++j) {
       if (j == AttachedIndex()) continue;
       const std::vector<T> normal = LocalPathNormal(T(static_cast<int>(j) - 1));
-      T theta = ArcSine(-turnFrom(normal));
+      T theta = ArcSine(planeCross(attachedNormal, normal));
       const T steps = j == 1 ? 1 : 2;
       theta += (startsAtArea_ ? -steps : steps) * correction;
       if (theta < -Pi) theta += 2 * Pi;

@@ -41,11 +41,11 @@ std::vector<T> TurnNormal(const std::vector<T>& a, const std::vector<T>& b, cons
 // points counted from that line's position b, cyclically.
 template <class T>
 struct FaceView {
-  const AreaMapped<T>* Area;
+  const AreaMapped<T>* Face;
   int B;
-  Point<T>* A(int k) const { return Area->Corners[(B + k) % 4]; }
-  Line<T>* L(int k) const { return Area->Lines[(B + k) % 4]; }
-  Point<T>* M(int k) const { return Area->SidePoints[(B + k) % 4]; }
+  Point<T>* A(int k) const { return Face->Corners[(B + k) % 4]; }
+  Line<T>* L(int k) const { return Face->Lines[(B + k) % 4]; }
+  Point<T>* M(int k) const { return Face->SidePoints[(B + k) % 4]; }
   // The two lines next to the shared one, the one after it first when direct.
   std::pair<Line<T>*, Line<T>*> Flanks(bool direct) const {
     return direct ? std::pair{L(1), L(3)} : std::pair{L(3), L(1)};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -22,17 +23,19 @@ namespace talu::testing_support {
 constexpr int kEdgeEnds[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                   {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 // The edges each face row holds, in row order.
-constexpr int kFaceEdges[6][4] = {{0, 1, 2, 3}, {8, 4, 9, 0}, {3, 11, 7, 8}, {11, 6, 10, 2}, {1, 10, 5, 9}, {4, 5, 6, 7}};
+constexpr int kFaceEdges[6][4] = {{0, 1, 2, 3},   {8, 4, 9, 0},  {3, 11, 7, 8},
+                                  {11, 6, 10, 2}, {1, 10, 5, 9}, {4, 5, 6, 7}};
 // The natural coordinates of each edge's middle.
-constexpr double kEdgeMiddles[12][3] = {{0, -1, -1}, {1, 0, -1}, {0, 1, -1}, {-1, 0, -1}, {0, -1, 1}, {1, 0, 1},
-                                        {0, 1, 1},   {-1, 0, 1}, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0},  {-1, 1, 0}};
+constexpr double kEdgeMiddles[12][3] = {{0, -1, -1}, {1, 0, -1}, {0, 1, -1},  {-1, 0, -1}, {0, -1, 1}, {1, 0, 1},
+                                        {0, 1, 1},   {-1, 0, 1}, {-1, -1, 0}, {1, -1, 0},  {1, 1, 0},  {-1, 1, 0}};
 
 using Pairs = std::vector<std::pair<int, int>>;
 
 // Faces as chains of corner pairs: bottom, through c0c1, c3c0, c2c3, c1c2, top.
 inline const std::array<Pairs, 6> kBlockFaces = {
-    Pairs{{0, 1}, {1, 2}, {2, 3}, {3, 0}}, Pairs{{0, 1}, {1, 5}, {5, 4}, {4, 0}}, Pairs{{3, 0}, {0, 4}, {4, 7}, {7, 3}},
-    Pairs{{2, 3}, {3, 7}, {7, 6}, {6, 2}}, Pairs{{1, 2}, {2, 6}, {6, 5}, {5, 1}}, Pairs{{4, 5}, {5, 6}, {6, 7}, {7, 4}}};
+    Pairs{{0, 1}, {1, 2}, {2, 3}, {3, 0}}, Pairs{{0, 1}, {1, 5}, {5, 4}, {4, 0}},
+    Pairs{{3, 0}, {0, 4}, {4, 7}, {7, 3}}, Pairs{{2, 3}, {3, 7}, {7, 6}, {6, 2}},
+    Pairs{{1, 2}, {2, 6}, {6, 5}, {5, 1}}, Pairs{{4, 5}, {5, 6}, {6, 7}, {7, 4}}};
 
 struct BlockModel {
   Fem<double> fem{0};
@@ -103,8 +106,10 @@ inline void ExpectHexahedron(const VolumeMapped<double>& volume) {
       const Line<double>* line = volume.FaceLines[f][k];
       ASSERT_NE(line, nullptr) << "face " << f << " line " << k;
       const auto& ends = kEdgeEnds[kFaceEdges[f][k]];
-      const std::pair expected = std::minmax(volume.Corners[ends[0]], volume.Corners[ends[1]]);
-      EXPECT_EQ(std::minmax(line->Points.front(), line->Points.back()), expected) << "face " << f << " line " << k;
+      const std::less<const Point<double>*> before;
+      const std::pair expected = std::minmax(volume.Corners[ends[0]], volume.Corners[ends[1]], before);
+      EXPECT_EQ(std::minmax(line->Points.front(), line->Points.back(), before), expected)
+          << "face " << f << " line " << k;
     }
   }
   const auto& c = volume.Corners;

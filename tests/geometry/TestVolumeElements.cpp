@@ -28,8 +28,8 @@ class GivenCellsVolume : public Volume<double> {
   int Calls = 0;
   std::vector<int> Arguments;  // dofs, results, states, properties, order, tetrahedra, progress id
 
-  void MeshNodes(NodeOwnerList<double>&, int dofs, int results, int states, int properties, int order,
-                 bool tetrahedra, ProgressCallback, int progressId) override {
+  void MeshNodes(NodeOwnerList<double>&, int dofs, int results, int states, int properties, int order, bool tetrahedra,
+                 ProgressCallback, int progressId) override {
     ++Calls;
     Arguments = {dofs, results, states, properties, order, tetrahedra ? 1 : 0, progressId};
     ElementNodes = cells_;

@@ -165,9 +165,15 @@ TEST(VolumeExtrusion, RefusesAPathThatCannotCarryTheArea) {
   const Case cases[] = {
       {"a line of the area", [](ExtrusionModel& m) { return m.fem.Areas[0]->Lines[1]; },
        "Error en datos: Volumen extrusión [7] con línea [2] incluida en el área"},
-      {"apart from the area", [](ExtrusionModel& m) { return m.L({m.P({5, 5, 5}), m.P({5, 5, 6})}); },
+      {"apart from the area",
+       [](ExtrusionModel& m) {
+         return m.L({m.P({5, 5, 5}), m.P({5, 5, 6})});
+       },
        "Error en datos: Volumen extrusión [7] con línea no válida [5]"},
-      {"from the middle of a side", [](ExtrusionModel& m) { return m.L({m.P({0.5, 0, 0}), m.P({0.5, 0, 1})}); },
+      {"from the middle of a side",
+       [](ExtrusionModel& m) {
+         return m.L({m.P({0.5, 0, 0}), m.P({0.5, 0, 1})});
+       },
        "Error en datos: Volumen extrusión [7] con línea no válida [5]"},
       {"closed, from a corner",
        [](ExtrusionModel& m) {
@@ -204,8 +210,8 @@ TEST(VolumeExtrusion, ArcAndSplinePathsGiveTranslatedCopies) {
     Area<double>* base = model.Base(kSquare);
     std::vector<Point<double>*> points;
     for (const Coordinates& at : c.path) points.push_back(model.P(at));
-    Line<double>* path = c.type == LineTypeArc ? model.Curve<LineArc<double>>(points)
-                                               : model.Curve<LineSpline<double>>(points);
+    Line<double>* path =
+        c.type == LineTypeArc ? model.Curve<LineArc<double>>(points) : model.Curve<LineSpline<double>>(points);
     VolumeMapped<double>& volume = model.Extrude(7, *base, *path);
     ASSERT_EQ(volume.Areas.size(), 6u) << c.name;
     for (int corner = 1; corner < 4; ++corner) {
@@ -240,7 +246,8 @@ struct BentPathCase {
   }
 
   // Each lateral edge runs in the path's direction, reversed for a path drawn towards the area.
-  void ExpectTurnedSection(const ExtrusionModel& model, const Line<double>& pathLine, bool towardsTheArea = false) const {
+  void ExpectTurnedSection(const ExtrusionModel& model, const Line<double>& pathLine,
+                           bool towardsTheArea = false) const {
     const double quarter = std::acos(0.0);
     for (int corner = 1; corner < 4; ++corner) {
       const Point<double>* start = model.fem.Areas[0]->Lines[corner]->Points.front();
@@ -315,7 +322,7 @@ TEST(VolumeExtrusion, ReusesWhatTheModelHolds) {
   Line<double>* path = model.L({model.P({0, 0, 0}), model.P({0, 0, 2})});
   Point<double>* near = model.P({1 + 1e-7, 0, 2 - 1e-7});  // within 1e-6 of the path's length 2
   Line<double>* existing = model.L({model.P({0, 1, 2}), model.P({0, 1, 0})});
-  Point<double>* middle = model.P({0.5, 1, 2});  // the middle of the top line through (1,1,2), (0,1,2)
+  Point<double>* middle = model.P({0.5, 1, 2});    // the middle of the top line through (1,1,2), (0,1,2)
   Point<double>* sideMiddle = model.P({1, 1, 1});  // the middle of the lateral edge from (1,1,0)
   VolumeMapped<double>& volume = model.Extrude(7, *base, *path);
 

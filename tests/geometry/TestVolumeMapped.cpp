@@ -101,7 +101,8 @@ TEST(VolumeMappedContour, AreasInAnyOrderAndOrientationGiveTheSameStructure) {
     for (int f = 0; f < 6; ++f) {
       EXPECT_EQ(volume->Areas[f], byFace[f]) << variant;
       for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(lineIndex(block, volume->FaceLines[f][k]), lineIndex(reference, expected->FaceLines[f][k])) << variant;
+        EXPECT_EQ(lineIndex(block, volume->FaceLines[f][k]), lineIndex(reference, expected->FaceLines[f][k]))
+            << variant;
     }
     ++variant;
   } while (std::next_permutation(order.begin(), order.end()));
