@@ -26,6 +26,15 @@ class VolumeMapped : public Volume<T> {
 
   VolumeMapped() : Volume<T>(VolumeMeshMapped) {}
 
+  // Finds the hexahedral structure in the six bounding areas: the first area is the bottom, whose
+  // contour is turned to run round c0..c3 with the normal (c1 - c0) x (c2 - c1) into the volume;
+  // the others are put in face order. Fills Corners, MidPoints and FaceLines only when the whole
+  // structure is found, once. Raises the faces' own contour errors, then the volume's.
+  void CheckContour();
+  // Runs CheckContour, then sets each area's NormalDirect so that its normal points out of the
+  // volume (the argument is unused).
+  void PrepareGeometry(int flag) override;
+
   // The structured mesher comes with the mapped meshing; until then meshing such a volume is a
   // program failure, not a data error.
   void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
