@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "BlockModel.h"
 #include "LineTestSupport.h"
 #include "PlaneAreaChecks.h"
 #include "geometry/AreaFree.h"
@@ -28,8 +29,10 @@ class RecordingVolume : public VolumeMapped<double> {
   std::size_t AreasWhenPrepared = 0;
   int Preparations = 0;
   int Flag = -1;
+  std::vector<Area<double>*> Given;  // in the builder's order, before the volume puts them in face order
   void PrepareGeometry(int flag) override {
     AreasWhenPrepared = this->Areas.size();
+    Given = this->Areas;
     ++Preparations;
     Flag = flag;
     VolumeMapped<double>::PrepareGeometry(flag);
@@ -185,14 +188,19 @@ TEST_F(Builders, TwoBlocksShareTheFaceBetweenThem) {
   EXPECT_EQ(fem.Lines.size(), 20u);
   ASSERT_EQ(fem.Areas.size(), 11u);
   // The second block's face x reuses the first block's face x + dx.
-  EXPECT_EQ(second.Areas[4], first.Areas[2]);
+  EXPECT_EQ(second.Given[4], first.Given[2]);
   for (const auto& area : fem.Areas) {
-    EXPECT_EQ(area->OnContour, area.get() != first.Areas[2]) << "area " << area->Number;
+    EXPECT_EQ(area->OnContour, area.get() != first.Given[2]) << "area " << area->Number;
     EXPECT_TRUE(area->CollectEdgePositions) << "area " << area->Number;
     EXPECT_EQ(area->MeshKind, AreaMeshMapped);
     EXPECT_EQ(area->Lines.size(), 4u);
   }
   for (int k = 0; k < 11; ++k) EXPECT_EQ(fem.Areas[k]->Number, k + 1);
+  // Each block is a prepared hexahedron, its faces turned out of it.
+  for (const RecordingVolume* block : {&first, &second}) {
+    testing_support::ExpectHexahedron(*block);
+    testing_support::ExpectFacesOutward(*block);
+  }
   for (const auto& line : fem.Lines) EXPECT_FALSE(line->BoundaryMark) << "the block leaves the lines' flags";
 }
 
@@ -216,11 +224,11 @@ TEST_F(Builders, BlockFacesAndEdgesFollowTheirTables) {
   const std::vector<Face> faces{{2, 3}, {1, 2}, {0, 5}, {1, 7}, {0, 1}, {2, 9}};
   ASSERT_EQ(block.Areas.size(), 6u);
   for (int f = 0; f < 6; ++f) {
-    EXPECT_EQ(block.Areas[f], fem.Areas[f].get());
-    for (const Line<double>* line : block.Areas[f]->Lines)
+    EXPECT_EQ(block.Given[f], fem.Areas[f].get());
+    for (const Line<double>* line : block.Given[f]->Lines)
       for (const Point<double>* point : line->Points)
         EXPECT_EQ(point->Coordinates[faces[f].coordinate], faces[f].value) << "face " << f;
-    EXPECT_EQ(block.Areas[f]->CoordinatePlane, faces[f].coordinate) << "face " << f << " is prepared";
+    EXPECT_EQ(block.Given[f]->CoordinatePlane, faces[f].coordinate) << "face " << f << " is prepared";
   }
 }
 
