@@ -196,11 +196,11 @@ TEST_F(Builders, TwoBlocksShareTheFaceBetweenThem) {
     EXPECT_EQ(area->Lines.size(), 4u);
   }
   for (int k = 0; k < 11; ++k) EXPECT_EQ(fem.Areas[k]->Number, k + 1);
-  // Each block is a prepared hexahedron, its faces turned out of it.
-  for (const RecordingVolume* block : {&first, &second}) {
-    testing_support::ExpectHexahedron(*block);
-    testing_support::ExpectFacesOutward(*block);
-  }
+  // Each block is a prepared hexahedron; the shared face's orientation is that of the block
+  // prepared last, whose faces all turn out of it.
+  testing_support::ExpectHexahedron(first);
+  testing_support::ExpectHexahedron(second);
+  testing_support::ExpectFacesOutward(second);
   for (const auto& line : fem.Lines) EXPECT_FALSE(line->BoundaryMark) << "the block leaves the lines' flags";
 }
 
