@@ -84,9 +84,13 @@ void AreaFree<T>::PrepareGeometry(int check) {
     const int turns[2] = {Turn(*pair[0]), Turn(*pair[1])};
     for (int j = 0; j < 2; ++j)
       if (turns[j] != 0) pair[j]->NormalLeft = turns[j] > 0 ? inner : !inner;
-    if (!check || (turns[0] != 0 && turns[1] != 0)) continue;
-    if (turns[0] == 0 && turns[1] == 0)
-      refuse(inner ? "] con contorno interior no válido" : "] con contorno exterior no válido");
+    if (turns[0] != 0 && turns[1] != 0) continue;
+    if (turns[0] == 0 && turns[1] == 0) {
+      if (check) refuse(inner ? "] con contorno interior no válido" : "] con contorno exterior no válido");
+      continue;
+    }
+    // The other line follows the known one also without checking: the preparation that ends the
+    // reading must not undo the sense the check gave it.
     const int known = turns[0] != 0 ? 0 : 1;
     std::vector<T> m(pair[known]->Points.front()->Coordinates.size());
     pair[known]->ComputePosition(T(0), m);
