@@ -299,6 +299,8 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
       {"Proceso interrumpido por el usuario", AlignmentPlain, 0, "Process interrupted by the user"},
       {"Error en datos: 'FOR' [1:1e+09] con demasiados valores (más de 10000000)", AlignmentPlain, 0,
        "Error in data: 'FOR' [1:1e+09] with too many values (more than 10000000)"},
+      {"Error en datos: Áreas con intersección de líneas no resuelta", AlignmentPlain, 0,
+       "Error in data: Areas with unresolved line intersection"},
       {"Los datos se perderán, ¿desea continuar?", AlignmentPlain, 0, "Data will be lost, continue?"},
       {"9 de noviembre de 2024", AlignmentPlain, 0, "November 9th, 2024"},
       {"estados de cargas [1 y 2]", AlignmentPlain, 0, "load cases [1 and 2]"},
