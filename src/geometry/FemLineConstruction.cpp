@@ -120,8 +120,6 @@ void Fem<T>::FilletLines(const std::vector<Point<T>*>& points, T radius) {
       if (!(Distance(*tangent, cornerAt) + 2e-6 * radius < Distance(side->Far->Coordinates, cornerAt)))
         throw Error<std::string>(ErrorCodeData, "Error en datos: Línea [", arc.Number,
                                  "] con radio demasiado grande en punto [", corner->Number, "]");
-    // Lines so nearly in line meet the arc at one point: it would close into a whole circle.
-    if (WithinPointTolerance(tangentA, tangentB, 2e-6 * radius)) refuseUnneeded();
 
     // The corner becomes the arc's centre, keeping its number and whatever refers to it.
     corner->Coordinates = centre;
@@ -129,6 +127,8 @@ void Fem<T>::FilletLines(const std::vector<Point<T>*>& points, T radius) {
     Point<T>* touchA = FindPoint(tangentA, radius, 1e-6, true);
     Point<T>* touchB = FindPoint(tangentB, radius, 1e-6, true);
     try {
+      // Lines so nearly in line touch the arc at one point: it would close into a whole circle.
+      if (touchA == touchB) refuseUnneeded();
       a.Edge->Points = ShortenedPoints(*a.Edge, a.AtStart, cornerAt, tangentA, touchA);
       b.Edge->Points = ShortenedPoints(*b.Edge, b.AtStart, cornerAt, tangentB, touchB);
       ResetEntityIndexes();
