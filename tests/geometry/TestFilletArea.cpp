@@ -168,7 +168,7 @@ TEST_F(AreaFillet, RefusedCorners) {
     EXPECT_EQ(fem->Areas.size(), 2u) << message;
     EXPECT_TRUE(fem->Areas.back()->Lines.empty()) << message;
   };
-  // M1: a curved polynomial side.
+  // A curved polynomial side.
   fem = std::make_unique<Fem<double>>(0);
   {
     Point<double>* a = AddPoint(1, {0, 0});
@@ -181,8 +181,8 @@ TEST_F(AreaFillet, RefusedCorners) {
   expect({2}, 0.1,
          "Error en datos: Área radio de acuerdo [2] con línea que no es recta ni circunferencia [2] en punto [2] (no "
          "implementado)");
-  // M2, and the corners that make no corner of two sides: an open chain ending at point 4 on a
-  // straight line and at point 5 on an arc alone, and point 1 where four lines end.
+  // Corners that make no corner of two sides: an open chain ending at point 8 on a straight line
+  // and at point 5 on an arc alone, and point 1 where four lines end.
   fem = std::make_unique<Fem<double>>(0);
   {
     Point<double>* o = AddPoint(1, {0, 0});
@@ -199,7 +199,7 @@ TEST_F(AreaFillet, RefusedCorners) {
   expect({8}, 0.1, "Error en datos: Área radio de acuerdo [2] en el punto intermedio [8] de la línea [7]");
   expect({5}, 0.1, "Error en datos: Área radio de acuerdo [2] con punto [5] sin dos líneas [1]");
   expect({1}, 0.1, "Error en datos: Área radio de acuerdo [2] con punto [1] sin dos líneas [4]");
-  // M3: the two arcs of a lens.
+  // The two arcs of a lens.
   fem = std::make_unique<Fem<double>>(0);
   {
     Point<double>* low = AddPoint(1, {0, -1});
@@ -209,7 +209,7 @@ TEST_F(AreaFillet, RefusedCorners) {
   }
   expect({1}, 0.1,
          "Error en datos: Área radio de acuerdo [2] en dos circunferencias [1 y 2] en punto [1] (no implementado)");
-  // M4: sides that continue each other; M5: tangent points beyond a side.
+  // Sides that continue each other; tangent points beyond a side.
   fem = std::make_unique<Fem<double>>(0);
   {
     std::vector<Point<double>*> p{AddPoint(1, {0, 0}), AddPoint(2, {1, 0}), AddPoint(3, {2, 0}), AddPoint(4, {2, 1}),
