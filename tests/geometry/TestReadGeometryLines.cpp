@@ -243,15 +243,15 @@ TEST_F(GeometryReader, ArcsInSpaceLeaveTheirPointsWhereTheyAre) {
 TEST_F(GeometryReader, FilletOfARightAngle) {
   ASSERT_EQ(ReadError(kCorner + "9 RADIO_ACUERDO 1 0.5\r\n"), "");
   ASSERT_EQ(fem->Lines.size(), 3u);
-  // The tangent points on lines 1 and 2 and the centre, in the order they were made.
-  EXPECT_EQ(PointNumbers(), (Numbers{1, 2, 3, 4, 5, 6, 7}));
-  ExpectNear(PointNumbered(5).Coordinates, {0.5, 0});
-  ExpectNear(PointNumbered(6).Coordinates, {0, 0.5});
-  ExpectNear(PointNumbered(7).Coordinates, {0.5, 0.5});
+  // The corner became the centre; the tangent points on lines 1 and 2 were made in that order.
+  EXPECT_EQ(PointNumbers(), (Numbers{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(PointNumbered(1).Coordinates, (Coordinates{0.5, 0.5}));
+  EXPECT_EQ(PointNumbered(5).Coordinates, (Coordinates{0.5, 0}));
+  EXPECT_EQ(PointNumbered(6).Coordinates, (Coordinates{0, 0.5}));
   EXPECT_EQ(LinePointNumbers(1), (Numbers{2, 5}));
   EXPECT_EQ(LinePointNumbers(2), (Numbers{6, 3}));
   // Counter-clockwise from the tangent point on line 2 to the one on line 1.
-  EXPECT_EQ(LinePointNumbers(9), (Numbers{6, 7, 5}));
+  EXPECT_EQ(LinePointNumbers(9), (Numbers{6, 1, 5}));
   const auto& arc = dynamic_cast<const LineArc<double>&>(LineNumbered(9));
   EXPECT_DOUBLE_EQ(arc.SemiAxisX, 0.5);
   EXPECT_DOUBLE_EQ(arc.StartAngle, Pi);
@@ -271,10 +271,10 @@ TEST_F(GeometryReader, FilletOfASixtyDegreeCorner) {
   const double s = std::sqrt(3.0);
   EXPECT_EQ(LinePointNumbers(1), (Numbers{3, 4}));
   EXPECT_EQ(LinePointNumbers(2), (Numbers{5, 2}));
-  EXPECT_EQ(LinePointNumbers(3), (Numbers{4, 6, 5}));
+  EXPECT_EQ(LinePointNumbers(3), (Numbers{4, 1, 5}));
   ExpectNear(PointNumbered(4).Coordinates, {s / 2, 1.5});
   ExpectNear(PointNumbered(5).Coordinates, {s, 0});
-  ExpectNear(PointNumbered(6).Coordinates, {s, 1});
+  ExpectNear(PointNumbered(1).Coordinates, {s, 1});
   const auto& arc = dynamic_cast<const LineArc<double>&>(LineNumbered(3));
   EXPECT_NEAR(arc.ComputeLength(1), 2 * Pi / 3, 1e-12);
 }
@@ -288,9 +288,10 @@ TEST_F(GeometryReader, FilletInSpace) {
             "");
   EXPECT_EQ(LinePointNumbers(1), (Numbers{5, 2}));
   EXPECT_EQ(LinePointNumbers(2), (Numbers{3, 4, 6}));
+  EXPECT_EQ(LinePointNumbers(3), (Numbers{5, 1, 6}));
   ExpectNear(PointNumbered(5).Coordinates, {0.5, 0, 1});
   ExpectNear(PointNumbered(6).Coordinates, {0, 0, 1.5});
-  ExpectNear(PointNumbered(7).Coordinates, {0.5, 0, 1.5});
+  ExpectNear(PointNumbered(1).Coordinates, {0.5, 0, 1.5});
   const auto& arc = dynamic_cast<const LineArc<double>&>(LineNumbered(3));
   EXPECT_NEAR(arc.ComputeLength(1), Pi / 4, 1e-12);
   // The shortened spline was prepared again: it now starts at point 3 and ends at the tangent point.
@@ -306,7 +307,7 @@ TEST_F(GeometryReader, RefusedFillets) {
        "Error en datos: Línea radio de acuerdo [9] con punto [1] sin dos líneas [1]"},
       {"PUNTOS 1 0 0\r\n2 2 0\r\n4 -2 0\r\nLÍNEAS\r\n1 POLINOMIAL 2 1\r\n2 POLINOMIAL 1 4\r\n9 RADIO_ACUERDO 1 0.5",
        "Error en datos: Línea [9] con radio de acuerdo innecesario en punto [1]"},
-      {"PUNTOS 1 0 0\r\n2 -1 0\r\n3 1 0.0000015\r\nLÍNEAS\r\n1 POLINOMIAL 2 1\r\n2 POLINOMIAL 1 3\r\n9 RADIO_ACUERDO 1 "
+      {"PUNTOS 1 0 0\r\n2 -1 0\r\n3 1 0.0000009\r\nLÍNEAS\r\n1 POLINOMIAL 2 1\r\n2 POLINOMIAL 1 3\r\n9 RADIO_ACUERDO 1 "
        "1",
        "Error en datos: Línea [9] con radio de acuerdo innecesario en punto [1]"},
   });
@@ -338,7 +339,9 @@ TEST_F(GeometryReader, RefusedFilletLeavesTheLinesWhole) {
     EXPECT_EQ(LinePointNumbers(1), (Numbers{2, 1})) << fillet;
     EXPECT_EQ(LinePointNumbers(2), (Numbers{1, 3})) << fillet;
   }
-  // Too small a radius puts the arc's points on one another; they stay, as made.
-  EXPECT_EQ(ReadError(kCorner + "9 RADIO_ACUERDO 1 1e-9"), "Error en datos: Línea [9] con puntos coincidentes [6 y 7]");
-  EXPECT_EQ(PointNumbers(), (Numbers{1, 2, 3, 4, 5, 6, 7}));
+  // Too small a radius puts the arc's points on one another: the corner goes back to its place,
+  // the tangent points stay, as made.
+  EXPECT_EQ(ReadError(kCorner + "9 RADIO_ACUERDO 1 1e-9"), "Error en datos: Línea [9] con puntos coincidentes [6 y 1]");
+  EXPECT_EQ(PointNumbers(), (Numbers{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(PointNumbered(1).Coordinates, (Coordinates{0, 0}));
 }

@@ -218,9 +218,9 @@ TEST_F(EntityQueries, DegreesOfFreedomAtPointsFollowTheirLines) {
   fem->Lines.back()->Number = 3;
   fem->Lines.back()->ElementKind = ElementKindRigid;
   fem->FilletLines({corner}, 1.0);
-  EXPECT_EQ(fem->GetPointDofCount(corner), 0);  // the corner is cut away, and the arc's centre
+  EXPECT_EQ(fem->GetPointDofCount(corner), 0);  // the corner is now only the arc's centre
   const Line<double>& arc = *fem->Lines.back();
-  EXPECT_EQ(fem->GetPointDofCount(arc.Points.at(1)), 0);
+  EXPECT_EQ(arc.Points.at(1), corner);
   EXPECT_EQ(fem->GetPointDofCount(arc.Points.at(0)), 3);
   EXPECT_EQ(fem->GetPointDofCount(arc.Points.at(2)), 3);
 
