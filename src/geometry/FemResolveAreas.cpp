@@ -9,6 +9,7 @@
 #include "geometry/Line.h"
 #include "geometry/Volume.h"
 #include "geometry/VolumeCoupling.h"
+#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -62,8 +63,11 @@ void Fem<T>::ResolveAreaIntersections() {
     counts.push_back(area->Lines.size());
     all.push_back(area.get());
   }
-  // A line of a kind that cannot be cut stays beside the pieces cut before it; nothing is refused.
-  SplitIntersectingLines(all);
+  // Areas left crossing would mesh into overlapping elements: a curved line crossed inside is
+  // refused rather than left as it is.
+  if (SplitIntersectingLines(all))
+    throw Error<std::string>(ErrorCodeData,
+                             "Error en datos: Áreas con intersección de líneas de tipo no válido (no implementado)");
   for (std::size_t j = 0; j < counts.size(); ++j) {
     if (Areas[j]->Lines.size() <= counts[j]) continue;
     if (Areas[j]->MeshKind == AreaMeshMapped) ReplaceByFreeArea(*this, j);

@@ -48,6 +48,52 @@ bool Fem<T>::IntersectLines(const Line<T>& a, const Line<T>& b, std::vector<T>& 
 
 namespace {
 
+// Lines the crossing routines do not handle: neither straight nor circular arcs.
+template <class T>
+bool IsCurved(const Line<T>& line) {
+  return !line.IsStraight() && !line.IsCircularArc();
+}
+
+// The line as a chain of chords: a straight line its own, any other 40 through its positions.
+template <class T>
+std::vector<std::vector<T>> SampledChords(const Line<T>& line) {
+  const std::size_t count = line.IsStraight() ? 1 : 40;
+  std::vector<std::vector<T>> points(count + 1, std::vector<T>(line.Points.front()->Coordinates.size()));
+  for (std::size_t k = 0; k <= count; ++k) line.ComputePosition(T(2) * T(k) / T(count) - 1, points[k]);
+  return points;
+}
+
+// Where a curved line and another cross, through their chords; the ends both lines hold are no
+// crossing. Returns the point of the model the crossing stands at (an end point of either line)
+// or null; sets `inside` when the crossing lies inside a curved line, which cannot be cut.
+template <class T>
+Point<T>* FindCurvedCrossing(const Line<T>& a, const Line<T>& b, bool& inside) {
+  inside = false;
+  const auto ca = SampledChords(a), cb = SampledChords(b);
+  const T tolerance = T(1e-6) * std::max(a.ComputeLength(1), b.ComputeLength(1));
+  const Point<T>* ends[4] = {a.Points.front(), a.Points.back(), b.Points.front(), b.Points.back()};
+  auto near = [&](const Point<T>* p, T x, T y) {
+    return std::hypot(p->Coordinates[0] - x, p->Coordinates[1] - y) < tolerance;
+  };
+  for (std::size_t i = 0; i + 1 < ca.size(); ++i)
+    for (std::size_t j = 0; j + 1 < cb.size(); ++j) {
+      T x, y;
+      if (!IntersectSegments(ca[i][0], ca[i][1], ca[i + 1][0], ca[i + 1][1], cb[j][0], cb[j][1], cb[j + 1][0],
+                             cb[j + 1][1], x, y, true))
+        continue;
+      bool shared = false;
+      for (const Point<T>* end : {ends[0], ends[1]})
+        shared = shared || ((end == ends[2] || end == ends[3]) && near(end, x, y));
+      if (shared) continue;
+      // At an end point of either line: the other is to pass through that point.
+      for (const Point<T>* end : ends)
+        if (near(end, x, y)) return const_cast<Point<T>*>(end);
+      inside = true;
+      return nullptr;
+    }
+  return nullptr;
+}
+
 // Where the crossing routines can place a crossing of the line, as an x-y box: a straight line's
 // crossings pass the final within-segment test, so they lie in the disc on its chord; an arc's lie
 // on the circle of a radius, or on the ellipse through its ends where the radii differ. The box
@@ -57,7 +103,7 @@ template <class T>
 struct CrossingReach {
   T Low[2] = {0, 0};
   T High[2] = {0, 0};
-  bool Any = false;  // curved polynomial lines and splines never cross
+  bool Any = false;
 
   bool Meets(const CrossingReach& other) const {
     return Any && other.Any && Low[0] <= other.High[0] && other.Low[0] <= High[0] && Low[1] <= other.High[1] &&
@@ -100,7 +146,16 @@ CrossingReach<T> ReachOf(const Line<T>& line) {
     if (!(std::fabs(r2 / r1 - 1) < least) && EllipseThroughEnds(sx, sy, ex, ey, a2, b2))
       radius = std::max({radius, std::sqrt(a2), std::sqrt(b2)});
   } else {
-    return reach;
+    // A curved line: the box of its sampled chords, widened by a tenth of its size for the bulge
+    // between samples.
+    const auto samples = SampledChords(line);
+    T low[2] = {samples[0][0], samples[0][1]}, high[2] = {samples[0][0], samples[0][1]};
+    for (const auto& p : samples)
+      for (int c = 0; c < 2; ++c) low[c] = std::min(low[c], p[c]), high[c] = std::max(high[c], p[c]);
+    centreX = (low[0] + high[0]) / 2;
+    centreY = (low[1] + high[1]) / 2;
+    radius = T(0.6) * std::hypot(high[0] - low[0], high[1] - low[1]);
+    t = PlaneTolerance<T>({low[0], low[1], high[0], high[1]});
   }
   const T extent = radius + 4 * t;
   reach.Low[0] = centreX - extent, reach.High[0] = centreX + extent;
@@ -218,11 +273,21 @@ bool LineSplitter<T>::Run() {
           for (std::size_t ib = 0; ib < secondLines.size() && !laCut; ++ib) {
             Line<T>* lb = secondLines[ib];
             if (done_[k].count(lb) || !Reach(lb).Meets(Reach(la))) continue;
-            std::vector<T> crossing(dimension, T(0));
-            if (!fem_.IntersectLines(*la, *lb, crossing)) continue;
-            const T size = std::max(la->ComputeLength(1), lb->ComputeLength(1));
-            const T factor = la->IsStraight() && lb->IsStraight() ? T(1e-6) : T(1e-7);
-            Point<T>* point = fem_.FindPoint(crossing, size, factor, true);
+            Point<T>* point = nullptr;
+            if (IsCurved(*la) || IsCurved(*lb)) {
+              // A curved line cannot be cut: one that another line crosses inside is refused, and
+              // only an end point of one line that lies on the other is a place to cut at.
+              bool inside = false;
+              point = FindCurvedCrossing(*la, *lb, inside);
+              if (inside) return true;
+              if (point == nullptr) continue;
+            } else {
+              std::vector<T> crossing(dimension, T(0));
+              if (!fem_.IntersectLines(*la, *lb, crossing)) continue;
+              const T size = std::max(la->ComputeLength(1), lb->ComputeLength(1));
+              const T factor = la->IsStraight() && lb->IsStraight() ? T(1e-6) : T(1e-7);
+              point = fem_.FindPoint(crossing, size, factor, true);
+            }
             bool lbCut = false;
             if (!CutWhereNeeded(k, la, point, k, laCut)) return true;
             if (!CutWhereNeeded(j, lb, point, k, lbCut)) return true;

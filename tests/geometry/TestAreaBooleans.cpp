@@ -214,3 +214,29 @@ TEST_F(AreaBooleans, BystandersKeepTheirLinesAndPoints) {
   for (const Line<double>* line : bystander->Lines)
     EXPECT_TRUE(std::any_of(fem.Lines.begin(), fem.Lines.end(), [&](const auto& l) { return l.get() == line; }));
 }
+
+TEST_F(AreaBooleans, CurvedLineThatMustBeCutIsRefusedBeforeTheResultTakesAnyLine) {
+  // A parabolic arch over the base from (0, 0) to (2, 0), crossed inside by a rectangle's sides.
+  Point<double>* a = fem.FindPoint({0, 0}, 1, 1e-6, true);
+  Point<double>* top = fem.FindPoint({1, 1}, 1, 1e-6, true);
+  Point<double>* b = fem.FindPoint({2, 0}, 1, 1e-6, true);
+  auto free = std::make_unique<AreaFree<double>>(true);
+  free->Number = 1;
+  free->Lines = {fem.FindLine({a, top, b}, true), fem.FindLine({b, a}, true)};
+  free->PrepareGeometry(1);
+  Area<double>* arch = free.get();
+  fem.Areas.push_back(std::move(free));
+  Area<double>* box = Rectangle(0.5, -1, 1.5, 1.5);
+  struct Case {
+    Operation operation;
+    const char* message;
+  };
+  for (const Case& c : {Case{&Fem<double>::CreateAreaUnion, "Error en datos: Área suma [9]"},
+                        Case{&Fem<double>::CreateAreaDifference, "Error en datos: Área resta [9]"},
+                        Case{&Fem<double>::CreateAreaIntersection, "Error en datos: Área intersección [9]"}}) {
+    EXPECT_EQ(Combine(c.operation, {arch, box}),
+              std::string(c.message) + " con áreas con intersección de líneas de tipo no válido (no implementado)");
+    EXPECT_TRUE(Result().Lines.empty());
+    fem.Areas.pop_back();
+  }
+}

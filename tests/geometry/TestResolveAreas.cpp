@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlaneAreaChecks.h"
+#include "LineTestSupport.h"
 #include "PlaneModelSupport.h"
 #include "elements/Material.h"
 #include "elements/PropertySet.h"
@@ -194,3 +195,13 @@ TEST(ResolveAreas, ReplacementKeepsWhatTheDataGaveAndEveryReferenceToIt) {
 }
 
 }  // namespace
+
+TEST(ResolveAreas, CurvedLineCrossedInsideIsRefused) {
+  // Left crossing, the two areas would mesh into overlapping elements.
+  PlaneModel model;
+  Line<double>* arch = model.Polyline({model.P(0, 0), model.P(1, 1), model.P(2, 0)});
+  model.Free({arch, model.Segment(2, 0, 0, 0)});
+  model.Rectangle(0.5, -1, 1.5, 1.5);
+  EXPECT_EQ(talu::testing_support::MessageOf([&] { model.fem.ResolveAreaIntersections(); }),
+            "Error en datos: Áreas con intersección de líneas de tipo no válido (no implementado)");
+}

@@ -302,3 +302,49 @@ TEST(SplitLines, ManyOverlappingAreasLeaveNoCrossingInsideALine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A free area: the parabola from (0, 0) through (1, 1) to (2, 0), closed by the straight base.
+Area<double>* ArchedArea(PlaneModel& model) {
+  Line<double>* arch = model.Polyline({model.P(0, 0), model.P(1, 1), model.P(2, 0)});
+  return model.Free({arch, model.Segment(2, 0, 0, 0)});
+}
+
+}  // namespace
+
+TEST(SplitLines, CurvedLineCrossedInsideIsReportedAsUncuttable) {
+  // The rectangle's upright sides cross the parabola inside it, at y = 0.75, where it cannot be cut.
+  PlaneModel model;
+  ArchedArea(model);
+  model.Rectangle(0.5, -1, 1.5, 1.5);
+  const auto lines = model.fem.Lines.size();
+  EXPECT_TRUE(model.fem.SplitIntersectingLines(model.AllAreas()));
+  EXPECT_GE(model.fem.Lines.size(), lines);
+  EXPECT_TRUE(model.HoldsLine(model.fem.Lines[0].get())) << "the curved line stays whole";
+}
+
+TEST(SplitLines, CurvedLineEndingOnAStraightLineCutsTheStraightOne) {
+  // The parabola ends at (0, 0) and (2, 0), inside the long straight side from (-1, 0) to (3, 0).
+  PlaneModel model;
+  Line<double>* arch = model.Polyline({model.P(0, 0), model.P(1, 1), model.P(2, 0)});
+  model.Free({arch, model.Segment(2, 0, 0, 0)});
+  Line<double>* side = model.Segment(-1, 0, 3, 0);
+  model.Free({side, model.Segment(3, 0, 1, -1), model.Segment(1, -1, -1, 0)});
+  EXPECT_FALSE(model.fem.SplitIntersectingLines(model.AllAreas()));
+  EXPECT_FALSE(model.HoldsLine(side));
+  EXPECT_TRUE(model.HoldsLine(arch));
+  for (auto [x1, x2] : {std::pair{-1.0, 0.0}, std::pair{0.0, 2.0}, std::pair{2.0, 3.0}})
+    EXPECT_NE(model.LineBetween(x1, 0, x2, 0), nullptr) << x1 << " to " << x2;
+}
+
+TEST(SplitLines, CurvedLinesMeetingAtTheirEndsAreNoCrossing) {
+  PlaneModel model;
+  ArchedArea(model);
+  // A second arch below, sharing both ends and the base.
+  Line<double>* below = model.Polyline({model.P(0, 0), model.P(1, -1), model.P(2, 0)});
+  model.Free({below, model.fem.Lines[1].get()});
+  const auto lines = model.fem.Lines.size();
+  EXPECT_FALSE(model.fem.SplitIntersectingLines(model.AllAreas()));
+  EXPECT_EQ(model.fem.Lines.size(), lines);
+}
