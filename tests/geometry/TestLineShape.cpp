@@ -2,6 +2,7 @@
 // and the middle point a straight edge takes from the model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,11 @@ TEST(LineShape, StraightnessIsAnAbsoluteDistanceFromTheChord) {
       {"in space 0.0009 off", LineTypePolynomial, {{0, 0, 0}, {0.0009, 1, 0}, {0, 2, 0}}, true},
       {"four-point polynomial line", LineTypePolynomial, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false},
       {"arc", LineTypeArc, {{1, 0}, {0, 0}, {0, 1}}, false},
+      // A closed line has no chord to be straight along, and NaN passes no bound.
+      {"closed three-point line", LineTypePolynomial, {{0, 0}, {1, 0}, {0, 0}}, false},
+      {"closed spline", LineTypeSpline, {{0, 0}, {1, 0.0001}, {2, 0}, {0, 0}}, false},
+      {"middle point not a number", LineTypePolynomial, {{0, 0}, {1, std::nan("")}, {2, 0}}, false},
+      {"spline point not a number", LineTypeSpline, {{0, 0}, {std::nan(""), 0}, {2, 0}}, false},
   };
   for (const ShapeCase& c : cases) {
     PointSet points;
@@ -59,7 +65,13 @@ TEST(LineShape, AnArcIsCircularWhenItsRadiiAgreeWithinAThousandth) {
     std::vector<double> final;
     bool circular;
   };
-  for (const Case& c : std::vector<Case>{{{0, 10.009}, true}, {{0, 9.991}, true}, {{0, 10.02}, false}, {{0, 10}, true}}) {
+  // An end on the centre, or one not a number, makes no circle.
+  for (const Case& c : std::vector<Case>{{{0, 10.009}, true},
+                                         {{0, 9.991}, true},
+                                         {{0, 10.02}, false},
+                                         {{0, 10}, true},
+                                         {{0, 0}, false},
+                                         {{0, std::nan("")}, false}}) {
     PointSet points;
     LineArc<double> arc;
     arc.Points = {points.Add({10, 0}), points.Add({0, 0}), points.Add(c.final)};
