@@ -3,6 +3,7 @@
 // checking run the same steps; only the checking refuses the nestings that cannot be put right.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,6 @@ namespace talu {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 6.283185307179586;
 constexpr int Spans = 10;
 
 // The natural coordinate of sample k of a line's ten sub-spans, in exactly this arithmetic.
@@ -53,8 +52,8 @@ std::vector<int> ContourBounds(const std::vector<Line<T>*>& lines) {
 // An angle difference brought into (-bound - 2π, bound] by one turn either way.
 template <class T>
 T Wrapped(T d, T bound) {
-  if (d < -bound) d += TwoPi;
-  if (d > bound) d -= TwoPi;
+  if (d < -bound) d += 2 * std::numbers::pi;
+  if (d > bound) d -= 2 * std::numbers::pi;
   return d;
 }
 
@@ -66,7 +65,7 @@ T TurningSum(const std::vector<Line<T>*>& lines, int begin, int end) {
     const Line<T>& line = *lines[i];
     T inner = 0;
     for (int k = 0; k < Spans; ++k)
-      inner += Wrapped<T>(line.ComputeTangentAngle(Sample<T>(k + 1)) - line.ComputeTangentAngle(Sample<T>(k)), Pi);
+      inner += Wrapped<T>(line.ComputeTangentAngle(Sample<T>(k + 1)) - line.ComputeTangentAngle(Sample<T>(k)), std::numbers::pi);
     sum += line.NormalLeft ? -inner : inner;
 
     const Line<T>& next = *lines[i + 1 < end ? i + 1 : begin];
@@ -77,7 +76,7 @@ T TurningSum(const std::vector<Line<T>*>& lines, int begin, int end) {
     else if (next.Points.front() == first) turn = next.ComputeTangentAngle(-1) - line.ComputeTangentAngle(-1);
     else if (next.Points.back() == first) turn = next.ComputeTangentAngle(1) - line.ComputeTangentAngle(-1);
     else if (next.Points.back() == last) turn = next.ComputeTangentAngle(1) - line.ComputeTangentAngle(1);
-    sum += Wrapped<T>(turn, Pi + 1e-6);
+    sum += Wrapped<T>(turn, std::numbers::pi + 1e-6);
   }
   return sum;
 }
@@ -175,13 +174,13 @@ void ArrangeContours(Area<T>& area, std::size_t dimension, bool refuse) {
       bool ended = false;
       for (std::size_t earlier = 0; earlier < c; ++earlier) {
         const T w = WindingSum(lines, bounds[earlier], bounds[earlier + 1], q, dimension);
-        if (earlier == 0 && w < Pi) {
+        if (earlier == 0 && w < std::numbers::pi) {
           ReverseRun(lines, 0, bounds[1]);
           ReverseRun(lines, bounds[1], n);
           ended = true;
           break;
         }
-        if (earlier > 0 && w < -Pi && refuse) Refuse(area, Nesting::HoleInHole);
+        if (earlier > 0 && w < -std::numbers::pi && refuse) Refuse(area, Nesting::HoleInHole);
       }
       if (ended) break;
     }
@@ -242,7 +241,7 @@ bool Area<T>::ContourEnclosesVertices(int chainFirst, int chainEnd, int vertexFi
   const std::size_t dimension = static_cast<std::size_t>(Dimension());
   for (int i = vertexFirst; i < vertexEnd; ++i) {
     const T w = WindingSum(Lines, chainFirst, chainEnd, VertexOf(*Lines.at(i))->Coordinates, dimension);
-    if (std::fabs(std::fabs(w) - TwoPi) > 1e-6) return false;
+    if (std::fabs(std::fabs(w) - 2 * std::numbers::pi) > 1e-6) return false;
   }
   return true;
 }

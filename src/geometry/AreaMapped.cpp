@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,7 +17,6 @@ namespace talu {
 namespace {
 
 constexpr double Epsilon = 2.220446049250313e-16;
-constexpr double Pi = 3.141592653589793;
 
 template <class T>
 std::vector<T> Difference(const std::vector<T>& a, const std::vector<T>& b) {
@@ -248,7 +248,7 @@ void AreaMapped<T>::PlanePosition(T u, T v, int first, int second, std::vector<T
   T theta = 0;
   if (d != 0) {
     const T cosine = Dot(w, h) / d;
-    theta = cosine <= -1 ? T(3.141592653589793) : cosine >= 1 ? T(0) : std::acos(cosine);
+    theta = cosine <= -1 ? std::numbers::pi_v<T> : cosine >= 1 ? T(0) : std::acos(cosine);
   }
   T s = std::sin(theta);
   // The bulges are measured to the left of each side's travel: a contour that runs clockwise in
@@ -361,8 +361,8 @@ void AreaMapped<T>::CheckDistortion() const {
     const T leaving = out.ComputeTangentAngle(out.NormalLeft ? T(1) : T(-1));
     const T arriving = in.ComputeTangentAngle(in.NormalLeft ? T(-1) : T(1));
     T turn = leaving - arriving;
-    if (turn < -Pi) turn += 2 * Pi;
-    else if (turn > Pi) turn -= 2 * Pi;
+    if (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
+    else if (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
     if (turn < 0) refuse("] con demasiada distorsión angular", "] con demasiada distorsión angular");
   };
   checkCorner(0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,6 @@ namespace talu {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 
 template <class T>
 std::unique_ptr<Line<T>> MakeLineOfType(int type) {
@@ -167,8 +167,8 @@ class VolumeExtrusion {
       T theta = ArcSine(planeCross(attachedNormal, normal));
       const T steps = j == 1 ? 1 : 2;
       theta += (startsAtArea_ ? -steps : steps) * correction;
-      if (theta < -Pi) theta += 2 * Pi;
-      else if (theta > Pi) theta -= 2 * Pi;
+      if (theta < -std::numbers::pi) theta += 2 * std::numbers::pi;
+      else if (theta > std::numbers::pi) theta -= 2 * std::numbers::pi;
       angles_[j] = theta;
     }
   }

@@ -1,6 +1,7 @@
 #include "geometry/FilletConstruction.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "model/MatrixHelpers.h"
 
@@ -8,9 +9,6 @@ namespace talu {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double HalfPi = 1.5707963267948966;
-constexpr double TwoPi = 6.283185307179586;
 
 template <class T>
 T Sign(T value) {
@@ -57,14 +55,14 @@ class CornerFrame {
 template <class T>
 T AwayAngle(const Line<T>& line, bool cornerFirst) {
   // The normal's angle turned back to the tangent in parameter order.
-  const T toTangent = line.NormalLeft ? -HalfPi : HalfPi;
-  return cornerFirst ? line.ComputeTangentAngle(-1) + toTangent : line.ComputeTangentAngle(1) + toTangent + Pi;
+  const T toTangent = line.NormalLeft ? -(std::numbers::pi / 2) : (std::numbers::pi / 2);
+  return cornerFirst ? line.ComputeTangentAngle(-1) + toTangent : line.ComputeTangentAngle(1) + toTangent + std::numbers::pi;
 }
 
 template <class T>
 void WrapAwayAngles(T& first, T& second) {
-  if (first - second > Pi) second += TwoPi;
-  else if (second - first > Pi) first += TwoPi;
+  if (first - second > std::numbers::pi) second += 2 * std::numbers::pi;
+  else if (second - first > std::numbers::pi) first += 2 * std::numbers::pi;
 }
 
 template <class T>
@@ -120,7 +118,7 @@ bool ConstructLineArcFillet(const FilletCorner<T>& corner, const PlanePoint<T>& 
     const T ratio = (cy - arcCentre[1]) / reach;
     if (!reachable(ratio)) return false;
     T angle = std::asin(ratio);
-    if (u0[0] < 0) angle = Pi - angle;
+    if (u0[0] < 0) angle = std::numbers::pi - angle;
     const T cx = arcCentre[0] + reach * std::cos(angle);
     out = {{cx, cy}, {cx, py}, onArc(arcCentre, angle)};
     return true;
@@ -133,7 +131,7 @@ bool ConstructLineArcFillet(const FilletCorner<T>& corner, const PlanePoint<T>& 
   const T ratio = (cy - centre[1]) / reach;
   if (!reachable(ratio)) return false;
   T angle = std::asin(ratio);
-  if (along[0] < 0) angle = Pi - angle;
+  if (along[0] < 0) angle = std::numbers::pi - angle;
   const T cx = centre[0] + reach * std::cos(angle);
   out = {frame.FromFrame({cx, cy}), frame.FromFrame({cx, 0}), frame.FromFrame(onArc(centre, angle))};
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "elements/PropertySet.h"
@@ -13,9 +14,6 @@ namespace talu {
 namespace {
 
 constexpr double Epsilon = 2.220446049250313e-16;
-constexpr double Pi = 3.141592653589793;
-constexpr double HalfPi = 1.5707963267948966;
-constexpr double TwoPi = 6.283185307179586;
 
 template <class T>
 T Sign(T value) {
@@ -108,7 +106,7 @@ void LineArc<T>::PrepareGeometry() {
   }
   StartAngle = std::atan2(y0, x0);
   EndAngle = std::atan2(y2, x2);
-  if (EndAngle <= StartAngle) EndAngle += TwoPi;
+  if (EndAngle <= StartAngle) EndAngle += 2 * std::numbers::pi;
 }
 
 template <class T>
@@ -119,13 +117,13 @@ void LineArc<T>::ComputeOffset(T t, T& u, T& v) const {
   } else if (std::fabs(B / A - 1) < 1e-6) {
     u = A * std::cos(t);
     v = A * std::sin(t);
-  } else if (std::fabs(t) < 1e-6 || std::fabs(t - TwoPi) < 1e-6) {
+  } else if (std::fabs(t) < 1e-6 || std::fabs(t - 2 * std::numbers::pi) < 1e-6) {
     u = A;
     v = 0;
-  } else if (std::fabs(t - HalfPi) < 1e-6) {
+  } else if (std::fabs(t - (std::numbers::pi / 2)) < 1e-6) {
     u = 0;
     v = B;
-  } else if (std::fabs(t - Pi) < 1e-6) {
+  } else if (std::fabs(t - std::numbers::pi) < 1e-6) {
     u = -A;
     v = 0;
   } else if (std::fabs(t - 4.71238898038469) < 1e-6) {
@@ -168,7 +166,7 @@ T LineArc<T>::ComputeTangentAngle(T x) const {
   if (IsSpatial()) TransformGlobalToLocal(Axes, p);
   const T A2 = SemiAxisX * SemiAxisX;
   const T B2 = SemiAxisY * SemiAxisY;
-  return std::atan2((p[0] - centre[0]) / A2, -(p[1] - centre[1]) / B2) + (this->NormalLeft ? HalfPi : -HalfPi);
+  return std::atan2((p[0] - centre[0]) / A2, -(p[1] - centre[1]) / B2) + (this->NormalLeft ? (std::numbers::pi / 2) : -(std::numbers::pi / 2));
 }
 
 template <class T>

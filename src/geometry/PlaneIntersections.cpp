@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace talu {
 
@@ -109,7 +110,6 @@ bool EllipseThroughEnds(T sx, T sy, T ex, T ey, T& a2, T& b2) {
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
 
 // The angular range of an arc about its centre, compared within the tolerance; angles below the
 // start are taken one turn on.
@@ -118,7 +118,7 @@ class ArcRange {
  public:
   ArcRange(T sx, T sy, T cx, T cy, T ex, T ey, T t)
       : cx_(cx), cy_(cy), t_(t), start_(std::atan2(sy - cy, sx - cx)), end_(std::atan2(ey - cy, ex - cx)) {
-    if (end_ < start_ - t_) end_ += TwoPi;
+    if (end_ < start_ - t_) end_ += 2 * std::numbers::pi;
   }
 
   T Start() const { return start_; }
@@ -135,7 +135,7 @@ class ArcRange {
  private:
   T AngleOf(T x, T y) const {
     const T b = std::atan2(y - cy_, x - cx_);
-    return b < start_ - t_ ? b + TwoPi : b;
+    return b < start_ - t_ ? b + (2 * std::numbers::pi) : b;
   }
 
   T cx_, cy_, t_, start_, end_;
