@@ -48,6 +48,20 @@ bool Fem<T>::ReadGeometry(std::istream& stream, std::string& word) {
 }
 
 template <class T>
+void Fem<T>::RestartReadingWithGmsh(std::istream& stream) {
+  // Whether a reading runs, and whether it was asked to stop, belong to the reading, not to the
+  // model being cleared.
+  stream.clear();
+  stream.seekg(0);
+  const char stop = StopFlag;
+  const char read = DataRead;
+  Clear();
+  StopFlag = stop;
+  DataRead = read;
+  SecondPass = 1;
+}
+
+template <class T>
 template <class List>
 int Fem<T>::ReadEntityNumber(std::istream& stream, const EntityWords& words, const List& entities) {
   std::string text;
@@ -112,5 +126,7 @@ template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
                                            const std::vector<std::unique_ptr<Line<double>>>&);
 template bool Fem<double>::ReadFiniteValue(std::istream&, double&, std::string&, const char*);
 template void Fem<double>::ReadPointInstructions(std::istream&, const char*);
+
+template void Fem<double>::RestartReadingWithGmsh(std::istream&);
 
 }  // namespace talu

@@ -373,6 +373,9 @@ class Fem {
   void ReadMaterialProperties(std::istream& stream, std::string& word, Material<T>& material);
   void ReadPropertyValues(std::istream& stream, std::string& word, PropertySet<T>& set);
   // Geometry reader steps.
+  // Rewinds the text and clears the model for the second reading, in which Gmsh builds the
+  // geometry; the caller's section then ends so that the read loop starts again.
+  void RestartReadingWithGmsh(std::istream& stream);
   struct EntityWords {
     const char* Name;          // heads the messages: "Punto", "Nodo", "Línea"
     const char* DefaultWords;  // of a number that is not whole

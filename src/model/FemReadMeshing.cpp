@@ -117,16 +117,7 @@ bool Fem<T>::ReadMeshing(std::istream& stream, std::string& word) {
   OpenModelSection(false);
 
   if (section->Kind != SectionLines && GetDimension() == 3 && !SecondPass) {
-    // The whole text is read again with Gmsh building the geometry. Whether a reading runs, and
-    // whether it was asked to stop, belong to the reading, not to the model being cleared.
-    stream.clear();
-    stream.seekg(0);
-    const char stop = StopFlag;
-    const char read = DataRead;
-    Clear();
-    StopFlag = stop;
-    DataRead = read;
-    SecondPass = 1;
+    RestartReadingWithGmsh(stream);
     return true;
   }
 
