@@ -3,6 +3,7 @@
 #include "geometry/GeometryReading.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 #include "model/DataStream.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -40,6 +41,9 @@ bool Fem<T>::ReadGeometry(std::istream& stream, std::string& word) {
       break;
     case SectionLines:
       ReadLineInstructions(stream, word);
+      break;
+    case SectionVolumes:
+      ReadVolumeInstructions(stream, word);
       break;
     default:
       throw Raise(ErrorCodeData, "Error en datos: Sección [", word, "] no disponible (no implementado)");
@@ -124,6 +128,8 @@ template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
                                            const std::vector<std::unique_ptr<Point<double>>>&);
 template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
                                            const std::vector<std::unique_ptr<Line<double>>>&);
+template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
+                                           const std::vector<std::unique_ptr<Volume<double>>>&);
 template bool Fem<double>::ReadFiniteValue(std::istream&, double&, std::string&, const char*);
 template void Fem<double>::ReadPointInstructions(std::istream&, const char*);
 

@@ -394,6 +394,13 @@ class Fem {
   void CheckLinePoints(Line<T>& line);
   void ReadStraightLine(std::istream& stream, int number);
   void ReadFilletLine(std::istream& stream, int number);
+  // Volumes: the program's own mapped volumes; any solid only Gmsh builds restarts the reading.
+  void ReadVolumeInstructions(std::istream& stream, std::string& word);
+  void ReadMappedVolume(std::istream& stream, Volume<T>& volume);
+  // The values up to the end of the line; head opens the message of a refused one.
+  std::vector<T> ReadVolumeParameters(std::istream& stream, const char* head, int number);
+  void ReadVolumeBlock(std::istream& stream, Volume<T>& volume);
+  void ReadVolumeExtrusion(std::istream& stream, Volume<T>& volume);
   // Rows of an entity list and fields, as the element-assignment and mesh-size sections write them:
   // every entity of a row's list reads the fields after the list again. missingFields follows
   // "prefix [number" when the list ends the row.

@@ -124,6 +124,5 @@ TEST_F(GeometryReader, AreaAndVolumeSectionsAreRefusedForNow) {
   ExpectMessages({
       {"PUNTOS\r\n1 0 0\r\nÁREAS\r\n1 RECTÁNGULO 0 0 1 1",
        "Error en datos: Sección [ÁREAS] no disponible (no implementado)"},
-      {"volumes\r\n", "Error en datos: Sección [volumes] no disponible (no implementado)"},
   });
 }
