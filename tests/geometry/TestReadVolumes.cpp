@@ -5,6 +5,7 @@
 #include "geometry/AreaFree.h"
 #include "geometry/Volume.h"
 #include "geometry/VolumeMapped.h"
+#include "language/Translate.h"
 
 using namespace talu;
 
@@ -266,4 +267,16 @@ TEST_F(VolumesReader, SecondPassHeads) {
       },
       true);
   EXPECT_TRUE(fem->Volumes.empty());
+}
+
+TEST_F(VolumesReader, MessagesInEnglish) {
+  const int language = LanguageCurrent;
+  LanguageCurrent = LanguageEnglish;
+  EXPECT_EQ(Translate(ReadError(std::string(kCubeWithPath) + "2 EXTRUSIÓN 6 0 0 2")),
+            "Error in data: Volume extrusion [2] with more than one line defined");
+  EXPECT_EQ(Translate(ReadError(std::string(kCubeWithPath) + "2 EXTRUSIÓN 6 1.5")),
+            "Error in data: Volume extrusion [2] with non-integer line number");
+  EXPECT_EQ(Translate(ReadError(std::string(kUnitBlock) + "2 MAPEADO 1:5")),
+            "Error in data: Mapped volume [2] with number of areas not allowed [5] (not implemented)");
+  LanguageCurrent = language;
 }
