@@ -218,4 +218,20 @@ TEST_F(MeshSections, SecondReadingOfThreeDimensionalTexts) {
   }
 }
 
+// The entities of a block built by the program take mesh sizes: lines in the first reading, while
+// an area row sends the solid model to the second reading, where Gmsh is to build the block.
+TEST_F(MeshSections, EntitiesOfABlock) {
+  const std::string block = "VOLÚMENES\r\n1 BLOQUE 0 0 0 1 2 3\r\n";
+  fem = std::make_unique<FemSectionsOnly>(0);
+  ASSERT_EQ(ReadError(block + "MALLADO_LÍNEAS\r\nTODAS 4\r\n"), "");
+  ASSERT_EQ(fem->Lines.size(), 12u);
+  for (const auto& line : fem->Lines) EXPECT_EQ(line->Divisions, 4) << line->Number;
+  EXPECT_EQ(fem->SecondPass, 0);
+  for (const char* section : {"MALLADO_ÁREAS\r\nTODAS 0.5\r\n", "MALLADO_PUNTOS\r\n1 0.5\r\n"}) {
+    fem = std::make_unique<FemSectionsOnly>(0);
+    EXPECT_EQ(ReadError(block + section), "Error en datos: Volumen [1] con Gmsh (no implementado)") << section;
+    EXPECT_EQ(fem->SecondPass, 1) << section;
+  }
+}
+
 }  // namespace
