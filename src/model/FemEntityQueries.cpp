@@ -262,6 +262,7 @@ template double Fem<double>::ComputeBoundingDiagonal() const;
 template Point<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Point<double>>>&, int);
 template Line<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Line<double>>>&, int);
 template Area<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Area<double>>>&, int);
+template Volume<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Volume<double>>>&, int);
 template Material<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<Material<double>>>&, int);
 template PropertySet<double>* Fem<double>::FindByNumber(const std::vector<std::unique_ptr<PropertySet<double>>>&,
                                                         int);
