@@ -1,5 +1,7 @@
 // The element-assignment sections: their recognition, the row mechanics they share with the
-// mesh-size sections, the material and property-set fields, and the point masses.
+// mesh-size sections, the material and property-set fields, the problem kinds that do not mix,
+// and the point masses.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 #include "model/DataStream.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -24,12 +27,27 @@ constexpr int kValueStart = TokenNumber | TokenExpression;
 constexpr const char* kPointPrefix = "Error en datos: Elemento en punto";
 constexpr const char* kLinePrefix = "Error en datos: Elemento en línea";
 constexpr const char* kMassPrefix = "Error en datos: Elemento masa en punto [";
+constexpr const char* kAreaPrefix = "Error en datos: Elemento en área";
+constexpr const char* kVolumePrefix = "Error en datos: Elemento en volumen";
 
-// Sections whose entities have no element assignment to receive yet: an empty section is read,
-// a row is refused rather than dropped.
-void RefuseRows(int nextToken, const char* message) {
-  if (nextToken & kRowStart) throw Raise(ErrorCodeData, message);
-}
+// The problem kinds that cannot stand in one model, in the order they are tested.
+struct MixingRule {
+  const char* Message;
+  int First;   // an area kind, or 0 for bars
+  int Second;  // an area kind
+};
+
+constexpr MixingRule kMixingRules[] = {
+    {"Error en datos: No se pueden mezclar problemas de tensión plana con deformación plana", ElementKindPlaneStress,
+     ElementKindPlaneStrain},
+    {"Error en datos: No se pueden mezclar problemas de tensión plana con axisimétricos", ElementKindPlaneStress,
+     ElementKindAxisymmetric},
+    {"Error en datos: No se pueden mezclar problemas de deformación plana con axisimétricos", ElementKindPlaneStrain,
+     ElementKindAxisymmetric},
+    {"Error en datos: No se pueden mezclar problemas de barras con tensión plana", 0, ElementKindPlaneStress},
+    {"Error en datos: No se pueden mezclar problemas de barras con deformación plana", 0, ElementKindPlaneStrain},
+    {"Error en datos: No se pueden mezclar problemas de barras con axisimétricos", 0, ElementKindAxisymmetric},
+};
 
 }  // namespace
 
@@ -54,19 +72,21 @@ bool Fem<T>::ReadElements(std::istream& stream, std::string& word) {
     OpenModelSection(false);
     if (!SecondPass && GetDimension() == 3)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en áreas en problema tridimensional (no implementado)");
-    RefuseRows(PeekToken(stream, true), "Error en datos: Elementos en áreas (no implementado)");
+    ReadEntityRows<Area<T>>(stream, kAreaPrefix, "no válida", "] sin tipo definido", Areas,
+                            [&](Area<T>& area) { AssignAreaElement(stream, area); });
     return true;
   }
   if (MatchKeyword(word, "ELEMENTOS_VOLÚMENES")) {
     OpenModelSection(false);
     if (GetDimension() == 2)
       throw Raise(ErrorCodeData, "Error en datos: Elementos en volúmenes en problema bidimensional");
-    RefuseRows(PeekToken(stream, true), "Error en datos: Elementos en volúmenes (no implementado)");
+    ReadEntityRows<Volume<T>>(stream, kVolumePrefix, "no válido", "] sin tipo definido", Volumes,
+                              [&](Volume<T>& volume) { AssignVolumeElement(stream, volume); });
     return true;
   }
   if (!SecondPass && MatchKeyword(word, "ELEMENTOS")) {
     OpenModelSection(true);
-    RefuseRows(PeekToken(stream, true), "Error en datos: Elementos definidos por nodos (no implementado)");
+    ReadNodeElements(stream);
     return true;
   }
   return false;
@@ -145,6 +165,40 @@ void Fem<T>::RefuseTextAfterProperty(std::istream& stream, const char* prefix, i
 }
 
 template <class T>
+Material<T>& Fem<T>::AppendPredefinedMaterial(const std::string& name, const std::vector<double>& constants) {
+  Materials.push_back(std::make_unique<Material<T>>());
+  Material<T>& material = *Materials.back();
+  material.Number = 100000 + static_cast<int>(Materials.size());
+  material.Name = name;
+  material.Young = constants.at(0);
+  material.Poisson = constants.at(1);
+  material.Density = constants.at(2);
+  material.Expansion = constants.at(3);
+  return material;
+}
+
+template <class T>
+void Fem<T>::RefuseMixedProblems(int first, int last) const {
+  const auto areaOfKind = [&](int kind) {
+    return std::any_of(Areas.begin(), Areas.end(), [&](const auto& area) { return area->ElementKind == kind; });
+  };
+  if (first <= 1 && last >= 1) {
+    const auto field = [](const auto& entity) { return IsField(entity->ElementKind); };
+    const bool fields = std::any_of(Areas.begin(), Areas.end(), field) ||
+                        std::any_of(Volumes.begin(), Volumes.end(), field);
+    if (fields && HasMechanicalElements())
+      throw Raise(ErrorCodeData, "Error en datos: No se pueden mezclar problemas de campos con estructurales");
+  }
+  // Springs and the joint springs of semi-rigid ends make no bar problem.
+  const bool bars = HasLinkBars() || HasFrameBars();
+  for (int rule = std::max(first, 2); rule <= std::min(last, 7); ++rule) {
+    const MixingRule& mixing = kMixingRules[rule - 2];
+    const bool firstPresent = mixing.First == 0 ? bars : areaOfKind(mixing.First);
+    if (firstPresent && areaOfKind(mixing.Second)) throw Raise(ErrorCodeData, mixing.Message);
+  }
+}
+
+template <class T>
 void Fem<T>::AssignPointElement(std::istream& stream, Point<T>& point) {
   const int n = point.Number;
   std::string word;
@@ -187,6 +241,11 @@ template void Fem<double>::ReadEntityRows(std::istream&, const char*, const char
 template bool Fem<double>::ReadElementMaterial(std::istream&, const char*, int, Material<double>*&, std::string&);
 template PropertySet<double>* Fem<double>::ReadElementPropertyNumber(std::istream&, const char*, int);
 template void Fem<double>::RefuseTextAfterProperty(std::istream&, const char*, int);
+template void Fem<double>::ReadEntityRows(std::istream&, const char*, const char*, const char*,
+                                          std::vector<std::unique_ptr<Volume<double>>>&,
+                                          const std::function<void(Volume<double>&)>&);
 template void Fem<double>::AssignPointElement(std::istream&, Point<double>&);
+template Material<double>& Fem<double>::AppendPredefinedMaterial(const std::string&, const std::vector<double>&);
+template void Fem<double>::RefuseMixedProblems(int, int) const;
 
 }  // namespace talu

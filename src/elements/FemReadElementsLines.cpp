@@ -135,15 +135,7 @@ void Fem<T>::AssignLineElement(std::istream& stream, Line<T>& line) {
     std::vector<double> constants;
     if (FindMaterialProperties(name, constants)) {
       if (kind == ElementKindSpring) throw Raise(ErrorCodeData, kSpringPrefix, n, kNeedlessMaterial);
-      Materials.push_back(std::make_unique<Material<T>>());
-      Material<T>& material = *Materials.back();
-      material.Number = 100000 + static_cast<int>(Materials.size());
-      material.Name = name;
-      material.Young = constants.at(0);
-      material.Poisson = constants.at(1);
-      material.Density = constants.at(2);
-      material.Expansion = constants.at(3);
-      line.Material = &material;
+      line.Material = &AppendPredefinedMaterial(name, constants);
     } else if (MatchKeyword(word, "NO")) {
       line.Material = nullptr;
     } else {
@@ -162,6 +154,7 @@ void Fem<T>::AssignLineElement(std::istream& stream, Line<T>& line) {
     if (line.PropertySets.front()->Values.size() != 1)
       throw Raise(ErrorCodeData, kSpringPrefix, n, "] con conjunto de propiedades [", line.PropertySets.front()->Number,
                   "] con número de propiedades incorrecto");
+    RefuseMixedProblems(5, 7);
     return;
   }
   const BarRules& rules = BarRulesOf(kind);
@@ -189,6 +182,7 @@ void Fem<T>::AssignLineElement(std::istream& stream, Line<T>& line) {
     first.Name = kind == ElementKindLink ? "CIRCULAR" : "RECTANGULAR";
     ComputeSectionDimensions(first, first.Values);
   }
+  RefuseMixedProblems(5, 7);
 }
 
 template <class T>

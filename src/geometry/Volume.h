@@ -20,6 +20,7 @@ class Element;
 enum VolumeMeshKind : int {
   VolumeMeshCoupling = 0,
   VolumeMeshMapped = 1,
+  VolumeMeshFree = 2,
   VolumeMeshGmsh = 3,
 };
 

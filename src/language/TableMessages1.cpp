@@ -7,9 +7,12 @@
 namespace talu {
 
 const Table TableMessages1 = {
+    {"módulo de elasticidad longitudinal definido innecesariamente", "modulus of elasticity unnecessarily defined"},
+    {"coeficiente de dilatación térmica definido innecesariamente", "thermal expansion coefficient unnecessarily defined"},
     {"número de coordenadas del centro, más el radio, no válido", "invalid number of centre coordinates plus the radius"},
     {"sin haber definido ningún tipo de elemento previamente", "without having defined any element type before"},
     {"disminuir o anular la aceleración de hardware gráfico", "reduce or disable graphics hardware acceleration"},
+    {"coeficiente de Poisson definido innecesariamente", "Poisson ratio unnecessarily defined"},
     {"se agradecería que enviara el archivo de datos a", "it would be appreciated if you sent the data file to"},
     {"un contorno interior fuera del contorno exterior", "an inner contour outside the outer contour"},
     {"módulo de elasticidad longitudinal no positivo", "non-positive modulus of elasticity"},
@@ -287,6 +290,7 @@ const Table TableMessages1 = {
     {"cargas globales", "global loads"},
     {"desea continuar", "continue"},
     {"distancia final", "final distance"},
+    {"elemento sólido", "solid element"},
     {"estado negativo", "negative case"},
     {"estado repetido", "repeated case"},
     {"forma no válida", "invalid shape"},
@@ -307,6 +311,7 @@ const Table TableMessages1 = {
     {"desplazamiento", "displacement"},
     {"elemento línea", "line element"},
     {"error al crear", "error creating"},
+    {"forma definida", "shape defined"},
     {"línea definida", "line defined"},
     {"línea incluida", "included line"},
     {"línea repetida", "repeated line"},
@@ -372,6 +377,7 @@ const Table TableMessages1 = {
     {"ensamblada", "assembled"},
     {"finalizado", "finished"},
     {"imponiendo", "imposing"},
+    {"incorrecto", "incorrect"},
     {"más de una", "more than one"},
     {"materiales", "materials"},
     {"modificado", "modified"},

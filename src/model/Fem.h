@@ -417,6 +417,24 @@ class Fem {
   // What ends a property field ("NO", a section) must end the row.
   void RefuseTextAfterProperty(std::istream& stream, const char* prefix, int number);
   void ReadLineProperties(std::istream& stream, Line<T>& line);
+  // Continua: areas, volumes and elements given by their nodes. place follows "Elemento <kind>" in
+  // the kind's messages (" en área", " en volumen" or nothing).
+  void AssignAreaElement(std::istream& stream, Area<T>& area);
+  void AssignVolumeElement(std::istream& stream, Volume<T>& volume);
+  void ReadNodeElements(std::istream& stream);
+  void ReadNodeElementNodes(std::istream& stream, int number, std::size_t count, std::vector<Point<T>*>& nodes);
+  Material<T>& AppendPredefinedMaterial(const std::string& name, const std::vector<double>& constants);
+  void ReadContinuumMaterial(std::istream& stream, const char* prefix, int number, int kind, const char* place,
+                             Material<T>*& material);
+  // A list of set numbers to the row end, or one set at most (single); "NO" ends the field.
+  void ReadContinuumProperties(std::istream& stream, const char* prefix, int number, bool single,
+                               std::vector<PropertySet<T>*>& sets);
+  // sides: the contour lines that a plane-stress kind may give one thickness each.
+  void CheckContinuumElement(int kind, const char* place, int number, const Material<T>* material,
+                             const std::vector<PropertySet<T>*>& sets, std::size_t sides) const;
+  // The problem-kind mixing rules first to last (1 field with structural, 2 to 4 the plane and
+  // axisymmetric pairs, 5 to 7 bars with them), over the whole model.
+  void RefuseMixedProblems(int first, int last) const;
   void ReadLineSection(std::istream& stream, Line<T>& line, const std::string& word, std::vector<double>& values);
   void ApplyStiffnessDegrees(Line<T>& line, const PropertySet<T>& set, bool written);
   void CoupleSpringPoints(Line<T>& line);

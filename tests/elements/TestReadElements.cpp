@@ -62,15 +62,15 @@ TEST_F(ReadElements, DesignAndElementModelsDoNotMix) {
 TEST_F(ReadElements, SectionStartMessages) {
   const std::vector<MessageCase> plane = {
       {"ELEMENTOS_VOLÚMENES\r\n", "Error en datos: Elementos en volúmenes en problema bidimensional"},
-      // The sections of areas, volumes and elements by nodes take no rows yet.
-      {"ELEMENTOS_ÁREAS\r\n1 TENSIÓN_PLANA 1 1\r\n", "Error en datos: Elementos en áreas (no implementado)"},
-      {"ELEMENTOS\r\nTODOS CAMPO 1\r\n", "Error en datos: Elementos definidos por nodos (no implementado)"},
+      // Rows are read: here they name what the model lacks.
+      {"ELEMENTOS_ÁREAS\r\n1 TENSIÓN_PLANA 1 1\r\n", "Error en datos: Elemento en área inexistente [1]"},
+      {"ELEMENTOS\r\nTODOS CAMPO 1\r\n", "Error en datos: Elemento no válido [TODOS]"},
   };
   ExpectMessages(plane, "", [&] { BuildPoints(); });
   const std::vector<MessageCase> space = {
       {"ELEMENTOS_LÍNEAS\r\n", "Error en datos: Elementos en líneas en problema tridimensional (no implementado)"},
       {"ELEMENTOS_ÁREAS\r\n", "Error en datos: Elementos en áreas en problema tridimensional (no implementado)"},
-      {"ELEMENTOS_VOLÚMENES\r\n1 SÓLIDO 1\r\n", "Error en datos: Elementos en volúmenes (no implementado)"},
+      {"ELEMENTOS_VOLÚMENES\r\n1 SÓLIDO 1\r\n", "Error en datos: Elemento en volumen inexistente [1]"},
       {"ELEMENTOS_VOLÚMENES\r\nMATERIALES\r\n", ""},
   };
   ExpectMessages(space, "", [&] { AddPoint(1, {0, 0, 0}); });

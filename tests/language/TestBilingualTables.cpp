@@ -67,7 +67,7 @@ TEST(BilingualTables, RowCounts) {
   EXPECT_EQ(TableKeywords2.size(), 132u);
   EXPECT_EQ(TableFunctionNames.size(), 18u);
   EXPECT_EQ(TableResultNames.size(), 87u);
-  EXPECT_EQ(TableMessages1.size(), 581u);
+  EXPECT_EQ(TableMessages1.size(), 587u);
   EXPECT_EQ(TableMessages2.size(), 438u);
 }
 
@@ -221,9 +221,9 @@ TEST(BilingualTables, PhrasesAreStoredLongestFirstThenAlphabetically) {
 }
 
 TEST(BilingualTables, FirstAndLastPhrases) {
-  EXPECT_EQ(TableMessages1.front().at(0), "número de coordenadas del centro, más el radio, no válido");
+  EXPECT_EQ(TableMessages1.front().at(0), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(TableMessages2.front().at(0), "tensiones tangenciales, normales y equivalentes von Mises");
-  EXPECT_EQ(TableMessages1.front().at(0).size(), 57u);
+  EXPECT_EQ(TableMessages1.front().at(0).size(), 60u);
   EXPECT_EQ(TableMessages2.front().at(0).size(), 57u);
   EXPECT_EQ(TableMessages2.back(), (TableRow{"día", "day"}));
   const Table lastOfFirst = {{"a", "to"}, {"o", "or"}, {"u", "or"}, {"y", "and"}};

@@ -247,9 +247,9 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1019u);
-  EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "número de coordenadas del centro, más el radio, no válido");
-  EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "tensiones tangenciales, normales y equivalentes von Mises");
+  ASSERT_EQ(DictionaryMessages.size(), 1025u);
+  EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
+  EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
   for (std::size_t i = DictionaryMessages.size() - 4; i < DictionaryMessages.size(); ++i)
     last.push_back(DictionaryMessages[i].at(ColumnSpanish));
