@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -44,11 +43,6 @@ bool IsEnd(const Line<T>& line, const Point<T>* point) {
 }
 
 }  // namespace
-
-template <class T>
-void AreaMapped<T>::MeshNodes(NodeOwnerList<T>&, int, int, int, int, int, bool, ProgressCallback, int) {
-  throw std::logic_error("the structured mesher of mapped areas is not part of this build");
-}
 
 template <class T>
 void AreaMapped<T>::CheckContour() {

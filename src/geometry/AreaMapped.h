@@ -22,8 +22,8 @@ class AreaMapped : public Area<T> {
 
   AreaMapped() : Area<T>(AreaMeshMapped) { this->NormalDirect = true; }
 
-  // The structured mesher comes with the mapped meshing; until then meshing such an area is a
-  // program failure, not a data error.
+  // The structured mesher: divisions, the lines' nodes, then (on the first call only) the grid's
+  // nodes and the element node lists; every call assigns the nodes' property values again.
   void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
                  bool triangles, ProgressCallback callback, int progressId) override;
   // Contour check, line directions, surface class and coordinate plane (the argument is unused).
@@ -44,6 +44,20 @@ class AreaMapped : public Area<T> {
   // middle (element wording for an area standing for an element).
   void CheckDistortion() const;
 
+  // Opposite lines without a count take their partner's count and spacing; DivisionsU and
+  // DivisionsV come from lines 0 and 1. check raises the division errors; without it an area whose
+  // counts are both known is left alone.
+  void TransferDivisions(bool check);
+  // Index in Nodes of the node at grid point (column, row) of that order: -1 where no node stands,
+  // 0 at the apex of a three-line area. allPoints (triangles) puts a node on every grid point,
+  // otherwise a cell's inner points carry none. Reads only the side count and DivisionsU.
+  int GridNodeIndex(int column, int row, int order, bool allPoints) const;
+  // The lines' own nodes at the grid points of their sides; Nodes must have its final size.
+  void TakeBoundaryNodes(int order, bool triangles);
+  // One node list per quadrilateral, or per triangle of a cell cut along its shorter diagonal, cells
+  // row by row from the bottom. In a plane model an element turning clockwise is refused.
+  void MakeElementNodeLists(int order, bool triangles);
+
  private:
   int SideCount() const { return static_cast<int>(this->Lines.size()); }
   // Sets each line's direction against its corner (the lines may be shared with other areas).
@@ -54,6 +68,13 @@ class AreaMapped : public Area<T> {
   std::array<std::vector<T>, 8> EightNodes(bool spatial) const;
   void PlanePosition(T u, T v, int first, int second, std::vector<T>& out, bool refuseDistortion) const;
   [[noreturn]] void ThrowDistortion() const;
+  [[noreturn]] void ThrowIncompatibleNodes(const Line<T>& line) const;
+  // Natural coordinate along the grid of node k of a side line of intervals grid intervals;
+  // increasing when the side runs towards growing u or v (sides 0 and 1).
+  static T GridCoordinate(const Line<T>& line, bool increasing, int k, int intervals);
+  // Natural coordinates of an interior grid point: the crossing of its column and row lines.
+  void InteriorNaturals(int column, int row, int order, T& u, T& v) const;
+  void AssignPropertyValues(int order, bool triangles);
 };
 
 }  // namespace talu

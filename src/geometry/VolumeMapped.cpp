@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,9 +17,6 @@ namespace talu {
 
 namespace {
 
-// The corners at the ends of each edge, in the edge order of the class.
-constexpr int EdgeEnds[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                 {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 enum Edge { C0C1, C1C2, C2C3, C3C0, C4C5, C5C6, C6C7, C7C4, C0C4, C1C5, C2C6, C3C7 };
 
 template <class T>
@@ -179,11 +175,6 @@ void VolumeMapped<T>::PrepareGeometry(int) {
 }
 
 template <class T>
-void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>&, int, int, int, int, int, bool, ProgressCallback, int) {
-  throw std::logic_error("the structured mesher of mapped volumes is not part of this build");
-}
-
-template <class T>
 void VolumeMapped<T>::ComputePosition(T u, T v, T w, std::vector<T>& point) const {
   std::vector<T> n(20);
   ComputeShapeFunctionsVolume(u, v, w, n);
@@ -196,7 +187,7 @@ void VolumeMapped<T>::ComputePosition(T u, T v, T w, std::vector<T>& point) cons
       } else if (const Point<T>* middle = MidPoints[k - 8]) {
         x = middle->Coordinates.at(c);
       } else {
-        const auto& ends = EdgeEnds[k - 8];
+        const auto& ends = EdgeCorners[k - 8];
         x = (Corners[ends[0]]->Coordinates.at(c) + Corners[ends[1]]->Coordinates.at(c)) / 2;
       }
       point[c] += n[k] * x;

@@ -24,6 +24,10 @@ class VolumeMapped : public Volume<T> {
   std::array<Point<T>*, 12> MidPoints{};    // of the edges, where the faces give one
   std::array<std::array<Line<T>*, 4>, 6> FaceLines{};
 
+  // The corners at the ends of each edge, in the edge order of the class.
+  static constexpr int EdgeCorners[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                             {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
   VolumeMapped() : Volume<T>(VolumeMeshMapped) {}
 
   // Finds the hexahedral structure in the six bounding areas: the first area is the bottom, whose
@@ -35,13 +39,32 @@ class VolumeMapped : public Volume<T> {
   // volume (the argument is unused).
   void PrepareGeometry(int flag) override;
 
-  // The structured mesher comes with the mapped meshing; until then meshing such a volume is a
-  // program failure, not a data error.
+  // Meshes the faces, then places the volume's own nodes on the structured grid and writes the
+  // element node lists; a volume already meshed only gets its nodal property values again.
   void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
                  bool tetrahedra, ProgressCallback callback, int progressId) override;
   // The 20-node serendipity map of the corners and the edges' middle points (an edge without one
   // takes the mean of its corners).
   void ComputePosition(T u, T v, T w, std::vector<T>& point) const override;
+
+  // Shares the divisions between opposite edges, sets the volume's and the faces' counts, and with
+  // check raises the missing and incompatible division errors. Without check it returns at once
+  // when the three counts are set.
+  void CheckDivisions(bool check);
+  // Grid position (i, j, k), 0 <= i <= order * DivisionsU and so on, i towards c1, j towards c3, k
+  // towards c4: the index of its node in Nodes, -1 where it carries none. Hexahedra have nodes at
+  // cell corners and on cell edges; tetrahedra everywhere but inside cells. Ranked k, then j, then i.
+  int GridNodeIndex(int i, int j, int k, int order, bool tetrahedra) const;
+  // Puts the faces' nodes at the boundary positions of Nodes, matched through the grids.
+  void CollectFaceNodes(int order, bool tetrahedra);
+  // One hexahedron or five tetrahedra per cell, in the element library's node order, with the flags
+  // of the faces on the volume's boundary. Neighbouring cells alternate between a tetrahedral split
+  // and its mirror image, so that both cut a shared face along the same diagonal.
+  void BuildElementNodeLists(int order, bool tetrahedra);
+
+ private:
+  // The volume's and the faces' division counts from their lines.
+  void TakeDivisionsFromLines();
 };
 
 }  // namespace talu

@@ -65,6 +65,7 @@ const Table TableMessages1 = {
     {"distancia inicial incorrecta", "wrong initial distance"},
     {"estado de cargas no definido", "load case not defined"},
     {"número de áreas no permitido", "number of areas not allowed"},
+    {"número de nodos incompatible", "incompatible number of nodes"},
     {"número de rejillas no válido", "invalid number of grids"},
     {"número de sectores no válido", "invalid number of sectors"},
     {"radios inicial y final nulos", "zero initial and final radii"},
