@@ -394,6 +394,10 @@ class Fem {
   void CheckLinePoints(Line<T>& line);
   void ReadStraightLine(std::istream& stream, int number);
   void ReadFilletLine(std::istream& stream, int number);
+  // The areas section, read by a reader class of its own that works on the steps above.
+  void ReadAreaInstructions(std::istream& stream, std::string& word);
+  template <class>
+  friend class AreaInstructionReader;
   // Rows of an entity list and fields, as the element-assignment and mesh-size sections write them:
   // every entity of a row's list reads the fields after the list again. missingFields follows
   // "prefix [number" when the list ends the row.

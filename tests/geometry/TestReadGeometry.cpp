@@ -120,10 +120,8 @@ TEST_F(GeometryReader, SecondPassNumbersStartAtOne) {
   EXPECT_EQ(PointNumbers(), (std::vector<int>{1, 2}));
 }
 
-TEST_F(GeometryReader, AreaAndVolumeSectionsAreRefusedForNow) {
+TEST_F(GeometryReader, VolumeSectionIsRefusedForNow) {
   ExpectMessages({
-      {"PUNTOS\r\n1 0 0\r\nÁREAS\r\n1 RECTÁNGULO 0 0 1 1",
-       "Error en datos: Sección [ÁREAS] no disponible (no implementado)"},
       {"volumes\r\n", "Error en datos: Sección [volumes] no disponible (no implementado)"},
   });
 }

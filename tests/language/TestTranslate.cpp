@@ -247,7 +247,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1017u);
+  ASSERT_EQ(DictionaryMessages.size(), 1020u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "número de coordenadas del centro, más el radio, no válido");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "tensiones tangenciales, normales y equivalentes von Mises");
   std::vector<std::string> last;
