@@ -260,14 +260,18 @@ TEST_F(AreasReader, BooleanAndFilletMessages) {
 }
 
 TEST_F(AreasReader, AFailedInstructionLeavesTheEarlierAreasOnly) {
-  // Refused by the reader, by the contour check of a free area, and by the distortion check of a
-  // mapped one (a quadrangle turning right at a corner).
-  for (const char* instruction :
-       {"3 TRIÁNGULO 0 0 1 0", "3 RESTA 1", "3 LIBRE 1 2 3 4 6", "3 CUADRÁNGULO 10 0 12 0 11 0.2 10 2"}) {
-    const std::string message =
-        ReadError(kLines + "ÁREAS\r\n1 MAPEADA 1 2 3 4\r\n2 RECTÁNGULO 5 0 1 1\r\n" + instruction + "\r\n");
-    EXPECT_NE(message, "") << instruction;
-    EXPECT_EQ(AreaNumbers(), (std::vector<int>{1, 2})) << instruction;
+  // Refused by the reader, by the contour check of a free area (a hole of one line), and by the
+  // distortion check of a mapped one (a quadrangle turning right at a corner).
+  for (const MessageCase& c : std::vector<MessageCase>{
+           {"3 TRIÁNGULO 0 0 1 0",
+            "Error en datos: Área triángulo [3] con número de coordenadas no válido [4] (deben ser seis)"},
+           {"3 RESTA 1", "Error en datos: Área resta [3] con menos de dos áreas"},
+           {"3 LIBRE 1 2 3 4 6", "Error en datos: Área libre [3] con contorno discontinuo"},
+           {"3 CUADRÁNGULO 10 0 12 0 11 0.2 10 2", "Error en datos: Área mapeada [3] con demasiada distorsión angular"},
+       }) {
+    EXPECT_EQ(ReadError(kLines + "ÁREAS\r\n1 MAPEADA 1 2 3 4\r\n2 RECTÁNGULO 5 0 1 1\r\n" + c.text + "\r\n"),
+              c.message);
+    EXPECT_EQ(AreaNumbers(), (std::vector<int>{1, 2})) << c.text;
   }
 }
 
