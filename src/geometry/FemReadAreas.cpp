@@ -48,23 +48,22 @@ struct AreaKindRow {
   bool PlaneOnly;            // the program builds it in plane problems only
   bool Counted;              // refused before it is made once the plane limit of areas is reached
   GmshRestart Restart;
-  bool SecondPass;  // a kind of the Gmsh reading
 };
 
 // By kind, in the order the first pass compares them.
 const AreaKindRow kAreaKinds[] = {
-    {"MAPEADA", nullptr, "Error en datos: Área mapeada [", false, false, RestartNever, true},
-    {"LIBRE", nullptr, "Error en datos: Área libre [", false, false, RestartInSpace, true},
-    {"TRIÁNGULO", "TRIANGULAR", "Error en datos: Área triángulo [", true, false, RestartNever, false},
-    {"CUADRÁNGULO", "CUADRANGULAR", "Error en datos: Área cuadrángulo [", true, false, RestartNever, false},
-    {"RECTÁNGULO", "RECTANGULAR", "Error en datos: Área rectángulo [", true, false, RestartNever, true},
-    {"POLÍGONO", "POLIGONAL", "Error en datos: Área polígono [", true, false, RestartNever, false},
-    {"CÍRCULO", "CIRCULAR", "Error en datos: Área círculo [", true, false, RestartNever, true},
-    {"SUMA", nullptr, "Error en datos: Área suma [", true, true, RestartNever, true},
-    {"RESTA", nullptr, "Error en datos: Área resta [", true, true, RestartNever, true},
-    {"INTERSECCIÓN", nullptr, "Error en datos: Área intersección [", true, true, RestartNever, true},
-    {"RADIO_ACUERDO", nullptr, "Error en datos: Área radio de acuerdo [", true, false, RestartNever, false},
-    {"EXTRUSIÓN", nullptr, "Error en datos: Área extrusión [", false, false, RestartAlways, true},
+    {"MAPEADA", nullptr, "Error en datos: Área mapeada [", false, false, RestartNever},
+    {"LIBRE", nullptr, "Error en datos: Área libre [", false, false, RestartInSpace},
+    {"TRIÁNGULO", "TRIANGULAR", "Error en datos: Área triángulo [", true, false, RestartNever},
+    {"CUADRÁNGULO", "CUADRANGULAR", "Error en datos: Área cuadrángulo [", true, false, RestartNever},
+    {"RECTÁNGULO", "RECTANGULAR", "Error en datos: Área rectángulo [", true, false, RestartNever},
+    {"POLÍGONO", "POLIGONAL", "Error en datos: Área polígono [", true, false, RestartNever},
+    {"CÍRCULO", "CIRCULAR", "Error en datos: Área círculo [", true, false, RestartNever},
+    {"SUMA", nullptr, "Error en datos: Área suma [", true, true, RestartNever},
+    {"RESTA", nullptr, "Error en datos: Área resta [", true, true, RestartNever},
+    {"INTERSECCIÓN", nullptr, "Error en datos: Área intersección [", true, true, RestartNever},
+    {"RADIO_ACUERDO", nullptr, "Error en datos: Área radio de acuerdo [", true, false, RestartNever},
+    {"EXTRUSIÓN", nullptr, "Error en datos: Área extrusión [", false, false, RestartAlways},
 };
 
 const AreaKind kFirstPassOrder[] = {KindMapped,     KindFree,         KindTriangle, KindQuadrangle,
