@@ -46,7 +46,10 @@ void AreaFree<T>::PrepareGeometry(int check) {
   for (Line<T>* line : lines) line->LoopMark = false;
   if (n == 0) return;
   if (n == 1) {
-    if (check) refuse("] con contorno discontinuo");
+    // A single line bounds an area only as a spline that comes back to its first point.
+    const Line<T>& only = *lines[0];
+    if (check && !(only.Type == LineTypeSpline && only.Points.front() == only.Points.back()))
+      refuse("] con contorno discontinuo");
     return;
   }
   auto exit = [](const Line<T>& line) { return line.NormalLeft ? line.Points.front() : line.Points.back(); };

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "geometry/Area.h"
 #include "geometry/GeometryReading.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
@@ -42,11 +43,12 @@ bool Fem<T>::ReadGeometry(std::istream& stream, std::string& word) {
     case SectionLines:
       ReadLineInstructions(stream, word);
       break;
+    case SectionAreas:
+      ReadAreaInstructions(stream, word);
+      break;
     case SectionVolumes:
       ReadVolumeInstructions(stream, word);
       break;
-    default:
-      throw Raise(ErrorCodeData, "Error en datos: Sección [", word, "] no disponible (no implementado)");
   }
   return true;
 }
@@ -128,6 +130,8 @@ template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
                                            const std::vector<std::unique_ptr<Point<double>>>&);
 template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
                                            const std::vector<std::unique_ptr<Line<double>>>&);
+template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
+                                           const std::vector<std::unique_ptr<Area<double>>>&);
 template int Fem<double>::ReadEntityNumber(std::istream&, const EntityWords&,
                                            const std::vector<std::unique_ptr<Volume<double>>>&);
 template bool Fem<double>::ReadFiniteValue(std::istream&, double&, std::string&, const char*);

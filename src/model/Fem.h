@@ -394,6 +394,10 @@ class Fem {
   void CheckLinePoints(Line<T>& line);
   void ReadStraightLine(std::istream& stream, int number);
   void ReadFilletLine(std::istream& stream, int number);
+  // The areas section, read by a reader class of its own that works on the steps above.
+  void ReadAreaInstructions(std::istream& stream, std::string& word);
+  template <class>
+  friend class AreaInstructionReader;
   // Volumes: the program's own mapped volumes; any solid only Gmsh builds restarts the reading.
   void ReadVolumeInstructions(std::istream& stream, std::string& word);
   void ReadMappedVolume(std::istream& stream, Volume<T>& volume);

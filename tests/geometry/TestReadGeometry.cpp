@@ -119,10 +119,3 @@ TEST_F(GeometryReader, SecondPassNumbersStartAtOne) {
   ASSERT_EQ(ReadError("PUNTOS\r\n1 0 0\r\n2 1 0", true), "");
   EXPECT_EQ(PointNumbers(), (std::vector<int>{1, 2}));
 }
-
-TEST_F(GeometryReader, AreaAndVolumeSectionsAreRefusedForNow) {
-  ExpectMessages({
-      {"PUNTOS\r\n1 0 0\r\nÁREAS\r\n1 RECTÁNGULO 0 0 1 1",
-       "Error en datos: Sección [ÁREAS] no disponible (no implementado)"},
-  });
-}

@@ -1,0 +1,449 @@
+// The areas section of the geometry reader: one area per instruction, built by the program itself
+// from numbers (figures), from lines (mapped and free areas) or from earlier areas (Booleans and
+// fillets). Instructions that only Gmsh builds start the reading again in the second pass.
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "geometry/AreaFree.h"
+#include "geometry/AreaMapped.h"
+#include "geometry/GeometryReading.h"
+#include "geometry/Line.h"
+#include "geometry/Point.h"
+#include "model/DataStream.h"
+#include "model/Error.h"
+#include "model/Fem.h"
+#include "model/KeywordRecognition.h"
+
+namespace talu {
+
+namespace {
+
+using Raise = Error<std::string>;
+
+enum AreaKind {
+  KindMapped,
+  KindFree,
+  KindTriangle,
+  KindQuadrangle,
+  KindRectangle,
+  KindPolygon,
+  KindCircle,
+  KindUnion,
+  KindDifference,
+  KindIntersection,
+  KindFillet,
+  KindExtrusion,
+  KindNone
+};
+
+// When the first pass hands an instruction over to Gmsh by reading the text again.
+enum GmshRestart { RestartNever, RestartAlways, RestartInSpace };
+
+struct AreaKindRow {
+  const char* Keyword;
+  const char* OtherKeyword;  // a second spelling, or null
+  const char* Head;          // of the kind's own messages, up to the area number
+  bool PlaneOnly;            // the program builds it in plane problems only
+  bool Counted;              // refused before it is made once the plane limit of areas is reached
+  GmshRestart Restart;
+};
+
+// By kind, in the order the first pass compares them.
+const AreaKindRow kAreaKinds[] = {
+    {"MAPEADA", nullptr, "Error en datos: Área mapeada [", false, false, RestartNever},
+    {"LIBRE", nullptr, "Error en datos: Área libre [", false, false, RestartInSpace},
+    {"TRIÁNGULO", "TRIANGULAR", "Error en datos: Área triángulo [", true, false, RestartNever},
+    {"CUADRÁNGULO", "CUADRANGULAR", "Error en datos: Área cuadrángulo [", true, false, RestartNever},
+    {"RECTÁNGULO", "RECTANGULAR", "Error en datos: Área rectángulo [", true, false, RestartNever},
+    {"POLÍGONO", "POLIGONAL", "Error en datos: Área polígono [", true, false, RestartNever},
+    {"CÍRCULO", "CIRCULAR", "Error en datos: Área círculo [", true, false, RestartNever},
+    {"SUMA", nullptr, "Error en datos: Área suma [", true, true, RestartNever},
+    {"RESTA", nullptr, "Error en datos: Área resta [", true, true, RestartNever},
+    {"INTERSECCIÓN", nullptr, "Error en datos: Área intersección [", true, true, RestartNever},
+    {"RADIO_ACUERDO", nullptr, "Error en datos: Área radio de acuerdo [", true, false, RestartNever},
+    {"EXTRUSIÓN", nullptr, "Error en datos: Área extrusión [", false, false, RestartAlways},
+};
+
+const AreaKind kFirstPassOrder[] = {KindMapped,     KindFree,         KindTriangle, KindQuadrangle,
+                                    KindRectangle,  KindPolygon,      KindCircle,   KindUnion,
+                                    KindDifference, KindIntersection, KindFillet,   KindExtrusion};
+// The Gmsh reading has no triangles, quadrangles, polygons or fillets, and asks for an extrusion
+// before a circle.
+const AreaKind kSecondPassOrder[] = {KindMapped, KindFree,  KindRectangle,  KindExtrusion,
+                                     KindCircle, KindUnion, KindDifference, KindIntersection};
+
+template <std::size_t N>
+AreaKind FindAreaKind(const std::string& word, const AreaKind (&order)[N]) {
+  for (const AreaKind kind : order) {
+    const AreaKindRow& row = kAreaKinds[kind];
+    if (MatchKeyword(word, row.Keyword) || (row.OtherKeyword != nullptr && MatchKeyword(word, row.OtherKeyword)))
+      return kind;
+  }
+  return KindNone;
+}
+
+// A plane problem holds fewer areas than this.
+constexpr std::size_t kAreaLimit = 65;
+// Values this close are one; a length or a radius this large is positive.
+constexpr double kEqualTolerance = std::numeric_limits<double>::epsilon();
+constexpr double kPositiveLength = 1e-6;
+
+bool IsWhole(double value) { return std::fabs(value - std::round(value)) < 0.001; }
+
+template <class T>
+std::unique_ptr<Area<T>> MakeArea(AreaKind kind) {
+  switch (kind) {
+    case KindMapped:
+    case KindQuadrangle:
+      return std::make_unique<AreaMapped<T>>();
+    case KindRectangle: {
+      auto area = std::make_unique<AreaMapped<T>>();
+      area->IdenticalElements = true;
+      area->CollectEdgePositions = true;
+      return area;
+    }
+    default:
+      return std::make_unique<AreaFree<T>>(true);
+  }
+}
+
+}  // namespace
+
+// One pass over the instructions of an "ÁREAS" section; the area of the instruction being read is
+// the last of the model's areas until its instruction is complete.
+template <class T>
+class AreaInstructionReader {
+ public:
+  AreaInstructionReader(Fem<T>& fem, std::istream& stream, std::string& word)
+      : fem_(fem), stream_(stream), word_(word) {}
+
+  void Read() {
+    while (fem_.PeekToken(stream_, true) & (TokenNumber | TokenExpression))
+      if (!ReadInstruction()) return;
+    EndSection();
+  }
+
+ private:
+  // False when the reading starts again for Gmsh.
+  bool ReadInstruction() {
+    static const typename Fem<T>::EntityWords words{"Área", "no válida", " no positiva [", " repetida ["};
+    number_ = fem_.ReadEntityNumber(stream_, words, fem_.Areas);
+    if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] sin tipo definido");
+    fem_.ReadWord(stream_, word_, false);
+    const AreaKind kind =
+        fem_.SecondPass ? FindAreaKind(word_, kSecondPassOrder) : FindAreaKind(word_, kFirstPassOrder);
+    if (kind == KindNone)
+      throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con tipo no válido [", word_, "]");
+    if (fem_.SecondPass) throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con Gmsh (no implementado)");
+    const AreaKindRow& row = kAreaKinds[kind];
+    const int dimension = fem_.GetDimension();
+    if (row.Restart == RestartAlways || (row.Restart == RestartInSpace && dimension == 3)) {
+      fem_.RestartReadingWithGmsh(stream_);
+      return false;
+    }
+    if (row.PlaneOnly && dimension == 3)
+      throw Raise(ErrorCodeData, row.Head, number_, "] en problema tridimensional (no implementado)");
+    if (row.Counted) RefuseBeyondLimit();
+    head_ = row.Head;
+    fem_.Areas.push_back(MakeArea<T>(kind));
+    Area<T>& area = *fem_.Areas.back();
+    area.Number = number_;
+    DefineNewest(fem_.Areas, [&] {
+      Define(kind, area);
+      Complete();
+    });
+    return true;
+  }
+
+  void Define(AreaKind kind, Area<T>& area) {
+    switch (kind) {
+      case KindMapped:
+      case KindFree:
+        ReadLines(area);
+        CheckLineCount(area);
+        CheckContourPoints(area);
+        break;
+      case KindTriangle:
+        ReadCorners(3, "seis", [&](const std::vector<T>& values) { fem_.CreateAreaTriangle(values); });
+        break;
+      case KindQuadrangle:
+        ReadCorners(4, "ocho", [&](const std::vector<T>& values) { fem_.CreateAreaQuadrangle(values); });
+        break;
+      case KindRectangle:
+        ReadRectangle();
+        break;
+      case KindPolygon:
+        ReadPolygon();
+        break;
+      case KindCircle:
+        ReadCircle();
+        break;
+      case KindUnion:
+        fem_.CreateAreaUnion(ReadOperands());
+        break;
+      case KindDifference:
+        fem_.CreateAreaDifference(ReadOperands());
+        break;
+      case KindIntersection:
+        fem_.CreateAreaIntersection(ReadOperands());
+        break;
+      case KindFillet:
+        ReadFillet();
+        break;
+      case KindExtrusion:  // only Gmsh builds it: the reading has started again before
+      case KindNone:
+        break;
+    }
+  }
+
+  // The checks every new area ends with, on the newest area (a Boolean operation has replaced its
+  // operands by then).
+  void Complete() {
+    Area<T>& area = *fem_.Areas.back();
+    // Asked once the area is built: a figure that opens the text gives the problem its dimension.
+    area.OnContour = fem_.GetDimension() == 2;
+    if (area.MeshKind == AreaMeshFree) area.CheckFreeContours();
+    area.PrepareGeometry(0);
+    if (area.MeshKind == AreaMeshMapped) static_cast<AreaMapped<T>&>(area).CheckDistortion();
+  }
+
+  void EndSection() {
+    RefuseBeyondLimit();
+    fem_.ResolveAreaIntersections();
+  }
+
+  void RefuseBeyondLimit() const {
+    if (fem_.GetDimension() == 2 && fem_.Areas.size() >= kAreaLimit)
+      throw Raise(ErrorCodeData, "Error en datos: Número máximo de áreas alcanzado");
+  }
+
+  // Lists of entity numbers up to the end of the row, the word for all standing for allNumbers;
+  // each number goes to take. A list refused raises the head, the area number and refusal.
+  template <class AllNumbers, class Take>
+  void ReadNumberLists(const char* head, const char* refusal, const char* defaultWords, AllNumbers allNumbers,
+                       Take take) {
+    std::vector<int> numbers;
+    while (!AtRowEnd(stream_)) {
+      numbers.clear();
+      bool all = false;
+      if (fem_.ReadNumberList(stream_, numbers, text_, all)) {
+        fem_.DescribeInvalidValue(text_, defaultWords);
+        throw Raise(ErrorCodeData, head, number_, refusal, text_);
+      }
+      if (all) numbers = allNumbers();
+      for (const int number : numbers) take(number);
+    }
+  }
+
+  // The other areas: every area but the one being made.
+  std::vector<int> EarlierAreaNumbers() const {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i + 1 < fem_.Areas.size(); ++i) numbers.push_back(fem_.Areas[i]->Number);
+    return numbers;
+  }
+
+  Area<T>* FindEarlierArea(int number) {
+    Area<T>* area = fem_.FindByNumber(fem_.Areas, number);
+    return area == fem_.Areas.back().get() ? nullptr : area;
+  }
+
+  void ReadLines(Area<T>& area) {
+    const bool plane = fem_.GetDimension() == 2;
+    auto allLines = [&] {
+      std::vector<int> numbers;
+      for (const auto& line : fem_.Lines) numbers.push_back(line->Number);
+      return numbers;
+    };
+    ReadNumberLists("Error en datos: Área [", "] con línea", "no válida", allLines, [&](int number) {
+      Line<T>* line = fem_.FindByNumber(fem_.Lines, number);
+      if (line == nullptr)
+        throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con línea inexistente [", number, "]");
+      for (const Line<T>* taken : area.Lines)
+        if (taken == line)
+          throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con línea repetida [", number, "]");
+      area.Lines.push_back(line);
+      if (area.MeshKind == AreaMeshMapped && line->Type != LineTypePolynomial) area.PolynomialLines = false;
+      // A line two areas share ends off the contour of the model.
+      if (plane) line->BoundaryMark = !line->BoundaryMark;
+    });
+  }
+
+  void CheckLineCount(const Area<T>& area) const {
+    const std::size_t count = area.Lines.size();
+    if (area.MeshKind == AreaMeshFree) {
+      if (count < 2 && !(count == 1 && area.Lines[0]->Type == LineTypeSpline))
+        throw Raise(ErrorCodeData, head_, number_, "] con número de líneas incorrecto [", count,
+                    "] (deben ser al menos dos)");
+    } else if (area.PolynomialLines) {
+      if (count != 3 && count != 4)
+        throw Raise(ErrorCodeData, head_, number_, "] con número de líneas incorrecto [", count,
+                    "] (deben ser tres o cuatro)");
+    } else if (count != 4) {
+      throw Raise(ErrorCodeData, head_, number_, "] con número de líneas incorrecto [", count, "] (deben ser cuatro)");
+    }
+  }
+
+  // No point where three lines of the contour meet, and no two points at one place; the centre of
+  // an arc is no point of the contour.
+  void CheckContourPoints(const Area<T>& area) const {
+    std::vector<const Point<T>*> points;
+    for (const Line<T>* line : area.Lines)
+      for (std::size_t i = 0; i < line->Points.size(); ++i)
+        if (!(line->Type == LineTypeArc && i == 1)) points.push_back(line->Points[i]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      int meetings = 0;
+      for (std::size_t j = 0; j < i; ++j)
+        if (points[j] == points[i] && ++meetings == 2)
+          throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con contorno no válido");
+      for (std::size_t j = 0; j < i; ++j)
+        if (points[j] != points[i] && points[j]->Coordinates == points[i]->Coordinates)
+          throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con dos puntos coincidentes [",
+                      points[i]->Number, " y ", points[j]->Number, "]");
+    }
+  }
+
+  // The values up to the end of the row; coordinates or parameters by the kind.
+  std::vector<T> ReadValues(bool coordinates) {
+    std::vector<T> values;
+    while (!AtRowEnd(stream_)) {
+      T value = 0;
+      if (!fem_.ReadFiniteValue(stream_, value, text_, coordinates ? "no válida" : "no válido"))
+        throw Raise(ErrorCodeData, head_, number_, coordinates ? "] con coordenada" : "] con parámetro", text_);
+      values.push_back(value);
+    }
+    return values;
+  }
+
+  void RequireCount(const std::vector<T>& values, std::size_t count, bool coordinates, const char* countWords) const {
+    if (values.size() != count)
+      throw Raise(ErrorCodeData, head_, number_,
+                  coordinates ? "] con número de coordenadas no válido [" : "] con número de parámetros no válido [",
+                  values.size(), "] (deben ser ", countWords, ")");
+  }
+
+  // Corner coordinates x1 y1 x2 y2 ..., no two corners at one place.
+  template <class Build>
+  void ReadCorners(std::size_t corners, const char* countWords, Build build) {
+    const std::vector<T> values = ReadValues(true);
+    RequireCount(values, 2 * corners, true, countWords);
+    for (std::size_t a = 0; a < corners; ++a)
+      for (std::size_t b = a + 1; b < corners; ++b)
+        if (std::fabs(values[2 * a] - values[2 * b]) <= kEqualTolerance &&
+            std::fabs(values[2 * a + 1] - values[2 * b + 1]) <= kEqualTolerance)
+          throw Raise(ErrorCodeData, head_, number_, "] con dos puntos coincidentes");
+    build(values);
+  }
+
+  void ReadRectangle() {
+    const std::vector<T> values = ReadValues(false);
+    RequireCount(values, 4, false, "cuatro");
+    for (const T size : {values[2], values[3]})
+      if (!(size >= kPositiveLength))
+        throw Raise(ErrorCodeData, head_, number_, "] con alguna dimensión no positiva [", size, "]");
+    fem_.CreateAreaRectangle({values[0], values[1]}, {values[2], values[3]});
+  }
+
+  void RequirePositiveRadius(T radius) const {
+    if (!(radius >= kPositiveLength))
+      throw Raise(ErrorCodeData, head_, number_, "] con radio no positivo [", radius, "]");
+  }
+
+  void ReadPolygon() {
+    const std::vector<T> values = ReadValues(false);
+    RequireCount(values, 5, false, "cinco");
+    RequirePositiveRadius(values[2]);
+    const T sides = values[4];
+    if (!IsWhole(sides)) throw Raise(ErrorCodeData, head_, number_, "] con número de lados no entero [", sides, "]");
+    constexpr int mostSides = 32;
+    if (sides < 3.0 || sides > mostSides)
+      throw Raise(ErrorCodeData, head_, number_, "] con número de lados no válido [", sides, "] (deben ser de tres a ",
+                  mostSides, ")");
+    // The whole number the count was taken for: 4.9995 sides are five.
+    fem_.CreateAreaPolygon({values[0], values[1]}, values[2], values[3], static_cast<int>(std::round(sides)));
+  }
+
+  void ReadCircle() {
+    const std::vector<T> values = ReadValues(false);
+    RequireCount(values, 3, false, "tres");
+    RequirePositiveRadius(values[2]);
+    fem_.CreateAreaCircle({values[0], values[1]}, values[2]);
+  }
+
+  // The areas a Boolean operation combines, in the order written.
+  std::vector<Area<T>*> ReadOperands() {
+    std::vector<Area<T>*> operands;
+    ReadNumberLists(
+        head_, "] con área", "no válida", [&] { return EarlierAreaNumbers(); },
+        [&](int number) {
+          Area<T>* operand = FindEarlierArea(number);
+          if (operand == nullptr) throw Raise(ErrorCodeData, head_, number_, "] con área inexistente [", number, "]");
+          operands.push_back(operand);
+        });
+    if (operands.size() < 2) throw Raise(ErrorCodeData, head_, number_, "] con menos de dos áreas");
+    for (std::size_t i = 0; i < operands.size(); ++i)
+      for (std::size_t j = i + 1; j < operands.size(); ++j)
+        if (operands[i] == operands[j])
+          throw Raise(ErrorCodeData, head_, number_, "] con área repetida [", operands[i]->Number, "]");
+    return operands;
+  }
+
+  // The area to round, the contour points where it is rounded, the radius.
+  void ReadFillet() {
+    if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, head_, number_, "] sin área definida");
+    int sourceNumber = 0;
+    if (!fem_.ReadRecordNumber(stream_, text_, &sourceNumber)) {
+      fem_.DescribeInvalidValue(text_, "no válida");
+      throw Raise(ErrorCodeData, head_, number_, "] con área", text_);
+    }
+    Area<T>* source = FindEarlierArea(sourceNumber);
+    if (source == nullptr) throw Raise(ErrorCodeData, head_, number_, "] con área inexistente [", sourceNumber, "]");
+    if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, head_, number_, "] sin punto definido");
+    std::vector<int> numbers;
+    bool all = false;
+    if (fem_.ReadNumberList(stream_, numbers, text_, all)) {
+      fem_.DescribeInvalidValue(text_, "no válido");
+      throw Raise(ErrorCodeData, head_, number_, "] con punto", text_);
+    }
+    if (all)
+      for (const auto& point : fem_.Points) numbers.push_back(point->Number);
+    std::vector<Point<T>*> corners;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      Point<T>* corner = fem_.FindByNumber(fem_.Points, numbers[i]);
+      if (corner == nullptr) throw Raise(ErrorCodeData, head_, number_, "] con punto inexistente [", numbers[i], "]");
+      for (std::size_t j = 0; j < i; ++j)
+        if (numbers[j] == numbers[i])
+          throw Raise(ErrorCodeData, head_, number_, "] con punto repetido [", numbers[i], "]");
+      bool onContour = false;
+      for (const Line<T>* line : source->Lines)
+        onContour = onContour || line->Points.front() == corner || line->Points.back() == corner;
+      if (!onContour)
+        throw Raise(ErrorCodeData, head_, number_, "] con punto no incluido en el contorno [", numbers[i], "]");
+      corners.push_back(corner);
+    }
+    if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, head_, number_, "] sin radio definido");
+    T radius = 0;
+    if (!fem_.ReadFiniteValue(stream_, radius, text_, "no válido"))
+      throw Raise(ErrorCodeData, head_, number_, "] con radio", text_);
+    if (!(radius > 0)) throw Raise(ErrorCodeData, head_, number_, "] con radio no positivo [", radius, "]");
+    if (!AtRowEnd(stream_)) throw Raise(ErrorCodeData, head_, number_, "] con número de parámetros excesivo");
+    fem_.FilletArea(*source, corners, radius);
+  }
+
+  Fem<T>& fem_;
+  std::istream& stream_;
+  std::string& word_;           // the caller's word buffer, which takes the kind keyword
+  std::string text_;            // a refused value, then the phrase that describes it
+  int number_ = 0;              // of the area being read
+  const char* head_ = nullptr;  // of the messages of its kind
+};
+
+template <class T>
+void Fem<T>::ReadAreaInstructions(std::istream& stream, std::string& word) {
+  AreaInstructionReader<T>(*this, stream, word).Read();
+}
+
+template void Fem<double>::ReadAreaInstructions(std::istream&, std::string&);
+
+}  // namespace talu

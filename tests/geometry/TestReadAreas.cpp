@@ -1,0 +1,336 @@
+#include <cmath>
+#include <string>
+
+#include "GeometryReaderFixture.h"
+#include "PlaneAreaChecks.h"
+#include "geometry/Area.h"
+#include "geometry/AreaFree.h"
+#include "geometry/AreaMapped.h"
+#include "language/Translate.h"
+
+using namespace talu;
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+// The unit square of lines 1 to 4, an arc 5 from point 3 round centre 6 to point 4 that bulges
+// above its top, and a spline 6 that closes on itself.
+const std::string kLines =
+    "PUNTOS\r\n1 0 0\r\n2 1 0\r\n3 1 1\r\n4 0 1\r\n6 0.5 0.5\r\n7 3 0\r\n8 4 0\r\n9 3.5 1\r\n"
+    "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n"
+    "5 ARCO 6 3 4\r\n6 SPLINE 7 8 9 7\r\n";
+
+// n rectangles of unit size in a row, one unit apart, numbered 1 to n.
+std::string SeparateRectangles(int n) {
+  std::string text = "ÁREAS\r\n";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i) + " RECTÁNGULO " + std::to_string(2 * i) + " 0 1 1\r\n";
+  return text;
+}
+
+}  // namespace
+
+class AreasReader : public GeometryReader {
+ protected:
+  const Area<double>& AreaNumbered(int number) const {
+    for (const auto& area : fem->Areas)
+      if (area->Number == number) return *area;
+    throw std::out_of_range("no area " + std::to_string(number));
+  }
+
+  std::vector<int> AreaNumbers() const {
+    std::vector<int> numbers;
+    for (const auto& area : fem->Areas) numbers.push_back(area->Number);
+    return numbers;
+  }
+
+  template <class Kind>
+  static bool Is(const Area<double>& area) {
+    return dynamic_cast<const Kind*>(&area) != nullptr;
+  }
+};
+
+TEST_F(AreasReader, FiguresAreBuiltByTheirBuilders) {
+  ASSERT_EQ(ReadError("ÁREAS\r\n"
+                      "1 TRIÁNGULO 0 0 2 0 0 1\r\n"
+                      "2 CUADRANGULAR 3 0 5 0 5 1 3 2\r\n"
+                      "-3 RECTÁNGULO 6 0 2 0.5\r\n"
+                      "4 POLÍGONO 10 0 1 0 4.9995 % whole: five sides\r\n"
+                      "5 CÍRCULO 15 0 2\r\n"
+                      "6 TRIANGULAR 20 0 22 0 20 1\r\n"),
+            "");
+  EXPECT_EQ(AreaNumbers(), (std::vector<int>{1, 2, -3, 4, 5, 6}));
+  struct Expected {
+    int number;
+    bool mapped;
+    std::size_t lines;
+    double enclosed;
+  };
+  const double pentagon = 2.5 * std::sin(2 * Pi / 5);
+  for (const Expected& e : std::vector<Expected>{{1, false, 3, 1},
+                                                 {2, true, 4, 3},
+                                                 {-3, true, 4, 1},
+                                                 {4, false, 5, pentagon},
+                                                 {5, false, 0, 4 * Pi},
+                                                 {6, false, 3, 1}}) {
+    const Area<double>& area = AreaNumbered(e.number);
+    EXPECT_EQ(Is<AreaMapped<double>>(area), e.mapped) << e.number;
+    EXPECT_EQ(Is<AreaFree<double>>(area), !e.mapped) << e.number;
+    if (e.lines != 0) {
+      EXPECT_EQ(area.Lines.size(), e.lines) << e.number;
+    }
+    EXPECT_TRUE(area.OnContour) << e.number;
+    talu::testing::ExpectContourForm(area);
+    EXPECT_NEAR(talu::testing::SignedArea(area), e.enclosed, 1e-9) << e.number;
+  }
+  for (const auto* line : AreaNumbered(5).Lines) EXPECT_EQ(line->Type, LineTypeArc);
+  // Only the rectangle's elements are alike, and only it takes distances along its sides.
+  EXPECT_TRUE(AreaNumbered(-3).IdenticalElements);
+  EXPECT_TRUE(AreaNumbered(-3).CollectEdgePositions);
+  EXPECT_FALSE(AreaNumbered(2).IdenticalElements);
+  EXPECT_FALSE(AreaNumbered(2).CollectEdgePositions);
+  talu::testing::ExpectCleanGeometry(*fem);
+}
+
+TEST_F(AreasReader, AreasByLines) {
+  ASSERT_EQ(ReadError(kLines + "ÁREAS\r\n1 MAPEADA 4 2,1 3\r\n2 MAPEADA 1 2 5 4\r\n3 LIBRE 6\r\n4 LIBRE 1:3,4\r\n"),
+            "");
+  const Area<double>& straight = AreaNumbered(1);
+  const Area<double>& arched = AreaNumbered(2);
+  ASSERT_TRUE(Is<AreaMapped<double>>(straight));
+  ASSERT_TRUE(Is<AreaMapped<double>>(arched));
+  EXPECT_TRUE(straight.PolynomialLines);
+  EXPECT_FALSE(arched.PolynomialLines);
+  EXPECT_TRUE(Is<AreaFree<double>>(AreaNumbered(3)));
+  EXPECT_TRUE(Is<AreaFree<double>>(AreaNumbered(4)));
+  EXPECT_NEAR(talu::testing::SignedArea(straight), 1, 1e-12);
+  EXPECT_NEAR(talu::testing::SignedArea(arched), 0.75 + Pi / 8, 1e-9);
+  EXPECT_NEAR(talu::testing::SignedArea(AreaNumbered(4)), 1, 1e-12);
+  // Every area that takes a line toggles its contour flag: 1, 2 and 4 are taken three times, 3
+  // twice, the arc and the spline once.
+  const std::vector<std::pair<int, bool>> marks{{1, true}, {2, true}, {3, false}, {4, true}, {5, true}, {6, true}};
+  for (const auto& [line, mark] : marks) EXPECT_EQ(LineNumbered(line).BoundaryMark, mark) << line;
+  // "TODAS" takes the lines of the model in their order.
+  ASSERT_EQ(ReadError("PUNTOS\r\n1 0 0\r\n2 1 0\r\n3 0 1\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n"
+                      "3 POLINOMIAL 3 1\r\nÁREAS\r\n1 MAPEADA TODAS\r\n"),
+            "");
+  EXPECT_EQ(fem->Areas.at(0)->Lines.size(), 3u);
+}
+
+TEST_F(AreasReader, BooleanOperationsAndFillets) {
+  const std::string squares = "ÁREAS\r\n1 RECTÁNGULO 0 0 2 2\r\n2 RECTÁNGULO 1 1 2 2\r\n";
+  struct Case {
+    const char* instruction;
+    double enclosed;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"3 SUMA 1 2", 7}, {"3 SUMA TODAS", 7}, {"3 RESTA 1 2", 3}, {"3 RESTA 2,1", 3}, {"3 INTERSECCIÓN 2 1", 1}}) {
+    ASSERT_EQ(ReadError(squares + c.instruction + "\r\n"), "") << c.instruction;
+    ASSERT_EQ(AreaNumbers(), (std::vector<int>{3})) << c.instruction;
+    EXPECT_TRUE(Is<AreaFree<double>>(*fem->Areas[0]));
+    EXPECT_NEAR(talu::testing::SignedArea(*fem->Areas[0]), c.enclosed, 1e-12) << c.instruction;
+  }
+  // Point 3 is the corner (2, 1) of the rectangle.
+  ASSERT_EQ(ReadError("ÁREAS\r\n1 RECTÁNGULO 0 0 2 1\r\n2 RADIO_ACUERDO 1 3 0.5\r\n"), "");
+  ASSERT_EQ(AreaNumbers(), (std::vector<int>{2}));
+  EXPECT_NEAR(talu::testing::SignedArea(*fem->Areas[0]), 2 - 0.25 + Pi / 16, 1e-9);
+}
+
+TEST_F(AreasReader, OverlappingRectanglesAreResolvedAtTheEndOfTheSection) {
+  ASSERT_EQ(ReadError("ÁREAS\r\n1 RECTÁNGULO 0 0 2 2\r\n2 RECTÁNGULO 1 1 2 2\r\n"), "");
+  ASSERT_EQ(fem->Areas.size(), 2u);
+  for (const auto& area : fem->Areas) {
+    EXPECT_EQ(area->MeshKind, AreaMeshFree) << area->Number;
+    EXPECT_EQ(area->Lines.size(), 6u) << area->Number;
+  }
+  EXPECT_EQ(fem->Points.size(), 10u);
+  EXPECT_EQ(fem->Lines.size(), 12u);
+}
+
+TEST_F(AreasReader, HeadMessages) {
+  ExpectMessages({
+      {"ÁREAS\r\n1.5 MAPEADA 1", "Error en datos: Área no válida [1.5]"},
+      {"ÁREAS\r\n1 RECTÁNGULO 0 0 1 1\r\n1 RECTÁNGULO 2 0 1 1", "Error en datos: Área repetida [1]"},
+      {"ÁREAS\r\n7 % sin tipo", "Error en datos: Área [7] sin tipo definido"},
+      {"ÁREAS\r\n7 REDONDA 0 0 1", "Error en datos: Área [7] con tipo no válido [REDONDA]"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n1 TRIÁNGULO 0 0 1 0 0 1",
+       "Error en datos: Área triángulo [1] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n2 CUADRÁNGULO 0 0 1 0 1 1 0 1",
+       "Error en datos: Área cuadrángulo [2] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n3 RECTÁNGULO 0 0 1 1",
+       "Error en datos: Área rectángulo [3] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n4 POLÍGONO 0 0 1 0 3",
+       "Error en datos: Área polígono [4] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n5 CÍRCULO 0 0 1",
+       "Error en datos: Área círculo [5] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n6 SUMA 1 2",
+       "Error en datos: Área suma [6] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n7 RESTA 1 2",
+       "Error en datos: Área resta [7] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n8 INTERSECCIÓN 1 2",
+       "Error en datos: Área intersección [8] en problema tridimensional (no implementado)"},
+      {"PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n9 RADIO_ACUERDO 1 1 1",
+       "Error en datos: Área radio de acuerdo [9] en problema tridimensional (no implementado)"},
+  });
+  // Nothing of a refused head is made.
+  EXPECT_EQ(ReadError("PUNTOS\r\n1 0 0 0\r\nÁREAS\r\n6 SUMA 1 2"),
+            "Error en datos: Área suma [6] en problema tridimensional (no implementado)");
+  EXPECT_TRUE(fem->Areas.empty());
+}
+
+TEST_F(AreasReader, FigureMessages) {
+  ExpectMessages({
+      {"ÁREAS\r\n1 TRIÁNGULO 0 0 1 0 0 1e200*1e200",
+       "Error en datos: Área triángulo [1] con coordenada no válida [1e200*1e200]"},
+      {"ÁREAS\r\n1 TRIÁNGULO 0 0 1 0 0",
+       "Error en datos: Área triángulo [1] con número de coordenadas no válido [5] (deben ser seis)"},
+      {"ÁREAS\r\n1 TRIÁNGULO 0 0 1 0 0 0", "Error en datos: Área triángulo [1] con dos puntos coincidentes"},
+      {"ÁREAS\r\n1 TRIÁNGULO 0 0 1 0 1 0", "Error en datos: Área triángulo [1] con dos puntos coincidentes"},
+      {"ÁREAS\r\n2 CUADRÁNGULO 0 0 1 0 1 1 0",
+       "Error en datos: Área cuadrángulo [2] con número de coordenadas no válido [7] (deben ser ocho)"},
+      {"ÁREAS\r\n2 CUADRÁNGULO 0 0 1 0 1 1 1 0", "Error en datos: Área cuadrángulo [2] con dos puntos coincidentes"},
+      {"ÁREAS\r\n3 RECTÁNGULO 0 0 1 1 0.1",
+       "Error en datos: Área rectángulo [3] con número de parámetros no válido [5] (deben ser cuatro)"},
+      {"ÁREAS\r\n3 RECTÁNGULO 0 0 0 1", "Error en datos: Área rectángulo [3] con alguna dimensión no positiva [0]"},
+      {"ÁREAS\r\n3 RECTÁNGULO 0 0 2 -1", "Error en datos: Área rectángulo [3] con alguna dimensión no positiva [-1]"},
+      {"ÁREAS\r\n3 RECTÁNGULO 0 0 1 1e200*1e200",
+       "Error en datos: Área rectángulo [3] con parámetro no válido [1e200*1e200]"},
+      {"ÁREAS\r\n4 POLÍGONO 0 0 1 0",
+       "Error en datos: Área polígono [4] con número de parámetros no válido [4] (deben ser cinco)"},
+      {"ÁREAS\r\n4 POLÍGONO 0 0 0 0 3", "Error en datos: Área polígono [4] con radio no positivo [0]"},
+      {"ÁREAS\r\n4 POLÍGONO 0 0 1 0 3.5", "Error en datos: Área polígono [4] con número de lados no entero [3.5]"},
+      {"ÁREAS\r\n4 POLÍGONO 0 0 1 0 2.9995",
+       "Error en datos: Área polígono [4] con número de lados no válido [2.9995] (deben ser de tres a 32)"},
+      {"ÁREAS\r\n4 POLÍGONO 0 0 1 0 33",
+       "Error en datos: Área polígono [4] con número de lados no válido [33] (deben ser de tres a 32)"},
+      {"ÁREAS\r\n5 CÍRCULO 0 0",
+       "Error en datos: Área círculo [5] con número de parámetros no válido [2] (deben ser tres)"},
+      {"ÁREAS\r\n5 CÍRCULO 0 0 1e-7", "Error en datos: Área círculo [5] con radio no positivo [1e-07]"},
+  });
+  // The limits themselves are accepted.
+  EXPECT_EQ(ReadError("ÁREAS\r\n1 POLÍGONO 0 0 1 0 32\r\n2 POLÍGONO 5 0 1 0 3.0004\r\n"), "");
+  EXPECT_EQ(fem->Areas.at(0)->Lines.size(), 32u);
+  EXPECT_EQ(fem->Areas.at(1)->Lines.size(), 3u);
+}
+
+TEST_F(AreasReader, LineAreaMessages) {
+  for (const MessageCase& c : std::vector<MessageCase>{
+           {"1 MAPEADA 1 2 1.5", "Error en datos: Área [1] con línea no válida [1.5]"},
+           {"1 MAPEADA 1 2 9", "Error en datos: Área [1] con línea inexistente [9]"},
+           {"1 MAPEADA 1 2 1", "Error en datos: Área [1] con línea repetida [1]"},
+           {"1 MAPEADA 1 2",
+            "Error en datos: Área mapeada [1] con número de líneas incorrecto [2] (deben ser tres o cuatro)"},
+           {"1 MAPEADA 1 2 5",
+            "Error en datos: Área mapeada [1] con número de líneas incorrecto [3] (deben ser cuatro)"},
+           {"1 LIBRE 1", "Error en datos: Área libre [1] con número de líneas incorrecto [1] (deben ser al menos dos)"},
+           {"1 LIBRE", "Error en datos: Área libre [1] con número de líneas incorrecto [0] (deben ser al menos dos)"},
+           // Lines 2, 3 and 5 all meet at point 3.
+           {"1 LIBRE 2 3 5", "Error en datos: Área [1] con contorno no válido"},
+           // Point 10 stands where point 1 does.
+           {"1 LIBRE 1 2 3 7", "Error en datos: Área [1] con dos puntos coincidentes [10 y 1]"},
+       })
+    EXPECT_EQ(ReadError(kLines + "PUNTOS\r\n10 0 0\r\nLÍNEAS\r\n7 POLINOMIAL 4 10\r\nÁREAS\r\n" + c.text), c.message)
+        << c.text;
+}
+
+TEST_F(AreasReader, BooleanAndFilletMessages) {
+  const std::string two = "ÁREAS\r\n1 RECTÁNGULO 0 0 2 1\r\n2 RECTÁNGULO 5 0 1 1\r\n";
+  for (const MessageCase& c : std::vector<MessageCase>{
+           {"3 SUMA 1 1.5", "Error en datos: Área suma [3] con área no válida [1.5]"},
+           {"3 RESTA 1 4", "Error en datos: Área resta [3] con área inexistente [4]"},
+           {"3 RESTA 1 3", "Error en datos: Área resta [3] con área inexistente [3]"},
+           {"3 RESTA 1", "Error en datos: Área resta [3] con menos de dos áreas"},
+           {"3 INTERSECCIÓN 1 2 2,1", "Error en datos: Área intersección [3] con área repetida [1]"},
+           {"3 RADIO_ACUERDO", "Error en datos: Área radio de acuerdo [3] sin área definida"},
+           {"3 RADIO_ACUERDO 1.5 3 0.1", "Error en datos: Área radio de acuerdo [3] con área no válida [1.5]"},
+           {"3 RADIO_ACUERDO 3 3 0.1", "Error en datos: Área radio de acuerdo [3] con área inexistente [3]"},
+           {"3 RADIO_ACUERDO 1", "Error en datos: Área radio de acuerdo [3] sin punto definido"},
+           {"3 RADIO_ACUERDO 1 1.5 0.1", "Error en datos: Área radio de acuerdo [3] con punto no válido [1.5]"},
+           {"3 RADIO_ACUERDO 1 99 0.1", "Error en datos: Área radio de acuerdo [3] con punto inexistente [99]"},
+           {"3 RADIO_ACUERDO 1 3,2,3 0.1", "Error en datos: Área radio de acuerdo [3] con punto repetido [3]"},
+           {"3 RADIO_ACUERDO 1 5 0.1",
+            "Error en datos: Área radio de acuerdo [3] con punto no incluido en el contorno [5]"},
+           {"3 RADIO_ACUERDO 1 3", "Error en datos: Área radio de acuerdo [3] sin radio definido"},
+           {"3 RADIO_ACUERDO 1 3 1e200*1e200",
+            "Error en datos: Área radio de acuerdo [3] con radio no válido [1e200*1e200]"},
+           {"3 RADIO_ACUERDO 1 3 0", "Error en datos: Área radio de acuerdo [3] con radio no positivo [0]"},
+           {"3 RADIO_ACUERDO 1 3 0.1 2", "Error en datos: Área radio de acuerdo [3] con número de parámetros excesivo"},
+       })
+    EXPECT_EQ(ReadError(two + c.text), c.message) << c.text;
+}
+
+TEST_F(AreasReader, AFailedInstructionLeavesTheEarlierAreasOnly) {
+  // Refused by the reader, by the contour check of a free area (a hole of one line), and by the
+  // distortion check of a mapped one (a quadrangle turning right at a corner).
+  for (const MessageCase& c : std::vector<MessageCase>{
+           {"3 TRIÁNGULO 0 0 1 0",
+            "Error en datos: Área triángulo [3] con número de coordenadas no válido [4] (deben ser seis)"},
+           {"3 RESTA 1", "Error en datos: Área resta [3] con menos de dos áreas"},
+           {"3 LIBRE 1 2 3 4 6", "Error en datos: Área libre [3] con contorno discontinuo"},
+           {"3 CUADRÁNGULO 10 0 12 0 11 0.2 10 2", "Error en datos: Área mapeada [3] con demasiada distorsión angular"},
+       }) {
+    EXPECT_EQ(ReadError(kLines + "ÁREAS\r\n1 MAPEADA 1 2 3 4\r\n2 RECTÁNGULO 5 0 1 1\r\n" + c.text + "\r\n"),
+              c.message);
+    EXPECT_EQ(AreaNumbers(), (std::vector<int>{1, 2})) << c.text;
+  }
+}
+
+TEST_F(AreasReader, AreaLimitOfAPlaneProblem) {
+  EXPECT_EQ(ReadError(SeparateRectangles(64)), "");
+  EXPECT_EQ(fem->Areas.size(), 64u);
+  EXPECT_EQ(ReadError(SeparateRectangles(65)), "Error en datos: Número máximo de áreas alcanzado");
+  // With 65 made, a Boolean operation is refused before it is made.
+  EXPECT_EQ(ReadError(SeparateRectangles(65) + "66 SUMA 1 2\r\n"), "Error en datos: Número máximo de áreas alcanzado");
+  EXPECT_EQ(fem->Areas.size(), 65u);
+}
+
+TEST_F(AreasReader, GmshOnlyInstructionsRestartTheReading) {
+  // An extrusion of a plane text, and a free area of a solid one, are Gmsh's to build: the text is
+  // read again from its start, where the first area reached is refused for now.
+  struct Restart {
+    std::string text;
+    const char* message;
+  };
+  for (const Restart& r : std::vector<Restart>{
+           {kLines + "ÁREAS\r\n2 MAPEADA 1 2 3 4\r\n3 EXTRUSIÓN 6 0 1\r\n",
+            "Error en datos: Área [2] con Gmsh (no implementado)"},
+           {"PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n4 LIBRE 1\r\n",
+            "Error en datos: Área [4] con Gmsh (no implementado)"},
+       }) {
+    EXPECT_EQ(ReadError(r.text), r.message) << r.text;
+    EXPECT_EQ(fem->SecondPass, 1) << r.text;
+    EXPECT_TRUE(fem->Areas.empty());
+  }
+  // A free area of a plane text is the program's own.
+  EXPECT_EQ(ReadError(kLines + "ÁREAS\r\n1 LIBRE 1 2 3 4\r\n"), "");
+  EXPECT_EQ(fem->SecondPass, 0);
+}
+
+TEST_F(AreasReader, SecondPassKinds) {
+  ExpectMessages(
+      {
+          {"ÁREAS\r\n-2 RECTÁNGULO 0 0 1 1", "Error en datos: Área no positiva [-2]"},
+          {"ÁREAS\r\n1 TRIÁNGULO 0 0 1 0 0 1", "Error en datos: Área [1] con tipo no válido [TRIÁNGULO]"},
+          {"ÁREAS\r\n1 CUADRÁNGULO 0 0 1 0 1 1 0 1", "Error en datos: Área [1] con tipo no válido [CUADRÁNGULO]"},
+          {"ÁREAS\r\n1 POLÍGONO 0 0 1 0 3", "Error en datos: Área [1] con tipo no válido [POLÍGONO]"},
+          {"ÁREAS\r\n1 RADIO_ACUERDO 1 1 1", "Error en datos: Área [1] con tipo no válido [RADIO_ACUERDO]"},
+          {"ÁREAS\r\n1 RECTÁNGULO 0 0 1 1 0.1", "Error en datos: Área [1] con Gmsh (no implementado)"},
+          {"ÁREAS\r\n1 CÍRCULO 0 0 1 4", "Error en datos: Área [1] con Gmsh (no implementado)"},
+          {"ÁREAS\r\n1 EXTRUSIÓN 1 0 1", "Error en datos: Área [1] con Gmsh (no implementado)"},
+          {"ÁREAS\r\n1 SUMA 2 3", "Error en datos: Área [1] con Gmsh (no implementado)"},
+          {"ÁREAS\r\n1 MAPEADA 1 2 3", "Error en datos: Área [1] con Gmsh (no implementado)"},
+      },
+      true);
+}
+
+TEST_F(AreasReader, MessagesReadInEnglish) {
+  const int language = LanguageCurrent;
+  LanguageCurrent = LanguageEnglish;
+  EXPECT_EQ(Translate("Error en datos: Área triángulo [1] con dos puntos coincidentes"),
+            "Error in data: Area triangle [1] with two coincident points");
+  EXPECT_EQ(Translate("Error en datos: Área cuadrángulo [2] con número de coordenadas no válido [7] (deben ser ocho)"),
+            "Error in data: Area quadrangle [2] with invalid number of coordinates [7] (must be eight)");
+  EXPECT_EQ(Translate("Error en datos: Área polígono [4] con número de lados no entero [3.5]"),
+            "Error in data: Area polygon [4] with non-integer number of sides [3.5]");
+  LanguageCurrent = language;
+}
