@@ -1,14 +1,41 @@
 #include "geometry/Volume.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 
 #include "elements/ElementFactory.h"
 #include "elements/ElementKinds.h"
+#include "geometry/Node.h"
 #include "model/Error.h"
 #include "model/NumberFormat.h"
 
 namespace talu {
+
+namespace {
+
+// The two cells' nodes stand alike about their first nodes: the same shape moved, whose matrices
+// are the same.
+template <class T>
+bool SameShapeMoved(const std::vector<Node<T>*>& a, const std::vector<Node<T>*>& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  const auto& a0 = a[0]->Coordinates;
+  const auto& b0 = b[0]->Coordinates;
+  T size = 0;
+  for (const Node<T>* node : a)
+    for (std::size_t c = 0; c < a0.size(); ++c) size = std::max(size, std::fabs(node->Coordinates[c] - a0[c]));
+  for (std::size_t k = 1; k < a.size(); ++k)
+    for (std::size_t c = 0; c < a0.size(); ++c)
+      if (!(std::fabs((a[k]->Coordinates[c] - a0[c]) - (b[k]->Coordinates.at(c) - b0.at(c))) <= 1e-9 * size))
+        return false;
+  return true;
+}
+
+// Matrices owners looked through for a tetrahedron's source: the shapes of a regular split.
+constexpr std::size_t TetrahedronShapes = 10;
+
+}  // namespace
 
 template <class T>
 void Volume<T>::MeshElements(NodeOwnerList<T>& nodes, std::vector<std::unique_ptr<Element<T>>>& elements, int states,
@@ -23,12 +50,22 @@ void Volume<T>::MeshElements(NodeOwnerList<T>& nodes, std::vector<std::unique_pt
   if (callback) callback(progressId, "Mallando elementos volumen " + name, 1, false);
 
   Elements.assign(ElementNodes.size(), nullptr);
+  std::vector<std::size_t> owners;  // tetrahedra that hold their own matrices
   for (std::size_t i = 0; i < ElementNodes.size(); ++i) {
-    // The five tetrahedra of one cell repeat in every cell; hexahedra all repeat the first.
+    // Hexahedra all repeat the first cell. Tetrahedra repeat the shapes of the first cells, but a
+    // conforming split mirrors every other cell: a tetrahedron shares only with an earlier one of
+    // its own shape.
     Element<T>* source = nullptr;
     if (IdenticalElements) {
-      if (Tetrahedra && i >= 5) source = Elements[i % 5];
-      else if (!Tetrahedra && i >= 1) source = Elements[0];
+      if (Tetrahedra) {
+        for (std::size_t owner : owners)
+          if (SameShapeMoved(ElementNodes[owner], ElementNodes[i])) {
+            source = Elements[owner];
+            break;
+          }
+      } else if (i >= 1) {
+        source = Elements[0];
+      }
     }
     ElementFinite<T>* element = nullptr;
     try {
@@ -40,6 +77,7 @@ void Volume<T>::MeshElements(NodeOwnerList<T>& nodes, std::vector<std::unique_pt
     }
     Elements[i] = element;
     if (Number < 0) element->ResultsEnabled = false;
+    if (Tetrahedra && source == nullptr && owners.size() < TetrahedronShapes) owners.push_back(i);
     if (i < ElementFaces.size()) element->FaceFlags = ElementFaces[i];
     element->Material = Material;
     element->Nodes = ElementNodes[i];

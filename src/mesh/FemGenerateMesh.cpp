@@ -7,9 +7,11 @@
 
 #include "elements/Element.h"
 #include "elements/ElementMatrixMass.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 #include "mesh/MeshSteps.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -55,6 +57,29 @@ void Reorder(std::vector<Owner>& owners, const std::vector<Raw*>& order) {
 }  // namespace
 
 template <class T>
+void Fem<T>::RefuseOverlappingAreas() {
+  if (ElementModel || GetDimension() != 2 || Areas.size() < 2) return;
+  // The middle of every contour line of an area with elements must lie in no later such area
+  // that does not hold the line.
+  for (std::size_t a = 0; a + 1 < Areas.size(); ++a) {
+    const Area<T>& area = *Areas[a];
+    if (area.ElementKind == 0) continue;
+    for (const Line<T>* line : area.Lines) {
+      std::vector<T> middle(2);
+      line->ComputePosition(T(0), middle);
+      for (std::size_t b = a + 1; b < Areas.size(); ++b) {
+        const Area<T>& other = *Areas[b];
+        if (other.ElementKind == 0 || std::find(other.Lines.begin(), other.Lines.end(), line) != other.Lines.end())
+          continue;
+        if (IsPointInArea(middle, other, false))
+          throw Error<std::string>(ErrorCodeData, "Error en mallado: Áreas solapadas [", area.Number, " y ",
+                                   other.Number, "]");
+      }
+    }
+  }
+}
+
+template <class T>
 void Fem<T>::GenerateMesh(ProgressCallback callback) {
   const T diagonal = ComputeBoundingDiagonal();
   for (const auto& point : Points)
@@ -65,6 +90,7 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
   if (SecondPass) throw Error<std::string>(ErrorCodeData, "Error en mallado: Mallado con Gmsh (no implementado)");
 
   if (!Nodes.empty()) return;
+  RefuseOverlappingAreas();
   for (const auto& line : Lines) CollectRequiredNodePositions(*line);
 
   int nodeCount = 0;
@@ -75,6 +101,21 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
   };
   for (const auto& line : Lines)
     if (IsFrame(line->ElementKind)) meshLine(*line);
+  for (const auto& volume : Volumes)
+    if (volume->ElementKind != 0) {
+      volume->MeshElements(Nodes, Elements, LoadStateCount, callback, ProgressId);
+      for (Node<T>* node : volume->Nodes) CountNew(node, nodeCount);
+      elementCount += static_cast<int>(volume->Elements.size());
+    }
+  // Higher orders first: a line shared with a lower-order area is then meshed with the nodes the
+  // higher order needs.
+  for (int order = 3; order >= 1; --order)
+    for (const auto& area : Areas)
+      if (area->ElementKind != 0 && area->ElementOrder == order) {
+        area->MeshElements(Nodes, Elements, LoadStateCount, callback, ProgressId);
+        for (Node<T>* node : area->Nodes) CountNew(node, nodeCount);
+        elementCount += static_cast<int>(area->Elements.size());
+      }
   for (const auto& spring : SemirigidJointSprings) {
     spring->MeshElements(Nodes, Elements, LoadStateCount);
     CountNew(spring->Nodes.at(0), nodeCount);
@@ -132,6 +173,15 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
     Place(spring->Nodes.at(1), nodeOrder);
     elementOrder.push_back(spring->Elements.at(0));
   }
+  const auto placeEntity = [&](const auto& entity) {
+    for (Node<T>* node : entity.Nodes) Place(node, nodeOrder);
+    elementOrder.insert(elementOrder.end(), entity.Elements.begin(), entity.Elements.end());
+  };
+  for (int order = 3; order >= 1; --order)
+    for (const auto& area : Areas)
+      if (area->ElementKind != 0 && area->ElementOrder == order) placeEntity(*area);
+  for (const auto& volume : Volumes)
+    if (volume->ElementKind != 0) placeEntity(*volume);
   for (const auto& group : CouplingPoints)
     for (const Point<T>* point : group->Points) Place(point->Node, nodeOrder);
   Reorder(Nodes, nodeOrder);
@@ -148,6 +198,7 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
              0, false);
 }
 
+template void Fem<double>::RefuseOverlappingAreas();
 template void Fem<double>::GenerateMesh(ProgressCallback);
 
 }  // namespace talu

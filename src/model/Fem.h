@@ -299,6 +299,8 @@ class Fem {
   // Takes the mesh off the entities (and deletes it with deleteMesh), but only a numbered one.
   virtual void ClearMesh(bool deleteMesh);
   virtual void GenerateMesh(ProgressCallback callback);
+  // A plane design model's areas with elements may not overlap: "Áreas solapadas".
+  void RefuseOverlappingAreas();
   virtual void ImposeDisplacements(ProgressCallback callback);
   virtual void ApplyLoads(ProgressCallback callback);
   void CheckMesh(ProgressCallback callback);
