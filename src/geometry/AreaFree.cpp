@@ -1,6 +1,5 @@
 #include "geometry/AreaFree.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "geometry/Line.h"
@@ -33,7 +32,7 @@ int Turn(const Line<T>& line) {
 
 template <class T>
 void AreaFree<T>::MeshNodes(NodeOwnerList<T>&, int, int, int, int, int, bool, ProgressCallback, int) {
-  throw std::logic_error("the free mesher is not part of this build");
+  throw Error<std::string>(ErrorCodeData, "Error en mallado: Área libre [", this->Number, "] (no implementado)");
 }
 
 template <class T>

@@ -15,8 +15,7 @@ class AreaFree : public Area<T> {
 
   explicit AreaFree(bool refine) : Area<T>(AreaMeshFree), Refine(refine) { this->NormalDirect = true; }
 
-  // The free mesher comes with the free meshing; until then meshing such an area is a program
-  // failure, not a data error.
+  // Free areas are not meshed yet: meshing one is refused with a message.
   void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
                  bool triangles, ProgressCallback callback, int progressId) override;
   // Sets the lines' contour flags from their order; with check non-zero raises the contour errors.

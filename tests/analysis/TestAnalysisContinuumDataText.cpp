@@ -128,4 +128,25 @@ TEST(ContinuumDataText, OverlappingAreasWithElementsAreRefused) {
   EXPECT_EQ(message, "Error en mallado: Áreas solapadas [1 y 2]");
 }
 
+TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
+  const std::string text =
+      "ÁREAS\r\n"
+      "  3   TRIÁNGULO  0 0 1 0 0 1\r\n"
+      "MATERIALES\r\n"
+      "  1   YOUNG 2e8  POISSON 0.3\r\n"
+      "PROPIEDADES\r\n"
+      "  1   0.1\r\n"
+      "ELEMENTOS_ÁREAS\r\n"
+      "  3   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1\r\n";
+  Fem<double> fem(0);
+  std::string message = "no error";
+  try {
+    fem.ReadData(text);
+    fem.Mesh(nullptr);
+  } catch (const Error<std::string>& error) {
+    message = error.message;
+  }
+  EXPECT_EQ(message, "Error en mallado: Área libre [3] (no implementado)");
+}
+
 }  // namespace
