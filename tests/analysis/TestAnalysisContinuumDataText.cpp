@@ -15,6 +15,17 @@ using namespace talu;
 
 namespace {
 
+// Reads the text into the model and meshes it: the message that stopped it, or "" when none.
+std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
+  try {
+    fem.ReadData(text);
+    fem.Mesh(nullptr);
+  } catch (const Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
 // A plane-stress bar 2 long, 1 high and 0.1 thick, pulled by 10 at its end: bilinear elements
 // give the uniform stress 100 exactly, the stretch 100 x 2 / E and the Poisson contraction.
 TEST(ContinuumDataText, PlaneStressBarUnderAnEndTraction) {
@@ -37,12 +48,7 @@ TEST(ContinuumDataText, PlaneStressBarUnderAnEndTraction) {
       "  3   1   5.0  0.0\r\n";
   for (char iterative : {0, 1}) {
     Fem<double> fem(0);
-    try {
-      fem.ReadData(text);
-      fem.Mesh(nullptr);
-    } catch (const Error<std::string>& error) {
-      FAIL() << error.message;
-    }
+    ASSERT_EQ(ReadAndMesh(fem, text), "");
     ASSERT_EQ(fem.Elements.size(), 4u);
     fem.Iterative = iterative;
     fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
@@ -85,12 +91,7 @@ TEST(ContinuumDataText, SolidBlockStretchedAtItsEnd) {
                              "  6   1   1e-7  LIBRE  LIBRE\r\n"
                              "  7   1   1e-7  LIBRE  LIBRE\r\n";
     Fem<double> fem(0);
-    try {
-      fem.ReadData(text);
-      fem.Mesh(nullptr);
-    } catch (const Error<std::string>& error) {
-      FAIL() << shape << ": " << error.message;
-    }
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
     fem.Iterative = 0;
     fem.MatrixStorage = MatrixStorageProfile;
     AnalysisStaticLineal<double> analysis(&fem);
@@ -118,14 +119,7 @@ TEST(ContinuumDataText, OverlappingAreasWithElementsAreRefused) {
       "ELEMENTOS_ÁREAS\r\n"
       "  1:2   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1\r\n";
   Fem<double> fem(0);
-  std::string message = "no error";
-  try {
-    fem.ReadData(text);
-    fem.Mesh(nullptr);
-  } catch (const Error<std::string>& error) {
-    message = error.message;
-  }
-  EXPECT_EQ(message, "Error en mallado: Áreas solapadas [1 y 2]");
+  EXPECT_EQ(ReadAndMesh(fem, text), "Error en mallado: Áreas solapadas [1 y 2]");
 }
 
 TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
@@ -139,14 +133,7 @@ TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
       "ELEMENTOS_ÁREAS\r\n"
       "  3   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1\r\n";
   Fem<double> fem(0);
-  std::string message = "no error";
-  try {
-    fem.ReadData(text);
-    fem.Mesh(nullptr);
-  } catch (const Error<std::string>& error) {
-    message = error.message;
-  }
-  EXPECT_EQ(message, "Error en mallado: Área libre [3] (no implementado)");
+  EXPECT_EQ(ReadAndMesh(fem, text), "Error en mallado: Área libre [3] (no implementado)");
 }
 
 }  // namespace
