@@ -11,6 +11,7 @@
 
 #include "analysis/MatrixCsr.h"
 #include "analysis/Solve.h"
+#include "../model/ProgressRecorder.h"
 
 namespace talu::testing {
 
@@ -130,24 +131,6 @@ inline void LoadSystem(Solve<double>& solver, const SymmetricSystem& system, int
   solver.Loads = system.loads;
   solver.Unknowns = system.unknowns;
   solver.Prescribed = system.prescribed;
-}
-
-struct ProgressRecord {
-  int id;
-  std::string text;
-  int busy;
-  bool throttle;
-  bool operator==(const ProgressRecord&) const = default;
-};
-
-// A plain function pointer records into one shared list; each test clears it first.
-inline std::vector<ProgressRecord>& RecordedProgress() {
-  static std::vector<ProgressRecord> records;
-  return records;
-}
-
-inline void RecordProgress(int id, const std::string& text, int busy, bool throttle) {
-  RecordedProgress().push_back({id, text, busy, throttle});
 }
 
 }  // namespace talu::testing

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/ProgressRecorder.h"
 #include "LineTestSupport.h"
 #include "elements/Element.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"
@@ -55,18 +56,11 @@ class CellArea : public Area<double> {
   void ComputeNormal(double, double, std::vector<double>&, const std::vector<double>&, bool, int) const override {}
 };
 
-struct Report {
-  std::string text;
-  int busy;
-  bool throttle;
-};
-std::vector<Report> reports;
-void Record(int progressId, const std::string& text, int busy, bool throttle) {
-  EXPECT_EQ(progressId, 4);
-  reports.push_back({text, busy, throttle});
-}
+using talu::testing::ProgressRecord;
+std::vector<ProgressRecord>& reports = talu::testing::RecordedProgress();
+constexpr auto Record = &talu::testing::RecordProgress;
 
-class AreaElements : public testing::Test {
+class AreaElements : public ::testing::Test {
  protected:
   PointSet points;
   LinePolynomial<double> side;
@@ -250,9 +244,12 @@ TEST_F(AreaElements, ProgressOnlyForDesignAreasOfPlaneModels) {
     area->ElementKind = ElementKindField;
     area->ElementByNodes = c.byNodes;
     Row(2, false, c.coordinates);
-    ASSERT_EQ(Mesh(c.callback ? &Record : nullptr), "no error");
+    ASSERT_EQ(Mesh(c.callback ? Record : nullptr), "no error");
     std::vector<std::string> texts;
-    for (const Report& r : reports) texts.push_back(r.text);
+    for (const ProgressRecord& r : reports) {
+      EXPECT_EQ(r.id, 4);
+      texts.push_back(r.text);
+    }
     EXPECT_EQ(texts, c.texts) << c.coordinates << " " << c.byNodes;
     for (std::size_t i = 0; i < reports.size(); ++i) {
       const bool last = i + 1 == reports.size();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/ProgressRecorder.h"
 #include "../geometry/LineTestSupport.h"
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"
@@ -29,18 +30,11 @@ namespace {
 using Coordinates = std::vector<double>;
 using NodeList = std::vector<Node<double>*>;
 
-struct Report {
-  std::string text;
-  int busy;
-  bool throttle;
-};
-std::vector<Report> reports;
-void Record(int progressId, const std::string& text, int busy, bool throttle) {
-  EXPECT_EQ(progressId, 4);
-  reports.push_back({text, busy, throttle});
-}
+using talu::testing::ProgressRecord;
+std::vector<ProgressRecord>& reports = talu::testing::RecordedProgress();
+constexpr auto Record = &talu::testing::RecordProgress;
 
-class MappedMeshing : public testing::Test {
+class MappedMeshing : public ::testing::Test {
  protected:
   PointSet points;
   std::vector<std::unique_ptr<Line<double>>> lines;
@@ -197,7 +191,10 @@ TEST_F(MappedMeshing, ProgressAfterEveryInteriorGridPointThenTheNodeCount) {
   Polygon({{0, 0}, {3, 0}, {3, 2}, {0, 2}}, {3, 2, 3, 2});
   Mesh(1, false, Record);
   std::vector<std::string> texts;
-  for (const Report& report : reports) texts.push_back(report.text);
+  for (const ProgressRecord& report : reports) {
+    EXPECT_EQ(report.id, 4);
+    texts.push_back(report.text);
+  }
   EXPECT_EQ(texts, (std::vector<std::string>{"Mallando nodos área 7 (1)", "Mallando nodos área 7 (2)",
                                              "Mallados nodos área 7 (12)"}));
   ASSERT_EQ(reports.size(), 3u);
