@@ -9,6 +9,7 @@
 
 #include "geometry/Area.h"
 #include "geometry/Line.h"
+#include "geometry/PlaneAngles.h"
 #include "model/Error.h"
 
 namespace talu {
@@ -49,14 +50,6 @@ std::vector<int> ContourBounds(const std::vector<Line<T>*>& lines) {
   return bounds;
 }
 
-// An angle difference brought into (-bound - 2π, bound] by one turn either way.
-template <class T>
-T Wrapped(T d, T bound) {
-  if (d < -bound) d += 2 * std::numbers::pi;
-  if (d > bound) d -= 2 * std::numbers::pi;
-  return d;
-}
-
 // About 2π for a counter-clockwise closed contour, -2π for a clockwise one.
 template <class T>
 T TurningSum(const std::vector<Line<T>*>& lines, int begin, int end) {
@@ -65,7 +58,7 @@ T TurningSum(const std::vector<Line<T>*>& lines, int begin, int end) {
     const Line<T>& line = *lines[i];
     T inner = 0;
     for (int k = 0; k < Spans; ++k)
-      inner += Wrapped<T>(line.ComputeTangentAngle(Sample<T>(k + 1)) - line.ComputeTangentAngle(Sample<T>(k)), std::numbers::pi);
+      inner += WrapOnce<T>(line.ComputeTangentAngle(Sample<T>(k + 1)) - line.ComputeTangentAngle(Sample<T>(k)));
     sum += line.NormalLeft ? -inner : inner;
 
     const Line<T>& next = *lines[i + 1 < end ? i + 1 : begin];
@@ -76,7 +69,7 @@ T TurningSum(const std::vector<Line<T>*>& lines, int begin, int end) {
     else if (next.Points.front() == first) turn = next.ComputeTangentAngle(-1) - line.ComputeTangentAngle(-1);
     else if (next.Points.back() == first) turn = next.ComputeTangentAngle(1) - line.ComputeTangentAngle(-1);
     else if (next.Points.back() == last) turn = next.ComputeTangentAngle(1) - line.ComputeTangentAngle(1);
-    sum += Wrapped<T>(turn, std::numbers::pi + 1e-6);
+    sum += WrapOnce<T>(turn, std::numbers::pi + 1e-6);
   }
   return sum;
 }

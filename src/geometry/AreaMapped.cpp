@@ -8,6 +8,7 @@
 
 #include "elements/ShapeFunctions.h"
 #include "geometry/Line.h"
+#include "geometry/PlaneAngles.h"
 #include "geometry/PlaneIntersections.h"
 #include "model/Error.h"
 
@@ -354,10 +355,8 @@ void AreaMapped<T>::CheckDistortion() const {
     const Line<T>& out = *lines[i];
     const T leaving = out.ComputeTangentAngle(out.NormalLeft ? T(1) : T(-1));
     const T arriving = in.ComputeTangentAngle(in.NormalLeft ? T(-1) : T(1));
-    T turn = leaving - arriving;
-    if (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
-    else if (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
-    if (turn < 0) refuse("] con demasiada distorsión angular", "] con demasiada distorsión angular");
+    if (WrapOnce(leaving - arriving) < 0)
+      refuse("] con demasiada distorsión angular", "] con demasiada distorsión angular");
   };
   checkCorner(0);
   for (int k = 0; k < 4; ++k) {

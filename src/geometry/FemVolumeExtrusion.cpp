@@ -13,6 +13,7 @@
 
 #include "geometry/Area.h"
 #include "geometry/Line.h"
+#include "geometry/PlaneAngles.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
@@ -167,9 +168,7 @@ class VolumeExtrusion {
       T theta = ArcSine(planeCross(attachedNormal, normal));
       const T steps = j == 1 ? 1 : 2;
       theta += (startsAtArea_ ? -steps : steps) * correction;
-      if (theta < -std::numbers::pi) theta += 2 * std::numbers::pi;
-      else if (theta > std::numbers::pi) theta -= 2 * std::numbers::pi;
-      angles_[j] = theta;
+      angles_[j] = WrapOnce(theta);
     }
   }
 
