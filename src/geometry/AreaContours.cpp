@@ -25,13 +25,8 @@ T Sample(int k) {
 }
 
 template <class T>
-bool IsEnd(const Line<T>& line, const Point<T>* point) {
-  return line.Points.front() == point || line.Points.back() == point;
-}
-
-template <class T>
 bool ShareEnd(const Line<T>& a, const Line<T>& b) {
-  return IsEnd(b, a.Points.front()) || IsEnd(b, a.Points.back());
+  return b.EndsAt(a.Points.front()) || b.EndsAt(a.Points.back());
 }
 
 // Where a line ends in its direction of travel.

@@ -9,11 +9,6 @@ namespace talu {
 
 namespace {
 
-template <class T>
-bool IsEnd(const Line<T>& line, const Point<T>* point) {
-  return line.Points.front() == point || line.Points.back() == point;
-}
-
 // +1 when the line bulges to the left of its parameter direction, -1 to the right, 0 when its
 // shape does not tell (a straight line, or one of two points).
 template <class T>
@@ -52,7 +47,7 @@ void AreaFree<T>::PrepareGeometry(int check) {
     return;
   }
   auto exit = [](const Line<T>& line) { return line.NormalLeft ? line.Points.front() : line.Points.back(); };
-  lines[0]->NormalLeft = !IsEnd(*lines[1], lines[0]->Points.back());
+  lines[0]->NormalLeft = !lines[1]->EndsAt(lines[0]->Points.back());
   std::vector<int> starts{0};
   const Point<T>* a = lines[0]->Points.front();
   const Point<T>* b = lines[0]->Points.back();
@@ -60,15 +55,15 @@ void AreaFree<T>::PrepareGeometry(int check) {
     Line<T>& line = *lines[i];
     const Line<T>& previous = *lines[i - 1];
     const Point<T>* e = exit(previous);
-    if (IsEnd(line, e)) {
-      line.NormalLeft = !IsEnd(previous, line.Points.front());
+    if (line.EndsAt(e)) {
+      line.NormalLeft = !previous.EndsAt(line.Points.front());
       continue;
     }
     const int s = starts.back();
     if (check && (s == i - 1 || (e != a && e != b) || n - i < 2 || i < 2 || i - s < 2))
       refuse("] con contorno discontinuo");
     line.LoopMark = true;
-    line.NormalLeft = !IsEnd(*lines[i + 1 < n ? i + 1 : 0], line.Points.back());
+    line.NormalLeft = !lines[i + 1 < n ? i + 1 : 0]->EndsAt(line.Points.back());
     starts.push_back(i);
     a = line.Points.front();
     b = line.Points.back();

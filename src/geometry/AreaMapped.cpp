@@ -25,22 +25,10 @@ std::vector<T> Difference(const std::vector<T>& a, const std::vector<T>& b) {
   return out;
 }
 
-template <class T>
-T Dot(const std::vector<T>& a, const std::vector<T>& b) {
-  T sum = 0;
-  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) sum += a[k] * b[k];
-  return sum;
-}
-
 // a.x b.y - a.y b.x over the two chosen coordinates.
 template <class T>
 T Cross2(const std::vector<T>& a, const std::vector<T>& b, int first, int second) {
   return a.at(first) * b.at(second) - a.at(second) * b.at(first);
-}
-
-template <class T>
-bool IsEnd(const Line<T>& line, const Point<T>* point) {
-  return line.Points.front() == point || line.Points.back() == point;
 }
 
 }  // namespace
@@ -65,7 +53,7 @@ void AreaMapped<T>::CheckContour() {
   const Line<T>& first = *lines[0];
   c[0] = first.Points.front();
   c[1] = first.Points.back();
-  if (this->ElementByNodes && IsEnd(*lines[n - 1], first.Points.back())) std::swap(c[0], c[1]);
+  if (this->ElementByNodes && lines[n - 1]->EndsAt(first.Points.back())) std::swap(c[0], c[1]);
   std::array<Point<T>*, 4> sides{};
   sides[0] = sidePoint(0);
   // The far end of a line that starts at corner from, unless that end is one of the excluded.

@@ -417,7 +417,7 @@ class AreaInstructionReader {
           throw Raise(ErrorCodeData, head_, number_, "] con punto repetido [", numbers[i], "]");
       bool onContour = false;
       for (const Line<T>* line : source->Lines)
-        onContour = onContour || line->Points.front() == corner || line->Points.back() == corner;
+        onContour = onContour || line->EndsAt(corner);
       if (!onContour)
         throw Raise(ErrorCodeData, head_, number_, "] con punto no incluido en el contorno [", numbers[i], "]");
       corners.push_back(corner);

@@ -87,6 +87,10 @@ class Line {
   virtual void ComputeNormal(T xi, std::vector<T>& out) const = 0;
   virtual void PrepareGeometry() {}
 
+  // The point is the line's first or last point.
+  bool EndsAt(const Point<T>* point) const {
+    return !Points.empty() && (Points.front() == point || Points.back() == point);
+  }
   // Geometrically straight: two polynomial points; a third, or a spline's inner points, within 0.001
   // (absolute) of the chord. Arcs and closed lines (no chord) never are.
   bool IsStraight() const;

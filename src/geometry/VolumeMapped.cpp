@@ -1,7 +1,6 @@
 #include "geometry/VolumeMapped.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,12 +17,6 @@ namespace talu {
 namespace {
 
 enum Edge { C0C1, C1C2, C2C3, C3C0, C4C5, C5C6, C6C7, C7C4, C0C4, C1C5, C2C6, C3C7 };
-
-template <class T>
-T Dot(const std::vector<T>& a, const std::vector<T>& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  return std::inner_product(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin(), T(0));
-}
 
 // (b - a) x (c - b) of three positions in space.
 template <class T>

@@ -70,6 +70,14 @@ T Norm(const std::vector<T>& v) {
   return std::sqrt(squares);
 }
 
+// The scalar product over the entries both vectors have.
+template <class T>
+T Dot(const std::vector<T>& a, const std::vector<T>& b) {
+  T sum = 0;
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) sum += a[k] * b[k];
+  return sum;
+}
+
 template <class T>
 void DivideByNorm(std::vector<T>& v) {
   const T length = Norm(v);
