@@ -54,6 +54,15 @@ void Reorder(std::vector<Owner>& owners, const std::vector<Raw*>& order) {
   owners = std::move(sorted);
 }
 
+// The areas with elements, the highest element order first: a line shared with a lower-order area
+// is then meshed with the nodes the higher order needs.
+template <class T, class Visit>
+void ForAreasByOrder(const std::vector<std::unique_ptr<Area<T>>>& areas, Visit visit) {
+  for (int order = 3; order >= 1; --order)
+    for (const auto& area : areas)
+      if (area->ElementKind != 0 && area->ElementOrder == order) visit(*area);
+}
+
 }  // namespace
 
 template <class T>
@@ -107,15 +116,11 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
       for (Node<T>* node : volume->Nodes) CountNew(node, nodeCount);
       elementCount += static_cast<int>(volume->Elements.size());
     }
-  // Higher orders first: a line shared with a lower-order area is then meshed with the nodes the
-  // higher order needs.
-  for (int order = 3; order >= 1; --order)
-    for (const auto& area : Areas)
-      if (area->ElementKind != 0 && area->ElementOrder == order) {
-        area->MeshElements(Nodes, Elements, LoadStateCount, callback, ProgressId);
-        for (Node<T>* node : area->Nodes) CountNew(node, nodeCount);
-        elementCount += static_cast<int>(area->Elements.size());
-      }
+  ForAreasByOrder(Areas, [&](Area<T>& area) {
+    area.MeshElements(Nodes, Elements, LoadStateCount, callback, ProgressId);
+    for (Node<T>* node : area.Nodes) CountNew(node, nodeCount);
+    elementCount += static_cast<int>(area.Elements.size());
+  });
   for (const auto& spring : SemirigidJointSprings) {
     spring->MeshElements(Nodes, Elements, LoadStateCount);
     CountNew(spring->Nodes.at(0), nodeCount);
@@ -177,9 +182,7 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
     for (Node<T>* node : entity.Nodes) Place(node, nodeOrder);
     elementOrder.insert(elementOrder.end(), entity.Elements.begin(), entity.Elements.end());
   };
-  for (int order = 3; order >= 1; --order)
-    for (const auto& area : Areas)
-      if (area->ElementKind != 0 && area->ElementOrder == order) placeEntity(*area);
+  ForAreasByOrder(Areas, placeEntity);
   for (const auto& volume : Volumes)
     if (volume->ElementKind != 0) placeEntity(*volume);
   for (const auto& group : CouplingPoints)
