@@ -35,6 +35,7 @@ const Table TableMessages1 = {
     {"módulo de elasticidad longitudinal", "modulus of elasticity"},
     {"resultados de elementos no finitos", "non-finite element results"},
     {"carga local distribuida no válida", "invalid local distributed load"},
+    {"no aplicados a toda la superficie", "not applied to the whole surface"},
     {"número de divisiones incompatible", "incompatible number of divisions"},
     {"número de divisiones insuficiente", "insufficient number of divisions"},
     {"problema de elementos articulados", "pin-jointed element problem"},

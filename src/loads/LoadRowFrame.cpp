@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "loads/LoadState.h"
 #include "model/DataStream.h"
@@ -96,5 +97,7 @@ template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_
                            const std::function<void(Point<double>&)>&, const std::function<void(Point<double>&, int)>&);
 template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Line<double>>>&, const LoadRowTexts&,
                            const std::function<void(Line<double>&)>&, const std::function<void(Line<double>&, int)>&);
+template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Area<double>>>&, const LoadRowTexts&,
+                           const std::function<void(Area<double>&)>&, const std::function<void(Area<double>&, int)>&);
 
 }  // namespace talu

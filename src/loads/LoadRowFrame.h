@@ -1,6 +1,6 @@
-// The reading frame that every supports and loads section of points, nodes and lines shares: the
-// model flag at the section keyword, and rows of an entity list, a load-state list and the values
-// that the section reads for each (entity, state) pair.
+// The reading frame that every supports and loads section of points, nodes, lines and areas
+// shares: the model flag at the section keyword, and rows of an entity list, a load-state list and
+// the values that the section reads for each (entity, state) pair.
 #pragma once
 
 #include <functional>
