@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "elements/Element.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
+#include "geometry/Volume.h"
 #include "language/Translate.h"
 #include "model/NumberFormat.h"
 #include "results/ListingWriter.h"
@@ -38,9 +40,9 @@ ListingWriter<T>::ListingWriter(const Fem<T>& fem, std::string& text, ProgressCa
       kinds_(ElementKindCount, false),
       dimension_(fem.GetDimension()) {
   pacer_.Restart();
-  // The mesh's element kinds stand for the kinds of the areas and volumes that made them.
-  for (const auto& element : fem.Elements)
-    kinds_.at(static_cast<std::size_t>(element->Kind)) = true;
+  // The kinds given to the areas and volumes choose the layout, meshed or not.
+  for (const auto& area : fem.Areas) kinds_.at(static_cast<std::size_t>(area->ElementKind)) = true;
+  for (const auto& volume : fem.Volumes) kinds_.at(static_cast<std::size_t>(volume->ElementKind)) = true;
   frameLine_ = fem.HasFrameBars();
   linkBars_ = fem.HasLinkBars();
   // The model's own test covers points and lines; continua are known here from their elements.

@@ -6,6 +6,8 @@
 
 #include "ListingText.h"
 #include "elements/Element.h"
+#include "geometry/AreaMapped.h"
+#include "geometry/VolumeMapped.h"
 #include "geometry/LinePolynomial.h"
 #include "model/Fem.h"
 #include "results/ListingWriter.h"
@@ -16,19 +18,8 @@ using talu::testing::ListingLines;
 
 namespace {
 
-// An element that only carries a kind: the headings depend on the kinds present, not on results.
-class KindOnlyElement : public Element<double> {
- public:
-  explicit KindOnlyElement(int kind) : Element<double>(3, 2, 2, 3, 2, 0, nullptr) { Kind = kind; }
-  void ComputeStiffness(int) override {}
-  void ComputeLoads(int, bool) override {}
-  void ComputeResults(int) override {}
-  void ComputeVolumeMass() override {}
-  double ComputeEquivalent(const std::vector<double>&) override { return 0; }
-};
-
 struct Layout {
-  std::vector<int> elementKinds;
+  std::vector<int> continuumKinds;  // of areas, or of a volume for the solid kind
   std::vector<int> lineKinds;
   int dimension;
   double stressMax;
@@ -145,7 +136,16 @@ std::string Heading(const Layout& layout, bool elementModel) {
   auto point = std::make_unique<Point<double>>();
   point->Coordinates.assign(layout.dimension, 0.0);
   fem.Points.push_back(std::move(point));
-  for (int kind : layout.elementKinds) fem.Elements.push_back(std::make_unique<KindOnlyElement>(kind));
+  // The kinds given, with no mesh: the headings depend on the kinds present, not on results.
+  for (int kind : layout.continuumKinds) {
+    if (kind == ElementKindSolid) {
+      fem.Volumes.push_back(std::make_unique<VolumeMapped<double>>());
+      fem.Volumes.back()->ElementKind = kind;
+    } else {
+      fem.Areas.push_back(std::make_unique<AreaMapped<double>>());
+      fem.Areas.back()->ElementKind = kind;
+    }
+  }
   for (int kind : layout.lineKinds) {
     auto line = std::make_unique<LinePolynomial<double>>();
     line->ElementKind = kind;
