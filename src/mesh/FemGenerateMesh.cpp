@@ -101,6 +101,7 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
   if (!Nodes.empty()) return;
   RefuseOverlappingAreas();
   for (const auto& line : Lines) CollectRequiredNodePositions(*line);
+  for (const auto& area : Areas) CollectRequiredNodePositions(*area);
 
   int nodeCount = 0;
   int elementCount = 0;

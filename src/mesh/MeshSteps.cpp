@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "elements/ElementFactory.h"
@@ -10,6 +11,26 @@
 #include "model/Fem.h"
 
 namespace talu {
+
+namespace {
+
+// The natural coordinates of the distances along a line of the length, with both ends and, on a
+// three-point line meshed in halves, its middle point; empty when no distance is given.
+template <class T>
+std::vector<T> PositionsAtDistances(const Line<T>& line, T length, std::vector<T> distances) {
+  std::vector<T> positions;
+  if (distances.empty()) return positions;
+  distances.push_back(0);
+  distances.push_back(length);
+  const bool evenOrUnset = line.Divisions == Line<T>::UnsetNumber || line.Divisions % 2 == 0;
+  if (line.Type == LineTypePolynomial && line.Points.size() == 3 && evenOrUnset) distances.push_back(length * 0.5);
+  std::sort(distances.begin(), distances.end());
+  distances.erase(std::unique(distances.begin(), distances.end()), distances.end());
+  for (T v : distances) positions.push_back(2 * v / length - 1);
+  return positions;
+}
+
+}  // namespace
 
 template <class T>
 void CollectRequiredNodePositions(Line<T>& line) {
@@ -46,15 +67,31 @@ void CollectRequiredNodePositions(Line<T>& line) {
     if (values[n] > 0) distances.push_back(values[n]);
     if (values[n + 1] > 0) distances.push_back(length - values[n + 1]);
   }
-  line.RequiredPositions.clear();
-  if (distances.empty()) return;
-  distances.push_back(0);
-  distances.push_back(length);
-  const bool evenOrUnset = line.Divisions == Line<T>::UnsetNumber || line.Divisions % 2 == 0;
-  if (line.Type == LineTypePolynomial && points.size() == 3 && evenOrUnset) distances.push_back(length * 0.5);
-  std::sort(distances.begin(), distances.end());
-  distances.erase(std::unique(distances.begin(), distances.end()), distances.end());
-  for (T v : distances) line.RequiredPositions.push_back(2 * v / length - 1);
+  line.RequiredPositions = PositionsAtDistances(line, length, distances);
+}
+
+template <class T>
+void CollectRequiredNodePositions(Area<T>& area) {
+  if (!area.CollectEdgePositions || area.Lines.size() < 4) return;
+  constexpr T positive = std::numeric_limits<T>::epsilon();
+  for (std::size_t k = 0; k < 2; ++k) {
+    Line<T>& side = *area.Lines[k];
+    const T length = side.ComputeLength(1);
+    std::vector<T> distances;
+    for (std::size_t s = 0; s < area.PrescribedValues.size() && s < area.PrescribedFlags.size(); ++s) {
+      const auto& values = area.PrescribedValues[s];
+      if (values.size() <= 4) continue;
+      const std::size_t n = area.PrescribedFlags[s].size();
+      const T start = values.at(n + 2 * k), end = values.at(n + 2 * k + 1);
+      if (start > positive) distances.push_back(start);
+      if (end > positive) distances.push_back(length - end);
+    }
+    if (distances.empty()) continue;
+    // Opposite sides of a quadrangle are meshed alike.
+    const std::vector<T> positions = PositionsAtDistances(side, length, distances);
+    side.RequiredPositions = positions;
+    area.Lines[k + 2]->RequiredPositions = positions;
+  }
 }
 
 template <class T>
@@ -73,6 +110,7 @@ void MeshPointMass(Point<T>& point, NodeOwnerList<T>& nodes, ElementOwnerList<T>
 }
 
 template void CollectRequiredNodePositions<double>(Line<double>&);
+template void CollectRequiredNodePositions<double>(Area<double>&);
 template void MeshPointMass<double>(Point<double>&, NodeOwnerList<double>&, ElementOwnerList<double>&, int);
 
 }  // namespace talu

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../model/TestFemMeshModel.h"
+#include "geometry/AreaMapped.h"
 #include "mesh/MeshSteps.h"
 
 using namespace talu;
@@ -84,3 +85,27 @@ TEST_F(RequiredPositions, LoadedInnerPointsOfASplineForceNodesAtTheirStraightDis
 }
 
 }  // namespace
+
+// A quadrangle's stretch along its first side goes to that side and the opposite one, its stretch
+// along the second side to the other two, in place of what the sides' own rows gave.
+TEST_F(RequiredPositions, PartialSupportsOfAQuadrangleForceNodesOnOppositeSides) {
+  Point<double>* a = AddPoint(1, {0, 0});
+  Point<double>* b = AddPoint(2, {10, 0});
+  Point<double>* c = AddPoint(3, {10, 4});
+  Point<double>* d = AddPoint(4, {0, 4});
+  std::vector<Line<double>*> sides{AddLine(1, 0, {a, b}), AddLine(2, 0, {b, c}), AddLine(3, 0, {d, c}),
+                                   AddLine(4, 0, {a, d})};
+  AreaMapped<double> area;
+  area.Lines = sides;
+  area.PrescribedFlags = {{}, {0, 1}};
+  area.PrescribedValues = {{}, {0, 0, 1, 2, 0.5, 1}};
+  sides[2]->RequiredPositions = {-1, 0.3, 1};
+
+  CollectRequiredNodePositions(area);  // not a quadrangle: nothing changes
+  EXPECT_THAT(sides[2]->RequiredPositions, Positions({-1, 0.3, 1}));
+
+  area.CollectEdgePositions = true;
+  CollectRequiredNodePositions(area);
+  for (int k : {0, 2}) EXPECT_THAT(sides[k]->RequiredPositions, Positions({-1, -0.8, 0.6, 1})) << k;
+  for (int k : {1, 3}) EXPECT_THAT(sides[k]->RequiredPositions, Positions({-1, -0.75, 0.5, 1})) << k;
+}
