@@ -1,0 +1,111 @@
+#include "model/WorkerPool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace talu {
+
+namespace {
+
+// Set on a thread while it runs a part: a job started there runs in place.
+thread_local bool insidePart = false;
+
+}  // namespace
+
+int WorkerPool::AvailableThreads() {
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (const char* limit = std::getenv("TALU_THREADS")) {
+    char* end = nullptr;
+    const long value = std::strtol(limit, &end, 10);
+    if (end != limit && *end == '\0' && value > 0) threads = static_cast<int>(std::min<long>(value, threads));
+  }
+  return threads;
+}
+
+WorkerPool& WorkerPool::Shared() {
+  static WorkerPool pool(AvailableThreads());
+  return pool;
+}
+
+WorkerPool::WorkerPool(int threads) { StartWorkers(std::max(threads, 1) - 1); }
+
+WorkerPool::~WorkerPool() { StopWorkers(); }
+
+void WorkerPool::SetThreads(int threads) {
+  StopWorkers();
+  StartWorkers(std::max(threads, 1) - 1);
+}
+
+void WorkerPool::StartWorkers(int count) {
+  stopping_ = false;
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+void WorkerPool::StopWorkers() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& worker : workers_) worker.join();
+  workers_.clear();
+}
+
+void WorkerPool::TakeParts() {
+  insidePart = true;
+  for (int part = next_.fetch_add(1); part < parts_; part = next_.fetch_add(1)) {
+    try {
+      (*task_)(part);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+  }
+  insidePart = false;
+}
+
+void WorkerPool::Work() {
+  unsigned long seen = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || (task_ != nullptr && job_ != seen); });
+    if (stopping_) return;
+    seen = job_;
+    ++running_;
+    lock.unlock();
+    TakeParts();
+    lock.lock();
+    if (--running_ == 0) finished_.notify_all();
+  }
+}
+
+void WorkerPool::Run(int parts, const std::function<void(int part)>& task) {
+  if (parts <= 0) return;
+  if (insidePart || workers_.empty() || parts == 1) {
+    for (int part = 0; part < parts; ++part) task(part);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    task_ = &task;
+    parts_ = parts;
+    next_.store(0);
+    failure_ = nullptr;
+    ++job_;
+  }
+  wake_.notify_all();
+  TakeParts();
+  std::exception_ptr failure;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Every part is taken; wait for the workers still inside one.
+    finished_.wait(lock, [&] { return running_ == 0; });
+    task_ = nullptr;
+    failure = failure_;
+    failure_ = nullptr;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace talu
