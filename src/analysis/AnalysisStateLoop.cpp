@@ -220,10 +220,9 @@ void AnalysisStateLoop<T>::StoreResults(int state) {
     for (std::size_t l = 0; l < numbers.size(); ++l)
       if (numbers[l] >= 0 && IsPrescribedIn(node.PrescribedFlags, k, l)) flags[l] = 1;
     if (!field) {
-      std::vector<T> axes = StateAxes(node, state);
-      const auto least = static_cast<std::size_t>(std::max(3 * dimension - 5, 1));
-      if (axes.size() < least) axes.resize(least, 0);
-      const bool rotated = !(axes[0] == 0) || (dimension == 3 && axes.size() > 3 && !(axes[3] == 0));
+      const std::vector<T> axes = StateAxes(node, state);
+      // Any axis component counts: a face normal to x has no x in either tangent.
+      const bool rotated = std::any_of(axes.begin(), axes.end(), [](T a) { return !(a == 0); });
       if (rotated && flags.size() >= static_cast<std::size_t>(std::min(dimension, 3)))
         RotateTranslations(NodeRotation(axes), flags);
     }

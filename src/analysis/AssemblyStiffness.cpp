@@ -3,6 +3,7 @@
 #include <string>
 
 #include "elements/Element.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/Fem.h"
@@ -47,13 +48,17 @@ bool Fem<T>::HasFieldElements() const {
 
 template <class T>
 bool Fem<T>::HasInclinedSupports() const {
-  if (HasFieldElements()) return false;
+  // Asked of the entities, so that it holds before meshing too.
+  if (IsFieldProblem()) return false;
   for (const auto& point : Points)
     for (const auto& angles : point->PrescribedLocal)
       for (T angle : angles)
         if (!(angle == 0)) return true;
   for (const auto& line : Lines)
     for (char local : line->PrescribedLocal)
+      if (local != 0) return true;
+  for (const auto& area : Areas)
+    for (char local : area->PrescribedLocal)
       if (local != 0) return true;
   return false;
 }

@@ -1,8 +1,9 @@
-// Supports, imposed movements and loads of points and lines carried onto their nodes and
+// Supports, imposed movements and loads of points, lines and areas carried onto their nodes and
 // elements for one load state.
 //
 // Node fields: PrescribedValues and PrescribedFlags hold the imposed values and their flags,
-// PrescribedLocal the local axes of an inclined support (one angle in the plane).
+// PrescribedLocal the local axes of an inclined support (one angle in the plane, the nine
+// components of the three axes, row after row, in space).
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -13,6 +14,7 @@
 #include "elements/ElementMatrixMass.h"
 #include "elements/Material.h"
 #include "elements/Quadrature.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
@@ -35,6 +37,32 @@ bool AnyFlag(const std::vector<char>& flags) {
   for (char f : flags)
     if (f != 0) return true;
   return false;
+}
+
+// The row's flagged values onto the node in state s; its other DOFs stay as they were.
+template <class T>
+void SetFlaggedValues(Node<T>& node, std::size_t s, const std::vector<char>& flags, const std::vector<T>& values) {
+  for (std::size_t j = 0; j < flags.size(); ++j) {
+    if (flags[j] == 0) continue;
+    node.PrescribedValues.at(s).at(j) = values.at(j);
+    node.PrescribedFlags.at(s).at(j) = 1;
+  }
+}
+
+// The area's three axes at the node: first tangent, second tangent and normal.
+template <class T>
+DenseMatrix<T> AxesAtNode(const Area<T>& area, const Node<T>& node) {
+  DenseMatrix<T> axes;
+  area.ComputeAxes(0, 0, axes, node.Coordinates, true);
+  return axes;
+}
+
+template <class T>
+std::vector<T> RowAfterRow(const DenseMatrix<T>& axes) {
+  std::vector<T> flat;
+  for (std::size_t r = 0; r < 3; ++r)
+    for (std::size_t c = 0; c < 3; ++c) flat.push_back(axes.at(r).at(c));
+  return flat;
 }
 
 // The direction of the line's tangent at xi, towards increasing natural coordinate.
@@ -69,12 +97,7 @@ void Fem<T>::ImposePointDisplacements(Point<T>& point, int state) {
     if (node == nullptr) throw Raise(ErrorCodeData, "Error en datos: Punto no mallado [", point.Number, "] con desplazamiento global");
     const std::vector<char>& flags = point.PrescribedFlags.at(s);
     if (AnyFlag(flags)) {
-      const std::vector<T>& values = point.PrescribedValues[s];
-      for (std::size_t j = 0; j < flags.size(); ++j) {
-        if (flags[j] == 0) continue;
-        node->PrescribedValues.at(s).at(j) = values.at(j);
-        node->PrescribedFlags.at(s).at(j) = 1;
-      }
+      SetFlaggedValues(*node, s, flags, point.PrescribedValues[s]);
       node->PrescribedLocal.at(s) = s < point.PrescribedLocal.size() ? point.PrescribedLocal[s] : std::vector<T>{};
     }
   }
@@ -91,20 +114,13 @@ void Fem<T>::ImposeLineDisplacements(Line<T>& line, int state) {
   if (!HasRow(line.PrescribedValues, s)) return;
   const std::vector<T>& values = line.PrescribedValues[s];
   const std::vector<char>& flags = line.PrescribedFlags.at(s);
-  const auto set = [&](Node<T>& node) {
-    for (std::size_t j = 0; j < flags.size(); ++j) {
-      if (flags[j] == 0) continue;
-      node.PrescribedValues.at(s).at(j) = values.at(j);
-      node.PrescribedFlags.at(s).at(j) = 1;
-    }
-  };
   if (line.Nodes.empty()) {
     if (line.ElementNodes.empty())
       throw Raise(ErrorCodeData, "Error en datos: Línea no mallada [", line.Number, "] con desplazamiento global");
     if (!AnyFlag(flags)) return;
     for (const auto& segment : line.ElementNodes)
       for (Node<T>* node : segment)
-        if (node != nullptr) set(*node);
+        if (node != nullptr) SetFlaggedValues(*node, s, flags, values);
     return;
   }
   if (!AnyFlag(flags)) return;
@@ -156,8 +172,101 @@ void Fem<T>::ImposeLineDisplacements(Line<T>& line, int state) {
         f[0] = 1;
       }
     }
-    set(*node);
+    SetFlaggedValues(*node, s, flags, values);
     if (planar && local) node->PrescribedLocal.at(s) = {beta};
+  }
+}
+
+template <class T>
+void Fem<T>::ImposeAreaDisplacements(Area<T>& area, int state) {
+  const auto s = static_cast<std::size_t>(state);
+  if (!HasRow(area.PrescribedValues, s)) return;
+  if (area.ElementNodes.empty())
+    throw Raise(ErrorCodeData, "Error en datos: Área no mallada [", area.Number, "] con desplazamiento global");
+  const std::vector<T>& values = area.PrescribedValues[s];
+  const std::vector<char>& flags = area.PrescribedFlags.at(s);
+  if (!AnyFlag(flags)) return;
+  const bool local = s < area.PrescribedLocal.size() && area.PrescribedLocal[s] != 0;
+  const auto impose = [&](Node<T>& node) {
+    SetFlaggedValues(node, s, flags, values);
+    if (local && node.EquationsCoupled.size() >= 2) node.PrescribedLocal.at(s) = RowAfterRow(AxesAtNode(area, node));
+  };
+
+  if (area.MeshKind == AreaMeshGmsh) {
+    // Only the normal given: where the normal runs along a model axis the node needs no inclined
+    // support, the value going to that axis.
+    const bool normalOnly = local && flags == std::vector<char>{0, 0, 1};
+    for (const auto& face : area.ElementNodes)
+      for (Node<T>* node : face) {
+        if (node == nullptr) continue;
+        if (normalOnly && node->EquationsCoupled.size() >= 2) {
+          const std::vector<T> normal = AxesAtNode(area, *node).at(2);
+          std::size_t k = 0;
+          while (k < 3 && !(std::fabs(normal.at(k)) > T(0.999999))) ++k;
+          if (k < 3) {
+            node->PrescribedValues.at(s).at(k) = normal[k] < 0 ? -values.at(2) : values.at(2);
+            node->PrescribedFlags.at(s).at(k) = 1;
+            node->PrescribedLocal.at(s).clear();
+            continue;
+          }
+        }
+        impose(*node);
+      }
+    return;
+  }
+
+  // The window in the natural coordinates of the first two lines, a little wider than the
+  // distances give, so that faces placed on its edges are kept.
+  const bool partial = values.size() >= 5;
+  T uMin = -1, uMax = 1, vMin = -1, vMax = 1;
+  if (partial) {
+    const std::size_t n = flags.size();
+    const T length1 = area.Lines.at(0)->ComputeLength(1);
+    const T length2 = area.Lines.at(1)->ComputeLength(1);
+    uMin = 2 * values.at(n) / length1 - 1;
+    uMax = 1 - 2 * values.at(n + 1) / length1;
+    vMin = 2 * values.at(n + 2) / length2 - 1;
+    vMax = 1 - 2 * values.at(n + 3) / length2;
+  }
+  constexpr T widening = T(0.001);
+  uMin -= widening;
+  uMax += widening;
+  vMin -= widening;
+  vMax += widening;
+
+  // Faces are placed by their first node on the rectangle from the first face's first node to the
+  // last face's last node, which is taken parallel to the coordinate planes.
+  const auto coordinate = [](const Node<T>& node, std::size_t k) {
+    return k < node.Coordinates.size() ? node.Coordinates[k] : T(0);
+  };
+  const Node<T>* origin = area.ElementNodes.front().at(0);
+  const auto& lastFace = area.ElementNodes.back();
+  const Node<T>* far = lastFace.empty() ? nullptr : lastFace.back();
+  std::vector<T> p0(3, 0), e(3, 0);
+  if (origin != nullptr)
+    for (std::size_t k = 0; k < 3; ++k) p0[k] = coordinate(*origin, k);
+  if (far != nullptr)
+    for (std::size_t k = 0; k < 3; ++k) e[k] = coordinate(*far, k) - p0[k];
+  const T span = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+  const bool alongX = std::fabs(e[0]) / span >= T(1e-6), alongY = std::fabs(e[1]) / span >= T(1e-6);
+  const auto natural = [&](const Node<T>& node, std::size_t k) { return 2 * (coordinate(node, k) - p0[k]) / e[k] - 1; };
+
+  for (std::size_t f = 0; f < area.ElementNodes.size(); ++f) {
+    const auto& face = area.ElementNodes[f];
+    const Node<T>* first = face.at(0);
+    if (first == nullptr) continue;
+    if (partial) {
+      T u = -1, v = -1;
+      if (f != 0) {
+        const std::size_t ku = alongX ? (alongY ? 0 : 2) : 1;
+        const std::size_t kv = alongX ? (alongY ? 1 : 0) : 2;
+        u = natural(*first, ku);
+        v = natural(*first, kv);
+      }
+      if (v > vMax || u < uMin || u > uMax || v < vMin) continue;
+    }
+    for (Node<T>* node : face)
+      if (node != nullptr) impose(*node);
   }
 }
 
@@ -422,6 +531,7 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
 template double InterpolateLoadValue(const std::vector<double>&, double);
 template void Fem<double>::ImposePointDisplacements(Point<double>&, int);
 template void Fem<double>::ImposeLineDisplacements(Line<double>&, int);
+template void Fem<double>::ImposeAreaDisplacements(Area<double>&, int);
 template void Fem<double>::ApplyPointLoads(Point<double>&, int);
 template void Fem<double>::ApplyLineLoads(Line<double>&, int);
 template void Fem<double>::ApplyLineDistributedLoads(Line<double>&, int, bool);

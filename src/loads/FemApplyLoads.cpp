@@ -50,6 +50,7 @@ void Fem<T>::ImposeDisplacements(ProgressCallback callback) {
   for (int s = 0; s < primaryStates; ++s) {
     for (const auto& point : Points) ImposePointDisplacements(*point, s);
     for (const auto& line : Lines) ImposeLineDisplacements(*line, s);
+    for (const auto& area : Areas) ImposeAreaDisplacements(*area, s);
   }
   if (callback != nullptr) callback(ProgressId, "Impuestos desplazamientos", 0, false);
 }

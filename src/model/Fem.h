@@ -353,6 +353,9 @@ class Fem {
                      bool naturalNumbering);
   void ImposePointDisplacements(Point<T>& point, int state);
   void ImposeLineDisplacements(Line<T>& line, int state);
+  // A partial row of an area of the own meshers keeps the faces whose first node falls in the
+  // window of its distances; an area meshed by Gmsh takes the whole row.
+  void ImposeAreaDisplacements(Area<T>& area, int state);
   void ApplyPointLoads(Point<T>& point, int state);
   void ApplyLineLoads(Line<T>& line, int state);
   // Into the source elements of the volume, each once: an element that reuses another's matrices is
