@@ -329,3 +329,36 @@ TEST(AreaDisplacements, BlockPulledThroughItsEndFace) {
 }
 
 }  // namespace
+
+// A partial row read from the data text: the mesher puts nodes at the window's edges and exactly
+// the nodes inside the window are prescribed, with cells of several widths.
+TEST(AreaDisplacements, PartialRowFromTheTextHoldsTheNodesOfItsWindow) {
+  const std::string text =
+      "ÁREAS\r\n"
+      "  1   RECTÁNGULO  0 0 10 4\r\n"
+      "MALLADO_LÍNEAS\r\n"
+      "  1 5\r\n  2 3\r\n  3 5\r\n  4 3\r\n"
+      "MATERIALES\r\n"
+      "  1   YOUNG 2e8  POISSON 0.3\r\n"
+      "PROPIEDADES\r\n"
+      "  1   0.1\r\n"
+      "ELEMENTOS_ÁREAS\r\n"
+      "  1   TENSIÓN_PLANA  CUADRÁNGULO_LINEAL  1  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
+      "  1   1   0.5  LIBRE  1.5  2.0  1.0  0.0\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(Read(fem, text, true), "");
+  std::set<double> xs, ys;
+  int held = 0;
+  for (const auto& node : fem.Nodes) {
+    const double x = node->Coordinates[0], y = node->Coordinates[1];
+    xs.insert(x);
+    ys.insert(y);
+    const bool inside = x > 1.5 - 1e-9 && x < 8 + 1e-9 && y > 1 - 1e-9;
+    held += inside;
+    EXPECT_EQ(node->PrescribedFlags[1], (std::vector<char>{inside ? char(1) : char(0), 0}))
+        << "(" << x << ", " << y << ")";
+  }
+  EXPECT_EQ(xs.count(1.5) + xs.count(8.0) + ys.count(1.0), 3u);
+  EXPECT_GT(held, 4);
+}
