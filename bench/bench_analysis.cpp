@@ -1,7 +1,8 @@
 // Numbering, assembly, profile Cholesky and conjugate gradients on generated plane and space
-// frames of 10^3 to 10^6 degrees of freedom, beside Eigen's SimplicialLLT and ConjugateGradient
-// on the same matrices. The phase times, the profile before and after renumbering, the peak
-// memory and the ratios TALU time / Eigen time are benchmark counters.
+// frames of 10^3 to 10^6 degrees of freedom and on solid blocks of hexahedra, beside Eigen's
+// SimplicialLLT and ConjugateGradient on the same matrices. The phase times, the profile before
+// and after renumbering, the peak memory and the ratios TALU time / Eigen time are benchmark
+// counters.
 //
 // Memory is counted by this program's own operator new: the bytes in use, and their peak, as
 // the allocator reports them (malloc_usable_size). Eigen allocates with malloc and is not counted.
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "../tests/analysis/AnalysisModelFixture.h"
@@ -93,8 +95,8 @@ double Seconds(Work&& work) {
 // high (and, in space, four times as wide as it is deep), its nodes listed storey by storey and
 // its base fixed; the last node carries a horizontal force. Numbered storey by storey the half
 // bandwidth spans a whole storey; renumbered it spans about the height.
-std::unique_ptr<BarModel> Frame(int dimension, long targetDofs) {
-  auto model = std::make_unique<BarModel>(dimension, 2);
+std::shared_ptr<Fem<double>> Frame(int dimension, long targetDofs) {
+  auto model = std::make_shared<BarModel>(dimension, 2);
   const int dofsPerNode = 3 * dimension - 3;
   const double nodes = static_cast<double>(targetDofs) / dofsPerNode;
   const double side = dimension == 2 ? std::sqrt(nodes / 4) : std::cbrt(nodes / 4);
@@ -124,8 +126,47 @@ std::unique_ptr<BarModel> Frame(int dimension, long targetDofs) {
   model->fem.Renumbering = 1;
   model->Prepare();
   model->ComputeElementMatrices();
-  return model;
+  return {model, &model->fem};
 }
+
+// A solid cantilever of mapped hexahedra of the given order (8 or 20 nodes) and about the given
+// number of degrees of freedom, read from a data text: a block four times as long as its square
+// section is high, the corners of one end face held, those of the other end pushed down. Held at
+// four nodes only, it is still free of rigid motion. The elements are alike, so one element
+// matrix serves them all. In the mesher's order the half bandwidth spans nearly the whole block;
+// renumbered, a few cross-sections.
+std::shared_ptr<Fem<double>> Block(int order, long targetDofs) {
+  const double nodesPerCell = order == 1 ? 1 : 4;  // a corner, and with order 2 three edge middles
+  const int across = std::max(1, static_cast<int>(std::lround(std::cbrt(targetDofs / (3 * 4 * nodesPerCell)))));
+  const std::string along = std::to_string(4 * across), section = std::to_string(across);
+  std::string text = "VOLÚMENES\r\n  1   BLOQUE  0 0 0 4 1 1\r\nMALLADO_LÍNEAS\r\n";
+  for (int line = 1; line <= 12; ++line)
+    text += "  " + std::to_string(line) + "  " + (line == 1 || line == 3 || line == 9 || line == 11 ? along : section) +
+            "\r\n";
+  text += std::string("MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\n"
+                      "ELEMENTOS_VOLÚMENES\r\n  1   SÓLIDO  ") +
+          (order == 1 ? "HEXAEDRO_LINEAL" : "HEXAEDRO_CUADRÁTICO") +
+          "  1\r\n"
+          "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+          "  1   0   0.0  0.0  0.0\r\n  4   0   0.0  0.0  0.0\r\n"
+          "  5   0   0.0  0.0  0.0\r\n  8   0   0.0  0.0  0.0\r\n"
+          "CARGAS_GLOBALES_PUNTOS\r\n"
+          "  2   1   0.0  0.0  -1.0\r\n  3   1   0.0  0.0  -1.0\r\n"
+          "  6   1   0.0  0.0  -1.0\r\n  7   1   0.0  0.0  -1.0\r\n";
+  auto fem = std::make_shared<Fem<double>>(0);
+  fem->ReadData(text);
+  fem->Renumbering = 1;
+  // The default 2 x 2 x 2 rule leaves 20-node hexahedra spurious modes (a block one element
+  // across is singular); 3 x 3 x 3 integrates them fully.
+  if (order == 2) fem->IntegrationOrder = 3;
+  fem->Mesh(nullptr);
+  fem->ComputeElementMatrices(nullptr);
+  return fem;
+}
+
+// A model of about the given number of degrees of freedom, numbered, its element matrices made;
+// the integer picks the variant (the frame's dimension, the block's element order).
+using Builder = std::shared_ptr<Fem<double>> (*)(int variant, long targetDofs);
 
 // Stored entries and half bandwidth of the profile that a lower-triangle matrix gives.
 struct ProfileShape {
@@ -145,8 +186,8 @@ ProfileShape ShapeOf(const MatrixCsr<double>& lower) {
 }
 
 // The system as Eigen holds it: a prescribed equation becomes a row and column of the identity,
-// with its value on the right, as the conjugate-gradient solver prepares it. The frames prescribe
-// zeros only, so no coupling term moves to the right-hand side.
+// with its value on the right, as the conjugate-gradient solver prepares it. The models here
+// prescribe zeros only, so no coupling term moves to the right-hand side.
 template <int Options>
 Eigen::SparseMatrix<double, Options> EigenMatrix(const MatrixCsr<double>& matrix, const std::vector<char>& prescribed,
                                                  bool lowerOnly) {
@@ -190,17 +231,17 @@ void CheckAgreement(benchmark::State& state, double difference) {
   if (difference > 1e-6) state.SkipWithError("the solutions of TALU and Eigen differ");
 }
 
-SolveContext<double> ContextOf(const BarModel& model) {
+SolveContext<double> ContextOf(const Fem<double>& model) {
   SolveContext<double> context;
-  context.DofCount = model.fem.DofCount;
-  context.MatrixStorage = model.fem.MatrixStorage;
-  context.StiffnessReference = model.fem.Elements.front()->MatrixOwner()->Stiffness.front().front();
+  context.DofCount = model.DofCount;
+  context.MatrixStorage = model.MatrixStorage;
+  context.StiffnessReference = model.Elements.front()->MatrixOwner()->Stiffness.front().front();
   return context;
 }
 
-void Select(BarModel& model, bool iterative) {
-  model.fem.Iterative = iterative ? 1 : 0;
-  model.fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
+void Select(Fem<double>& model, bool iterative) {
+  model.Iterative = iterative ? 1 : 0;
+  model.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
 }
 
 benchmark::Counter Average(double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); }
@@ -210,12 +251,12 @@ benchmark::Counter Bytes(double bytes) {
 
 // Renumbering and assembly into the profile's lower triangle: their times, the profile and half
 // bandwidth in the list order and renumbered, and the memory the two steps take.
-void NumberingAssembly(benchmark::State& state, int dimension) {
+void NumberingAssembly(benchmark::State& state, Builder build, int variant) {
   const double modelBytes = static_cast<double>(bytesInUse.load());
-  auto model = Frame(dimension, state.range(0));
+  const auto model = build(variant, state.range(0));
   Select(*model, false);
   MatrixCsr<double> natural;
-  model->fem.AssembleStiffness(natural, true, nullptr);
+  model->AssembleStiffness(natural, true, nullptr);
   const ProfileShape before = ShapeOf(natural);
   natural = MatrixCsr<double>();
   const double builtBytes = static_cast<double>(bytesInUse.load()) - modelBytes;
@@ -225,15 +266,15 @@ void NumberingAssembly(benchmark::State& state, int dimension) {
   for (auto _ : state) {
     matrix = MatrixCsr<double>();
     const MemoryPeak memory;
-    const double n = Seconds([&] { model->fem.NumberDofs(nullptr, true); });
-    const double a = Seconds([&] { model->fem.AssembleStiffness(matrix, false, nullptr); });
+    const double n = Seconds([&] { model->NumberDofs(nullptr, true); });
+    const double a = Seconds([&] { model->AssembleStiffness(matrix, false, nullptr); });
     peak = std::max(peak, memory.BytesAbove());
     numbering += n;
     assembly += a;
     state.SetIterationTime(n + a);
   }
   const ProfileShape after = ShapeOf(matrix);
-  state.counters["dof"] = model->fem.DofCount;
+  state.counters["dof"] = model->DofCount;
   state.counters["numbering_s"] = Average(numbering);
   state.counters["assembly_s"] = Average(assembly);
   state.counters["terms"] = static_cast<double>(matrix.TermCount);
@@ -248,15 +289,15 @@ void NumberingAssembly(benchmark::State& state, int dimension) {
 
 // Profile Cholesky of the assembled system: the copy into the profile, the factorisation and the
 // substitutions, beside SimplicialLLT (its ordering, analysis, factorisation and solution).
-void Cholesky(benchmark::State& state, int dimension) {
-  auto model = Frame(dimension, state.range(0));
+void Cholesky(benchmark::State& state, Builder build, int variant) {
+  const auto model = build(variant, state.range(0));
   Select(*model, false);
   double copy = 0, factorisation = 0, solution = 0, reference = 0, peak = 0, difference = 0, entries = 0;
   for (auto _ : state) {
     const MemoryPeak memory;
     SolveDirectCholesky<double> solver(ContextOf(*model));
-    model->fem.AssembleStiffness(solver.Matrix, false, nullptr);
-    model->fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    model->AssembleStiffness(solver.Matrix, false, nullptr);
+    model->AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
     const Eigen::VectorXd b = EigenRightHandSide(solver);
     double estimate = 0;
     bool failed = false;
@@ -295,7 +336,7 @@ void Cholesky(benchmark::State& state, int dimension) {
     state.SetIterationTime(c + f + s);
   }
   CheckAgreement(state, difference);
-  state.counters["dof"] = model->fem.DofCount;
+  state.counters["dof"] = model->DofCount;
   state.counters["copy_s"] = Average(copy);
   state.counters["factor_s"] = Average(factorisation);
   state.counters["solve_s"] = Average(solution);
@@ -308,8 +349,8 @@ void Cholesky(benchmark::State& state, int dimension) {
 
 // Jacobi-preconditioned conjugate gradients on the whole rows, beside Eigen's ConjugateGradient
 // with its diagonal preconditioner, the same stop ratio and the same iteration limit.
-void ConjugateGradient(benchmark::State& state, int dimension) {
-  auto model = Frame(dimension, state.range(0));
+void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
+  const auto model = build(variant, state.range(0));
   Select(*model, true);
   double iterating = 0, reference = 0, peak = 0, difference = 0;
   int iterations = 0;
@@ -317,8 +358,8 @@ void ConjugateGradient(benchmark::State& state, int dimension) {
   for (auto _ : state) {
     const MemoryPeak memory;
     SolveIterativeConjugategradientCpu<double> solver(ContextOf(*model));
-    model->fem.AssembleStiffness(solver.Matrix, false, nullptr);
-    model->fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    model->AssembleStiffness(solver.Matrix, false, nullptr);
+    model->AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
     bool failed = false;
     const double t = Seconds([&] {
       solver.PrepareSystem();
@@ -351,7 +392,7 @@ void ConjugateGradient(benchmark::State& state, int dimension) {
     state.SetIterationTime(t);
   }
   CheckAgreement(state, difference);
-  state.counters["dof"] = model->fem.DofCount;
+  state.counters["dof"] = model->DofCount;
   state.counters["iterations"] = iterations;
   state.counters["cg_s"] = Average(iterating);
   state.counters["peak_B"] = Bytes(peak);
@@ -361,23 +402,31 @@ void ConjugateGradient(benchmark::State& state, int dimension) {
   state.counters["difference"] = difference;
 }
 
-// Sizes from 10^3 to 10^6 degrees of freedom, half a decade apart, up to the given cap.
-template <long Cap>
-void SizesUpTo(benchmark::internal::Benchmark* benchmark) {
+// Sizes from 10^3 to 10^6 degrees of freedom, half a decade apart, from least up to cap.
+template <long Least, long Cap>
+void Sizes(benchmark::internal::Benchmark* benchmark) {
   for (long size : {1000L, 3000L, 10000L, 30000L, 100000L, 300000L, 1000000L})
-    if (size <= Cap) benchmark->Arg(size);
+    if (size >= Least && size <= Cap) benchmark->Arg(size);
   benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-// A size is left out where one solution would take more than about five minutes: the profile
-// Cholesky costs n b^2 for n equations of half bandwidth b, which grows as n^2 in the plane
-// (10^6 would take some ten minutes and a 6 GB profile) and as n^(7/3) in space (3 10^5, some
-// three quarters of an hour).
-BENCHMARK_CAPTURE(NumberingAssembly, plane, 2)->Apply(SizesUpTo<1000000>);
-BENCHMARK_CAPTURE(NumberingAssembly, space, 3)->Apply(SizesUpTo<1000000>);
-BENCHMARK_CAPTURE(Cholesky, plane, 2)->Apply(SizesUpTo<300000>);
-BENCHMARK_CAPTURE(Cholesky, space, 3)->Apply(SizesUpTo<100000>);
-BENCHMARK_CAPTURE(ConjugateGradient, plane, 2)->Apply(SizesUpTo<1000000>);
-BENCHMARK_CAPTURE(ConjugateGradient, space, 3)->Apply(SizesUpTo<1000000>);
+// A frame size is left out where one solution would take more than about five minutes: the
+// profile Cholesky costs n b^2 for n equations of half bandwidth b, which grows as n^2 in the
+// plane (10^6 would take some ten minutes and a 6 GB profile) and as n^(7/3) in space (3 10^5,
+// some three quarters of an hour). The blocks stop where one solution passes about a minute: the
+// profile Cholesky at 3 10^4 (10^5 would take some four minutes), the conjugate gradients at
+// 3 10^5 (10^6, a minute and a half); the quadratic block is timed at one size.
+BENCHMARK_CAPTURE(NumberingAssembly, plane, Frame, 2)->Apply(Sizes<1000, 1000000>);
+BENCHMARK_CAPTURE(NumberingAssembly, space, Frame, 3)->Apply(Sizes<1000, 1000000>);
+BENCHMARK_CAPTURE(NumberingAssembly, block, Block, 1)->Apply(Sizes<1000, 1000000>);
+BENCHMARK_CAPTURE(NumberingAssembly, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
+BENCHMARK_CAPTURE(Cholesky, plane, Frame, 2)->Apply(Sizes<1000, 300000>);
+BENCHMARK_CAPTURE(Cholesky, space, Frame, 3)->Apply(Sizes<1000, 100000>);
+BENCHMARK_CAPTURE(Cholesky, block, Block, 1)->Apply(Sizes<1000, 30000>);
+BENCHMARK_CAPTURE(Cholesky, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
+BENCHMARK_CAPTURE(ConjugateGradient, plane, Frame, 2)->Apply(Sizes<1000, 1000000>);
+BENCHMARK_CAPTURE(ConjugateGradient, space, Frame, 3)->Apply(Sizes<1000, 1000000>);
+BENCHMARK_CAPTURE(ConjugateGradient, block, Block, 1)->Apply(Sizes<1000, 300000>);
+BENCHMARK_CAPTURE(ConjugateGradient, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
