@@ -362,3 +362,55 @@ TEST(AreaDisplacements, PartialRowFromTheTextHoldsTheNodesOfItsWindow) {
   EXPECT_EQ(xs.count(1.5) + xs.count(8.0) + ys.count(1.0), 3u);
   EXPECT_GT(held, 4);
 }
+
+// The block [0, 2] x [0, 1] x [0, 1] from a data text, its face x = 0 (area 5) held along x and
+// its face x = 2 (area 3) pulled by 1e-7, the lateral faces free: every shape gives the uniform
+// stretch exactly, the reactions E A u / L and the Poisson contraction.
+TEST(AreaDisplacements, SolidBlockOfEveryShapePulledThroughItsEndFaceFromTheText) {
+  const double pull = 1e-7, force = 2e8 * 1 * pull / 2, contraction = -0.3 * (pull / 2) * 1;
+  for (const char* shape : {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"}) {
+    const std::string text = std::string(
+                                 "VOLÚMENES\r\n"
+                                 "  1   BLOQUE  0 0 0 2 1 1\r\n"
+                                 "MALLADO_LÍNEAS\r\n"
+                                 "  1 2\r\n  3 2\r\n  9 2\r\n  11 2\r\n"
+                                 "  2 1\r\n  4 1\r\n  5 1\r\n  6 1\r\n  7 1\r\n  8 1\r\n  10 1\r\n  12 1\r\n"
+                                 "MATERIALES\r\n"
+                                 "  1   YOUNG 2e8  POISSON 0.3\r\n"
+                                 "ELEMENTOS_VOLÚMENES\r\n"
+                                 "  1   SÓLIDO  ") +
+                             shape +
+                             "  1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
+                             "  5   0   0.0   LIBRE  LIBRE\r\n"
+                             "  3   1   1e-7  LIBRE  LIBRE\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+                             "  1   0   LIBRE  0.0    0.0\r\n"
+                             "  4   0   LIBRE  LIBRE  0.0\r\n"
+                             "  5   0   LIBRE  0.0    LIBRE\r\n";
+    for (char iterative : {0, 1}) {
+      Fem<double> fem(0);
+      ASSERT_EQ(Read(fem, text, true), "") << shape;
+      // Full integration: a quadratic hexahedron under the reduced rule has modes without energy.
+      fem.IntegrationOrder = 3;
+      fem.Iterative = iterative;
+      fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
+      AnalysisStaticLineal<double> analysis(&fem);
+      ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12)) << shape;
+      const std::string where = std::string(shape) + (iterative ? ", iterative" : ", direct");
+      // The conjugate gradients stop once the residual is small, not at round-off.
+      const double tolerance = iterative ? 1e-6 : 1e-9;
+      double pulled = 0, held = 0;
+      for (const auto& node : fem.Nodes) {
+        const double x = node->Coordinates[0];
+        if (x == 2) pulled += node->Loads[1][0];
+        if (x == 0) held += node->Loads[1][0];
+        EXPECT_NEAR(node->Displacements[1][0], pull * x / 2, tolerance * pull) << where;
+      }
+      EXPECT_NEAR(pulled, force, tolerance * force) << where;
+      EXPECT_NEAR(held, -force, tolerance * force) << where;
+      EXPECT_NEAR(fem.Points.at(6)->Node->Displacements[1][1], contraction, tolerance * std::abs(contraction))
+          << where;
+    }
+  }
+}
