@@ -2,16 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
+#include "../results/ListingText.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "elements/Element.h"
 #include "geometry/Area.h"
+#include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::testing::Cells;
+using talu::testing::CellValue;
+using talu::testing::ListingLines;
 
 namespace {
 
@@ -24,6 +31,83 @@ std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
     return error.message;
   }
   return "";
+}
+
+// Element matrices, solution and stresses with the direct solver on profile storage or with
+// conjugate gradients on sparse storage: true when the analysis failed.
+bool Analyse(Fem<double>& fem, bool iterative) {
+  fem.Iterative = iterative ? 1 : 0;
+  fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
+  AnalysisStaticLineal<double> analysis(&fem);
+  return analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
+}
+
+// The node that stands at (x, y), or null.
+const Node<double>* NodeAt(const Fem<double>& fem, double x, double y) {
+  for (const auto& node : fem.Nodes)
+    if (std::abs(node->Coordinates.at(0) - x) < 1e-9 && std::abs(node->Coordinates.at(1) - y) < 1e-9) return node.get();
+  return nullptr;
+}
+
+// The cells of the listing's first line whose first cell is the text given; empty when none.
+std::vector<std::string> ListingRow(const std::string& listing, const std::string& first) {
+  for (const std::string& line : ListingLines(listing)) {
+    const auto cells = Cells(line);
+    if (!cells.empty() && cells.front() == first) return cells;
+  }
+  return {};
+}
+
+// A listed value carries five significant digits: it stands within half a unit of the last.
+void ExpectListed(const std::string& cell, double value) {
+  EXPECT_NEAR(CellValue(cell), value, 5.0001e-5 * std::abs(value)) << cell;
+}
+
+constexpr double Young = 2e8, Poisson = 0.3;
+
+// A cantilever 10 long, 1 high and 0.1 thick in plane stress, 20 by 2 quadratic quadrilaterals,
+// clamped along its left line and carrying 1 in all down its right line as a uniform shear (the
+// right line runs upwards, so its tangential component -1 points down).
+const char* const kCantilever =
+    "ÁREAS\r\n"
+    "  1   RECTÁNGULO  0 0 10 1\r\n"
+    "MALLADO_LÍNEAS\r\n"
+    "  1 20\r\n  2 2\r\n  3 20\r\n  4 2\r\n"
+    "MATERIALES\r\n"
+    "  1   YOUNG 2e8  POISSON 0.3\r\n"
+    "PROPIEDADES\r\n"
+    "  1   0.1\r\n"
+    "ELEMENTOS_ÁREAS\r\n"
+    "  1   TENSIÓN_PLANA  CUADRÁNGULO_CUADRÁTICO  1  1\r\n"
+    "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+    "  4   0   0.0  0.0\r\n"
+    "CARGAS_LOCALES_LÍNEAS\r\n"
+    "  2   1   UNIFORME  -1.0  0.0\r\n";
+
+// Beam theory with shear deformation: P L^3 / 3EI + P L / (kappa G A), kappa = 5/6.
+double CantileverDeflection() {
+  const double length = 10, height = 1, thickness = 0.1, load = 1;
+  const double inertia = thickness * height * height * height / 12, section = thickness * height;
+  const double shearModulus = Young / (2 * (1 + Poisson));
+  return load * length * length * length / (3 * Young * inertia) + load * length / (5.0 / 6 * shearModulus * section);
+}
+
+// A plane potential problem on the rectangle 4 by 2 with conductivity 50: potential 20 held on
+// its left line and 100 on its right one.
+std::string FieldText(const std::string& shape) {
+  return "ÁREAS\r\n"
+         "  1   RECTÁNGULO  0 0 4 2\r\n"
+         "MALLADO_LÍNEAS\r\n"
+         "  1 4\r\n  2 3\r\n  3 4\r\n  4 3\r\n"
+         "MATERIALES\r\n"
+         "  1   CONDUCTIVIDAD 50\r\n"
+         "ELEMENTOS_ÁREAS\r\n"
+         "  1   CAMPO  " +
+         shape +
+         "  1\r\n"
+         "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+         "  4   1   20.0\r\n"
+         "  2   1   100.0\r\n";
 }
 
 // A plane-stress bar 2 long, 1 high and 0.1 thick, pulled by 10 at its end: bilinear elements
@@ -134,6 +218,193 @@ TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
       "  3   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1\r\n";
   Fem<double> fem(0);
   EXPECT_EQ(ReadAndMesh(fem, text), "Error en mallado: Área libre [3] (no implementado)");
+}
+
+// The tip of the cantilever's middle line goes down by the beam's deflection; the clamped line
+// holds the whole shear and no net axial force.
+TEST(ContinuumDataText, PlaneStressCantileverDeflectsAsABeamWithShear) {
+  const double deflection = CantileverDeflection();
+  for (bool iterative : {false, true}) {
+    SCOPED_TRACE(iterative ? "conjugate gradients" : "direct");
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, kCantilever), "");
+    ASSERT_EQ(fem.Elements.size(), 40u);
+    EXPECT_EQ(fem.Elements.front()->Nodes.size(), 8u);
+    ASSERT_FALSE(Analyse(fem, iterative));
+    const Node<double>* tip = NodeAt(fem, 10, 0.5);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NEAR(tip->Displacements[1][1], -deflection, 0.01 * deflection);
+    double shear = 0, axial = 0;
+    int clamped = 0;
+    for (const auto& node : fem.Nodes) {
+      if (std::abs(node->Coordinates[0]) > 1e-9) continue;
+      ++clamped;
+      EXPECT_EQ(node->PrescribedFlags[0], (std::vector<char>{1, 1}));
+      shear += node->Loads[1][1];
+      axial += node->Loads[1][0];
+    }
+    EXPECT_EQ(clamped, 5);
+    EXPECT_NEAR(shear, 1, 1e-6);
+    EXPECT_NEAR(axial, 0, 1e-6);
+  }
+}
+
+// A thick cylinder a = 1, b = 2 under the internal pressure p = 1000, a strip 0.25 long held
+// along z at both ends. Lame with plane strain: sr = A - B / r^2, sc = A + B / r^2,
+// A = p a^2 / (b^2 - a^2), B = A b^2, sz = nu (sr + sc) = 2 nu A, and the hoop strain u / r gives
+// u = (1 + nu) / E ((1 - 2 nu) A r + B / r). The pressure is a normal load along the inner line
+// (running up, so its normal points inwards and the pressure is -p along it) or the same load in
+// global x.
+TEST(ContinuumDataText, AxisymmetricThickCylinderFollowsLame) {
+  const double a = 1, b = 2, p = 1000;
+  const double A = p * a * a / (b * b - a * a), B = A * b * b;
+  const auto radial = [&](double r) { return (1 + Poisson) / Young * ((1 - 2 * Poisson) * A * r + B / r); };
+  const double hoop = A + B / (a * a), axial = 2 * Poisson * A;
+  for (const char* pressure : {"CARGAS_LOCALES_LÍNEAS\r\n  4   1   UNIFORME  0.0  -1000.0\r\n",
+                               "CARGAS_GLOBALES_LÍNEAS\r\n  4   1   UNIFORME  1000.0  0.0\r\n"}) {
+    for (bool iterative : {false, true}) {
+      SCOPED_TRACE(std::string(pressure) + (iterative ? "conjugate gradients" : "direct"));
+      const std::string text = std::string(
+                                   "ÁREAS\r\n"
+                                   "  1   RECTÁNGULO  1 0 1 0.25\r\n"
+                                   "MALLADO_LÍNEAS\r\n"
+                                   "  1 10\r\n  2 1\r\n  3 10\r\n  4 1\r\n"
+                                   "MATERIALES\r\n"
+                                   "  1   YOUNG 2e8  POISSON 0.3\r\n"
+                                   "ELEMENTOS_ÁREAS\r\n"
+                                   "  1   AXISIMÉTRICO  CUADRÁNGULO_CUADRÁTICO  1\r\n"
+                                   "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                                   "  1   0   LIBRE  0.0\r\n"
+                                   "  3   0   LIBRE  0.0\r\n") +
+                               pressure;
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, text), "");
+      ASSERT_FALSE(Analyse(fem, iterative));
+      for (double z : {0.0, 0.125, 0.25}) {
+        const Node<double>* inner = NodeAt(fem, a, z);
+        const Node<double>* outer = NodeAt(fem, b, z);
+        ASSERT_NE(inner, nullptr);
+        ASSERT_NE(outer, nullptr);
+        EXPECT_NEAR(inner->Displacements[1][0], radial(a), 0.005 * radial(a)) << "z " << z;
+        EXPECT_NEAR(outer->Displacements[1][0], radial(b), 0.005 * radial(b)) << "z " << z;
+        EXPECT_NEAR(inner->Stresses[1][2], hoop, 0.005 * hoop) << "z " << z;
+      }
+      // Each end holds the axial force sz pi (b^2 - a^2).
+      const double force = axial * std::numbers::pi * (b * b - a * a);
+      double bottom = 0, top = 0;
+      for (const auto& node : fem.Nodes) {
+        if (std::abs(node->Coordinates[1]) < 1e-9) bottom += node->Loads[1][1];
+        if (std::abs(node->Coordinates[1] - 0.25) < 1e-9) top += node->Loads[1][1];
+      }
+      EXPECT_NEAR(bottom, -force, 0.005 * force);
+      EXPECT_NEAR(top, force, 0.005 * force);
+    }
+  }
+}
+
+// Between the potentials 20 at x = 0 and 100 at x = 4 the potential is 20 + 20 x at every node,
+// exact for every shape; the flux -k grad is (-1000, 0) everywhere, and the held lines take in and
+// give out the 1000 x 2 that crosses the rectangle.
+TEST(ContinuumDataText, PlanePotentialBetweenTwoHeldLines) {
+  for (const char* shape : {"CUADRÁNGULO_LINEAL", "CUADRÁNGULO_CUADRÁTICO", "TRIÁNGULO_LINEAL", "TRIÁNGULO_CUADRÁTICO"}) {
+    for (bool iterative : {false, true}) {
+      SCOPED_TRACE(std::string(shape) + (iterative ? " conjugate gradients" : " direct"));
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, FieldText(shape)), "");
+      ASSERT_FALSE(Analyse(fem, iterative));
+      double entering = 0, leaving = 0;
+      for (const auto& node : fem.Nodes) {
+        const double x = node->Coordinates[0];
+        ASSERT_EQ(node->Displacements[1].size(), 1u);
+        EXPECT_NEAR(node->Displacements[1][0], 20 + 20 * x, 1e-9) << "x " << x;
+        EXPECT_NEAR(node->Stresses[1][0], -1000, 1e-9 * 1000) << "x " << x;
+        EXPECT_NEAR(node->Stresses[1][1], 0, 1e-9 * 1000) << "x " << x;
+        if (std::abs(x - 4) < 1e-9) entering += node->Loads[1][0];
+        if (std::abs(x) < 1e-9) leaving += node->Loads[1][0];
+      }
+      EXPECT_NEAR(entering, 2000, 1e-9 * 2000);
+      EXPECT_NEAR(leaving, -2000, 1e-9 * 2000);
+    }
+  }
+}
+
+// A partial row over the stretch from 1.5 to 8 of a line 10 long, meshed in 10 divisions: the
+// mesher puts nodes at both ends of the stretch, and the second component is held on the nodes of
+// the line between them and nowhere else.
+TEST(ContinuumDataText, PartialLineRowHoldsOnlyItsStretch) {
+  const std::string text =
+      "ÁREAS\r\n"
+      "  1   RECTÁNGULO  0 0 10 4\r\n"
+      "MALLADO_LÍNEAS\r\n"
+      "  1 10\r\n  2 2\r\n  3 10\r\n  4 2\r\n"
+      "MATERIALES\r\n"
+      "  1   YOUNG 2e8  POISSON 0.3\r\n"
+      "PROPIEDADES\r\n"
+      "  1   0.1\r\n"
+      "ELEMENTOS_ÁREAS\r\n"
+      "  1   TENSIÓN_PLANA  CUADRÁNGULO_LINEAL  1  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+      "  1   1   LIBRE  0.0  1.5  2.0\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  const std::vector<double> required{-1, -0.7, 0.6, 1};
+  ASSERT_EQ(fem.Lines.at(0)->RequiredPositions.size(), required.size());
+  for (std::size_t k = 0; k < required.size(); ++k)
+    EXPECT_NEAR(fem.Lines.at(0)->RequiredPositions[k], required[k], 1e-12);
+  ASSERT_NE(NodeAt(fem, 1.5, 0), nullptr);
+  ASSERT_NE(NodeAt(fem, 8.0, 0), nullptr);
+  int held = 0;
+  for (const auto& node : fem.Nodes) {
+    const double x = node->Coordinates[0], y = node->Coordinates[1];
+    const bool inside = std::abs(y) < 1e-9 && x > 1.5 - 1e-9 && x < 8.0 + 1e-9;
+    held += inside;
+    EXPECT_EQ(node->PrescribedFlags[1], (std::vector<char>{0, static_cast<char>(inside)})) << x << " " << y;
+    EXPECT_EQ(node->PrescribedFlags[0], (std::vector<char>{0, 0})) << x << " " << y;
+  }
+  EXPECT_GE(held, 3);
+}
+
+// The listing of the cantilever heads its node table with the plane-stress columns and lists the
+// tip points as their nodes moved; that of the potential problem heads it with the field's
+// columns and lists the held potentials and the flux.
+TEST(ContinuumDataText, ListingsOfThePlaneProblems) {
+  {
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, kCantilever), "");
+    ASSERT_FALSE(Analyse(fem, false));
+    const std::string listing = fem.WriteResultsListing(1);
+    EXPECT_EQ(ListingRow(listing, "pun"),
+              (std::vector<std::string>{"pun", "desX", "desY", "reaX", "reaY", "tenNorX", "tenNorY", "tenTanXY",
+                                        "tenPri1", "tenPri2", "tenVonMis", "errEst"}));
+    for (int point : {2, 3}) {
+      const auto row = ListingRow(listing, std::to_string(point));
+      ASSERT_GE(row.size(), 3u) << "point " << point;
+      const Node<double>& tip = *fem.Points.at(point - 1)->Node;
+      ExpectListed(row[1], tip.Displacements[1][0]);
+      ExpectListed(row[2], tip.Displacements[1][1]);
+      EXPECT_NEAR(CellValue(row[2]), -CantileverDeflection(), 0.01 * CantileverDeflection());
+    }
+  }
+  {
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, FieldText("CUADRÁNGULO_LINEAL")), "");
+    ASSERT_FALSE(Analyse(fem, false));
+    const std::string listing = fem.WriteResultsListing(1);
+    EXPECT_EQ(ListingRow(listing, "pun"), (std::vector<std::string>{"pun", "pot", "graX", "graY",
+                                                                    "m\xF3"
+                                                                    "dGra",
+                                                                    "fluX", "fluY",
+                                                                    "m\xF3"
+                                                                    "dFlu",
+                                                                    "errEst"}));
+    const double potentials[] = {20, 100, 100, 20};
+    for (int point = 1; point <= 4; ++point) {
+      const auto row = ListingRow(listing, std::to_string(point));
+      ASSERT_GE(row.size(), 6u) << "point " << point;
+      ExpectListed(row[1], potentials[point - 1]);
+      ExpectListed(row[5], -1000);
+    }
+  }
 }
 
 }  // namespace
