@@ -42,6 +42,10 @@ bool Analyse(Fem<double>& fem, bool iterative) {
   return analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
 }
 
+// The relative error an exact answer is checked to: the conjugate gradients stop once the residual
+// is small, not at round-off.
+double Exactness(bool iterative) { return iterative ? 1e-6 : 1e-9; }
+
 // The node that stands at (x, y), or null.
 const Node<double>* NodeAt(const Fem<double>& fem, double x, double y) {
   for (const auto& node : fem.Nodes)
@@ -110,41 +114,48 @@ std::string FieldText(const std::string& shape) {
          "  2   1   100.0\r\n";
 }
 
-// A plane-stress bar 2 long, 1 high and 0.1 thick, pulled by 10 at its end: bilinear elements
-// give the uniform stress 100 exactly, the stretch 100 x 2 / E and the Poisson contraction.
+// A plane-stress bar 2 long, 1 high and 0.1 thick, pulled by 10 spread evenly over its end line
+// and held along x on its start line: every shape of every order gives the uniform stress 100
+// exactly, the stretch 100 x 2 / E and the Poisson contraction.
 TEST(ContinuumDataText, PlaneStressBarUnderAnEndTraction) {
-  const std::string text =
-      "ÁREAS\r\n"
-      "  1   RECTÁNGULO  0 0 2 1\r\n"
-      "MALLADO_LÍNEAS\r\n"
-      "  1 4\r\n  2 1\r\n  3 4\r\n  4 1\r\n"
-      "MATERIALES\r\n"
-      "  1   YOUNG 2e8  POISSON 0.3\r\n"
-      "PROPIEDADES\r\n"
-      "  1   0.1\r\n"
-      "ELEMENTOS_ÁREAS\r\n"
-      "  1   TENSIÓN_PLANA  CUADRÁNGULO_LINEAL  1  1\r\n"
-      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
-      "  1   0   0.0  0.0\r\n"
-      "  4   0   0.0  LIBRE\r\n"
-      "CARGAS_GLOBALES_PUNTOS\r\n"
-      "  2   1   5.0  0.0\r\n"
-      "  3   1   5.0  0.0\r\n";
-  for (char iterative : {0, 1}) {
-    Fem<double> fem(0);
-    ASSERT_EQ(ReadAndMesh(fem, text), "");
-    ASSERT_EQ(fem.Elements.size(), 4u);
-    fem.Iterative = iterative;
-    fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
-    AnalysisStaticLineal<double> analysis(&fem);
-    ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
-    const double stretch = 100 * 2 / 2e8, contraction = -0.3 * 100 * 1 / 2e8;
-    for (int k : {1, 2}) {
-      const Node<double>& end = *fem.Points[k]->Node;
-      EXPECT_NEAR(end.Displacements[1][0], stretch, 1e-9 * stretch) << "point " << k + 1;
+  for (const char* shape : {"TRIÁNGULO_LINEAL", "TRIÁNGULO_CUADRÁTICO", "TRIÁNGULO_CÚBICO", "CUADRÁNGULO_LINEAL",
+                            "CUADRÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO"}) {
+    const std::string text = std::string(
+                                 "ÁREAS\r\n"
+                                 "  1   RECTÁNGULO  0 0 2 1\r\n"
+                                 "MALLADO_LÍNEAS\r\n"
+                                 "  1 4\r\n  2 2\r\n  3 4\r\n  4 2\r\n"
+                                 "MATERIALES\r\n"
+                                 "  1   YOUNG 2e8  POISSON 0.3\r\n"
+                                 "PROPIEDADES\r\n"
+                                 "  1   0.1\r\n"
+                                 "ELEMENTOS_ÁREAS\r\n"
+                                 "  1   TENSIÓN_PLANA  ") +
+                             shape +
+                             "  1  1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                             "  4   0   0.0  LIBRE\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+                             "  1   0   0.0  0.0\r\n"
+                             // The end line runs upwards: its second local component points back.
+                             "CARGAS_LOCALES_LÍNEAS\r\n"
+                             "  2   1   UNIFORME  0.0  -10.0\r\n";
+    for (bool iterative : {false, true}) {
+      const std::string where = std::string(shape) + (iterative ? ", iterative" : ", direct");
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
+      ASSERT_FALSE(Analyse(fem, iterative)) << where;
+      const double stretch = 100 * 2 / Young, contraction = -Poisson * 100 * 1 / Young;
+      const double exactness = Exactness(iterative);
+      double held = 0;
+      for (const auto& node : fem.Nodes) {
+        const double x = node->Coordinates[0], y = node->Coordinates[1];
+        EXPECT_NEAR(node->Displacements[1][0], stretch * x / 2, exactness * stretch) << where;
+        EXPECT_NEAR(node->Displacements[1][1], contraction * y, exactness * std::abs(contraction)) << where;
+        if (x == 0) held += node->Loads[1][0];
+      }
+      EXPECT_NEAR(held, -10, exactness * 10) << where;
     }
-    EXPECT_NEAR(fem.Points[2]->Node->Displacements[1][1], contraction, 1e-9 * std::abs(contraction));
-    EXPECT_NEAR(fem.Points[0]->Node->Loads[1][0] + fem.Points[3]->Node->Loads[1][0], -10, 1e-9 * 10);
   }
 }
 
