@@ -127,12 +127,19 @@ class DisplacementRowReader {
     throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] con número de componentes incorrecto");
   }
 
-  // A global row after a local one, or a local row after a global one, in the same state.
-  void RefuseMixedAxes(int number, const std::vector<char>& flags, bool localState) const {
+  // Grows the state lists of a line or an area to hold the state, with room for a whole row in a
+  // new state, and refuses a global row after a local one, or a local row after a global one, in
+  // the same state.
+  template <class Entity>
+  void OpenState(Entity& entity, std::size_t state, std::size_t room) const {
+    GrowStates(entity.PrescribedValues, entity.PrescribedFlags, state, room);
+    if (entity.PrescribedLocal.size() <= state) entity.PrescribedLocal.resize(state + 1, 0);
+    const std::vector<char>& flags = entity.PrescribedFlags[state];
+    const bool localState = entity.PrescribedLocal[state] != 0;
     if (!local_ && localState)
-      throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] con desplazamiento local (no implementado)");
+      throw Raise(ErrorCodeData, texts_.Entity, " [", entity.Number, "] con desplazamiento local (no implementado)");
     if (local_ && !localState && std::find(flags.begin(), flags.end(), 1) != flags.end())
-      throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] con desplazamiento global (no implementado)");
+      throw Raise(ErrorCodeData, texts_.Entity, " [", entity.Number, "] con desplazamiento global (no implementado)");
   }
 
   // Of a global row: the component count, and the distances a partial row ends with, a pair along
@@ -237,11 +244,9 @@ class LineDisplacementReader : public DisplacementRowReader<T> {
   void Read(Line<T>& line, int state) {
     const int number = line.Number;
     const auto s = static_cast<std::size_t>(state);
-    Base::GrowStates(line.PrescribedValues, line.PrescribedFlags, s, 5);
-    if (line.PrescribedLocal.size() <= s) line.PrescribedLocal.resize(s + 1, 0);
+    this->OpenState(line, s, 5);
     std::vector<T>& values = line.PrescribedValues[s];
     std::vector<char>& flags = line.PrescribedFlags[s];
-    this->RefuseMixedAxes(number, flags, line.PrescribedLocal[s] != 0);
     Base::EmptiedOnFailure(values, flags, [&] {
       this->ReadComponents(number, values, flags);
       // The supports of a bar are its points'.
@@ -268,11 +273,9 @@ class AreaDisplacementReader : public DisplacementRowReader<T> {
   void Read(Area<T>& area, int state) {
     const int number = area.Number;
     const auto s = static_cast<std::size_t>(state);
-    Base::GrowStates(area.PrescribedValues, area.PrescribedFlags, s, 7);
-    if (area.PrescribedLocal.size() <= s) area.PrescribedLocal.resize(s + 1, 0);
+    this->OpenState(area, s, 7);
     std::vector<T>& values = area.PrescribedValues[s];
     std::vector<char>& flags = area.PrescribedFlags[s];
-    this->RefuseMixedAxes(number, flags, area.PrescribedLocal[s] != 0);
     if (this->local_) RefuseLocalNeighbourAtAngle(area, s);
     Base::EmptiedOnFailure(values, flags, [&] {
       this->ReadComponents(number, values, flags);

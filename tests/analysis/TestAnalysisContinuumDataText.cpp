@@ -159,12 +159,40 @@ TEST(ContinuumDataText, PlaneStressBarUnderAnEndTraction) {
   }
 }
 
-// A block 2 long with a unit section stretched by 1e-7 prescribed at its end corners; the face
-// x = 0 is held only along x (and at enough corners to stop rigid motion), so the section may
-// contract. Linear hexahedra and the tetrahedral split both give the uniform strain exactly: the
-// reactions E A u / L, the contraction of the Poisson ratio.
+// Holds of the block below: its end corners by point rows (the ends' only nodes in linear shapes),
+// or its end faces by area rows (face x = 0 is area 5, face x = 2 area 3).
+const char* const kCornerHolds =
+    "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+    "  1   0   0.0  0.0    0.0\r\n"
+    "  4   0   0.0  LIBRE  0.0\r\n"
+    "  5   0   0.0  0.0    LIBRE\r\n"
+    "  8   0   0.0  LIBRE  LIBRE\r\n"
+    "  2   1   1e-7  LIBRE  LIBRE\r\n"
+    "  3   1   1e-7  LIBRE  LIBRE\r\n"
+    "  6   1   1e-7  LIBRE  LIBRE\r\n"
+    "  7   1   1e-7  LIBRE  LIBRE\r\n";
+const char* const kFaceHolds =
+    "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
+    "  5   0   0.0   LIBRE  LIBRE\r\n"
+    "  3   1   1e-7  LIBRE  LIBRE\r\n"
+    "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+    "  1   0   LIBRE  0.0    0.0\r\n"
+    "  4   0   LIBRE  LIBRE  0.0\r\n"
+    "  5   0   LIBRE  0.0    LIBRE\r\n";
+
+// A block [0, 2] x [0, 1] x [0, 1] stretched by 1e-7 along x, its end x = 0 held only along x
+// (and at enough corners to stop rigid motion), so the section may contract. Every shape gives
+// the uniform strain exactly: u = (x e, -nu e y, -nu e z), the reactions E A u / L.
 TEST(ContinuumDataText, SolidBlockStretchedAtItsEnd) {
-  for (const char* shape : {"HEXAEDRO_LINEAL", "TETRAEDRO_LINEAL"}) {
+  struct Case {
+    const char* shape;
+    const char* holds;
+  };
+  const Case cases[] = {{"HEXAEDRO_LINEAL", kCornerHolds},  {"TETRAEDRO_LINEAL", kCornerHolds},
+                        {"HEXAEDRO_LINEAL", kFaceHolds},    {"HEXAEDRO_CUADRÁTICO", kFaceHolds},
+                        {"TETRAEDRO_LINEAL", kFaceHolds},   {"TETRAEDRO_CUADRÁTICO", kFaceHolds}};
+  const double pull = 1e-7, strain = pull / 2, force = Young * 1 * strain;
+  for (const Case& c : cases) {
     const std::string text = std::string("VOLÚMENES\r\n"
                                          "  1   BLOQUE  0 0 0 2 1 1\r\n"
                                          "MALLADO_LÍNEAS\r\n"
@@ -174,31 +202,29 @@ TEST(ContinuumDataText, SolidBlockStretchedAtItsEnd) {
                                          "  1   YOUNG 2e8  POISSON 0.3\r\n"
                                          "ELEMENTOS_VOLÚMENES\r\n"
                                          "  1   SÓLIDO  ") +
-                             shape +
-                             "  1\r\n"
-                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
-                             "  1   0   0.0  0.0    0.0\r\n"
-                             "  4   0   0.0  LIBRE  0.0\r\n"
-                             "  5   0   0.0  0.0    LIBRE\r\n"
-                             "  8   0   0.0  LIBRE  LIBRE\r\n"
-                             "  2   1   1e-7  LIBRE  LIBRE\r\n"
-                             "  3   1   1e-7  LIBRE  LIBRE\r\n"
-                             "  6   1   1e-7  LIBRE  LIBRE\r\n"
-                             "  7   1   1e-7  LIBRE  LIBRE\r\n";
-    Fem<double> fem(0);
-    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
-    fem.Iterative = 0;
-    fem.MatrixStorage = MatrixStorageProfile;
-    AnalysisStaticLineal<double> analysis(&fem);
-    ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12)) << shape;
-    const double force = 2e8 * 1 * 1e-7 / 2, contraction = -0.3 * (1e-7 / 2) * 1;
-    double pulled = 0, held = 0;
-    for (int k : {1, 2, 5, 6}) pulled += fem.Points[k]->Node->Loads[1][0];
-    for (int k : {0, 3, 4, 7}) held += fem.Points[k]->Node->Loads[1][0];
-    EXPECT_NEAR(pulled, force, 1e-9 * force) << shape;
-    EXPECT_NEAR(held, -force, 1e-9 * force) << shape;
-    EXPECT_NEAR(fem.Points[3]->Node->Displacements[1][1], contraction, 1e-9 * std::abs(contraction)) << shape;
-    EXPECT_NEAR(fem.Points[4]->Node->Displacements[1][2], contraction, 1e-9 * std::abs(contraction)) << shape;
+                             c.shape + "  1\r\n" + c.holds;
+    for (bool iterative : {false, true}) {
+      const std::string where = std::string(c.shape) + (c.holds == kFaceHolds ? ", faces" : ", corners") +
+                                (iterative ? ", iterative" : ", direct");
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
+      // Full integration: a quadratic hexahedron under the reduced rule has modes without energy.
+      fem.IntegrationOrder = 3;
+      ASSERT_FALSE(Analyse(fem, iterative)) << where;
+      const double exactness = Exactness(iterative);
+      double pulled = 0, held = 0;
+      for (const auto& node : fem.Nodes) {
+        const auto& at = node->Coordinates;
+        const auto& u = node->Displacements[1];
+        EXPECT_NEAR(u[0], strain * at[0], exactness * pull) << where;
+        EXPECT_NEAR(u[1], -Poisson * strain * at[1], exactness * pull) << where;
+        EXPECT_NEAR(u[2], -Poisson * strain * at[2], exactness * pull) << where;
+        if (at[0] == 2) pulled += node->Loads[1][0];
+        if (at[0] == 0) held += node->Loads[1][0];
+      }
+      EXPECT_NEAR(pulled, force, exactness * force) << where;
+      EXPECT_NEAR(held, -force, exactness * force) << where;
+    }
   }
 }
 
