@@ -1,6 +1,11 @@
 // The model's stiffness in compressed rows and the right-hand side of one load state.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "elements/Element.h"
 #include "geometry/Area.h"
@@ -8,6 +13,7 @@
 #include "geometry/Point.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
+#include "model/ReportedItems.h"
 
 namespace talu {
 
@@ -63,61 +69,134 @@ bool Fem<T>::HasInclinedSupports() const {
   return false;
 }
 
+namespace {
+
+// The element terms of every row, for assembling rows apart: each element's equations (see
+// ElementEquations) and, for every equation, the (element, local index) pairs that hold it, in
+// element order and then local order. Summing a row's terms in that order adds exactly what an
+// element-by-element loop adds to it, in the same order.
+template <class T>
+struct RowIncidence {
+  std::vector<std::size_t> ElementStart;  // element j's equations: Equations[ElementStart[j] ..]
+  std::vector<int> Equations;
+  std::vector<std::size_t> RowStart;  // row e's pairs: Holders[RowStart[e] .. RowStart[e + 1])
+  std::vector<std::pair<int, int>> Holders;
+
+  RowIncidence(const std::vector<std::unique_ptr<Element<T>>>& elements, int rows, bool naturalNumbering) {
+    ElementStart.assign(elements.size() + 1, 0);
+    for (std::size_t j = 0; j < elements.size(); ++j) {
+      std::size_t size = 0;
+      if (elements[j]->Active)
+        for (const Node<T>* node : elements[j]->Nodes)
+          if (node != nullptr && node->Active) size += static_cast<std::size_t>(elements[j]->DofsPerNode);
+      ElementStart[j + 1] = ElementStart[j] + size;
+    }
+    Equations.resize(ElementStart.back());
+    ParallelRanges(0, elements.size(), 1024, [&](std::size_t first, std::size_t last) {
+      std::vector<int> equations;
+      for (std::size_t j = first; j < last; ++j) {
+        if (!elements[j]->Active) continue;
+        ElementEquations(*elements[j], naturalNumbering, equations);
+        std::copy(equations.begin(), equations.end(), Equations.begin() + static_cast<std::ptrdiff_t>(ElementStart[j]));
+      }
+    });
+    RowStart.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const int e : Equations)
+      if (e >= 0) ++RowStart.at(static_cast<std::size_t>(e) + 1);
+    for (std::size_t e = 0; e < static_cast<std::size_t>(rows); ++e) RowStart[e + 1] += RowStart[e];
+    Holders.resize(RowStart.back());
+    std::vector<std::size_t> next(RowStart.begin(), RowStart.end() - 1);
+    for (std::size_t j = 0; j + 1 < ElementStart.size(); ++j)
+      for (std::size_t r = ElementStart[j]; r < ElementStart[j + 1]; ++r)
+        if (const int e = Equations[r]; e >= 0)
+          Holders[next[static_cast<std::size_t>(e)]++] = {static_cast<int>(j), static_cast<int>(r - ElementStart[j])};
+  }
+};
+
+// Distinct active nodes of the active elements at a node (the node itself included).
+template <class T>
+void Neighbours(const Node<T>& node, std::vector<const Node<T>*>& out) {
+  out.clear();
+  for (const Element<T>* element : node.Elements)
+    if (element->Active)
+      for (const Node<T>* other : element->Nodes)
+        if (other != nullptr && other->Active) out.push_back(other);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+}  // namespace
+
 template <class T>
 void Fem<T>::AssembleStiffness(MatrixCsr<T>& matrix, bool naturalNumbering, ProgressCallback callback) {
   if (MatrixStorage == MatrixStorageUnassembled) return;
   const bool wholeRows = MatrixStorage == MatrixStorageSparse;
   if (callback != nullptr) callback(ProgressId, "Ensamblando matriz de rigidez", 1, false);
 
-  // Each distinct neighbour of a node counts once, with every DOF of both nodes.
+  // Each distinct neighbour of a node counts once, with every DOF of both nodes. Coupled nodes
+  // share equations, so counts are added atomically (integer sums: the order does not matter).
   std::vector<int> counts(static_cast<std::size_t>(DofCount), 0);
-  for (std::size_t i = 0; i < Nodes.size(); ++i) {
-    Node<T>& node = *Nodes[i];
-    if (!node.Active) continue;
-    for (Element<T>* element : node.Elements)
-      if (element->Active)
-        for (Node<T>* other : element->Nodes)
-          if (other != nullptr) other->Mark = true;
-    const std::vector<int>& rows = EquationsOf(node, naturalNumbering);
-    for (Element<T>* element : node.Elements) {
-      if (!element->Active) continue;
-      for (Node<T>* other : element->Nodes) {
-        if (other == nullptr || !other->Mark) continue;
-        other->Mark = false;
-        if (!other->Active) continue;
-        for (int e : rows) {
+  ForEachReported(
+      Nodes.size(), 256,
+      [&](std::size_t i) {
+        const Node<T>& node = *Nodes[i];
+        if (!node.Active) return;
+        thread_local std::vector<const Node<T>*> neighbours;
+        Neighbours(node, neighbours);
+        for (int e : EquationsOf(node, naturalNumbering)) {
           if (e < 0) continue;
-          for (int f : EquationsOf(*other, naturalNumbering))
-            if (f >= 0 && (wholeRows || e >= f)) counts.at(static_cast<std::size_t>(e)) += 1;
+          int count = 0;
+          for (const Node<T>* other : neighbours)
+            for (int f : EquationsOf(*other, naturalNumbering))
+              if (f >= 0 && (wholeRows || e >= f)) ++count;
+          std::atomic_ref<int>(counts.at(static_cast<std::size_t>(e))).fetch_add(count, std::memory_order_relaxed);
         }
-      }
-    }
-    if (callback != nullptr)
-      callback(ProgressId, "Dimensionando matriz de rigidez (" + FormatNumber(static_cast<int>(i + 1)) + ")", 1, true);
-  }
+      },
+      [&](std::size_t i) {
+        if (callback != nullptr && Nodes[i]->Active)
+          callback(ProgressId, "Dimensionando matriz de rigidez (" + FormatNumber(static_cast<int>(i + 1)) + ")", 1,
+                   true);
+      });
   matrix.Reserve(counts);
 
-  std::vector<int> equations;
-  for (std::size_t index = 0; index < Elements.size(); ++index) {
-    Element<T>& element = *Elements[index];
-    if (element.Active) {
-      const SymmetricMatrix<T>& stiffness = element.MatrixOwner()->Stiffness;
-      const T factor = DensityFactor(element);
-      ElementEquations(element, naturalNumbering, equations);
-      for (std::size_t r = 0; r < equations.size(); ++r) {
-        const int e = equations[r];
-        if (e < 0) continue;
-        for (std::size_t c = 0; c < equations.size(); ++c) {
-          const int f = equations[c];
-          if (f < 0 || !(wholeRows || e >= f)) continue;
-          matrix.Add(e, f, factor * stiffness.at(std::max(r, c)).at(std::min(r, c)));
-        }
-      }
+  // Rows are assembled apart, each from its holders in element order. The element texts go out in
+  // order as the rows advance, one element for every so many rows.
+  const RowIncidence<T> incidence(Elements, DofCount, naturalNumbering);
+  std::vector<const SymmetricMatrix<T>*> stiffness(Elements.size(), nullptr);
+  std::vector<T> factors(Elements.size(), 0);
+  for (std::size_t j = 0; j < Elements.size(); ++j)
+    if (Elements[j]->Active) {
+      stiffness[j] = &Elements[j]->MatrixOwner()->Stiffness;
+      factors[j] = DensityFactor(*Elements[j]);
     }
-    if (callback != nullptr)
-      callback(ProgressId, "Ensamblando matriz de rigidez (" + FormatNumber(static_cast<int>(index + 1)) + ")", 1,
-               true);
-  }
+  const auto rows = static_cast<std::size_t>(DofCount);
+  std::size_t reported = 0;
+  const auto reportUpTo = [&](std::size_t elements) {
+    for (; reported < elements; ++reported)
+      if (callback != nullptr)
+        callback(ProgressId, "Ensamblando matriz de rigidez (" + FormatNumber(static_cast<int>(reported + 1)) + ")", 1,
+                 true);
+  };
+  ForEachReported(
+      rows, 512,
+      [&](std::size_t e) {
+        for (std::size_t h = incidence.RowStart[e]; h < incidence.RowStart[e + 1]; ++h) {
+          const auto [j, r] = incidence.Holders[h];
+          const int* equations = incidence.Equations.data() + incidence.ElementStart[static_cast<std::size_t>(j)];
+          const auto size = incidence.ElementStart[static_cast<std::size_t>(j) + 1] -
+                            incidence.ElementStart[static_cast<std::size_t>(j)];
+          const SymmetricMatrix<T>& k = *stiffness[static_cast<std::size_t>(j)];
+          const T factor = factors[static_cast<std::size_t>(j)];
+          const auto local = static_cast<std::size_t>(r);
+          for (std::size_t c = 0; c < size; ++c) {
+            const int f = equations[c];
+            if (f < 0 || !(wholeRows || static_cast<int>(e) >= f)) continue;
+            matrix.Add(static_cast<std::int64_t>(e), f, factor * k.at(std::max(local, c)).at(std::min(local, c)));
+          }
+        }
+      },
+      [&](std::size_t e) { reportUpTo((e + 1) * Elements.size() / rows); });
+  reportUpTo(Elements.size());
 
   bool overCounted = !SemirigidJointPoints.empty() || !CouplingPoints.empty() || !CouplingLines.empty() ||
                      !CouplingAreas.empty();

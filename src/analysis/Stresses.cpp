@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "elements/Element.h"
 #include "model/Error.h"
+#include "model/ReportedItems.h"
 
 namespace talu {
 
@@ -37,80 +39,111 @@ template <class T>
 void AverageAtNodes(Fem<T>& model, int state, ProgressCallback callback) {
   const auto x = static_cast<std::size_t>(state);
   const std::string prefix = "Calculando tensiones de nodos " + std::to_string(state) + " (";
-  for (std::size_t z = 0; z < model.Nodes.size(); ++z) {
-    Node<T>& node = *model.Nodes[z];
-    if (!node.Active) continue;
-    auto& strains = node.Strains.at(x);
-    auto& stresses = node.Stresses.at(x);
-    ZeroRow(strains);
-    ZeroRow(stresses);
-    T total = 0;
-    for (Element<T>* element : node.Elements) {
-      if (!element->ResultsEnabled || element->Nodes.size() < 3 || element->ResultCount <= 0) continue;
-      const int i = LocalPosition(*element, &node);
-      if (i < 0) continue;
-      const T weight = model.StressAveragingWeighted != 0 ? element->Volume : T(1);
-      AddScaled(strains, element->NodeStrains.at(x).at(static_cast<std::size_t>(i)), weight);
-      AddScaled(stresses, element->NodeStresses.at(x).at(static_cast<std::size_t>(i)), weight);
-      total += weight;
-    }
-    if (total > 0) {
-      for (T& v : strains) v /= total;
-      for (T& v : stresses) v /= total;
-    }
-    if (!node.Elements.empty()) node.EquivalentStress.at(x) = node.Elements.front()->ComputeEquivalent(stresses);
-    Send(model, callback, prefix + std::to_string(z + 1) + ")", 1, true);
-  }
+  ForEachReported(
+      model.Nodes.size(), 512,
+      [&](std::size_t z) {
+        Node<T>& node = *model.Nodes[z];
+        if (!node.Active) return;
+        auto& strains = node.Strains.at(x);
+        auto& stresses = node.Stresses.at(x);
+        ZeroRow(strains);
+        ZeroRow(stresses);
+        T total = 0;
+        for (Element<T>* element : node.Elements) {
+          if (!element->ResultsEnabled || element->Nodes.size() < 3 || element->ResultCount <= 0) continue;
+          const int i = LocalPosition(*element, &node);
+          if (i < 0) continue;
+          const T weight = model.StressAveragingWeighted != 0 ? element->Volume : T(1);
+          AddScaled(strains, element->NodeStrains.at(x).at(static_cast<std::size_t>(i)), weight);
+          AddScaled(stresses, element->NodeStresses.at(x).at(static_cast<std::size_t>(i)), weight);
+          total += weight;
+        }
+        if (total > 0) {
+          for (T& v : strains) v /= total;
+          for (T& v : stresses) v /= total;
+        }
+        if (!node.Elements.empty()) node.EquivalentStress.at(x) = node.Elements.front()->ComputeEquivalent(stresses);
+      },
+      [&](std::size_t z) {
+        if (model.Nodes[z]->Active) Send(model, callback, prefix + std::to_string(z + 1) + ")", 1, true);
+      });
+}
+
+// The largest of value(i) over [0, count), from 0; each fixed range takes its own largest and the
+// ranges are combined in order.
+template <class T, class Value>
+T Largest(std::size_t count, Value value) {
+  constexpr std::size_t grain = 4096;
+  std::vector<T> largest((count + grain - 1) / grain, T(0));
+  ParallelRanges(0, count, grain, [&](std::size_t first, std::size_t last) {
+    T m = 0;
+    for (std::size_t i = first; i < last; ++i) m = std::max(m, value(i));
+    largest[first / grain] = m;
+  });
+  T m = 0;
+  for (T v : largest) m = std::max(m, v);
+  return m;
 }
 
 template <class T>
 void EstimateError(Fem<T>& model, int state, ProgressCallback callback) {
   const auto x = static_cast<std::size_t>(state);
-  T largest = 0;
-  for (const auto& node : model.Nodes)
-    if (node->Active) largest = std::max(largest, node->EquivalentStress.at(x));
+  const auto& nodes = model.Nodes;
+  const T largest = Largest<T>(nodes.size(), [&](std::size_t k) {
+    return nodes[k]->Active ? nodes[k]->EquivalentStress.at(x) : T(0);
+  });
   if (largest <= 1e-9) {
-    for (const auto& node : model.Nodes)
+    for (const auto& node : nodes)
       if (node->Active) node->ErrorEstimate.at(x) = 0;
     return;
   }
   const std::string text = std::to_string(state) + " (";
-  for (std::size_t k = 0; k < model.Nodes.size(); ++k) {
-    Node<T>& node = *model.Nodes[k];
-    if (!node.Active) continue;
-    T error = 0;
-    for (Element<T>* element : node.Elements) {
-      if (!element->Active || !element->ResultsEnabled || element->ResultCount <= 0) continue;
-      const int i = LocalPosition(*element, &node);
-      if (i < 0) continue;
-      const T local = element->NodeEquivalents.at(x).at(static_cast<std::size_t>(i));
-      error = std::max(error, std::fabs(local - node.EquivalentStress[x]) / largest * 100);
-    }
-    node.ErrorEstimate[x] = error;
-    Send(model, callback, "Calculando error estructural " + text + std::to_string(k + 1) + ")", 1, true);
-  }
-  // Each node takes the mean of its neighbours' previous values, never its own.
-  std::vector<T> scratch(model.Nodes.size(), 0);
-  for (int pass = 1; pass <= 5; ++pass) {
-    const std::string passText = "Suavizando " + std::to_string(pass) + " error estructural " + text;
-    for (std::size_t k = 0; k < model.Nodes.size(); ++k) {
-      Node<T>& node = *model.Nodes[k];
-      if (!node.Active) continue;
-      T sum = 0;
-      int count = 0;
-      for (Element<T>* element : node.Elements) {
-        if (!element->Active || !element->ResultsEnabled) continue;
-        for (Node<T>* other : element->Nodes) {
-          if (other == &node) continue;
-          sum += other->ErrorEstimate.at(x);
-          ++count;
+  const auto reportNode = [&](const std::string& prefix) {
+    return [&, prefix](std::size_t k) {
+      if (nodes[k]->Active) Send(model, callback, prefix + std::to_string(k + 1) + ")", 1, true);
+    };
+  };
+  ForEachReported(
+      nodes.size(), 512,
+      [&](std::size_t k) {
+        Node<T>& node = *nodes[k];
+        if (!node.Active) return;
+        T error = 0;
+        for (Element<T>* element : node.Elements) {
+          if (!element->Active || !element->ResultsEnabled || element->ResultCount <= 0) continue;
+          const int i = LocalPosition(*element, &node);
+          if (i < 0) continue;
+          const T local = element->NodeEquivalents.at(x).at(static_cast<std::size_t>(i));
+          error = std::max(error, std::fabs(local - node.EquivalentStress[x]) / largest * 100);
         }
-      }
-      scratch[k] = count == 0 ? T(0) : sum / count;
-      Send(model, callback, passText + std::to_string(k + 1) + ")", 1, true);
-    }
-    for (std::size_t k = 0; k < model.Nodes.size(); ++k)
-      if (model.Nodes[k]->Active) model.Nodes[k]->ErrorEstimate[x] = scratch[k];
+        node.ErrorEstimate[x] = error;
+      },
+      reportNode("Calculando error estructural " + text));
+  // Each node takes the mean of its neighbours' previous values, never its own.
+  std::vector<T> scratch(nodes.size(), 0);
+  for (int pass = 1; pass <= 5; ++pass) {
+    ForEachReported(
+        nodes.size(), 512,
+        [&](std::size_t k) {
+          const Node<T>& node = *nodes[k];
+          if (!node.Active) return;
+          T sum = 0;
+          int count = 0;
+          for (const Element<T>* element : node.Elements) {
+            if (!element->Active || !element->ResultsEnabled) continue;
+            for (const Node<T>* other : element->Nodes) {
+              if (other == &node) continue;
+              sum += other->ErrorEstimate.at(x);
+              ++count;
+            }
+          }
+          scratch[k] = count == 0 ? T(0) : sum / count;
+        },
+        reportNode("Suavizando " + std::to_string(pass) + " error estructural " + text));
+    ParallelRanges(0, nodes.size(), 4096, [&](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k < last; ++k)
+        if (nodes[k]->Active) nodes[k]->ErrorEstimate[x] = scratch[k];
+    });
   }
 }
 
@@ -141,9 +174,9 @@ void FormCombinationResults(Fem<T>& model) {
     const std::vector<int>& states = model.CombinationStates[c];
     const std::vector<T>& factors = model.CombinationCoefficients.at(c);
     const auto s = static_cast<std::size_t>(states.at(0));
-    for (const auto& pointer : model.Elements) {
-      Element<T>& element = *pointer;
-      if (!element.Active || !element.ResultsEnabled) continue;
+    ForEachReported(model.Elements.size(), 256, [&](std::size_t j) {
+      Element<T>& element = *model.Elements[j];
+      if (!element.Active || !element.ResultsEnabled) return;
       auto& strains = element.NodeStrains.at(s);
       auto& stresses = element.NodeStresses.at(s);
       for (std::size_t i = 0; i < strains.size(); ++i) {
@@ -156,10 +189,10 @@ void FormCombinationResults(Fem<T>& model) {
         }
         element.NodeEquivalents.at(s).at(i) = element.ComputeEquivalent(stresses[i]);
       }
-    }
-    for (const auto& pointer : model.Nodes) {
-      Node<T>& node = *pointer;
-      if (!node.Active) continue;
+    }, [](std::size_t) {});
+    ForEachReported(model.Nodes.size(), 512, [&](std::size_t z) {
+      Node<T>& node = *model.Nodes[z];
+      if (!node.Active) return;
       ZeroRow(node.Strains.at(s));
       ZeroRow(node.Stresses.at(s));
       node.ErrorEstimate.at(s) = 0;
@@ -172,7 +205,7 @@ void FormCombinationResults(Fem<T>& model) {
       }
       if (!node.Elements.empty())
         node.EquivalentStress.at(s) = node.Elements.front()->ComputeEquivalent(node.Stresses[s]);
-    }
+    }, [](std::size_t) {});
   }
 }
 
@@ -202,12 +235,17 @@ void ComputeStresses(Fem<T>& model, ProgressCallback callback) {
   Send(model, callback, "Calculando tensiones", 1, false);
   for (int state = 1; state < model.LoadStateCount; ++state) {
     const std::string prefix = "Calculando tensiones de elementos " + std::to_string(state) + " (";
-    for (std::size_t i = 0; i < model.Elements.size(); ++i) {
-      Element<T>& element = *model.Elements[i];
-      if (!element.Active || !element.ResultsEnabled) continue;
-      element.ComputeResults(state);
-      Send(model, callback, prefix + std::to_string(i + 1) + ")", 1, true);
-    }
+    const auto computes = [&](std::size_t i) {
+      return model.Elements[i]->Active && model.Elements[i]->ResultsEnabled;
+    };
+    ForEachReported(
+        model.Elements.size(), 64,
+        [&](std::size_t i) {
+          if (computes(i)) model.Elements[i]->ComputeResults(state);
+        },
+        [&](std::size_t i) {
+          if (computes(i)) Send(model, callback, prefix + std::to_string(i + 1) + ")", 1, true);
+        });
     RefuseNonFiniteElementResults(model, state);
     AverageAtNodes(model, state, callback);
     EstimateError(model, state, callback);

@@ -161,9 +161,10 @@ void ElementFinite<T>::CheckFinite(const std::vector<T>& values, const char* wha
 
 template <class T>
 T ElementFinite<T>::EvaluateGlobalDerivatives(T xi, T eta, T zeta) {
-  const T det = this->Dimension == 3
-                    ? ComputeShapeDerivativesGlobalVolume(xi, eta, zeta, NodeCoordinates, GlobalDerivatives)
-                    : ComputeShapeDerivativesGlobalArea(xi, eta, NodeCoordinates, GlobalDerivatives);
+  // A sharer evaluating for itself takes its owner's geometry, so that it gets the owner's B bit for bit.
+  const auto& x = this->SharedSource == nullptr ? NodeCoordinates : Owner().NodeCoordinates;
+  const T det = this->Dimension == 3 ? ComputeShapeDerivativesGlobalVolume(xi, eta, zeta, x, GlobalDerivatives)
+                                     : ComputeShapeDerivativesGlobalArea(xi, eta, x, GlobalDerivatives);
   if (det == 0) ThrowDistorted();
   if (std::abs(JacobianDeterminant) <= Epsilon) JacobianDeterminant = det;
   return det;
@@ -197,17 +198,17 @@ void ElementFinite<T>::ComputePosition(T xi, T eta, T zeta, std::vector<T>& out)
 }
 
 template <class T>
-void ElementFinite<T>::ComputeStrainMatrix(T xi, T eta, T zeta) {
-  if (this->SharedSource != nullptr) {
-    Owner().ComputeStrainMatrix(xi, eta, zeta);
-    return;
-  }
+const DenseMatrix<T>& ElementFinite<T>::ComputeStrainMatrix(T xi, T eta, T zeta) {
+  if (StrainMatrix.empty() && this->SharedSource != nullptr) return Owner().ComputeStrainMatrix(xi, eta, zeta);
   FillStrainMatrix(xi, eta, zeta);
+  return StrainMatrix;
 }
 
 template <class T>
 void ElementFinite<T>::ComputeConstitutive() {
-  if (this->SharedSource == nullptr) FillConstitutive();
+  if (this->SharedSource != nullptr) return;
+  FillConstitutive();
+  constitutiveFilled_ = true;
 }
 
 template <class T>
@@ -297,6 +298,36 @@ std::vector<T> ElementFinite<T>::ResultPoint(int node) const {
   return point;
 }
 
+namespace {
+
+// Lends a sharing element a strain matrix of the thread's own for the time of one evaluation, so
+// that elements sharing one owner can be evaluated on several threads at once; an element with
+// its own matrix keeps it.
+template <class T>
+class BorrowedStrainMatrix {
+ public:
+  BorrowedStrainMatrix(DenseMatrix<T>& matrix, int rows, int columns) : matrix_(matrix), lent_(matrix.empty()) {
+    if (!lent_) return;
+    ResizeMatrix(Spare(), rows, columns);
+    matrix_.swap(Spare());
+  }
+  ~BorrowedStrainMatrix() {
+    if (lent_) matrix_.swap(Spare());
+  }
+  BorrowedStrainMatrix(const BorrowedStrainMatrix&) = delete;
+  BorrowedStrainMatrix& operator=(const BorrowedStrainMatrix&) = delete;
+
+ private:
+  static DenseMatrix<T>& Spare() {
+    thread_local DenseMatrix<T> spare;
+    return spare;
+  }
+  DenseMatrix<T>& matrix_;
+  bool lent_;
+};
+
+}  // namespace
+
 template <class T>
 void ElementFinite<T>::ComputeResults(int state) {
   const std::size_t n = this->Nodes.size();
@@ -305,7 +336,12 @@ void ElementFinite<T>::ComputeResults(int state) {
   auto& strains = this->NodeStrains.at(Index(state));
   auto& stresses = this->NodeStresses.at(Index(state));
   auto& equivalents = this->NodeEquivalents.at(Index(state));
-  Owner().ComputeConstitutive();
+  // The owner's D is written only when nothing has filled it yet: the stiffness has in an
+  // analysis, and its sharers read it meanwhile.
+  ElementFinite& owner = Owner();
+  if (!owner.constitutiveFilled_) owner.ComputeConstitutive();
+  const BorrowedStrainMatrix<T> borrowed(StrainMatrix, this->ResultCount,
+                                         static_cast<int>(n) * this->DofsPerNode);
   for (std::size_t k = 0; k < n; ++k) {
     const std::vector<T> p = ResultPoint(static_cast<int>(k));
     ComputeStrainStressAt(*this, state, p[0], p[1], p[2], u, strains.at(k), stresses.at(k));
@@ -362,9 +398,9 @@ T ElementFiniteElasticity<T>::VonMisesFourComponents(const std::vector<T>& s) {
 template <class T>
 void ComputeStrainStressAt(ElementFinite<T>& element, int state, T xi, T eta, T zeta, const std::vector<T>& u,
                            std::vector<T>& strain, std::vector<T>& stress) {
-  element.ComputeStrainMatrix(xi, eta, zeta);
+  const DenseMatrix<T>& b = element.ComputeStrainMatrix(xi, eta, zeta);
   const auto& owner = dynamic_cast<const ElementFinite<T>&>(*element.MatrixOwner());
-  MultiplyMatrixVector(strain, owner.StrainMatrix, u);
+  MultiplyMatrixVector(strain, b, u);
   // The initial strains that act in the state: its own and those of the common state 0.
   std::array<T, 6> elastic{};
   const std::size_t m = strain.size();

@@ -56,8 +56,10 @@ class ElementFinite : public Element<T> {
   // Takes the node coordinates and the mean of the nodes' property values.
   void UpdateFromNodes(bool lengthOnly) override;
 
-  // B (of the matrix owner) and the Jacobian determinant at the natural point; zeta is 0 for areas.
-  void ComputeStrainMatrix(T xi, T eta, T zeta);
+  // B of the matrix owner's geometry and the Jacobian determinant at the natural point, into this
+  // element's StrainMatrix when it holds one, else into the owner's; returns the matrix filled.
+  // zeta is 0 for areas.
+  const DenseMatrix<T>& ComputeStrainMatrix(T xi, T eta, T zeta);
   // D from the material (nothing for an element that shares matrices).
   void ComputeConstitutive();
 
@@ -109,6 +111,8 @@ class ElementFinite : public Element<T> {
   // moved a little towards the centre where the map is singular (a collapsed corner).
   std::vector<T> ResultPoint(int node) const;
   void CheckFinite(const std::vector<T>& values, const char* what) const;
+
+  bool constitutiveFilled_ = false;  // D has been computed from the material at least once
 };
 
 // Elasticity elements: the isotropic D and the von Mises value of a four-component stress row.

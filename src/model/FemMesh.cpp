@@ -7,6 +7,7 @@
 #include "model/Error.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
+#include "model/ReportedItems.h"
 
 namespace talu {
 
@@ -64,14 +65,22 @@ void Fem<T>::ComputeElementMatrices(ProgressCallback callback) {
   if (callback != nullptr) callback(ProgressId, "Calculando matrices de elementos", 1, false);
   const int primaryStates = LoadStateCount - static_cast<int>(CombinationStates.size());
   std::size_t computed = 0;
-  for (std::size_t i = 0; i < Elements.size(); ++i) {
-    Element<T>& element = *Elements[i];
-    if (!element.Active) continue;
-    element.ComputeStiffness(IntegrationOrder);
-    for (int s = 0; s < primaryStates; ++s) element.ComputeLoads(s, ExactLoads != 0);
-    if (callback != nullptr) callback(ProgressId, "Calculando matrices de elementos (" + Count(i + 1) + ")", 1, true);
-    if (element.SharedSource == nullptr) ++computed;
-  }
+  // Elements that share a source's matrices compute nothing, so every element writes only its own.
+  ForEachReported(
+      Elements.size(), 16,
+      [&](std::size_t i) {
+        Element<T>& element = *Elements[i];
+        if (!element.Active) return;
+        element.ComputeStiffness(IntegrationOrder);
+        for (int s = 0; s < primaryStates; ++s) element.ComputeLoads(s, ExactLoads != 0);
+      },
+      [&](std::size_t i) {
+        const Element<T>& element = *Elements[i];
+        if (!element.Active) return;
+        if (callback != nullptr)
+          callback(ProgressId, "Calculando matrices de elementos (" + Count(i + 1) + ")", 1, true);
+        if (element.SharedSource == nullptr) ++computed;
+      });
   if (callback == nullptr) return;
   std::int64_t nodeBytes = 0;
   for (const auto& node : Nodes) nodeBytes += CountNodeMemory(*node);

@@ -1,0 +1,94 @@
+// Generated models for the benchmarks: building frames and solid blocks of about a given number
+// of degrees of freedom, numbered, their element matrices made.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/analysis/AnalysisModelFixture.h"
+
+namespace talu::bench {
+
+using talu::testing::BarModel;
+
+// A building frame of about the given number of degrees of freedom, four times as wide as it is
+// high (and, in space, four times as wide as it is deep), its nodes listed storey by storey and
+// its base fixed; the last node carries a horizontal force. Numbered storey by storey the half
+// bandwidth spans a whole storey; renumbered it spans about the height.
+inline std::shared_ptr<Fem<double>> Frame(int dimension, long targetDofs) {
+  auto model = std::make_shared<BarModel>(dimension, 2);
+  const int dofsPerNode = 3 * dimension - 3;
+  const double nodes = static_cast<double>(targetDofs) / dofsPerNode;
+  const double side = dimension == 2 ? std::sqrt(nodes / 4) : std::cbrt(nodes / 4);
+  const int height = std::max(2, static_cast<int>(std::lround(side)));
+  const int width = 4 * height;
+  const int depth = dimension == 2 ? 1 : height;
+  std::vector<Node<double>*> grid;
+  for (int k = 0; k < height; ++k)
+    for (int j = 0; j < depth; ++j)
+      for (int i = 0; i < width; ++i)
+        grid.push_back(dimension == 2 ? model->AddNode({1.0 * i, 1.0 * k})
+                                      : model->AddNode({1.0 * i, 1.0 * j, 1.0 * k}));
+  const auto at = [&](int i, int j, int k) { return grid[(static_cast<std::size_t>(k) * depth + j) * width + i]; };
+  const std::vector<double> section =
+      dimension == 2 ? std::vector<double>{0.01, 1e-4} : std::vector<double>{0.01, 1e-4, 1e-4, 2e-4};
+  std::vector<int> allDofs(static_cast<std::size_t>(dofsPerNode));
+  for (int d = 0; d < dofsPerNode; ++d) allDofs[static_cast<std::size_t>(d)] = d;
+  for (int k = 0; k < height; ++k)
+    for (int j = 0; j < depth; ++j)
+      for (int i = 0; i < width; ++i) {
+        if (i + 1 < width) model->AddFrame(at(i, j, k), at(i + 1, j, k), section);
+        if (j + 1 < depth) model->AddFrame(at(i, j, k), at(i, j + 1, k), section);
+        if (k + 1 < height) model->AddFrame(at(i, j, k), at(i, j, k + 1), section);
+        if (k == 0) model->Fix(at(i, j, k), 0, allDofs);
+      }
+  grid.back()->Loads[1][0] = 1;
+  model->fem.Renumbering = 1;
+  model->Prepare();
+  model->ComputeElementMatrices();
+  return {model, &model->fem};
+}
+
+// A solid cantilever of mapped hexahedra of the given order (8 or 20 nodes) and about the given
+// number of degrees of freedom, read from a data text: a block four times as long as its square
+// section is high, the corners of one end face held, those of the other end pushed down. Held at
+// four nodes only, it is still free of rigid motion. The elements are alike, so one element
+// matrix serves them all. In the mesher's order the half bandwidth spans nearly the whole block;
+// renumbered, a few cross-sections.
+inline std::shared_ptr<Fem<double>> Block(int order, long targetDofs) {
+  const double nodesPerCell = order == 1 ? 1 : 4;  // a corner, and with order 2 three edge middles
+  const int across = std::max(1, static_cast<int>(std::lround(std::cbrt(targetDofs / (3 * 4 * nodesPerCell)))));
+  const std::string along = std::to_string(4 * across), section = std::to_string(across);
+  std::string text = "VOLÚMENES\r\n  1   BLOQUE  0 0 0 4 1 1\r\nMALLADO_LÍNEAS\r\n";
+  for (int line = 1; line <= 12; ++line)
+    text += "  " + std::to_string(line) + "  " + (line == 1 || line == 3 || line == 9 || line == 11 ? along : section) +
+            "\r\n";
+  text += std::string("MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\n"
+                      "ELEMENTOS_VOLÚMENES\r\n  1   SÓLIDO  ") +
+          (order == 1 ? "HEXAEDRO_LINEAL" : "HEXAEDRO_CUADRÁTICO") +
+          "  1\r\n"
+          "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+          "  1   0   0.0  0.0  0.0\r\n  4   0   0.0  0.0  0.0\r\n"
+          "  5   0   0.0  0.0  0.0\r\n  8   0   0.0  0.0  0.0\r\n"
+          "CARGAS_GLOBALES_PUNTOS\r\n"
+          "  2   1   0.0  0.0  -1.0\r\n  3   1   0.0  0.0  -1.0\r\n"
+          "  6   1   0.0  0.0  -1.0\r\n  7   1   0.0  0.0  -1.0\r\n";
+  auto fem = std::make_shared<Fem<double>>(0);
+  fem->ReadData(text);
+  fem->Renumbering = 1;
+  // The default 2 x 2 x 2 rule leaves 20-node hexahedra spurious modes (a block one element
+  // across is singular); 3 x 3 x 3 integrates them fully.
+  if (order == 2) fem->IntegrationOrder = 3;
+  fem->Mesh(nullptr);
+  fem->ComputeElementMatrices(nullptr);
+  return fem;
+}
+
+// A model of about the given number of degrees of freedom, numbered, its element matrices made;
+// the integer picks the variant (the frame's dimension, the block's element order).
+using Builder = std::shared_ptr<Fem<double>> (*)(int variant, long targetDofs);
+
+}  // namespace talu::bench
