@@ -11,7 +11,7 @@
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/SolveIterativeConjugategradient.h"
 #include "AnalysisModelFixture.h"
-#include "analysis/AnalysisStaticLineal.h"
+#include "analysis/ElementProducts.h"
 #include "model/Error.h"
 #include "model/WorkerPool.h"
 
@@ -243,8 +243,8 @@ class PoolThreads {
 // The sums are split into fixed pieces added in order: a system of several pieces gives the same
 // bits and the same iteration count with one thread as with many.
 TEST(SolveIterativeConjugategradient, SameBitsWhateverTheThreadCount) {
-  const SymmetricSystem grid = GridLaplacian(90);
-  ASSERT_GT(grid.size, static_cast<int>(3 * PieceEntries));
+  const SymmetricSystem grid = GridLaplacian(130);
+  ASSERT_GE(grid.size, static_cast<int>(ParallelEntries));
   std::vector<double> reference;
   int referenceIterations = 0;
   for (int threads : {1, 3, 8}) {
@@ -306,53 +306,64 @@ TEST(SolveIterativeConjugategradient, ColumnBeyondTheEquationsIsRefusedAtTheSetu
   EXPECT_THROW(run.Solve(), std::out_of_range);
 }
 
-// A plane frame of many pieces of equations, through the whole analysis with the stored rows and
-// without assembly: the same bits with one thread as with many, and the two storages agree.
-TEST(SolveIterativeConjugategradient, FrameSolutionsWhateverTheThreadCount) {
-  const auto solve = [](MatrixStorageKind storage) {
-    testing::BarModel model(2, 2);
-    const int columns = 36, storeys = 24;
-    std::vector<Node<double>*> nodes;
-    for (int k = 0; k < storeys; ++k)
-      for (int i = 0; i < columns; ++i) nodes.push_back(model.AddNode({1.0 * i, 1.0 * k}));
-    for (int k = 0; k < storeys; ++k)
-      for (int i = 0; i < columns; ++i) {
-        Node<double>* node = nodes[static_cast<std::size_t>(k * columns + i)];
-        if (i + 1 < columns) model.AddFrame(node, nodes[static_cast<std::size_t>(k * columns + i + 1)], {0.01, 1e-4});
-        if (k + 1 < storeys) model.AddFrame(node, nodes[static_cast<std::size_t>((k + 1) * columns + i)], {0.01, 1e-4});
-        if (k == 0) model.Fix(node, 0, {0, 1, 2});
-      }
-    nodes.back()->Loads[1] = {1, -2, 0};
-    model.fem.Iterative = 1;
-    model.fem.MatrixStorage = storage;
-    model.Prepare();
-    model.ComputeElementMatrices();
-    AnalysisStaticLineal<double> analysis(&model.fem);
-    EXPECT_FALSE(analysis.Run(nullptr, PhaseSolve, true, 1e12));
-    EXPECT_GT(model.fem.DofCount, static_cast<int>(PieceEntries));
-    std::vector<double> values;
-    for (const auto& node : model.fem.Nodes)
-      values.insert(values.end(), node->Displacements[1].begin(), node->Displacements[1].end());
-    return std::make_pair(values, model.fem.IterationCount);
+// A plane frame long enough for the pool: the stored product and the one formed from the element
+// matrices give the same bits with one thread as with many, and agree with each other.
+TEST(SolveIterativeConjugategradient, ProductsOfAFrameWhateverTheThreadCount) {
+  testing::BarModel model(2, 2);
+  const int columns = 80, storeys = 70;
+  std::vector<Node<double>*> nodes;
+  for (int k = 0; k < storeys; ++k)
+    for (int i = 0; i < columns; ++i) nodes.push_back(model.AddNode({1.0 * i, 1.0 * k}));
+  for (int k = 0; k < storeys; ++k)
+    for (int i = 0; i < columns; ++i) {
+      Node<double>* node = nodes[static_cast<std::size_t>(k * columns + i)];
+      if (i + 1 < columns) model.AddFrame(node, nodes[static_cast<std::size_t>(k * columns + i + 1)], {0.01, 1e-4});
+      if (k + 1 < storeys) model.AddFrame(node, nodes[static_cast<std::size_t>((k + 1) * columns + i)], {0.01, 1e-4});
+      if (k == 0) model.Fix(node, 0, {0, 1, 2});
+    }
+  model.fem.Iterative = 1;
+  model.Prepare();
+  model.ComputeElementMatrices();
+  const auto n = static_cast<std::size_t>(model.fem.DofCount);
+  ASSERT_GE(n, ParallelEntries);
+
+  // q = A d and d q for a direction that is 0 at the prescribed equations.
+  const auto product = [&](SolveIterativeConjugategradientCpu<double>& solver) {
+    model.fem.AssembleStiffness(solver.Matrix, false, nullptr);
+    model.fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    solver.PrepareSystem();
+    solver.Setup(1, nullptr);
+    for (std::size_t i = 0; i < n; ++i) solver.Direction[i] = solver.Prescribed[i] ? 0.0 : std::sin(0.37 * i);
+    solver.MultiplyDirection();
+    return std::make_pair(solver.Product, solver.DotDirectionProduct());
   };
   std::vector<double> stored;
   for (MatrixStorageKind storage : {MatrixStorageSparse, MatrixStorageUnassembled}) {
-    std::pair<std::vector<double>, int> one;
+    model.fem.MatrixStorage = storage;
+    const SolveContext<double> context{.DofCount = model.fem.DofCount, .MatrixStorage = storage};
+    std::pair<std::vector<double>, double> one, many;
     {
       const PoolThreads scope(1);
-      one = solve(storage);
+      SolveIterativeConjugategradientElements<double> elements(context, model.fem);
+      SolveIterativeConjugategradientCpu<double> rows(context);
+      one = product(storage == MatrixStorageSparse ? rows : elements);
     }
-    const PoolThreads scope(6);
-    const auto many = solve(storage);
-    EXPECT_EQ(many.second, one.second) << "storage " << storage;
+    {
+      const PoolThreads scope(6);
+      SolveIterativeConjugategradientElements<double> elements(context, model.fem);
+      SolveIterativeConjugategradientCpu<double> rows(context);
+      many = product(storage == MatrixStorageSparse ? rows : elements);
+    }
     EXPECT_EQ(many.first, one.first) << "storage " << storage;
+    EXPECT_EQ(many.second, one.second) << "storage " << storage;
     if (storage == MatrixStorageSparse) {
       stored = one.first;
       continue;
     }
     double largest = 0;
     for (double v : stored) largest = std::max(largest, std::fabs(v));
-    for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_NEAR(one.first[i], stored[i], 1e-8 * largest) << i;
+    ASSERT_GT(largest, 0);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(one.first[i], stored[i], 1e-12 * largest) << i;
   }
 }
 
