@@ -46,8 +46,16 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   T ElementRowProduct(const EquationElement& entry, const T* v) const {
     const ElementView& element = views_[entry.element];
     const T* row = element.matrix + entry.local * element.size;
+    const std::uint32_t* equations = freeEquations_.data() + element.freeBegin;
+    const std::size_t free = element.freeEnd - element.freeBegin;
     T sum = 0;
-    for (std::size_t j = element.freeBegin; j < element.freeEnd; ++j) sum += row[freeLocals_[j]] * v[freeEquations_[j]];
+    // Most elements have every DOF free: their row is read straight through.
+    if (free == element.size) {
+      for (std::size_t k = 0; k < free; ++k) sum += row[k] * v[equations[k]];
+    } else {
+      const std::uint32_t* locals = freeLocals_.data() + element.freeBegin;
+      for (std::size_t j = 0; j < free; ++j) sum += row[locals[j]] * v[equations[j]];
+    }
     return sum;
   }
 
