@@ -24,6 +24,8 @@
 
 #include "../tests/analysis/AnalysisModelFixture.h"
 #include "BenchModels.h"
+#include "StreamTriad.h"
+#include "analysis/ElementProducts.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/SolveIterativeConjugategradient.h"
 
@@ -274,17 +276,52 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
   state.counters["difference"] = difference;
 }
 
-// Jacobi-preconditioned conjugate gradients on the whole rows, beside Eigen's ConjugateGradient
-// with its diagonal preconditioner, the same stop ratio and the same iteration limit.
+// A solver that also times its iterations alone: from the first dot product, the last step
+// before the loop, to the end.
+template <class Solver>
+class IterationTimed : public Solver {
+ public:
+  using Solver::Solver;
+  double IterationSeconds() const { return std::chrono::duration<double>(end_ - start_).count(); }
+  double DotDirectionResidual() const override {
+    const double rho = Solver::DotDirectionResidual();
+    start_ = std::chrono::steady_clock::now();
+    return rho;
+  }
+  void Finish() override {
+    end_ = std::chrono::steady_clock::now();
+    Solver::Finish();
+  }
+
+ private:
+  mutable std::chrono::steady_clock::time_point start_{};
+  std::chrono::steady_clock::time_point end_{};
+};
+
+// The bytes one iteration must move at least: every stored term once, a value and a 32-bit
+// column (as Eigen keeps them too), the row starts, and the vector passes of the recurrence: the
+// product reads d and writes q; x += alpha d and r -= alpha q with the squares of r read x, d, r,
+// q and M and write x and r; d = beta d + M r reads three vectors and writes one.
+double IterationBytes(const MatrixCsr<double>& matrix) {
+  const double n = matrix.RowCount;
+  return 12.0 * static_cast<double>(matrix.TermCount) + 8 * (n + 1) + 8 * n * (2 + 7 + 4);
+}
+
+// Jacobi-preconditioned conjugate gradients on the whole rows and without assembly, beside
+// Eigen's ConjugateGradient with its diagonal preconditioner, the same stop ratio and the same
+// iteration limit, on the same matrix. Per iteration: the times, the bytes moved per second
+// beside a triad on every thread measured in the same run, and the ratios.
 void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, true);
-  double iterating = 0, reference = 0, peak = 0, difference = 0;
-  int iterations = 0;
+  const double triad = talu::bench::TriadBytesPerSecond();
+  double iterating = 0, stored = 0, unassembled = 0, reference = 0, referenceIterating = 0, peak = 0,
+         difference = 0, bytes = 0;
+  int iterations = 0, unassembledIterations = 0;
   Eigen::Index referenceIterations = 0;
   for (auto _ : state) {
     const MemoryPeak memory;
-    SolveIterativeConjugategradientCpu<double> solver(ContextOf(*model));
+    IterationTimed<SolveIterativeConjugategradientCpu<double>> solver(ContextOf(*model));
     model->AssembleStiffness(solver.Matrix, false, nullptr);
     model->AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
     bool failed = false;
@@ -298,34 +335,61 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
       break;
     }
     iterations = solver.Model.IterationCount;
+    bytes = IterationBytes(solver.Matrix);
 
     const auto a = EigenMatrix<Eigen::RowMajor>(solver.Matrix, solver.Prescribed, false);
     const Eigen::VectorXd b = EigenRightHandSide(solver);
     Eigen::ConjugateGradient<Eigen::SparseMatrix<double, Eigen::RowMajor>, Eigen::Lower | Eigen::Upper> cg;
     cg.setTolerance(SolveIterativeConjugategradient<double>::ConvergenceRatio);
     cg.setMaxIterations(SolveIterativeConjugategradient<double>::IterationLimit);
+    cg.compute(a);
     Eigen::VectorXd x;
-    reference += Seconds([&] {
-      cg.compute(a);
-      x = cg.solve(b);
-    });
+    const double r = Seconds([&] { x = cg.solve(b); });
     if (cg.info() != Eigen::Success) {
       state.SkipWithError("Eigen's ConjugateGradient did not converge");
       break;
     }
     referenceIterations = cg.iterations();
     difference = std::max(difference, RelativeDifference(solver.Unknowns, x));
+
+    model->MatrixStorage = MatrixStorageUnassembled;
+    IterationTimed<SolveIterativeConjugategradientElements<double>> free(ContextOf(*model), *model);
+    model->AssembleLoads(1, free.Loads, free.Unknowns, free.Prescribed, false);
+    free.PrepareSystem();
+    failed = free.SolveState(1, nullptr, 0);
+    model->MatrixStorage = MatrixStorageSparse;
+    if (failed) {
+      state.SkipWithError("the conjugate gradients without assembly did not converge");
+      break;
+    }
+    unassembledIterations = free.Model.IterationCount;
+    difference = std::max(difference, RelativeDifference(free.Unknowns, x));
+
     iterating += t;
+    stored += solver.IterationSeconds() / std::max(iterations, 1);
+    unassembled += free.IterationSeconds() / std::max(unassembledIterations, 1);
+    reference += r;
+    referenceIterating += r / static_cast<double>(std::max<Eigen::Index>(referenceIterations, 1));
     state.SetIterationTime(t);
   }
   CheckAgreement(state, difference);
+  const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["dof"] = model->DofCount;
   state.counters["iterations"] = iterations;
   state.counters["cg_s"] = Average(iterating);
   state.counters["peak_B"] = Bytes(peak);
+  state.counters["iteration_ms"] = 1e3 * stored / runs;
   state.counters["eigen_iterations"] = static_cast<double>(referenceIterations);
   state.counters["eigen_cg_s"] = Average(reference);
+  state.counters["eigen_iteration_ms"] = 1e3 * referenceIterating / runs;
   state.counters["talu/eigen"] = iterating / reference;
+  state.counters["unassembled_iterations"] = unassembledIterations;
+  state.counters["unassembled_iteration_ms"] = 1e3 * unassembled / runs;
+  state.counters["unassembled/stored"] = unassembled / stored;
+  state.counters["bytes_per_iteration"] = Bytes(bytes);
+  state.counters["cg_GBps"] = bytes / (stored / runs) / 1e9;
+  state.counters["triad_GBps"] = triad / 1e9;
+  state.counters["cg/triad"] = bytes / (stored / runs) / triad;
   state.counters["difference"] = difference;
 }
 
@@ -353,7 +417,7 @@ BENCHMARK_CAPTURE(Cholesky, plane, Frame, 2)->Apply(Sizes<1000, 300000>);
 BENCHMARK_CAPTURE(Cholesky, space, Frame, 3)->Apply(Sizes<1000, 100000>);
 BENCHMARK_CAPTURE(Cholesky, block, Block, 1)->Apply(Sizes<1000, 30000>);
 BENCHMARK_CAPTURE(Cholesky, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
-BENCHMARK_CAPTURE(ConjugateGradient, plane, Frame, 2)->Apply(Sizes<1000, 1000000>);
-BENCHMARK_CAPTURE(ConjugateGradient, space, Frame, 3)->Apply(Sizes<1000, 1000000>);
-BENCHMARK_CAPTURE(ConjugateGradient, block, Block, 1)->Apply(Sizes<1000, 300000>);
+BENCHMARK_CAPTURE(ConjugateGradient, plane, Frame, 2)->Apply(Sizes<10000, 1000000>);
+BENCHMARK_CAPTURE(ConjugateGradient, space, Frame, 3)->Apply(Sizes<10000, 1000000>);
+BENCHMARK_CAPTURE(ConjugateGradient, block, Block, 1)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);

@@ -1,6 +1,7 @@
 #include "analysis/ElementProducts.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "elements/Element.h"
 
@@ -98,6 +99,8 @@ void SolveIterativeConjugategradientElements<T>::PrepareSystem() {
 template <class T>
 void SolveIterativeConjugategradientElements<T>::Setup(int, ProgressCallback) {
   BuildElementStructures();
+  BuildProductViews();
+  this->ForgetSums();
   const auto n = static_cast<std::size_t>(this->Model.DofCount);
   this->Solution.assign(n, 0);
   this->Residual.assign(n, 0);
@@ -123,37 +126,76 @@ void SolveIterativeConjugategradientElements<T>::Setup(int, ProgressCallback) {
 }
 
 template <class T>
-T SolveIterativeConjugategradientElements<T>::ElementRowProduct(std::size_t element, std::size_t local,
-                                                              const std::vector<T>& v) const {
-  const std::vector<int>& dofs = this->ElementDofs[element];
-  const std::vector<T>& full = *this->ElementMatrixOf[element];
-  const std::size_t n = dofs.size();
-  T sum = 0;
-  for (std::size_t k = 0; k < n; ++k)
-    if (dofs[k] >= 0) sum += full.at(local * n + k) * v.at(static_cast<std::size_t>(dofs[k]));
-  return sum;
-}
-
-template <class T>
-void SolveIterativeConjugategradientElements<T>::SubtractProduct() {
-  for (std::size_t i = 0; i < this->DofElements.size(); ++i) {
-    const auto& elements = this->DofElements[i];
-    for (std::size_t p = 0; p < elements.size(); ++p) {
-      const auto e = static_cast<std::size_t>(elements[p]);
-      this->Residual[i] -= factors_[e] * ElementRowProduct(e, this->DofLocals[i][p], this->Solution);
+void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
+  const std::size_t count = model_.Elements.size();
+  const auto n = static_cast<std::size_t>(this->Model.DofCount);
+  views_.assign(count, ElementView{});
+  freeLocals_.clear();
+  freeEquations_.clear();
+  for (std::size_t e = 0; e < count; ++e) {
+    const std::vector<int>& dofs = this->ElementDofs[e];
+    ElementView& view = views_[e];
+    const std::vector<T>& full = *this->ElementMatrixOf[e];
+    if (full.size() < dofs.size() * dofs.size()) throw std::out_of_range("element matrix smaller than its DOFs");
+    view.matrix = full.data();
+    view.size = dofs.size();
+    view.factor = factors_[e];
+    view.freeBegin = freeLocals_.size();
+    for (std::size_t k = 0; k < dofs.size(); ++k) {
+      if (dofs[k] < 0) continue;
+      // The products read v at these equations without a bounds test.
+      if (static_cast<std::size_t>(dofs[k]) >= n) throw std::out_of_range("element equation beyond the equation count");
+      freeLocals_.push_back(static_cast<std::uint32_t>(k));
+      freeEquations_.push_back(static_cast<std::uint32_t>(dofs[k]));
     }
+    view.freeEnd = freeLocals_.size();
+  }
+  equationStart_.assign(n + 1, 0);
+  equationElements_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::vector<int>& elements = this->DofElements[i];
+    for (std::size_t p = 0; p < elements.size(); ++p)
+      equationElements_.push_back(
+          {static_cast<std::uint32_t>(elements[p]), static_cast<std::uint32_t>(this->DofLocals[i][p])});
+    equationStart_[i + 1] = equationElements_.size();
   }
 }
 
 template <class T>
-void SolveIterativeConjugategradientElements<T>::MultiplyDirection() {
-  this->Product.assign(this->DofElements.size(), 0);
-  for (std::size_t i = 0; i < this->DofElements.size(); ++i) {
-    const auto& elements = this->DofElements[i];
-    for (std::size_t p = 0; p < elements.size(); ++p) {
-      const auto e = static_cast<std::size_t>(elements[p]);
-      this->Product[i] += factors_[e] * ElementRowProduct(e, this->DofLocals[i][p], this->Direction);
+std::uint64_t SolveIterativeConjugategradientElements<T>::MemoryBytes() const {
+  return SolveIterativeConjugategradientCpu<T>::MemoryBytes() + factors_.capacity() * sizeof(T) +
+         views_.capacity() * sizeof(ElementView) +
+         (freeLocals_.capacity() + freeEquations_.capacity()) * sizeof(std::uint32_t) +
+         equationStart_.capacity() * sizeof(std::size_t) + equationElements_.capacity() * sizeof(EquationElement);
+}
+
+template <class T>
+void SolveIterativeConjugategradientElements<T>::SubtractRows(std::size_t first, std::size_t last) {
+  const T* x = this->Solution.data();
+  T* r = this->Residual.data();
+  for (std::size_t i = first; i < last; ++i) {
+    T residual = r[i];
+    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) {
+      const EquationElement& entry = equationElements_[p];
+      residual -= views_[entry.element].factor * ElementRowProduct(entry, x);
     }
+    r[i] = residual;
+  }
+}
+
+template <class T>
+void SolveIterativeConjugategradientElements<T>::MultiplyRows(std::size_t first, std::size_t last,
+                                                              T& directionProduct) {
+  const T* d = this->Direction.data();
+  T* q = this->Product.data();
+  for (std::size_t i = first; i < last; ++i) {
+    T product = 0;
+    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) {
+      const EquationElement& entry = equationElements_[p];
+      product += views_[entry.element].factor * ElementRowProduct(entry, d);
+    }
+    q[i] = product;
+    directionProduct += product * d[i];
   }
 }
 

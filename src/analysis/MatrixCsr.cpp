@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "analysis/PieceSums.h"
 #include "model/Error.h"
 
 namespace talu {
@@ -137,17 +138,30 @@ void MatrixCsr<T>::SetSpare() {
 }
 
 template <class T>
+std::vector<std::uint32_t> CheckedColumns(const MatrixCsr<T>& matrix, std::size_t rows, std::size_t columns) {
+  if (rows == 0) return {};
+  std::vector<std::uint32_t> narrow(matrix.RowStart.at(rows));
+  ForPieces(rows, [&](std::size_t first, std::size_t last) {
+    for (std::uint64_t k = matrix.RowStart[first]; k < matrix.RowStart[last]; ++k) {
+      const std::uint64_t column = matrix.Columns.at(k);
+      if (column >= columns) throw std::out_of_range("MatrixCsr column beyond the vector");
+      narrow[k] = static_cast<std::uint32_t>(column);
+    }
+  });
+  return narrow;
+}
+
+template <class T>
 void SubtractCsrProduct(std::vector<T>& r, const MatrixCsr<T>& matrix, const std::vector<T>& x) {
   const std::size_t rows = std::min(static_cast<std::size_t>(std::max(matrix.RowCount, 0)), r.size());
-  for (std::size_t i = 0; i < rows; ++i) {
-    T sum = 0;
-    for (std::uint64_t k = matrix.RowStart[i]; k < matrix.RowStart[i + 1]; ++k)
-      sum += matrix.Values[k] * x.at(matrix.Columns[k]);
-    r[i] -= sum;
-  }
+  const std::vector<std::uint32_t> columns = CheckedColumns(matrix, rows, x.size());
+  ForPieces(rows, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) r[i] -= RowProduct(matrix, columns.data(), i, x.data());
+  });
 }
 
 template class MatrixCsr<double>;
+template std::vector<std::uint32_t> CheckedColumns(const MatrixCsr<double>&, std::size_t, std::size_t);
 template void SubtractCsrProduct(std::vector<double>&, const MatrixCsr<double>&, const std::vector<double>&);
 
 }  // namespace talu

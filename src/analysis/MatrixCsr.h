@@ -3,6 +3,7 @@
 // hold one spare entry after the last term, the target of At for a term that is not stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,23 @@ class MatrixCsr {
   void SetSpare();
 };
 
-// r -= A x over the rows that both r and the matrix have.
+// The columns of the terms of rows [0, rows), narrowed to 32 bits once each has been checked to
+// be below columns (std::out_of_range otherwise): products over them need no bounds test.
+template <class T>
+std::vector<std::uint32_t> CheckedColumns(const MatrixCsr<T>& matrix, std::size_t rows, std::size_t columns);
+
+// Row i of the matrix times x, its terms added in storage order; columns from CheckedColumns
+// against x's length.
+template <class T>
+inline T RowProduct(const MatrixCsr<T>& matrix, const std::uint32_t* columns, std::size_t i, const T* x) {
+  const T* values = matrix.Values.data();
+  T sum = 0;
+  for (std::uint64_t k = matrix.RowStart[i], end = matrix.RowStart[i + 1]; k < end; ++k)
+    sum += values[k] * x[columns[k]];
+  return sum;
+}
+
+// r -= A x over the rows that both r and the matrix have, on every thread.
 template <class T>
 void SubtractCsrProduct(std::vector<T>& r, const MatrixCsr<T>& matrix, const std::vector<T>& x);
 

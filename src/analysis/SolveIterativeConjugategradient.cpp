@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "model/Error.h"
@@ -150,9 +151,17 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
 }
 
 template <class T>
+std::uint64_t SolveIterativeConjugategradientCpu<T>::MemoryBytes() const {
+  return SolveIterativeConjugategradient<T>::MemoryBytes() + columns_.capacity() * sizeof(std::uint32_t);
+}
+
+template <class T>
 void SolveIterativeConjugategradientCpu<T>::Setup(int state, ProgressCallback callback) {
   SolveIterativeConjugategradient<T>::Setup(state, callback);
+  ForgetSums();
   const int n = this->Model.DofCount;
+  productRows_ = std::min(static_cast<std::size_t>(std::max(this->Matrix.RowCount, 0)), static_cast<std::size_t>(n));
+  columns_ = CheckedColumns(this->Matrix, productRows_, static_cast<std::size_t>(n));
   this->InverseDiagonal.assign(static_cast<std::size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     if (!this->IsFree(i)) continue;
@@ -165,60 +174,119 @@ void SolveIterativeConjugategradientCpu<T>::Setup(int state, ProgressCallback ca
 }
 
 template <class T>
+std::size_t SolveIterativeConjugategradientCpu<T>::Length() const {
+  const std::size_t n = this->Residual.size();
+  if (this->Solution.size() != n || this->Direction.size() != n || this->Product.size() != n ||
+      this->InverseDiagonal.size() != n)
+    throw std::length_error("conjugate-gradient vectors of different lengths");
+  return n;
+}
+
+template <class T>
 T SolveIterativeConjugategradientCpu<T>::ResidualNorm() const {
-  T sum = 0;
-  for (T value : this->Residual) sum += value * value;
-  return std::sqrt(sum);
+  if (fresh_.residual) return std::sqrt(fresh_.residualSquares);
+  const T* r = this->Residual.data();
+  const auto sums = SumPieces<T, 1>(this->Residual.size(), [&](std::size_t first, std::size_t last, auto& sum) {
+    for (std::size_t i = first; i < last; ++i) sum[0] += r[i] * r[i];
+  });
+  return std::sqrt(sums[0]);
 }
 
 template <class T>
 T SolveIterativeConjugategradientCpu<T>::DotDirectionResidual() const {
-  const std::size_t n = std::min(this->Direction.size(), this->Residual.size());
-  T sum = 0;
-  for (std::size_t i = 0; i < n; ++i) sum += this->Direction[i] * this->Residual[i];
-  return sum;
+  const T* d = this->Direction.data();
+  const T* r = this->Residual.data();
+  return SumPieces<T, 1>(Length(), [&](std::size_t first, std::size_t last, auto& sum) {
+    for (std::size_t i = first; i < last; ++i) sum[0] += d[i] * r[i];
+  })[0];
 }
 
 template <class T>
 T SolveIterativeConjugategradientCpu<T>::DotDirectionProduct() const {
-  const std::size_t n = std::min(this->Direction.size(), this->Product.size());
-  T sum = 0;
-  for (std::size_t i = 0; i < n; ++i) sum += this->Product[i] * this->Direction[i];
-  return sum;
+  if (fresh_.product) return fresh_.directionProduct;
+  const T* d = this->Direction.data();
+  const T* q = this->Product.data();
+  return SumPieces<T, 1>(Length(), [&](std::size_t first, std::size_t last, auto& sum) {
+    for (std::size_t i = first; i < last; ++i) sum[0] += q[i] * d[i];
+  })[0];
 }
 
 template <class T>
 T SolveIterativeConjugategradientCpu<T>::DotResidualPreconditioned() const {
-  const std::size_t n = std::min(this->InverseDiagonal.size(), this->Residual.size());
-  T sum = 0;
-  for (std::size_t i = 0; i < n; ++i) sum += this->InverseDiagonal[i] * this->Residual[i] * this->Residual[i];
-  return sum;
+  if (fresh_.residual) return fresh_.residualPreconditioned;
+  const T* m = this->InverseDiagonal.data();
+  const T* r = this->Residual.data();
+  return SumPieces<T, 1>(Length(), [&](std::size_t first, std::size_t last, auto& sum) {
+    for (std::size_t i = first; i < last; ++i) sum[0] += m[i] * r[i] * r[i];
+  })[0];
 }
 
 template <class T>
 void SolveIterativeConjugategradientCpu<T>::UpdateSolution(T alpha) {
-  const std::size_t nx = std::min(this->Solution.size(), this->Direction.size());
-  for (std::size_t i = 0; i < nx; ++i) this->Solution[i] += alpha * this->Direction[i];
-  const std::size_t nr = std::min(this->Residual.size(), this->Product.size());
-  for (std::size_t i = 0; i < nr; ++i) this->Residual[i] -= alpha * this->Product[i];
+  T* x = this->Solution.data();
+  T* r = this->Residual.data();
+  const T* d = this->Direction.data();
+  const T* q = this->Product.data();
+  const T* m = this->InverseDiagonal.data();
+  // The sums are those ResidualNorm and DotResidualPreconditioned form, entry for entry.
+  const auto sums = SumPieces<T, 2>(Length(), [&](std::size_t first, std::size_t last, auto& sum) {
+    for (std::size_t i = first; i < last; ++i) {
+      x[i] += alpha * d[i];
+      const T residual = r[i] - alpha * q[i];
+      r[i] = residual;
+      sum[0] += residual * residual;
+      sum[1] += m[i] * residual * residual;
+    }
+  });
+  fresh_.residualSquares = sums[0];
+  fresh_.residualPreconditioned = sums[1];
+  fresh_.residual = true;
 }
 
 template <class T>
 void SolveIterativeConjugategradientCpu<T>::UpdateDirection(T beta) {
   this->Direction.resize(this->Residual.size(), 0);
-  const std::size_t n = std::min(this->Residual.size(), this->InverseDiagonal.size());
-  for (std::size_t i = 0; i < n; ++i)
-    this->Direction[i] = beta * this->Direction[i] + this->InverseDiagonal[i] * this->Residual[i];
+  T* d = this->Direction.data();
+  const T* r = this->Residual.data();
+  const T* m = this->InverseDiagonal.data();
+  ForPieces(Length(), [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) d[i] = beta * d[i] + m[i] * r[i];
+  });
+  fresh_.product = false;
 }
 
 template <class T>
 void SolveIterativeConjugategradientCpu<T>::SubtractProduct() {
-  SubtractCsrProduct(this->Residual, this->Matrix, this->Solution);
+  ForPieces(Length(), [&](std::size_t first, std::size_t last) { SubtractRows(first, last); });
+  fresh_.residual = false;
 }
 
 template <class T>
 void SolveIterativeConjugategradientCpu<T>::MultiplyDirection() {
-  MultiplyCsrVector(this->Product, this->Matrix, this->Direction);
+  fresh_.directionProduct = SumPieces<T, 1>(Length(), [&](std::size_t first, std::size_t last, auto& sum) {
+    MultiplyRows(first, last, sum[0]);
+  })[0];
+  fresh_.product = true;
+}
+
+template <class T>
+void SolveIterativeConjugategradientCpu<T>::MultiplyRows(std::size_t first, std::size_t last,
+                                                         T& directionProduct) {
+  const T* d = this->Direction.data();
+  T* q = this->Product.data();
+  const std::size_t stored = std::max(first, std::min(last, productRows_));
+  for (std::size_t i = first; i < stored; ++i) {
+    q[i] = RowProduct(this->Matrix, columns_.data(), i, d);
+    directionProduct += q[i] * d[i];
+  }
+  for (std::size_t i = stored; i < last; ++i) q[i] = 0;
+}
+
+template <class T>
+void SolveIterativeConjugategradientCpu<T>::SubtractRows(std::size_t first, std::size_t last) {
+  const T* x = this->Solution.data();
+  T* r = this->Residual.data();
+  for (std::size_t i = first; i < std::min(last, productRows_); ++i) r[i] -= RowProduct(this->Matrix, columns_.data(), i, x);
 }
 
 template class SolveIterativeConjugategradient<double>;

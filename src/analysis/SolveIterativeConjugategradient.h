@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/PieceSums.h"
 #include "analysis/Solve.h"
 #include "model/ProgressCallback.h"
 
@@ -60,12 +61,18 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   void RequireAssembledMatrix() const;
 };
 
+// The kernels on every thread, each over fixed pieces of the equations (see PieceSums.h), so that
+// the same system gives the same bits whatever the thread count. The passes are fused where the
+// recurrence allows: the product also forms d q, and the update of x and r also forms the two sums
+// of squares of the new r, which the dot products asked next return without another pass.
 template <class T>
 class SolveIterativeConjugategradientCpu : public SolveIterativeConjugategradient<T> {
  public:
   using SolveIterativeConjugategradient<T>::SolveIterativeConjugategradient;
 
-  // The common set-up, then the Jacobi preconditioner from the diagonal of the matrix.
+  std::uint64_t MemoryBytes() const override;
+  // The common set-up, the columns of the matrix checked once, then the Jacobi preconditioner from
+  // the diagonal of the matrix.
   void Setup(int state, ProgressCallback callback) override;
   void Finish() override {}
   T ResidualNorm() const override;
@@ -76,6 +83,29 @@ class SolveIterativeConjugategradientCpu : public SolveIterativeConjugategradien
   void UpdateDirection(T beta) override;
   void SubtractProduct() override;
   void MultiplyDirection() override;
+
+ protected:
+  // The sums kept from earlier passes no longer hold: a set-up has replaced the vectors.
+  void ForgetSums() { fresh_ = FreshSums{}; }
+  // q = A d over the equations [first, last), adding q_i d_i to directionProduct in order.
+  virtual void MultiplyRows(std::size_t first, std::size_t last, T& directionProduct);
+  // r -= A x over the equations [first, last).
+  virtual void SubtractRows(std::size_t first, std::size_t last);
+
+ private:
+  // Sums of the new r left by UpdateSolution, and d q left by MultiplyDirection, while the
+  // vectors they came from stay as they were.
+  struct FreshSums {
+    T residualSquares = 0, residualPreconditioned = 0, directionProduct = 0;
+    bool residual = false, product = false;
+  };
+
+  // The common length of x, r, d, q and M, which the set-up gives them all.
+  std::size_t Length() const;
+
+  std::vector<std::uint32_t> columns_;  // of Solve::Matrix, checked against the equation count
+  std::size_t productRows_ = 0;        // rows of the matrix that the products cover
+  FreshSums fresh_;
 };
 
 }  // namespace talu

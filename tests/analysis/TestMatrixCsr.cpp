@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,6 +124,34 @@ TEST(MatrixCsr, SubtractCsrProduct) {
   std::vector<double> empty;
   SubtractCsrProduct(empty, m, std::vector<double>{1, 2});
   EXPECT_TRUE(empty.empty());
+}
+
+// Columns are checked once against the vector they will index, over the rows asked for only; an
+// unused reserved slot, marked by a column beyond any equation, is refused.
+TEST(MatrixCsr, CheckedColumnsNarrowOnlyColumnsInRange) {
+  MatrixCsr<double> m;
+  m.Reserve({2, 2, 2});
+  m.Add(0, 0, 2.0);
+  m.Add(0, 1, -1.0);
+  m.Add(1, 0, -1.0);
+  m.Add(1, 1, 3.0);
+  m.Add(2, 2, 1.0);  // its second slot stays unused
+  EXPECT_EQ(CheckedColumns(m, 2, 2), (std::vector<std::uint32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(CheckedColumns(m, 1, 2), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_TRUE(CheckedColumns(m, 0, 0).empty());
+  EXPECT_THROW(CheckedColumns(m, 2, 1), std::out_of_range);
+  EXPECT_THROW(CheckedColumns(m, 3, 3), std::out_of_range);
+}
+
+// A product that would read x beyond its end fails before it changes r.
+TEST(MatrixCsr, SubtractCsrProductRefusesAColumnBeyondX) {
+  MatrixCsr<double> m;
+  m.Reserve({1, 1});
+  m.Add(0, 0, 2.0);
+  m.Add(1, 2, 1.0);
+  std::vector<double> r{10, 20};
+  EXPECT_THROW(SubtractCsrProduct(r, m, std::vector<double>{1, 2}), std::out_of_range);
+  EXPECT_EQ(r, (std::vector<double>{10, 20}));
 }
 
 }  // namespace

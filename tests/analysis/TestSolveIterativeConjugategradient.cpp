@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "SystemBuilders.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/SolveIterativeConjugategradient.h"
+#include "AnalysisModelFixture.h"
+#include "analysis/ElementProducts.h"
 #include "model/Error.h"
+#include "model/WorkerPool.h"
 
 namespace talu {
 namespace {
@@ -219,6 +225,145 @@ TEST(SolveIterativeConjugategradient, StorageWithoutAssemblyIsRefused) {
   } catch (const Error<std::string>& error) {
     EXPECT_EQ(error.code, ErrorCodeInternal);
     EXPECT_EQ(error.message, "Error en análisis: Solver no implementado");
+  }
+}
+
+// The shared pool's thread count for one scope.
+class PoolThreads {
+ public:
+  explicit PoolThreads(int threads) : before_(WorkerPool::Shared().Threads()) { WorkerPool::Shared().SetThreads(threads); }
+  ~PoolThreads() { WorkerPool::Shared().SetThreads(before_); }
+  PoolThreads(const PoolThreads&) = delete;
+  PoolThreads& operator=(const PoolThreads&) = delete;
+
+ private:
+  int before_;
+};
+
+// The sums are split into fixed pieces added in order: a system of several pieces gives the same
+// bits and the same iteration count with one thread as with many.
+TEST(SolveIterativeConjugategradient, SameBitsWhateverTheThreadCount) {
+  const SymmetricSystem grid = GridLaplacian(130);
+  ASSERT_GE(grid.size, static_cast<int>(ParallelEntries));
+  std::vector<double> reference;
+  int referenceIterations = 0;
+  for (int threads : {1, 3, 8}) {
+    const PoolThreads scope(threads);
+    IterativeRun run(grid);
+    ASSERT_FALSE(run.Solve());
+    if (threads == 1) {
+      reference = run.solver.Unknowns;
+      referenceIterations = run.solver.Model.IterationCount;
+      EXPECT_LT(RelativeDifference(reference, grid.solution), 1e-7);
+      continue;
+    }
+    EXPECT_EQ(run.solver.Model.IterationCount, referenceIterations) << threads << " threads";
+    EXPECT_EQ(run.solver.Unknowns, reference) << threads << " threads";
+  }
+}
+
+// The product leaves d q and the update of x and r the two sums of squares of the new r for the
+// dot products asked next; whatever changes their vectors makes them be formed again. Within one
+// piece every sum is that of a plain loop, bit for bit.
+TEST(SolveIterativeConjugategradient, KeptSumsFollowTheirVectors) {
+  const SymmetricSystem grid = GridLaplacian(12);
+  IterativeRun run(grid);
+  auto& solver = run.solver;
+  const auto plain = [&](auto term) {
+    double sum = 0;
+    for (std::size_t i = 0; i < solver.Residual.size(); ++i) sum += term(i);
+    return sum;
+  };
+  const auto dq = [&](std::size_t i) { return solver.Product[i] * solver.Direction[i]; };
+  const auto rr = [&](std::size_t i) { return solver.Residual[i] * solver.Residual[i]; };
+  const auto mrr = [&](std::size_t i) { return solver.InverseDiagonal[i] * solver.Residual[i] * solver.Residual[i]; };
+  solver.Setup(1, nullptr);
+  solver.SubtractProduct();
+  EXPECT_EQ(solver.ResidualNorm(), std::sqrt(plain(rr)));
+  solver.UpdateDirection(0);
+  solver.MultiplyDirection();
+  EXPECT_EQ(solver.DotDirectionProduct(), plain(dq));
+  solver.UpdateSolution(0.25);
+  EXPECT_EQ(solver.ResidualNorm(), std::sqrt(plain(rr)));
+  EXPECT_EQ(solver.DotResidualPreconditioned(), plain(mrr));
+  solver.UpdateDirection(0.5);
+  EXPECT_EQ(solver.DotDirectionProduct(), plain(dq));
+  solver.SubtractProduct();
+  EXPECT_EQ(solver.ResidualNorm(), std::sqrt(plain(rr)));
+  EXPECT_EQ(solver.DotResidualPreconditioned(), plain(mrr));
+  // A new set-up forgets the sums of the last iteration.
+  solver.UpdateSolution(0.25);
+  solver.Setup(1, nullptr);
+  EXPECT_EQ(solver.ResidualNorm(), std::sqrt(plain(rr)));
+}
+
+// A column beyond the equations is found once, at the set-up, before any product reads it.
+TEST(SolveIterativeConjugategradient, ColumnBeyondTheEquationsIsRefusedAtTheSetup) {
+  SymmetricSystem system = FromDense({{2, 1}, {1, 2}});
+  system.loads = {1, 1};
+  IterativeRun run(system);
+  run.solver.Matrix.Columns[1] = 2;
+  EXPECT_THROW(run.Solve(), std::out_of_range);
+}
+
+// A plane frame long enough for the pool: the stored product and the one formed from the element
+// matrices give the same bits with one thread as with many, and agree with each other.
+TEST(SolveIterativeConjugategradient, ProductsOfAFrameWhateverTheThreadCount) {
+  testing::BarModel model(2, 2);
+  const int columns = 80, storeys = 70;
+  std::vector<Node<double>*> nodes;
+  for (int k = 0; k < storeys; ++k)
+    for (int i = 0; i < columns; ++i) nodes.push_back(model.AddNode({1.0 * i, 1.0 * k}));
+  for (int k = 0; k < storeys; ++k)
+    for (int i = 0; i < columns; ++i) {
+      Node<double>* node = nodes[static_cast<std::size_t>(k * columns + i)];
+      if (i + 1 < columns) model.AddFrame(node, nodes[static_cast<std::size_t>(k * columns + i + 1)], {0.01, 1e-4});
+      if (k + 1 < storeys) model.AddFrame(node, nodes[static_cast<std::size_t>((k + 1) * columns + i)], {0.01, 1e-4});
+      if (k == 0) model.Fix(node, 0, {0, 1, 2});
+    }
+  model.fem.Iterative = 1;
+  model.Prepare();
+  model.ComputeElementMatrices();
+  const auto n = static_cast<std::size_t>(model.fem.DofCount);
+  ASSERT_GE(n, ParallelEntries);
+
+  // q = A d and d q for a direction that is 0 at the prescribed equations.
+  const auto product = [&](SolveIterativeConjugategradientCpu<double>& solver) {
+    model.fem.AssembleStiffness(solver.Matrix, false, nullptr);
+    model.fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    solver.PrepareSystem();
+    solver.Setup(1, nullptr);
+    for (std::size_t i = 0; i < n; ++i) solver.Direction[i] = solver.Prescribed[i] ? 0.0 : std::sin(0.37 * i);
+    solver.MultiplyDirection();
+    return std::make_pair(solver.Product, solver.DotDirectionProduct());
+  };
+  std::vector<double> stored;
+  for (MatrixStorageKind storage : {MatrixStorageSparse, MatrixStorageUnassembled}) {
+    model.fem.MatrixStorage = storage;
+    const SolveContext<double> context{.DofCount = model.fem.DofCount, .MatrixStorage = storage};
+    std::pair<std::vector<double>, double> one, many;
+    {
+      const PoolThreads scope(1);
+      SolveIterativeConjugategradientElements<double> elements(context, model.fem);
+      SolveIterativeConjugategradientCpu<double> rows(context);
+      one = product(storage == MatrixStorageSparse ? rows : elements);
+    }
+    {
+      const PoolThreads scope(6);
+      SolveIterativeConjugategradientElements<double> elements(context, model.fem);
+      SolveIterativeConjugategradientCpu<double> rows(context);
+      many = product(storage == MatrixStorageSparse ? rows : elements);
+    }
+    EXPECT_EQ(many.first, one.first) << "storage " << storage;
+    EXPECT_EQ(many.second, one.second) << "storage " << storage;
+    if (storage == MatrixStorageSparse) {
+      stored = one.first;
+      continue;
+    }
+    double largest = 0;
+    for (double v : stored) largest = std::max(largest, std::fabs(v));
+    ASSERT_GT(largest, 0);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(one.first[i], stored[i], 1e-12 * largest) << i;
   }
 }
 
