@@ -308,3 +308,19 @@ TEST_F(AreaLoads, CircumferentialRows) {
   EXPECT_EQ(A(1).CircumferentialLoads.at(1), (Values{7, 1, 0, 1}));
   EXPECT_EQ(A(2).CircumferentialLoads.at(2), (Values{3, 0, 1, 0}));
 }
+
+// Outside the Gmsh path every surface projects one-to-one; in it the surface's corner normals
+// must keep to one side of the axis, and a surface without triangles never does.
+TEST_F(AreaLoads, SurfaceProjectsOneToOneWhileItsNormalsKeepToOneSide) {
+  const std::vector<std::vector<Values>> dome = {{{0, 0, 1}, {0.6, 0, 0.8}, {0, 0.6, 0.8}},
+                                                 {{-0.6, 0, 0.8}, {0, -0.6, 0.8}, {0, 0, 1}}};
+  fem->SurfaceTriangulation.TriangleNormals = {dome, {}};
+  EXPECT_TRUE(fem->IsSurfaceNormalUniform(1, 0));
+  fem->SecondPass = 1;
+  EXPECT_TRUE(fem->IsSurfaceNormalUniform(0, 2));
+  EXPECT_TRUE(fem->IsSurfaceNormalUniform(0, 7));  // any axis but 0 and 1 is z
+  EXPECT_FALSE(fem->IsSurfaceNormalUniform(0, 0));
+  EXPECT_FALSE(fem->IsSurfaceNormalUniform(0, 1));
+  EXPECT_FALSE(fem->IsSurfaceNormalUniform(1, 2));
+  EXPECT_FALSE(fem->IsSurfaceNormalUniform(2, 2));
+}
