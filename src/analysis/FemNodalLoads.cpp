@@ -4,6 +4,7 @@
 // Node fields: PrescribedValues and PrescribedFlags hold the imposed values and their flags,
 // PrescribedLocal the local axes of an inclined support (one angle in the plane, the nine
 // components of the three axes, row after row, in space).
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -87,6 +88,26 @@ T InterpolateLoadValue(const std::vector<T>& values, T xi) {
     end = values[2];
   }
   return -xi * (1 - xi) / 2 * start + xi * (1 + xi) / 2 * end + (1 - xi * xi) * middle;
+}
+
+template <class T>
+AreaWindow<T> PartialAreaWindow(const Area<T>& area, const std::vector<T>& values, std::size_t first) {
+  const T length1 = area.Lines.at(0)->ComputeLength(1);
+  const T length2 = area.Lines.at(1)->ComputeLength(1);
+  return {2 * values.at(first) / length1 - 1, 1 - 2 * values.at(first + 1) / length1,
+          2 * values.at(first + 2) / length2 - 1, 1 - 2 * values.at(first + 3) / length2};
+}
+
+template <class T>
+std::array<T, 2> RectangleNaturals(const std::vector<T>& origin, const std::vector<T>& diagonal,
+                                   const std::vector<T>& point) {
+  const T span = Norm(diagonal);
+  const bool alongX = std::fabs(diagonal.at(0)) / span >= T(1e-6);
+  const bool alongY = std::fabs(diagonal.at(1)) / span >= T(1e-6);
+  const std::size_t ku = alongX ? (alongY ? 0 : 2) : 1;
+  const std::size_t kv = alongX ? (alongY ? 1 : 0) : 2;
+  const auto natural = [&](std::size_t k) { return 2 * (point.at(k) - origin.at(k)) / diagonal.at(k) - 1; };
+  return {natural(ku), natural(kv)};
 }
 
 template <class T>
@@ -218,52 +239,39 @@ void Fem<T>::ImposeAreaDisplacements(Area<T>& area, int state) {
   // The window in the natural coordinates of the first two lines, a little wider than the
   // distances give, so that faces placed on its edges are kept.
   const bool partial = values.size() >= 5;
-  T uMin = -1, uMax = 1, vMin = -1, vMax = 1;
-  if (partial) {
-    const std::size_t n = flags.size();
-    const T length1 = area.Lines.at(0)->ComputeLength(1);
-    const T length2 = area.Lines.at(1)->ComputeLength(1);
-    uMin = 2 * values.at(n) / length1 - 1;
-    uMax = 1 - 2 * values.at(n + 1) / length1;
-    vMin = 2 * values.at(n + 2) / length2 - 1;
-    vMax = 1 - 2 * values.at(n + 3) / length2;
-  }
+  AreaWindow<T> window;
+  if (partial) window = PartialAreaWindow(area, values, flags.size());
   constexpr T widening = T(0.001);
-  uMin -= widening;
-  uMax += widening;
-  vMin -= widening;
-  vMax += widening;
+  window.UMin -= widening;
+  window.UMax += widening;
+  window.VMin -= widening;
+  window.VMax += widening;
 
   // Faces are placed by their first node on the rectangle from the first face's first node to the
   // last face's last node, which is taken parallel to the coordinate planes.
-  const auto coordinate = [](const Node<T>& node, std::size_t k) {
-    return k < node.Coordinates.size() ? node.Coordinates[k] : T(0);
+  const auto position = [](const Node<T>& node) {
+    std::vector<T> at(3, 0);
+    for (std::size_t k = 0; k < 3 && k < node.Coordinates.size(); ++k) at[k] = node.Coordinates[k];
+    return at;
   };
   const Node<T>* origin = area.ElementNodes.front().at(0);
   const auto& lastFace = area.ElementNodes.back();
   const Node<T>* far = lastFace.empty() ? nullptr : lastFace.back();
   std::vector<T> p0(3, 0), e(3, 0);
-  if (origin != nullptr)
-    for (std::size_t k = 0; k < 3; ++k) p0[k] = coordinate(*origin, k);
-  if (far != nullptr)
-    for (std::size_t k = 0; k < 3; ++k) e[k] = coordinate(*far, k) - p0[k];
-  const T span = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-  const bool alongX = std::fabs(e[0]) / span >= T(1e-6), alongY = std::fabs(e[1]) / span >= T(1e-6);
-  const auto natural = [&](const Node<T>& node, std::size_t k) { return 2 * (coordinate(node, k) - p0[k]) / e[k] - 1; };
+  if (origin != nullptr) p0 = position(*origin);
+  if (far != nullptr) {
+    e = position(*far);
+    for (std::size_t k = 0; k < 3; ++k) e[k] -= p0[k];
+  }
 
   for (std::size_t f = 0; f < area.ElementNodes.size(); ++f) {
     const auto& face = area.ElementNodes[f];
     const Node<T>* first = face.at(0);
     if (first == nullptr) continue;
     if (partial) {
-      T u = -1, v = -1;
-      if (f != 0) {
-        const std::size_t ku = alongX ? (alongY ? 0 : 2) : 1;
-        const std::size_t kv = alongX ? (alongY ? 1 : 0) : 2;
-        u = natural(*first, ku);
-        v = natural(*first, kv);
-      }
-      if (v > vMax || u < uMin || u > uMax || v < vMin) continue;
+      std::array<T, 2> uv{-1, -1};
+      if (f != 0) uv = RectangleNaturals(p0, e, position(*first));
+      if (uv[1] > window.VMax || uv[0] < window.UMin || uv[0] > window.UMax || uv[1] < window.VMin) continue;
     }
     for (Node<T>* node : face)
       if (node != nullptr) impose(*node);
@@ -529,6 +537,9 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
 }
 
 template double InterpolateLoadValue(const std::vector<double>&, double);
+template AreaWindow<double> PartialAreaWindow(const Area<double>&, const std::vector<double>&, std::size_t);
+template std::array<double, 2> RectangleNaturals(const std::vector<double>&, const std::vector<double>&,
+                                                 const std::vector<double>&);
 template void Fem<double>::ImposePointDisplacements(Point<double>&, int);
 template void Fem<double>::ImposeLineDisplacements(Line<double>&, int);
 template void Fem<double>::ImposeAreaDisplacements(Area<double>&, int);

@@ -55,11 +55,23 @@ class Area {
   std::vector<std::vector<T>> PrescribedValues;  // per load state
   std::vector<std::vector<char>> PrescribedFlags;
   std::vector<char> PrescribedLocal;
-  std::vector<std::vector<T>> Accelerations;  // per load state
+  // Per load state; a state beyond a list's end, an empty row or a 0 carries no such load.
+  std::vector<std::vector<T>> Accelerations;
+  std::vector<T> TemperatureIncrements;
+  std::vector<T> AngularVelocities;
+  std::vector<std::vector<T>> VolumetricLoads;  // force per unit volume, one component per coordinate
+  std::vector<T> HydrostaticLoads;              // pressure per unit of the global y
+  // Surface loads: the components, then, of a partial load, the distances d1 d2 along line 0 (from
+  // its start, from its end) and d3 d4 along line 1.
+  std::vector<std::vector<T>> GlobalLoads;
+  std::vector<std::vector<T>> LocalLoads;
+  std::vector<std::vector<T>> CircumferentialLoads;  // pc, then the axis direction
   std::vector<Node<T>*> Nodes;                // owned by the model's node list
   std::vector<Element<T>*> Elements;          // in mesh-cell order, owned by the model's element list
   std::vector<std::vector<Node<T>*>> ElementNodes;  // per mesh cell, in the element's node order
-  std::vector<std::vector<std::vector<T>>> ElementLoadWork;  // per load state and element
+  // Per load state and mesh cell, node after node: minus the nodal forces of the cell's share of
+  // the state's global or local surface load; empty for a cell the load does not reach.
+  std::vector<std::vector<std::vector<T>>> ElementLoadWork;
 
   Area(const Area&) = delete;
   Area& operator=(const Area&) = delete;

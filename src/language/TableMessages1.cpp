@@ -224,6 +224,7 @@ const Table TableMessages1 = {
     {"propiedad repetida", "repeated property"},
     {"solución elementos", "element solution"},
     {"tamaño no positivo", "non-positive size"},
+    {"toda la superficie", "the whole surface"},
     {"todos los archivos", "all files"},
     {"volumen no mallado", "volume not meshed"},
     {"volumen no mapeado", "volume not mapped"},

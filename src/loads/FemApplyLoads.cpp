@@ -89,6 +89,7 @@ void Fem<T>::ApplyLoads(ProgressCallback callback) {
     }
     for (const auto& point : Points) ApplyPointLoads(*point, m);
     for (const auto& line : Lines) ApplyLineLoads(*line, m);
+    for (const auto& area : Areas) ApplyAreaLoads(*area, m, callback);
     for (const auto& volume : Volumes) ApplyVolumeLoads(*volume, m);
   }
 

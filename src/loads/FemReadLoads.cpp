@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "loads/LoadArea.h"
 #include "loads/LoadLine.h"
 #include "geometry/Point.h"
 #include "loads/LoadRowFrame.h"
@@ -26,7 +27,11 @@ enum LoadSectionKind : int {
   SectionLineLackOfFit,
   SectionLineGlobal,
   SectionLineLocal,
-  SectionDeferred,  // areas, volumes, elements and gravity: they come with the loads of areas and volumes
+  SectionAreaGlobal,  // the area sections in the order of AreaLoadSection
+  SectionAreaLocal,
+  SectionAreaHydrostatic,
+  SectionAreaCircumferential,
+  SectionDeferred,  // body loads, volumes, elements and gravity: they come with the body loads
 };
 
 struct LoadSection {
@@ -44,10 +49,10 @@ const LoadSection kLoadSections[] = {
     {"CARGAS_AJUSTE_LÍNEAS", false, SectionLineLackOfFit},
     {"CARGAS_GLOBALES_LÍNEAS", true, SectionLineGlobal},
     {"CARGAS_LOCALES_LÍNEAS", true, SectionLineLocal},
-    {"CARGAS_GLOBALES_ÁREAS", true, SectionDeferred},
-    {"CARGAS_LOCALES_ÁREAS", true, SectionDeferred},
-    {"CARGAS_HIDROSTÁTICAS_ÁREAS", true, SectionDeferred},
-    {"CARGAS_CIRCUNFERENCIALES_ÁREAS", true, SectionDeferred},
+    {"CARGAS_GLOBALES_ÁREAS", true, SectionAreaGlobal},
+    {"CARGAS_LOCALES_ÁREAS", true, SectionAreaLocal},
+    {"CARGAS_HIDROSTÁTICAS_ÁREAS", true, SectionAreaHydrostatic},
+    {"CARGAS_CIRCUNFERENCIALES_ÁREAS", true, SectionAreaCircumferential},
     {"CARGAS_TÉRMICAS_ÁREAS", false, SectionDeferred},
     {"CARGAS_TÉRMICAS_ELEMENTOS", false, SectionDeferred},
     {"CARGAS_CENTRÍFUGAS_ÁREAS", false, SectionDeferred},
@@ -164,6 +169,12 @@ bool Fem<T>::ReadLoads(std::istream& stream, std::string& word) {
         return true;
       case SectionLineLocal:
         ReadLineLoadSection(*this, stream, LineLoadLocal);
+        return true;
+      case SectionAreaGlobal:
+      case SectionAreaLocal:
+      case SectionAreaHydrostatic:
+      case SectionAreaCircumferential:
+        ReadAreaLoadSection(*this, stream, static_cast<AreaLoadSection>(section.Kind - SectionAreaGlobal));
         return true;
       case SectionDeferred:
         RefuseLoadSection(word);

@@ -78,13 +78,21 @@ void CollectRequiredNodePositions(Area<T>& area) {
     Line<T>& side = *area.Lines[k];
     const T length = side.ComputeLength(1);
     std::vector<T> distances;
+    const auto add = [&](T start, T end) {
+      if (start > positive) distances.push_back(start);
+      if (end > positive) distances.push_back(length - end);
+    };
+    // A partial load ends with its four distances.
+    for (const auto* loads : {&area.GlobalLoads, &area.LocalLoads})
+      for (const auto& values : *loads) {
+        const std::size_t c = values.size();
+        if (c > 4) add(values[c - 4 + 2 * k], values[c - 3 + 2 * k]);
+      }
     for (std::size_t s = 0; s < area.PrescribedValues.size() && s < area.PrescribedFlags.size(); ++s) {
       const auto& values = area.PrescribedValues[s];
       if (values.size() <= 4) continue;
       const std::size_t n = area.PrescribedFlags[s].size();
-      const T start = values.at(n + 2 * k), end = values.at(n + 2 * k + 1);
-      if (start > positive) distances.push_back(start);
-      if (end > positive) distances.push_back(length - end);
+      add(values.at(n + 2 * k), values.at(n + 2 * k + 1));
     }
     if (distances.empty()) continue;
     // Opposite sides of a quadrangle are meshed alike.

@@ -11,7 +11,7 @@ namespace talu {
 // Recomputes line.RequiredPositions (ascending natural coordinates, both ends included, or empty).
 template <class T>
 void CollectRequiredNodePositions(Line<T>& line);
-// Of a quadrangle area with partial supports: the positions their stretches force on its sides,
+// Of a quadrangle area with partial loads or supports: the positions their stretches force on its sides,
 // given alike to each side and the side opposite, in place of what the sides' own rows gave.
 template <class T>
 void CollectRequiredNodePositions(Area<T>& area);

@@ -358,6 +358,12 @@ class Fem {
   void ImposeAreaDisplacements(Area<T>& area, int state);
   void ApplyPointLoads(Point<T>& point, int state);
   void ApplyLineLoads(Line<T>& line, int state);
+  // The surface loads of the state integrated over the area's mesh faces onto their nodes, its
+  // body loads into its elements.
+  void ApplyAreaLoads(Area<T>& area, int state, ProgressCallback callback);
+  // Of the surface at that position of Areas: its normals never point to both sides of the axis
+  // (0 x, 1 y, else z), so it projects one-to-one across it. Always so outside the Gmsh path.
+  bool IsSurfaceNormalUniform(int position, int axis) const;
   // Into the source elements of the volume, each once: an element that reuses another's matrices is
   // skipped, its source being in the list itself.
   void ApplyVolumeLoads(Volume<T>& volume, int state);

@@ -102,6 +102,22 @@ bool Fem<T>::IsFieldProblem() const {
 }
 
 template <class T>
+bool Fem<T>::IsSurfaceNormalUniform(int position, int axis) const {
+  if (!SecondPass) return true;
+  const std::size_t along = axis == 0 ? 0 : axis == 1 ? 1 : 2;
+  T smallest = 1, largest = -1;
+  const auto& surfaces = SurfaceTriangulation.TriangleNormals;
+  if (position >= 0 && static_cast<std::size_t>(position) < surfaces.size())
+    for (const auto& triangle : surfaces[static_cast<std::size_t>(position)])
+      for (const auto& normal : triangle) {
+        const T component = along < normal.size() ? normal[along] : T(0);
+        smallest = std::min(smallest, component);
+        largest = std::max(largest, component);
+      }
+  return smallest * largest > -1e-6;
+}
+
+template <class T>
 int Fem<T>::GetPointDofCount(const Point<T>* point) const {
   const int dim = GetDimension();
   const int frame = 3 * dim - 3;
@@ -254,6 +270,7 @@ template bool Fem<double>::HasMechanicalElements() const;
 template bool Fem<double>::HasSpringLines(bool) const;
 template bool Fem<double>::HasAssignedElements() const;
 template bool Fem<double>::IsFieldProblem() const;
+template bool Fem<double>::IsSurfaceNormalUniform(int, int) const;
 template int Fem<double>::GetPointDofCount(const Point<double>*) const;
 template int Fem<double>::GetLineDofCount(const Line<double>*, bool) const;
 template int Fem<double>::GetAreaDofCount(const Area<double>*) const;

@@ -444,4 +444,90 @@ TEST(ContinuumDataText, ListingsOfThePlaneProblems) {
   }
 }
 
+// Divisions of the block's lines by direction: x (1, 3, 9, 11), y (2, 4, 10, 12), z (5 to 8).
+std::string BlockDivisions(int x, int y, int z) {
+  std::string text = "MALLADO_LÍNEAS\r\n";
+  for (int line : {1, 3, 9, 11}) text += "  " + std::to_string(line) + " " + std::to_string(x) + "\r\n";
+  for (int line : {2, 4, 10, 12}) text += "  " + std::to_string(line) + " " + std::to_string(y) + "\r\n";
+  for (int line : {5, 6, 7, 8}) text += "  " + std::to_string(line) + " " + std::to_string(z) + "\r\n";
+  return text;
+}
+
+// A solid cantilever 10 long with a unit square section, clamped over its face x = 0 (area 5) and
+// sheared down by 1 in all spread over its end face x = 10 (area 3, whose first local axis is y):
+// the end goes down as a beam with shear deformation.
+TEST(ContinuumDataText, SolidCantileverUnderAnEndShear) {
+  const std::string text = "VOLÚMENES\r\n"
+                           "  1   BLOQUE  0 0 0 10 1 1\r\n" +
+                           BlockDivisions(10, 2, 2) +
+                           "MATERIALES\r\n"
+                           "  1   YOUNG 2e8  POISSON 0.3\r\n"
+                           "ELEMENTOS_VOLÚMENES\r\n"
+                           "  1   SÓLIDO  HEXAEDRO_CUADRÁTICO  1\r\n"
+                           "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
+                           "  5   0   0.0  0.0  0.0\r\n"
+                           "CARGAS_LOCALES_ÁREAS\r\n"
+                           "  3   1   UNIFORME  -1.0  0.0  0.0\r\n";
+  const double length = 10, inertia = 1.0 / 12, load = 1;
+  const double shearModulus = Young / (2 * (1 + Poisson));
+  const double deflection = load * length * length * length / (3 * Young * inertia) + load * length / (5.0 / 6 * shearModulus);
+  for (bool iterative : {false, true}) {
+    SCOPED_TRACE(iterative ? "conjugate gradients" : "direct");
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "");
+    // Full integration: a quadratic hexahedron under the reduced rule has modes without energy.
+    fem.IntegrationOrder = 3;
+    ASSERT_FALSE(Analyse(fem, iterative));
+    double tip = 0, shear = 0;
+    int tipNodes = 0;
+    for (const auto& node : fem.Nodes) {
+      if (std::abs(node->Coordinates[0] - length) < 1e-9) {
+        tip += node->Displacements[1][1];
+        ++tipNodes;
+      }
+      if (std::abs(node->Coordinates[0]) < 1e-9) shear += node->Loads[1][1];
+    }
+    ASSERT_GT(tipNodes, 0);
+    EXPECT_NEAR(tip / tipNodes, -deflection, 0.02 * deflection);
+    EXPECT_NEAR(shear, load, 1e-6);
+  }
+}
+
+// A block 5 wide and 10 high standing on its base y = -10 (area 2, clamped), the water up to its
+// top y = 0 against its face x = 0 (area 5): the base holds the whole thrust gamma H^2 / 2 per unit
+// of thickness, and nothing across it.
+TEST(ContinuumDataText, DamBaseHoldsTheWaterThrust) {
+  const double gamma = 9.81, height = 10, thrust = gamma * height * height / 2;
+  for (const char* shape : {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "TETRAEDRO_LINEAL"}) {
+    SCOPED_TRACE(shape);
+    const std::string text = std::string("VOLÚMENES\r\n"
+                                         "  1   BLOQUE  0 -10 0 5 10 1\r\n") +
+                             BlockDivisions(2, 5, 1) +
+                             "MATERIALES\r\n"
+                             "  1   YOUNG 2e7  POISSON 0.2\r\n"
+                             "ELEMENTOS_VOLÚMENES\r\n"
+                             "  1   SÓLIDO  " +
+                             shape +
+                             "  1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
+                             "  2   0   0.0  0.0  0.0\r\n"
+                             "CARGAS_HIDROSTÁTICAS_ÁREAS\r\n"
+                             "  5   1   9.81\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "");
+    fem.IntegrationOrder = 3;
+    double pushed = 0;
+    for (const auto& node : fem.Nodes) pushed += node->Loads[1][0];
+    EXPECT_NEAR(pushed, thrust, 1e-9 * thrust);
+    ASSERT_FALSE(Analyse(fem, false));
+    std::vector<double> held(3, 0);
+    for (const auto& node : fem.Nodes)
+      if (std::abs(node->Coordinates[1] + height) < 1e-9)
+        for (int k = 0; k < 3; ++k) held[k] += node->Loads[1][k];
+    EXPECT_NEAR(held[0], -thrust, 1e-9 * thrust);
+    EXPECT_NEAR(held[1], 0, 1e-9 * thrust);
+    EXPECT_NEAR(held[2], 0, 1e-9 * thrust);
+  }
+}
+
 }  // namespace

@@ -118,6 +118,9 @@ TEST_F(VolumeLoads, GravityWeighsSolidsButNotFields) {
   Volume<double>* bare = AddPlainVolume(*fem, {}, 0);
   Area<double>* plate = AddPlainArea(*fem, {}, ElementKindPlaneStress);
   Area<double>* fieldArea = AddPlainArea(*fem, {}, ElementKindField);
+  // The plate meshed, as an area that receives gravity must be; it has no material to weigh.
+  fem->Elements.push_back(std::make_unique<talu::testing::PlainSolidElement>(fem->LoadStateCount, nullptr));
+  plate->Elements.push_back(fem->Elements.back().get());
   fem->GravityAccelerations = {{}, {0, 0, -G}};
   ASSERT_EQ(ApplyLoads(), "");
 
