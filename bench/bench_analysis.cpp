@@ -315,8 +315,7 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
       state.SkipWithError("the profile Cholesky failed");
       break;
     }
-    entries = 0;
-    for (const auto& row : solver.Profile.Rows) entries += static_cast<double>(row.size());
+    entries = static_cast<double>(solver.Profile.Values.size());
 
     const auto a = EigenMatrix<Eigen::ColMajor>(solver.Matrix, solver.Prescribed, true);
     Eigen::SimplicialLLT<Eigen::SparseMatrix<double>, Eigen::Lower> llt;
