@@ -45,8 +45,10 @@ constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the large
 // Pivots factorised together: the rows below them are read once for the whole block, while
 // the block's own rows stay in cache.
 constexpr int kPivotBlock = 16;
-// About this many multiplications make one piece of the work below a block.
-constexpr double kProductsPerPiece = 2e5;
+// About this many multiplications make one piece of the work below a block; below this many
+// in all the work is not worth waking the other threads for.
+constexpr double kProductsPerPiece = 4e5;
+constexpr double kProductsToShare = 3e6;
 constexpr std::size_t kRowsPerPiece = 512;
 
 // Sum of a[c] b[c] over count terms, in independent partial sums so that the additions overlap.
@@ -82,10 +84,11 @@ class ProfileView {
   bool Empty(int i) const { return start_[i] == start_[i + 1]; }
   T Diagonal(int i) const { return Empty(i) ? T(0) : values_[start_[i + 1] - 1]; }
   T& Pivot(int i) const { return values_[start_[i + 1] - 1]; }
-  // Sum of term(i, c) term(j, c) over the columns both rows store left of column `before`.
-  T RowProduct(int i, int j, int before) const {
-    const int from = std::max(first_[i], first_[j]);
-    return from < before ? Dot(&Term(i, from), &Term(j, from), before - from) : T(0);
+  // Sum of term(i, c) term(j, c) over the columns from `from` up to, not including, `to` that
+  // both rows store.
+  T RowProduct(int i, int j, int from, int to) const {
+    from = std::max({from, first_[i], first_[j]});
+    return from < to ? Dot(&Term(i, from), &Term(j, from), to - from) : T(0);
   }
 
  private:
@@ -161,15 +164,19 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
 
     // term(k, l) of the factor, for free k and l with first(k) <= l, from the finished terms
     // left of column l in rows k and l.
-    const auto eliminate = [&](int k, int l) { p.Term(k, l) = (p.Term(k, l) - p.RowProduct(k, l, l)) / p.Pivot(l); };
+    const auto eliminate = [&](int k, int l) { p.Term(k, l) = (p.Term(k, l) - p.RowProduct(k, l, 0, l)) / p.Pivot(l); };
+    std::vector<int> pivots;
+    pivots.reserve(kPivotBlock);
     for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
       const int l1 = std::min(n, l0 + kPivotBlock);
       // The block's own rows, pivot by pivot.
       int reach = l1 - 1;
       int from = l1;
+      pivots.clear();
       for (int l = l0; l < l1; ++l) {
         if (!isFree(l)) continue;
-        const T squares = p.RowProduct(l, l, l);
+        pivots.push_back(l);
+        const T squares = p.RowProduct(l, l, 0, l);
         // Written so that a pivot that is not a number is singular too.
         if (!(p.Diagonal(l) > squares)) {
           conditionEstimate = 0;
@@ -186,14 +193,16 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
       // The rows below the block, each on its own: every term it gets is written by one thread
       // in a fixed order, so the result does not depend on how the rows are shared out.
       const std::size_t below = static_cast<std::size_t>(reach - l1 + 1);
-      const double products = static_cast<double>(l1 - l0) * static_cast<double>(l1 - from + 1);
-      const auto grain = static_cast<std::size_t>(std::max(1.0, kProductsPerPiece / products));
-      ParallelRanges(static_cast<std::size_t>(l1), static_cast<std::size_t>(reach + 1), std::min(below, grain),
+      const double products = static_cast<double>(pivots.size()) * static_cast<double>(l1 - from + 1);
+      const std::size_t grain = products * static_cast<double>(below) < kProductsToShare
+                                    ? below
+                                    : static_cast<std::size_t>(std::max(1.0, kProductsPerPiece / products));
+      ParallelRanges(static_cast<std::size_t>(l1), static_cast<std::size_t>(reach + 1), grain,
                      [&](std::size_t begin, std::size_t end) {
                        for (auto k = static_cast<int>(begin); k < static_cast<int>(end); ++k) {
                          if (!isFree(k) || p.First(k) >= l1) continue;
-                         for (int l = std::max(l0, p.First(k)); l < l1; ++l)
-                           if (isFree(l)) eliminate(k, l);
+                         for (int l : pivots)
+                           if (p.First(k) <= l) eliminate(k, l);
                        }
                      });
       progress.Equations(kFactorizing, l0, l1);
