@@ -1,14 +1,16 @@
 // Numbering, assembly, profile Cholesky and conjugate gradients on generated plane and space
 // frames of 10^3 to 10^6 degrees of freedom and on solid blocks of hexahedra, beside Eigen's
-// SimplicialLLT and ConjugateGradient on the same matrices. The phase times, the profile before
-// and after renumbering, the peak memory and the ratios TALU time / Eigen time are benchmark
-// counters.
+// SimplicialLLT and ConjugateGradient and CHOLMOD's supernodal Cholesky on the same matrices. The
+// phase times, the profile before and after renumbering, the peak memory and the ratios TALU time
+// / reference time are benchmark counters.
 //
 // Memory is counted by this program's own operator new: the bytes in use, and their peak, as
-// the allocator reports them (malloc_usable_size). Eigen allocates with malloc and is not counted.
+// the allocator reports them (malloc_usable_size). Eigen and CHOLMOD allocate with malloc and are
+// not counted.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <Eigen/CholmodSupport>
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
@@ -217,11 +219,13 @@ void NumberingAssembly(benchmark::State& state, Builder build, int variant) {
 }
 
 // Profile Cholesky of the assembled system: the copy into the profile, the factorisation and the
-// substitutions, beside SimplicialLLT (its ordering, analysis, factorisation and solution).
+// substitutions, beside SimplicialLLT and CHOLMOD's supernodal Cholesky (each with its ordering,
+// analysis, factorisation and solution).
 void Cholesky(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, false);
-  double copy = 0, factorisation = 0, solution = 0, reference = 0, peak = 0, difference = 0, entries = 0;
+  double copy = 0, factorisation = 0, solution = 0, reference = 0, supernodal = 0, peak = 0, difference = 0,
+         entries = 0;
   for (auto _ : state) {
     const MemoryPeak memory;
     SolveDirectCholesky<double> solver(ContextOf(*model));
@@ -244,8 +248,7 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
       state.SkipWithError("the profile Cholesky failed");
       break;
     }
-    entries = 0;
-    for (const auto& row : solver.Profile.Rows) entries += static_cast<double>(row.size());
+    entries = static_cast<double>(solver.Profile.Values.size());
 
     const auto a = EigenMatrix<Eigen::ColMajor>(solver.Matrix, solver.Prescribed, true);
     Eigen::SimplicialLLT<Eigen::SparseMatrix<double>, Eigen::Lower> llt;
@@ -256,6 +259,17 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
     });
     if (llt.info() != Eigen::Success) {
       state.SkipWithError("SimplicialLLT failed");
+      break;
+    }
+    difference = std::max(difference, RelativeDifference(solver.Unknowns, x));
+
+    Eigen::CholmodSupernodalLLT<Eigen::SparseMatrix<double>, Eigen::Lower> cholmod;
+    supernodal += Seconds([&] {
+      cholmod.compute(a);
+      x = cholmod.solve(b);
+    });
+    if (cholmod.info() != Eigen::Success) {
+      state.SkipWithError("CHOLMOD failed");
       break;
     }
     difference = std::max(difference, RelativeDifference(solver.Unknowns, x));
@@ -273,6 +287,8 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
   state.counters["peak_B"] = Bytes(peak);
   state.counters["llt_s"] = Average(reference);
   state.counters["talu/llt"] = (copy + factorisation + solution) / reference;
+  state.counters["cholmod_s"] = Average(supernodal);
+  state.counters["talu/cholmod"] = (copy + factorisation + solution) / supernodal;
   state.counters["difference"] = difference;
 }
 
@@ -405,17 +421,17 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 
 // A frame size is left out where one solution would take more than about five minutes: the
 // profile Cholesky costs n b^2 for n equations of half bandwidth b, which grows as n^2 in the
-// plane (10^6 would take some ten minutes and a 6 GB profile) and as n^(7/3) in space (3 10^5,
-// some three quarters of an hour). The blocks stop where one solution passes about a minute: the
-// profile Cholesky at 3 10^4 (10^5 would take some four minutes), the conjugate gradients at
-// 3 10^5 (10^6, a minute and a half); the quadratic block is timed at one size.
+// plane (10^6 would take a 6 GB profile) and as n^(7/3) in space (3 10^5, with SimplicialLLT
+// beside it, well over an hour). The blocks stop where one solution passes about a minute, or,
+// for the direct solvers, where SimplicialLLT passes ten: the Cholesky at 10^5, the conjugate
+// gradients at 3 10^5 (10^6, a minute and a half); the quadratic block is timed at one size.
 BENCHMARK_CAPTURE(NumberingAssembly, plane, Frame, 2)->Apply(Sizes<1000, 1000000>);
 BENCHMARK_CAPTURE(NumberingAssembly, space, Frame, 3)->Apply(Sizes<1000, 1000000>);
 BENCHMARK_CAPTURE(NumberingAssembly, block, Block, 1)->Apply(Sizes<1000, 1000000>);
 BENCHMARK_CAPTURE(NumberingAssembly, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
 BENCHMARK_CAPTURE(Cholesky, plane, Frame, 2)->Apply(Sizes<1000, 300000>);
 BENCHMARK_CAPTURE(Cholesky, space, Frame, 3)->Apply(Sizes<1000, 100000>);
-BENCHMARK_CAPTURE(Cholesky, block, Block, 1)->Apply(Sizes<1000, 30000>);
+BENCHMARK_CAPTURE(Cholesky, block, Block, 1)->Apply(Sizes<1000, 100000>);
 BENCHMARK_CAPTURE(Cholesky, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
 BENCHMARK_CAPTURE(ConjugateGradient, plane, Frame, 2)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, space, Frame, 3)->Apply(Sizes<10000, 1000000>);

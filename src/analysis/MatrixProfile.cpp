@@ -6,22 +6,52 @@
 #include <string>
 
 #include "model/Error.h"
+#include "model/WorkerPool.h"
 
 namespace talu {
 
+namespace {
+
+constexpr std::size_t kRowsPerPiece = 512;
+
+}  // namespace
+
 template <class T>
 void MatrixProfile<T>::Resize(const std::vector<int>& lengths) {
+  const int oldCount = RowCount();
+  const int newCount = static_cast<int>(lengths.size());
+  std::vector<std::uint64_t> starts;
   try {
-    Rows.resize(lengths.size());
-    for (std::size_t i = 0; i < lengths.size(); ++i) Rows[i].resize(static_cast<std::size_t>(lengths[i]));
+    starts.resize(lengths.size() + 1);
+    starts[0] = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) starts[i + 1] = starts[i] + static_cast<std::uint64_t>(lengths[i]);
+    if (starts.back() > Values.size()) Values.resize(starts.back());
   } catch (const std::exception&) {  // std::bad_alloc or std::length_error
     // The message tells what is held now, not what was asked for.
-    std::uint64_t values = 0;
-    for (const auto& row : Rows) values += row.size();
+    const std::uint64_t values = Values.size();
     throw Error<std::string>(ErrorCodeInternal,
-                             "Error en asignación de memoria: Matriz simétrica en perfil con ",
-                             Rows.size(), " filas y ", values, " elementos (", 8 * values, " bytes)");
+                             "Error en asignación de memoria: Matriz simétrica en perfil con ", oldCount,
+                             " filas y ", values, " elementos (", 8 * values, " bytes)");
   }
+
+  // Each row's kept leading values move to their new place within the one array. Rows that move
+  // towards the front go first, in ascending order, then those that move back, in descending
+  // order: neither ever lands on kept values not yet moved.
+  const int common = std::min(oldCount, newCount);
+  const auto kept = [&](int i) { return std::min<std::uint64_t>(RowStart[i + 1] - RowStart[i], starts[i + 1] - starts[i]); };
+  for (int i = 0; i < common; ++i)
+    if (starts[i] < RowStart[i])
+      std::copy(Values.begin() + RowStart[i], Values.begin() + RowStart[i] + kept(i), Values.begin() + starts[i]);
+  for (int i = common - 1; i >= 0; --i)
+    if (starts[i] > RowStart[i])
+      std::copy_backward(Values.begin() + RowStart[i], Values.begin() + RowStart[i] + kept(i),
+                         Values.begin() + starts[i] + kept(i));
+  for (int i = 0; i < newCount; ++i) {
+    const std::uint64_t from = starts[i] + (i < common ? kept(i) : 0);
+    std::fill(Values.begin() + from, Values.begin() + starts[i + 1], T(0));
+  }
+  Values.resize(starts.back());
+  RowStart.swap(starts);
 }
 
 template <class T>
@@ -35,16 +65,18 @@ void MatrixProfile<T>::BuildFromCsr(const MatrixCsr<T>& matrix) {
     lengths[i] = Kind != MatrixStorageDense ? std::max(0, i + 1 - firstColumn) : i + 1;
   }
   Resize(lengths);
-  for (int i = 0; i < n; ++i) {
-    std::vector<T>& row = Rows[i];
-    std::fill(row.begin(), row.end(), T(0));
-    const int first = FirstColumn(i);
-    for (std::uint64_t k = matrix.RowStart[i]; k < matrix.RowStart[i + 1]; ++k) {
-      const auto column = static_cast<int>(matrix.Columns[k]);
-      if (column > i) break;
-      row[static_cast<std::size_t>(column - first)] = matrix.Values[k];
+  ParallelRanges(0, static_cast<std::size_t>(n), kRowsPerPiece, [&](std::size_t begin, std::size_t end) {
+    for (auto i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+      const std::span<T> row = Row(i);
+      std::fill(row.begin(), row.end(), T(0));
+      const int first = FirstColumn(i);
+      for (std::uint64_t k = matrix.RowStart[i]; k < matrix.RowStart[i + 1]; ++k) {
+        const auto column = static_cast<int>(matrix.Columns[k]);
+        if (column > i) break;
+        row[static_cast<std::size_t>(column - first)] = matrix.Values[k];
+      }
     }
-  }
+  });
 }
 
 template class MatrixProfile<double>;

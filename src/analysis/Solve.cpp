@@ -17,9 +17,7 @@ void Solve<T>::LapTimer() {
 
 template <class T>
 std::uint64_t SolveDirect<T>::MemoryBytes() const {
-  std::uint64_t bytes = Solve<T>::MemoryBytes() + sizeof(MatrixProfile<T>);
-  for (const auto& row : Profile.Rows) bytes += row.capacity() * sizeof(T);
-  return bytes;
+  return Solve<T>::MemoryBytes() + sizeof(MatrixProfile<T>) + Profile.CapacityBytes();
 }
 
 template <class T>

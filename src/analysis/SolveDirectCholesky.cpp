@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "model/WorkerPool.h"
+
 namespace talu {
 
 namespace {
@@ -18,6 +20,10 @@ class CholeskyProgress {
   void Equation(const char* step, int equation) const {
     if (callback_ != nullptr)
       callback_(progressId_, step + state_ + " (" + std::to_string(equation) + ")", 1, true);
+  }
+  // The texts of equations first + 1 to last, in order.
+  void Equations(const char* step, int first, int last) const {
+    for (int equation = first + 1; equation <= last; ++equation) Equation(step, equation);
   }
   void Failed() const {
     if (callback_ != nullptr) callback_(progressId_, "Factorizando sistema de ecuaciones " + state_, 0, false);
@@ -36,6 +42,61 @@ constexpr const char* kBackward = "Sustituyendo atrás sistema de ecuaciones ";
 
 constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the largest double
 
+// Pivots factorised together: the rows below them are read once for the whole block, while
+// the block's own rows stay in cache.
+constexpr int kPivotBlock = 16;
+// About this many multiplications make one piece of the work below a block; below this many
+// in all the work is not worth waking the other threads for.
+constexpr double kProductsPerPiece = 4e5;
+constexpr double kProductsToShare = 3e6;
+constexpr std::size_t kRowsPerPiece = 512;
+
+// Sum of a[c] b[c] over count terms, in independent partial sums so that the additions overlap.
+template <class T>
+T Dot(const T* a, const T* b, int count) {
+  T s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+  int c = 0;
+  for (; c + 8 <= count; c += 8) {
+    s0 += a[c] * b[c];
+    s1 += a[c + 1] * b[c + 1];
+    s2 += a[c + 2] * b[c + 2];
+    s3 += a[c + 3] * b[c + 3];
+    s4 += a[c + 4] * b[c + 4];
+    s5 += a[c + 5] * b[c + 5];
+    s6 += a[c + 6] * b[c + 6];
+    s7 += a[c + 7] * b[c + 7];
+  }
+  for (; c < count; ++c) s0 += a[c] * b[c];
+  return ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
+}
+
+// The profile seen through first columns: term(i, j) for first(i) <= j <= i.
+template <class T>
+class ProfileView {
+ public:
+  explicit ProfileView(MatrixProfile<T>& profile)
+      : values_(profile.Values.data()), start_(profile.RowStart.data()), first_(static_cast<std::size_t>(profile.RowCount())) {
+    for (int i = 0; i < profile.RowCount(); ++i) first_[i] = profile.FirstColumn(i);
+  }
+
+  int First(int i) const { return first_[i]; }
+  T& Term(int i, int j) const { return values_[start_[i] + static_cast<std::uint64_t>(j - first_[i])]; }
+  bool Empty(int i) const { return start_[i] == start_[i + 1]; }
+  T Diagonal(int i) const { return Empty(i) ? T(0) : values_[start_[i + 1] - 1]; }
+  T& Pivot(int i) const { return values_[start_[i + 1] - 1]; }
+  // Sum of term(i, c) term(j, c) over the columns from `from` up to, not including, `to` that
+  // both rows store.
+  T RowProduct(int i, int j, int from, int to) const {
+    from = std::max({from, first_[i], first_[j]});
+    return from < to ? Dot(&Term(i, from), &Term(j, from), to - from) : T(0);
+  }
+
+ private:
+  T* values_;
+  const std::uint64_t* start_;
+  std::vector<int> first_;
+};
+
 }  // namespace
 
 template <class T>
@@ -44,44 +105,54 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
                               const std::vector<char>& prescribed, T conditionLimit,
                               bool factorize, bool solve, T& conditionEstimate,
                               ProgressCallback callback) {
-  auto& rows = profile.Rows;
-  const int n = static_cast<int>(rows.size());
+  const int n = profile.RowCount();
   const auto size = static_cast<std::size_t>(n);
   if (loads.size() < size || unknowns.size() < size || prescribed.size() < size)
     throw std::length_error("FactorizeCholeskyProfile: vectors shorter than the profile");
   const CholeskyProgress progress(callback, progressId, state);
-
-  // first[i]: first stored column of row i; last[j]: last row whose profile reaches column j.
-  std::vector<int> first(size);
-  std::vector<int> last(size, -1);
-  for (int i = 0; i < n; ++i) {
-    first[i] = profile.FirstColumn(i);
-    for (int j = first[i]; j <= i; ++j) last[j] = i;
-  }
+  const ProfileView<T> p(profile);
   const auto isFree = [&](int i) { return prescribed[i] == 0; };
-  const auto term = [&](int i, int j) -> T& { return rows[i][static_cast<std::size_t>(j - first[i])]; };
-  const auto diagonal = [&](int i) -> T { return rows[i].empty() ? T(0) : rows[i].back(); };
   bool anyFree = false;
   for (int i = 0; i < n; ++i) anyFree = anyFree || isFree(i);
 
   if (factorize) {
-    for (int p = 0; p < n; ++p) {
-      if (isFree(p) && last[p] < 0) {
+    // last[j]: the last row whose profile reaches column j (-1: none). The rows starting at or
+    // before j are the candidates; the latest of them reaches j when it lies at or after j.
+    std::vector<int> last(size, -1);
+    for (int i = 0; i < n; ++i)
+      if (!p.Empty(i)) last[p.First(i)] = std::max(last[p.First(i)], i);
+    for (int j = 1; j < n; ++j) last[j] = std::max(last[j], last[j - 1]);
+    for (int j = 0; j < n; ++j)
+      if (last[j] < j) last[j] = -1;
+    for (int j = 0; j < n; ++j) {
+      if (isFree(j) && last[j] < 0) {
         conditionEstimate = 0;
         return true;
       }
     }
 
-    if (HasNonzeroValue(unknowns)) {
-      for (int l = 0; l < n; ++l) {
-        if (isFree(l)) {
-          for (int m = first[l]; m < l; ++m)
-            if (!isFree(m)) loads[l] -= term(l, m) * unknowns[m];
-          for (int m = l + 1; m <= last[l]; ++m)
-            if (!isFree(m) && first[m] <= l) loads[l] -= term(m, l) * unknowns[m];
+    // The prescribed values leave their coupling terms on the loads of the free equations: those
+    // of a free row's own terms first, then those stored in the later prescribed rows, in row
+    // order. The free rows' prescribed columns then become zeros, so that no sum below has to ask
+    // which columns are free; the prescribed rows themselves are never read again.
+    const bool moving = HasNonzeroValue(unknowns);
+    ParallelRanges(0, size, kRowsPerPiece, [&](std::size_t begin, std::size_t end) {
+      for (auto l = static_cast<int>(begin); l < static_cast<int>(end); ++l) {
+        if (!isFree(l)) continue;
+        for (int m = p.First(l); m < l; ++m) {
+          if (isFree(m)) continue;
+          if (moving) loads[l] -= p.Term(l, m) * unknowns[m];
+          p.Term(l, m) = 0;
         }
-        progress.Equation(kModifying, l + 1);
       }
+    });
+    if (moving) {
+      for (int m = 0; m < n; ++m) {
+        if (isFree(m)) continue;
+        for (int l = p.First(m); l < m; ++l)
+          if (isFree(l)) loads[l] -= p.Term(m, l) * unknowns[m];
+      }
+      progress.Equations(kModifying, 0, n);
     }
 
     conditionEstimate = 0;
@@ -89,36 +160,58 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
     T trace = 0;
     if (estimating)
       for (int i = 0; i < n; ++i)
-        if (isFree(i)) trace += diagonal(i);
+        if (isFree(i)) trace += p.Diagonal(i);
 
-    for (int l = 0; l < n; ++l) {
-      if (isFree(l)) {
-        T squares = 0;
-        for (int c = first[l]; c < l; ++c)
-          if (isFree(c)) squares += term(l, c) * term(l, c);
+    // term(k, l) of the factor, for free k and l with first(k) <= l, from the finished terms
+    // left of column l in rows k and l.
+    const auto eliminate = [&](int k, int l) { p.Term(k, l) = (p.Term(k, l) - p.RowProduct(k, l, 0, l)) / p.Pivot(l); };
+    std::vector<int> pivots;
+    pivots.reserve(kPivotBlock);
+    for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
+      const int l1 = std::min(n, l0 + kPivotBlock);
+      // The block's own rows, pivot by pivot.
+      int reach = l1 - 1;
+      int from = l1;
+      pivots.clear();
+      for (int l = l0; l < l1; ++l) {
+        if (!isFree(l)) continue;
+        pivots.push_back(l);
+        const T squares = p.RowProduct(l, l, 0, l);
         // Written so that a pivot that is not a number is singular too.
-        if (!(diagonal(l) > squares)) {
+        if (!(p.Diagonal(l) > squares)) {
           conditionEstimate = 0;
+          progress.Equations(kFactorizing, l0, l);
           progress.Failed();
           return true;
         }
-        const T pivot = std::sqrt(diagonal(l) - squares);
-        rows[l].back() = pivot;
-        for (int k = l + 1; k <= last[l]; ++k) {
-          if (!isFree(k) || first[k] > l) continue;
-          T sum = 0;
-          for (int c = std::max(first[k], first[l]); c < l; ++c)
-            if (isFree(c)) sum += term(k, c) * term(l, c);
-          term(k, l) = (term(k, l) - sum) / pivot;
-        }
+        p.Pivot(l) = std::sqrt(p.Diagonal(l) - squares);
+        for (int k = l + 1; k < l1 && k <= last[l]; ++k)
+          if (isFree(k) && p.First(k) <= l) eliminate(k, l);
+        reach = std::max(reach, last[l]);
+        from = std::min(from, p.First(l));
       }
-      progress.Equation(kFactorizing, l + 1);
+      // The rows below the block, each on its own: every term it gets is written by one thread
+      // in a fixed order, so the result does not depend on how the rows are shared out.
+      const std::size_t below = static_cast<std::size_t>(reach - l1 + 1);
+      const double products = static_cast<double>(pivots.size()) * static_cast<double>(l1 - from + 1);
+      const std::size_t grain = products * static_cast<double>(below) < kProductsToShare
+                                    ? below
+                                    : static_cast<std::size_t>(std::max(1.0, kProductsPerPiece / products));
+      ParallelRanges(static_cast<std::size_t>(l1), static_cast<std::size_t>(reach + 1), grain,
+                     [&](std::size_t begin, std::size_t end) {
+                       for (auto k = static_cast<int>(begin); k < static_cast<int>(end); ++k) {
+                         if (!isFree(k) || p.First(k) >= l1) continue;
+                         for (int l : pivots)
+                           if (p.First(k) <= l) eliminate(k, l);
+                       }
+                     });
+      progress.Equations(kFactorizing, l0, l1);
     }
 
     if (estimating) {
       T smallest = kSmallestPivotStart;
       for (int i = 0; i < n; ++i)
-        if (isFree(i)) smallest = std::min(smallest, diagonal(i));
+        if (isFree(i)) smallest = std::min(smallest, p.Diagonal(i));
       conditionEstimate = trace / (smallest * smallest);
       if (conditionEstimate > conditionLimit) {
         if (conditionEstimate > conditionLimit * 1e6) conditionEstimate = 0;
@@ -129,25 +222,30 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
   }
 
   if (solve) {
+    // The prescribed columns of the free rows hold zeros, so the sums run over whole rows.
     for (int k = 0; k < n; ++k) {
       if (isFree(k)) {
-        T sum = 0;
-        for (int l = first[k]; l < k; ++l)
-          if (isFree(l)) sum += term(k, l) * unknowns[l];
-        unknowns[k] = (loads[k] - sum) / diagonal(k);
+        const T sum = p.First(k) < k ? Dot(&p.Term(k, p.First(k)), &unknowns[p.First(k)], k - p.First(k)) : T(0);
+        unknowns[k] = (loads[k] - sum) / p.Diagonal(k);
       }
       progress.Equation(kForward, k + 1);
     }
-    // Row by row, each finished value is taken out of the free equations its row reaches, so
-    // that the factor is read along its stored rows.
+    // Row by row, each finished value is taken out of the equations its row reaches, so that the
+    // factor is read along its stored rows; the prescribed values are put back afterwards, as a
+    // zero term still turns an infinite value into one that is not a number.
+    const std::vector<T> given(unknowns.begin(), unknowns.begin() + n);
     for (int r = n - 1; r >= 0; --r) {
       if (isFree(r)) {
-        unknowns[r] /= diagonal(r);
-        for (int c = first[r]; c < r; ++c)
-          if (isFree(c)) unknowns[c] -= term(r, c) * unknowns[r];
+        const T value = unknowns[r] / p.Diagonal(r);
+        unknowns[r] = value;
+        T* row = p.First(r) < r ? &p.Term(r, p.First(r)) : nullptr;
+        T* target = unknowns.data() + p.First(r);
+        for (int c = 0; c < r - p.First(r); ++c) target[c] -= row[c] * value;
       }
       progress.Equation(kBackward, r + 1);
     }
+    for (int i = 0; i < n; ++i)
+      if (!isFree(i)) unknowns[i] = given[i];
     for (int i = 0; i < n; ++i) {
       if (isFree(i) && !std::isfinite(unknowns[i])) {
         conditionEstimate = 0;

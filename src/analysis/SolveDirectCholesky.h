@@ -13,7 +13,8 @@ namespace talu {
 
 // Factorises (factorize) and solves (solve) the system of one load state in place. Prescribed
 // equations keep their values in unknowns and are left out of the factor; their coupling terms
-// leave loads at the free equations. A condition limit of 0 or less turns the estimate off.
+// leave loads at the free equations, and the factorisation turns their columns in the free rows
+// into zeros, which the solution relies on. The factor is the same whatever the thread count. A condition limit of 0 or less turns the estimate off.
 // Returns true on failure: a free equation with an empty column, a pivot not above its
 // accumulated sum, an estimate above the limit, or a solution that is not finite. The estimate
 // is then 0, except for an estimate between the limit and the limit times 1e6.

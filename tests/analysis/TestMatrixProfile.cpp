@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "SystemBuilders.h"
@@ -22,8 +24,19 @@ const std::vector<std::vector<double>> kPattern = {
 
 std::vector<std::size_t> RowLengths(const MatrixProfile<double>& profile) {
   std::vector<std::size_t> lengths;
-  for (const auto& row : profile.Rows) lengths.push_back(row.size());
+  for (int i = 0; i < profile.RowCount(); ++i) lengths.push_back(profile.Row(i).size());
   return lengths;
+}
+
+std::vector<double> RowOf(const MatrixProfile<double>& profile, int row) {
+  const std::span<const double> values = profile.Row(row);
+  return {values.begin(), values.end()};
+}
+
+std::vector<std::vector<double>> RowsOf(const MatrixProfile<double>& profile) {
+  std::vector<std::vector<double>> rows;
+  for (int i = 0; i < profile.RowCount(); ++i) rows.push_back(RowOf(profile, i));
+  return rows;
 }
 
 TEST(MatrixProfile, SkylineHeightsPerStorageKind) {
@@ -42,15 +55,15 @@ TEST(MatrixProfile, SkylineHeightsPerStorageKind) {
 TEST(MatrixProfile, TermsSitAtTheirColumns) {
   MatrixProfile<double> profile;
   profile.BuildFromCsr(BuildCsr(FromDense(kPattern), false));
-  EXPECT_EQ(profile.Rows[0], (std::vector<double>{4}));
-  EXPECT_EQ(profile.Rows[2], (std::vector<double>{1, 0, 5}));
-  EXPECT_EQ(profile.Rows[3], (std::vector<double>{2, 6}));
+  EXPECT_EQ(RowOf(profile, 0), (std::vector<double>{4}));
+  EXPECT_EQ(RowOf(profile, 2), (std::vector<double>{1, 0, 5}));
+  EXPECT_EQ(RowOf(profile, 3), (std::vector<double>{2, 6}));
   EXPECT_EQ(profile.FirstColumn(3), 2);
   EXPECT_EQ(profile.FirstColumn(1), 2);  // an empty row starts past its diagonal
 
   profile.Kind = MatrixStorageDense;
   profile.BuildFromCsr(BuildCsr(FromDense(kPattern), false));
-  EXPECT_EQ(profile.Rows[3], (std::vector<double>{0, 0, 2, 6}));
+  EXPECT_EQ(RowOf(profile, 3), (std::vector<double>{0, 0, 2, 6}));
 }
 
 TEST(MatrixProfile, WholeRowsGiveTheLowerTriangleProfile) {
@@ -58,26 +71,42 @@ TEST(MatrixProfile, WholeRowsGiveTheLowerTriangleProfile) {
   MatrixProfile<double> whole;
   lower.BuildFromCsr(BuildCsr(FromDense(kPattern), false));
   whole.BuildFromCsr(BuildCsr(FromDense(kPattern), true));
-  EXPECT_EQ(whole.Rows, lower.Rows);
+  EXPECT_EQ(RowsOf(whole), RowsOf(lower));
 }
 
-TEST(MatrixProfile, RebuildRefillsFromZeroAndKeepsRowStorage) {
+TEST(MatrixProfile, RebuildRefillsFromZeroAndKeepsItsStorage) {
   MatrixProfile<double> profile;
   profile.BuildFromCsr(BuildCsr(FromDense({{2, 1}, {1, 3}}), false));
-  const double* storage = profile.Rows[1].data();
+  const double* storage = profile.Values.data();
   profile.BuildFromCsr(BuildCsr(FromDense({{5, 0}, {0, 7}}), false));
-  EXPECT_EQ(profile.Rows[0], (std::vector<double>{5}));
-  EXPECT_EQ(profile.Rows[1], (std::vector<double>{7}));
-  EXPECT_EQ(profile.Rows[1].data(), storage);
+  EXPECT_EQ(RowsOf(profile), (std::vector<std::vector<double>>{{5}, {7}}));
+  EXPECT_EQ(profile.Values.data(), storage);
 }
 
+// Rows that grow, shrink, move towards the front or back of the one array, appear or go away:
+// each keeps its leading values and grows with zeros.
 TEST(MatrixProfile, ResizeKeepsLeadingValuesAndDropsExtraRows) {
-  MatrixProfile<double> profile;
-  profile.Rows = {{1, 2, 3}, {4}, {5, 6}};
-  profile.Resize({2, 3});
-  ASSERT_EQ(profile.Rows.size(), 2u);
-  EXPECT_EQ(profile.Rows[0], (std::vector<double>{1, 2}));
-  EXPECT_EQ(profile.Rows[1], (std::vector<double>{4, 0, 0}));
+  const std::vector<std::vector<double>> start = {{1, 2, 3}, {4}, {5, 6}, {7, 8, 9, 10}, {11}};
+  const struct {
+    std::vector<int> lengths;
+    std::vector<std::vector<double>> rows;
+  } cases[] = {
+      {{2, 3}, {{1, 2}, {4, 0, 0}}},
+      {{1, 1, 1, 1, 1}, {{1}, {4}, {5}, {7}, {11}}},
+      {{4, 3, 3, 5, 2, 2}, {{1, 2, 3, 0}, {4, 0, 0}, {5, 6, 0}, {7, 8, 9, 10, 0}, {11, 0}, {0, 0}}},
+      {{3, 0, 4, 1, 1}, {{1, 2, 3}, {}, {5, 6, 0, 0}, {7}, {11}}},
+      {{0, 6, 0, 2, 3}, {{}, {4, 0, 0, 0, 0, 0}, {}, {7, 8}, {11, 0, 0}}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    MatrixProfile<double> profile;
+    std::vector<int> lengths;
+    for (const auto& row : start) lengths.push_back(static_cast<int>(row.size()));
+    profile.Resize(lengths);
+    for (int i = 0; i < profile.RowCount(); ++i) std::copy(start[i].begin(), start[i].end(), profile.Row(i).begin());
+    profile.Resize(c.lengths);
+    EXPECT_EQ(RowsOf(profile), c.rows) << "first length " << (c.lengths.empty() ? -1 : c.lengths[0]);
+  }
 }
 
 }  // namespace

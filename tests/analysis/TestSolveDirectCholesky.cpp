@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "SystemBuilders.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "model/Error.h"
+#include "model/WorkerPool.h"
 
 namespace talu {
 namespace {
@@ -20,6 +22,7 @@ using testing::ProgressRecord;
 using testing::RecordedProgress;
 using testing::RecordProgress;
 using testing::SymmetricSystem;
+using testing::BuildCsr;
 
 constexpr double kLimit = 1e12;
 
@@ -43,6 +46,206 @@ void ExpectSolution(const std::vector<double>& actual, const std::vector<double>
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i)
     EXPECT_NEAR(actual[i], expected[i], tolerance * std::max(1.0, std::abs(expected[i]))) << "equation " << i;
+}
+
+// A symmetric, diagonally dominant system whose rows reach back a random width of up to `band`
+// columns, with every seventh equation prescribed to a nonzero value: a skyline of uneven
+// heights, coupled to prescribed equations on both sides of the diagonal.
+SymmetricSystem RaggedSkyline(int n, int band, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::uniform_int_distribution<int> width(0, band);
+  std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0));
+  for (int i = 0; i < n; ++i)
+    for (int j = std::max(0, i - width(generator)); j < i; ++j) dense[i][j] = dense[j][i] = uniform(generator);
+  for (int i = 0; i < n; ++i) {
+    double sum = 1;
+    for (int j = 0; j < n; ++j) sum += std::abs(dense[i][j]);
+    dense[i][i] = sum;
+  }
+  SymmetricSystem system = FromDense(dense);
+  for (int i = 0; i < n; ++i) {
+    system.loads[i] = uniform(generator);
+    if (i % 7 == 3) {
+      system.prescribed[i] = 1;
+      system.unknowns[i] = uniform(generator);
+    }
+  }
+  return system;
+}
+
+// The profile Cholesky written plainly, column by column with a test of every term's column and
+// one running sum: the results the faster factorisation must reproduce to round-off.
+struct PlainCholesky {
+  std::vector<std::vector<double>> factor;  // lower triangle, dense
+  std::vector<double> loads, unknowns;
+  double trace = 0, smallest = 8.988465674311579e307;
+
+  explicit PlainCholesky(const SymmetricSystem& system) : loads(system.loads), unknowns(system.unknowns) {
+    const int n = system.size;
+    const auto& fixed = system.prescribed;
+    factor.assign(n, std::vector<double>(n, 0));
+    std::vector<int> first(n);
+    for (int i = 0; i < n; ++i) {
+      first[i] = i;
+      for (const auto& [column, value] : system.rows[i]) {
+        if (column <= i) factor[i][column] = value;
+        first[i] = std::min(first[i], column);
+      }
+    }
+    for (int l = 0; l < n; ++l)
+      if (!fixed[l])
+        for (int m = 0; m < n; ++m)
+          if (fixed[m] && m != l) loads[l] -= (m < l ? factor[l][m] : factor[m][l]) * unknowns[m];
+    for (int i = 0; i < n; ++i)
+      if (!fixed[i]) trace += factor[i][i];
+    for (int l = 0; l < n; ++l) {
+      if (fixed[l]) continue;
+      double squares = 0;
+      for (int c = first[l]; c < l; ++c)
+        if (!fixed[c]) squares += factor[l][c] * factor[l][c];
+      factor[l][l] = std::sqrt(factor[l][l] - squares);
+      smallest = std::min(smallest, factor[l][l]);
+      for (int k = l + 1; k < n; ++k) {
+        if (fixed[k] || first[k] > l) continue;
+        double sum = 0;
+        for (int c = std::max(first[k], first[l]); c < l; ++c)
+          if (!fixed[c]) sum += factor[k][c] * factor[l][c];
+        factor[k][l] = (factor[k][l] - sum) / factor[l][l];
+      }
+    }
+    for (int k = 0; k < n; ++k) {
+      if (fixed[k]) continue;
+      double sum = 0;
+      for (int l = 0; l < k; ++l)
+        if (!fixed[l]) sum += factor[k][l] * unknowns[l];
+      unknowns[k] = (loads[k] - sum) / factor[k][k];
+    }
+    for (int r = n - 1; r >= 0; --r) {
+      if (fixed[r]) continue;
+      double sum = 0;
+      for (int k = r + 1; k < n; ++k)
+        if (!fixed[k]) sum += factor[k][r] * unknowns[k];
+      unknowns[r] = (unknowns[r] - sum) / factor[r][r];
+    }
+  }
+};
+
+// Relative to the largest magnitude of the expected values.
+void ExpectClose(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance,
+                 const std::string& what) {
+  ASSERT_EQ(actual.size(), expected.size());
+  double largest = 0;
+  for (double value : expected) largest = std::max(largest, std::abs(value));
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    ASSERT_NEAR(actual[i], expected[i], tolerance * largest) << what << " " << i;
+}
+
+// Runs the shared pool with the given number of threads for one scope.
+class PoolThreads {
+ public:
+  explicit PoolThreads(int threads) { WorkerPool::Shared().SetThreads(threads); }
+  ~PoolThreads() { WorkerPool::Shared().SetThreads(WorkerPool::AvailableThreads()); }
+};
+
+// Skylines narrower and wider than a block of pivots, wide enough that the rows below a block are
+// shared out in several pieces, in both storage kinds of the direct solver.
+TEST(SolveDirectCholesky, AgreesWithThePlainColumnOrderFactorisation) {
+  const struct {
+    int size, band;
+    unsigned seed;
+  } cases[] = {{37, 5, 1}, {90, 40, 2}, {400, 300, 3}};
+  for (const auto& c : cases) {
+    const SymmetricSystem system = RaggedSkyline(c.size, c.band, c.seed);
+    const PlainCholesky plain(system);
+    for (int storage : {0, 1}) {
+      const std::string what = "size " + std::to_string(c.size) + " storage " + std::to_string(storage);
+      DirectRun run(system, storage);
+      ASSERT_FALSE(run.failed) << what;
+      ExpectClose(run.solver.Unknowns, plain.unknowns, 1e-12, what + " unknown");
+      ExpectClose(run.solver.Loads, plain.loads, 1e-12, what + " load");
+      const MatrixProfile<double>& profile = run.solver.Profile;
+      std::vector<double> factor, expected;
+      for (int i = 0; i < c.size; ++i) {
+        if (system.prescribed[i]) continue;
+        for (int j = profile.FirstColumn(i); j <= i; ++j) {
+          if (system.prescribed[j]) continue;
+          factor.push_back(profile.Row(i)[static_cast<std::size_t>(j - profile.FirstColumn(i))]);
+          expected.push_back(plain.factor[i][j]);
+        }
+      }
+      ExpectClose(factor, expected, 1e-12, what + " factor term");
+      EXPECT_NEAR(run.solver.Model.ConditionNumber, plain.trace / (plain.smallest * plain.smallest),
+                  1e-12 * run.solver.Model.ConditionNumber)
+          << what;
+    }
+  }
+}
+
+TEST(SolveDirectCholesky, SameBitsWhateverTheThreadCount) {
+  const SymmetricSystem system = RaggedSkyline(600, 400, 4);
+  std::vector<std::vector<double>> factors, solutions;
+  for (int threads : {1, 3, 8}) {
+    const PoolThreads pool(threads);
+    DirectRun run(system, 1);
+    ASSERT_FALSE(run.failed) << threads << " threads";
+    factors.push_back(run.solver.Profile.Values);
+    solutions.push_back(run.solver.Unknowns);
+  }
+  for (std::size_t i = 1; i < factors.size(); ++i) {
+    EXPECT_EQ(factors[i], factors[0]);
+    EXPECT_EQ(solutions[i], solutions[0]);
+  }
+}
+
+// A pivot at the start, inside and at the end of a block of pivots, zero or not a number: the
+// texts of the equations before it, then the failure.
+TEST(SolveDirectCholesky, SingularPivotInsideABlockSendsTheTextsBeforeIt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    int equation;  // 0-based
+    double diagonal;
+  } cases[] = {{0, nan}, {16, 1.0}, {21, 1.0}, {31, nan}, {39, 1.0}};
+  for (const auto& c : cases) {
+    std::vector<std::vector<double>> dense(40, std::vector<double>(40, 0));
+    for (int i = 0; i < 40; ++i) dense[i][i] = 2;
+    dense[c.equation][c.equation] = c.diagonal;
+    if (c.equation > 0) {  // with the row before: a 2 x 2 of determinant 2 d - 2
+      dense[c.equation][c.equation - 1] = dense[c.equation - 1][c.equation] = std::sqrt(2.0);
+    }
+    SymmetricSystem system = FromDense(dense);
+    system.loads.assign(40, 1.0);
+    RecordedProgress().clear();
+    const PoolThreads pool(4);
+    DirectRun run(system, 1, kLimit, 5, RecordProgress);
+    EXPECT_TRUE(run.failed) << "equation " << c.equation;
+    EXPECT_EQ(run.solver.Model.ConditionNumber, 0.0);
+    std::vector<ProgressRecord> expected;
+    for (int l = 1; l <= c.equation; ++l)
+      expected.push_back({0, "Factorizando sistema de ecuaciones 5 (" + std::to_string(l) + ")", 1, true});
+    expected.push_back({0, "Factorizando sistema de ecuaciones 5", 0, false});
+    EXPECT_EQ(RecordedProgress(), expected) << "equation " << c.equation;
+  }
+}
+
+// A stop in the middle of the factorisation leaves through the call, and the threads serve the
+// next call as before.
+TEST(SolveDirectCholesky, StopInsideTheFactorisationThenSolveAgain) {
+  const SymmetricSystem system = RaggedSkyline(300, 200, 5);
+  const auto stop = [](int, const std::string& text, int, bool) {
+    if (text == "Factorizando sistema de ecuaciones 1 (150)")
+      throw Error<std::string>(ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
+  };
+  const PoolThreads pool(4);
+  try {
+    DirectRun run(system, 1, kLimit, 1, stop);
+    FAIL() << "no stop";
+  } catch (const Error<std::string>& error) {
+    EXPECT_EQ(error.code, ErrorCodeInterrupted);
+  }
+  DirectRun again(system, 1);
+  ASSERT_FALSE(again.failed);
+  ExpectClose(again.solver.Unknowns, PlainCholesky(system).unknowns, 1e-12, "unknown");
 }
 
 TEST(SolveDirectCholesky, BarChainInProfileAndDenseStorage) {
@@ -226,8 +429,7 @@ TEST(SolveDirectCholesky, MemoryCountsTheProfileRows) {
   const SymmetricSystem grid = GridLaplacian(6);
   SolveDirectCholesky<double> empty(SolveContext<double>{});
   DirectRun run(grid, 1);
-  std::uint64_t rows = 0;
-  for (const auto& row : run.solver.Profile.Rows) rows += row.capacity() * sizeof(double);
+  const std::uint64_t rows = run.solver.Profile.Values.capacity() * sizeof(double);
   EXPECT_GE(run.solver.MemoryBytes(), empty.MemoryBytes() + rows + run.solver.Matrix.CapacityBytes());
 }
 
