@@ -49,9 +49,6 @@ struct FreeMeshFace {
   std::array<T, 2> Circumcentre{};
   std::vector<FreeMeshFace*> Neighbours;  // the faces sharing an edge with this one (symmetric)
   typename FreeMeshFaceList<T>::iterator Position;
-  // Order of appending to the face list; while faces are only appended and removed it is the list
-  // order, which lets a walk pick the same start face as a scan of the list would.
-  unsigned long long Sequence = 0;
 
   // Vertices, centroid, circumcentre and circumradius from the edges' end nodes.
   void ComputeGeometry();
