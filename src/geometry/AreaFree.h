@@ -55,6 +55,10 @@ class AreaFree : public Area<T> {
   // next face to refine, its cavity left in Cavity; the release of the records and working lists.
   bool IsFaceOutside(const FreeMeshFace<T>& face) const;
   bool SelectFaceToRefine(FreeMeshFace<T>*& face);
+  // The neighbouring triangle that the triangle face merges with into the squarest quadrangle, with
+  // the shared edge's slot in each; true when the larger angle at the shared edge's ends is acceptable.
+  bool FindQuadrangleMerge(const FreeMeshFace<T>& face, FreeMeshFace<T>*& neighbour, int& faceEdge,
+                           int& neighbourEdge) const;
   void ReleaseTriangulation();
   // From the refined triangulation to Nodes and ElementNodes: smoothing, quadrangles, higher-order
   // nodes, node lists, release of the triangulation and the closing progress text.
