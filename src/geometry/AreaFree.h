@@ -60,6 +60,9 @@ class AreaFree : public Area<T> {
   bool FindQuadrangleMerge(const FreeMeshFace<T>& face, FreeMeshFace<T>*& neighbour, int& faceEdge,
                            int& neighbourEdge) const;
   void ReleaseTriangulation();
+  // The end of a meshing, also of one that finds the mesh made: one property set's values on every
+  // node of Nodes, and the closing progress text "Mallados nodos área n (count)".
+  void CloseMeshing(const FreeMeshArguments& arguments);
   // From the refined triangulation to Nodes and ElementNodes: smoothing, quadrangles, higher-order
   // nodes, node lists, release of the triangulation and the closing progress text.
   void FinishFreeMesh(const FreeMeshArguments& arguments);

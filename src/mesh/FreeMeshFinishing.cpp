@@ -2,7 +2,6 @@
 // paired into quadrangles when those are asked for, the edge and centre nodes of quadratic and
 // cubic elements, the area's node list and one node list per element, then the records released.
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -187,24 +186,21 @@ class Finishing {
 template <class T>
 void AreaFree<T>::FinishFreeMesh(const FreeMeshArguments& arguments) {
   const Finishing<T> finishing(*this, arguments);
-  try {
-    finishing.Smooth();
-    if (!arguments.Triangles) finishing.MergeQuadrangles();
-    if (arguments.Order > 1) finishing.MakeEdgeNodes();
-    if (arguments.Order == 3) finishing.MakeCentreNodes();
-    this->Nodes = NodeList;
-    finishing.MakeElementNodeLists();
-  } catch (const std::bad_alloc&) {
-    this->Nodes.clear();
-    this->ElementNodes.clear();
-    throw Error<std::string>(ErrorCodeData, "Error en asignación de memoria: Mallando área");
-  }
+  finishing.Smooth();
+  if (!arguments.Triangles) finishing.MergeQuadrangles();
+  if (arguments.Order > 1) finishing.MakeEdgeNodes();
+  if (arguments.Order == 3) finishing.MakeCentreNodes();
+  this->Nodes = NodeList;
+  finishing.MakeElementNodeLists();
   ReleaseTriangulation();
+  CloseMeshing(arguments);
+}
+
+template <class T>
+void AreaFree<T>::CloseMeshing(const FreeMeshArguments& arguments) {
   if (this->PropertySets.size() == 1)
     for (Node<T>* node : this->Nodes) node->Properties = this->PropertySets[0]->Values;
-  const auto& lines = this->Lines;
-  if (arguments.Callback != nullptr && !lines.empty() && !lines.front()->Points.empty() &&
-      lines.front()->Points.front()->Coordinates.size() == 2)
+  if (arguments.Callback != nullptr && this->Dimension() == 2)
     arguments.Callback(arguments.ProgressId,
                        "Mallados nodos área " + FormatNumber(this->Number) + " (" +
                            FormatNumber(static_cast<int>(this->Nodes.size())) + ")",
@@ -212,5 +208,6 @@ void AreaFree<T>::FinishFreeMesh(const FreeMeshArguments& arguments) {
 }
 
 template void AreaFree<double>::FinishFreeMesh(const FreeMeshArguments&);
+template void AreaFree<double>::CloseMeshing(const FreeMeshArguments&);
 
 }  // namespace talu
