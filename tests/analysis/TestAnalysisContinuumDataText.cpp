@@ -243,10 +243,13 @@ TEST(ContinuumDataText, OverlappingAreasWithElementsAreRefused) {
   EXPECT_EQ(ReadAndMesh(fem, text), "Error en mallado: Áreas solapadas [1 y 2]");
 }
 
-TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
+// A triangle area is meshed by the free mesher into counter-clockwise triangles that tile it.
+TEST(ContinuumDataText, FreeAreasAreMeshed) {
   const std::string text =
       "ÁREAS\r\n"
       "  3   TRIÁNGULO  0 0 1 0 0 1\r\n"
+      "MALLADO_LÍNEAS\r\n"
+      "  1 3\r\n  2 3\r\n  3 3\r\n"
       "MATERIALES\r\n"
       "  1   YOUNG 2e8  POISSON 0.3\r\n"
       "PROPIEDADES\r\n"
@@ -254,7 +257,19 @@ TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
       "ELEMENTOS_ÁREAS\r\n"
       "  3   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1\r\n";
   Fem<double> fem(0);
-  EXPECT_EQ(ReadAndMesh(fem, text), "Error en mallado: Área libre [3] (no implementado)");
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_FALSE(fem.Elements.empty());
+  double area = 0;
+  for (const auto& element : fem.Elements) {
+    ASSERT_EQ(element->Nodes.size(), 3u);
+    const auto& a = element->Nodes[0]->Coordinates;
+    const auto& b = element->Nodes[1]->Coordinates;
+    const auto& c = element->Nodes[2]->Coordinates;
+    const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    EXPECT_GT(twice, 0);
+    area += twice / 2;
+  }
+  EXPECT_NEAR(area, 0.5, 1e-12);
 }
 
 // The tip of the cantilever's middle line goes down by the beam's deflection; the clamped line
