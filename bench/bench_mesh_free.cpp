@@ -59,6 +59,6 @@ void MeshFreeSquare(benchmark::State& state) {
                                                            benchmark::Counter::kIsIterationInvariantRate |
                                                                benchmark::Counter::kInvert);
 }
-BENCHMARK(MeshFreeSquare)->ArgName("divisions")->Arg(66)->Arg(210)->Arg(660)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeshFreeSquare)->ArgName("divisions")->Arg(42)->Arg(132)->Arg(416)->Unit(benchmark::kMillisecond);
 
 }  // namespace
