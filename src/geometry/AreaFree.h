@@ -16,7 +16,7 @@ class AreaFree : public Area<T> {
 
   explicit AreaFree(bool refine) : Area<T>(AreaMeshFree), Refine(refine) { this->NormalDirect = true; }
 
-  // Free areas are not meshed yet: meshing one is refused with a message.
+  // Triangulates the contour nodes, refines to the sizes and finishes the mesh (Nodes, ElementNodes).
   void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order,
                  bool triangles, ProgressCallback callback, int progressId) override;
   // Sets the lines' contour flags from their order; with check non-zero raises the contour errors.
