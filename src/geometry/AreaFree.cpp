@@ -26,11 +26,6 @@ int Turn(const Line<T>& line) {
 }  // namespace
 
 template <class T>
-void AreaFree<T>::MeshNodes(NodeOwnerList<T>&, int, int, int, int, int, bool, ProgressCallback, int) {
-  throw Error<std::string>(ErrorCodeData, "Error en mallado: Área libre [", this->Number, "] (no implementado)");
-}
-
-template <class T>
 void AreaFree<T>::PrepareGeometry(int check) {
   auto& lines = this->Lines;
   const int n = static_cast<int>(lines.size());

@@ -116,45 +116,55 @@ std::string FieldText(const std::string& shape) {
 
 // A plane-stress bar 2 long, 1 high and 0.1 thick, pulled by 10 spread evenly over its end line
 // and held along x on its start line: every shape of every order gives the uniform stress 100
-// exactly, the stretch 100 x 2 / E and the Poisson contraction.
+// exactly, the stretch 100 x 2 / E and the Poisson contraction, on the mapped rectangle and on
+// the free area of the same four lines alike.
 TEST(ContinuumDataText, PlaneStressBarUnderAnEndTraction) {
-  for (const char* shape : {"TRIÁNGULO_LINEAL", "TRIÁNGULO_CUADRÁTICO", "TRIÁNGULO_CÚBICO", "CUADRÁNGULO_LINEAL",
-                            "CUADRÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO"}) {
-    const std::string text = std::string(
-                                 "ÁREAS\r\n"
-                                 "  1   RECTÁNGULO  0 0 2 1\r\n"
-                                 "MALLADO_LÍNEAS\r\n"
-                                 "  1 4\r\n  2 2\r\n  3 4\r\n  4 2\r\n"
-                                 "MATERIALES\r\n"
-                                 "  1   YOUNG 2e8  POISSON 0.3\r\n"
-                                 "PROPIEDADES\r\n"
-                                 "  1   0.1\r\n"
-                                 "ELEMENTOS_ÁREAS\r\n"
-                                 "  1   TENSIÓN_PLANA  ") +
-                             shape +
-                             "  1  1\r\n"
-                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
-                             "  4   0   0.0  LIBRE\r\n"
-                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
-                             "  1   0   0.0  0.0\r\n"
-                             // The end line runs upwards: its second local component points back.
-                             "CARGAS_LOCALES_LÍNEAS\r\n"
-                             "  2   1   UNIFORME  0.0  -10.0\r\n";
-    for (bool iterative : {false, true}) {
-      const std::string where = std::string(shape) + (iterative ? ", iterative" : ", direct");
-      Fem<double> fem(0);
-      ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
-      ASSERT_FALSE(Analyse(fem, iterative)) << where;
-      const double stretch = 100 * 2 / Young, contraction = -Poisson * 100 * 1 / Young;
-      const double exactness = Exactness(iterative);
-      double held = 0;
-      for (const auto& node : fem.Nodes) {
-        const double x = node->Coordinates[0], y = node->Coordinates[1];
-        EXPECT_NEAR(node->Displacements[1][0], stretch * x / 2, exactness * stretch) << where;
-        EXPECT_NEAR(node->Displacements[1][1], contraction * y, exactness * std::abs(contraction)) << where;
-        if (x == 0) held += node->Loads[1][0];
+  const char* const geometries[] = {
+      "ÁREAS\r\n"
+      "  1   RECTÁNGULO  0 0 2 1\r\n",
+      "PUNTOS\r\n1 0 0\r\n2 2 0\r\n3 2 1\r\n4 0 1\r\n"
+      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n"
+      "ÁREAS\r\n"
+      "  1   LIBRE 1:4\r\n"};
+  for (const char* geometry : geometries) {
+    for (const char* shape : {"TRIÁNGULO_LINEAL", "TRIÁNGULO_CUADRÁTICO", "TRIÁNGULO_CÚBICO", "CUADRÁNGULO_LINEAL",
+                              "CUADRÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO"}) {
+      const std::string text = std::string(geometry) +
+                               std::string(
+                                   "MALLADO_LÍNEAS\r\n"
+                                   "  1 4\r\n  2 2\r\n  3 4\r\n  4 2\r\n"
+                                   "MATERIALES\r\n"
+                                   "  1   YOUNG 2e8  POISSON 0.3\r\n"
+                                   "PROPIEDADES\r\n"
+                                   "  1   0.1\r\n"
+                                   "ELEMENTOS_ÁREAS\r\n"
+                                   "  1   TENSIÓN_PLANA  ") +
+                               shape +
+                               "  1  1\r\n"
+                               "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                               "  4   0   0.0  LIBRE\r\n"
+                               "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+                               "  1   0   0.0  0.0\r\n"
+                               // The end line runs upwards: its second local component points back.
+                               "CARGAS_LOCALES_LÍNEAS\r\n"
+                               "  2   1   UNIFORME  0.0  -10.0\r\n";
+      for (bool iterative : {false, true}) {
+        const std::string where = std::string(shape) + (iterative ? ", iterative" : ", direct") +
+                                  (geometry == geometries[0] ? ", mapped" : ", free");
+        Fem<double> fem(0);
+        ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
+        ASSERT_FALSE(Analyse(fem, iterative)) << where;
+        const double stretch = 100 * 2 / Young, contraction = -Poisson * 100 * 1 / Young;
+        const double exactness = Exactness(iterative);
+        double held = 0;
+        for (const auto& node : fem.Nodes) {
+          const double x = node->Coordinates[0], y = node->Coordinates[1];
+          EXPECT_NEAR(node->Displacements[1][0], stretch * x / 2, exactness * stretch) << where;
+          EXPECT_NEAR(node->Displacements[1][1], contraction * y, exactness * std::abs(contraction)) << where;
+          if (x == 0) held += node->Loads[1][0];
+        }
+        EXPECT_NEAR(held, -10, exactness * 10) << where;
       }
-      EXPECT_NEAR(held, -10, exactness * 10) << where;
     }
   }
 }
@@ -243,10 +253,13 @@ TEST(ContinuumDataText, OverlappingAreasWithElementsAreRefused) {
   EXPECT_EQ(ReadAndMesh(fem, text), "Error en mallado: Áreas solapadas [1 y 2]");
 }
 
-TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
+// A triangle area is meshed by the free mesher into counter-clockwise triangles that tile it.
+TEST(ContinuumDataText, FreeAreasAreMeshed) {
   const std::string text =
       "ÁREAS\r\n"
       "  3   TRIÁNGULO  0 0 1 0 0 1\r\n"
+      "MALLADO_LÍNEAS\r\n"
+      "  1 3\r\n  2 3\r\n  3 3\r\n"
       "MATERIALES\r\n"
       "  1   YOUNG 2e8  POISSON 0.3\r\n"
       "PROPIEDADES\r\n"
@@ -254,7 +267,19 @@ TEST(ContinuumDataText, FreeAreasAreNotMeshedYet) {
       "ELEMENTOS_ÁREAS\r\n"
       "  3   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1\r\n";
   Fem<double> fem(0);
-  EXPECT_EQ(ReadAndMesh(fem, text), "Error en mallado: Área libre [3] (no implementado)");
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_FALSE(fem.Elements.empty());
+  double area = 0;
+  for (const auto& element : fem.Elements) {
+    ASSERT_EQ(element->Nodes.size(), 3u);
+    const auto& a = element->Nodes[0]->Coordinates;
+    const auto& b = element->Nodes[1]->Coordinates;
+    const auto& c = element->Nodes[2]->Coordinates;
+    const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    EXPECT_GT(twice, 0);
+    area += twice / 2;
+  }
+  EXPECT_NEAR(area, 0.5, 1e-12);
 }
 
 // The tip of the cantilever's middle line goes down by the beam's deflection; the clamped line

@@ -1,0 +1,64 @@
+// The free mesher on a unit square whose sides are cut into equal elements: the contour nodes
+// triangulated, the interior refined to the contour's size and the mesh finished as linear
+// triangles, at about 10^4, 10^5 and 10^6 triangles, reported as time per triangle.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "geometry/AreaFree.h"
+#include "geometry/LinePolynomial.h"
+#include "geometry/Node.h"
+#include "geometry/Point.h"
+
+using namespace talu;
+
+namespace {
+
+struct FreeSquare {
+  std::vector<std::unique_ptr<Point<double>>> points;
+  std::vector<std::unique_ptr<Line<double>>> lines;
+  AreaFree<double> area{true};
+  NodeOwnerList<double> nodes;
+
+  explicit FreeSquare(int divisions) {
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& corner : corners) {
+      points.push_back(std::make_unique<Point<double>>());
+      points.back()->Coordinates = {corner[0], corner[1]};
+    }
+    for (int k = 0; k < 4; ++k) {
+      lines.push_back(std::make_unique<LinePolynomial<double>>());
+      Line<double>& line = *lines.back();
+      line.Number = k + 1;
+      line.Points = {points[static_cast<std::size_t>(k)].get(), points[static_cast<std::size_t>((k + 1) % 4)].get()};
+      line.Divisions = divisions;
+      line.PrepareGeometry();
+      area.Lines.push_back(&line);
+    }
+    area.Number = 1;
+  }
+};
+
+void MeshFreeSquare(benchmark::State& state) {
+  const int divisions = static_cast<int>(state.range(0));
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = std::make_unique<FreeSquare>(divisions);
+    state.ResumeTiming();
+    model->area.MeshNodes(model->nodes, 2, 3, 1, 0, 1, true, nullptr, 0);
+    triangles = model->area.ElementNodes.size();
+    benchmark::DoNotOptimize(model->area.Nodes.data());
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+  state.counters["time_per_triangle"] = benchmark::Counter(static_cast<double>(triangles),
+                                                           benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+BENCHMARK(MeshFreeSquare)->ArgName("divisions")->Arg(42)->Arg(132)->Arg(416)->Unit(benchmark::kMillisecond);
+
+}  // namespace

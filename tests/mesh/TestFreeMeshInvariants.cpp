@@ -1,0 +1,299 @@
+// Whole free meshes read from data texts: for areas of many shapes, every element turns
+// counter-clockwise, the elements tile the region exactly, the contour's elements are sides of the
+// mesh, no node lies in a hole or outside, and areas that share a line share its nodes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/Area.h"
+#include "geometry/Line.h"
+#include "geometry/Node.h"
+#include "model/Error.h"
+#include "model/Fem.h"
+
+using namespace talu;
+
+namespace {
+
+using Polygon = std::vector<const Node<double>*>;
+
+std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
+  try {
+    fem.ReadData(text);
+    fem.Mesh(nullptr);
+  } catch (const Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
+double Cross(const Node<double>* o, const Node<double>* a, const Node<double>* b) {
+  const auto& p = o->Coordinates;
+  const auto& q = a->Coordinates;
+  const auto& r = b->Coordinates;
+  return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+}
+
+double SignedArea(const Polygon& polygon) {
+  double twice = 0;
+  for (std::size_t k = 0; k < polygon.size(); ++k) {
+    const auto& a = polygon[k]->Coordinates;
+    const auto& b = polygon[(k + 1) % polygon.size()]->Coordinates;
+    twice += a[0] * b[1] - a[1] * b[0];
+  }
+  return twice / 2;
+}
+
+// The line's element end nodes from its first point to its last.
+std::vector<const Node<double>*> Vertices(const Line<double>& line) {
+  std::vector<const Node<double>*> vertices;
+  for (const auto& element : line.ElementNodes) vertices.push_back(element.at(0));
+  vertices.push_back(line.ElementNodes.back().at(1));
+  return vertices;
+}
+
+// The area's contours as polygons of their line nodes, outer contour first. The lines' own
+// direction flags belong to the area prepared last, so each line is turned to join the one before.
+std::vector<Polygon> Contours(const Area<double>& area) {
+  std::vector<std::vector<const Line<double>*>> loops;
+  for (const Line<double>* line : area.Lines) {
+    if (loops.empty() || line->LoopMark) loops.emplace_back();
+    loops.back().push_back(line);
+  }
+  std::vector<Polygon> contours;
+  for (const auto& loop : loops) {
+    Polygon polygon;
+    const Node<double>* exit = nullptr;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+      std::vector<const Node<double>*> nodes = Vertices(*loop[k]);
+      const std::vector<const Node<double>*> next = Vertices(*loop[(k + 1) % loop.size()]);
+      const bool reversed = exit != nullptr ? nodes.back() == exit
+                                            : nodes.front() == next.front() || nodes.front() == next.back();
+      if (reversed) std::reverse(nodes.begin(), nodes.end());
+      polygon.insert(polygon.end(), nodes.begin(), nodes.end() - 1);
+      exit = nodes.back();
+    }
+    contours.push_back(std::move(polygon));
+  }
+  return contours;
+}
+
+// Strictly inside the polygon, by the crossings of a ray towards +x.
+bool Inside(const Polygon& polygon, const Node<double>* node) {
+  const double x = node->Coordinates[0], y = node->Coordinates[1];
+  bool inside = false;
+  for (std::size_t k = 0, j = polygon.size() - 1; k < polygon.size(); j = k++) {
+    const auto& a = polygon[k]->Coordinates;
+    const auto& b = polygon[j]->Coordinates;
+    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) inside = !inside;
+  }
+  return inside;
+}
+
+// The corners of an element node list: 3 for a triangle (3, 6 or 10 entries), 4 for a quadrangle.
+Polygon Corners(const std::vector<Node<double>*>& element) {
+  const std::size_t n = element.size() == 4 || element.size() == 8 || element.size() == 12 ? 4 : 3;
+  return Polygon(element.begin(), element.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// Unordered pair of nodes: a side of an element or of a line element.
+std::pair<const Node<double>*, const Node<double>*> Side(const Node<double>* a, const Node<double>* b) {
+  return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
+void ExpectSoundMesh(const Area<double>& area, double exactArea, double areaTolerance, const std::string& where) {
+  ASSERT_FALSE(area.ElementNodes.empty()) << where;
+  std::set<std::pair<const Node<double>*, const Node<double>*>> sides;
+  double total = 0;
+  for (const auto& element : area.ElementNodes) {
+    for (const Node<double>* node : element) ASSERT_NE(node, nullptr) << where;
+    const Polygon corners = Corners(element);
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+      EXPECT_GT(Cross(corners[k], corners[(k + 1) % corners.size()], corners[(k + 2) % corners.size()]), 0)
+          << where << ": an element that does not turn counter-clockwise";
+      sides.insert(Side(corners[k], corners[(k + 1) % corners.size()]));
+    }
+    total += SignedArea(corners);
+  }
+  const std::vector<Polygon> contours = Contours(area);
+  double region = std::abs(SignedArea(contours.front()));
+  for (std::size_t c = 1; c < contours.size(); ++c) region -= std::abs(SignedArea(contours[c]));
+  EXPECT_NEAR(total, region, 1e-12 * region) << where << ": the elements do not tile the contour's polygon";
+  EXPECT_NEAR(total, exactArea, areaTolerance * exactArea) << where;
+  for (const Line<double>* line : area.Lines)
+    for (const auto& element : line->ElementNodes)
+      EXPECT_TRUE(sides.count(Side(element[0], element[1]))) << where << ": line " << line->Number;
+  std::set<const Node<double>*> onContour;
+  for (const Line<double>* line : area.Lines) onContour.insert(line->Nodes.begin(), line->Nodes.end());
+  for (const Node<double>* node : area.Nodes) {
+    if (onContour.count(node)) continue;
+    EXPECT_TRUE(Inside(contours.front(), node)) << where << ": a node outside the outer contour";
+    for (std::size_t c = 1; c < contours.size(); ++c)
+      EXPECT_FALSE(Inside(contours[c], node)) << where << ": a node inside hole " << c;
+  }
+}
+
+const std::string kElements =
+    "MATERIALES\r\n  1   CONDUCTIVIDAD 1\r\n"
+    "ELEMENTOS_ÁREAS\r\n";
+
+// Points and straight lines joining them in a closed chain, numbered from first.
+std::string Chain(int first, const std::vector<std::pair<double, double>>& corners, std::string& lines) {
+  std::string points;
+  const int n = static_cast<int>(corners.size());
+  for (int k = 0; k < n; ++k) {
+    points += "  " + std::to_string(first + k) + "  " + std::to_string(corners[k].first) + "  " +
+              std::to_string(corners[k].second) + "\r\n";
+    lines += "  " + std::to_string(first + k) + "  POLINOMIAL  " + std::to_string(first + k) + "  " +
+             std::to_string(first + (k + 1) % n) + "\r\n";
+  }
+  return points;
+}
+
+// A circle of four counter-clockwise quarter arcs (centre, initial and final point) about (x, y),
+// its points and lines numbered from first (the centre first, then east, north, west and south).
+std::string Circle(int first, double x, double y, double r, std::string& lines) {
+  std::string points = "  " + std::to_string(first) + "  " + std::to_string(x) + "  " + std::to_string(y) + "\r\n";
+  const double at[][2] = {{r, 0}, {0, r}, {-r, 0}, {0, -r}};
+  for (int k = 0; k < 4; ++k) {
+    points += "  " + std::to_string(first + 1 + k) + "  " + std::to_string(x + at[k][0]) + "  " +
+              std::to_string(y + at[k][1]) + "\r\n";
+    lines += "  " + std::to_string(first + k) + "  ARCO  " + std::to_string(first) + "  " +
+             std::to_string(first + 1 + k) + "  " + std::to_string(first + 1 + (k + 1) % 4) + "\r\n";
+  }
+  return points;
+}
+
+std::string Numbers(int first, int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += "  " + std::to_string(first + k);
+  return text;
+}
+
+// The numbers of the points the text's "PUNTOS" rows define, as a list "a,b,...".
+std::string PointList(const std::string& points) {
+  std::string list;
+  for (std::size_t at = 0; at < points.size();) {
+    list += (list.empty() ? "" : ",") + std::to_string(std::stoi(points.substr(at)));
+    at = points.find("\r\n", at);
+    if (at == std::string::npos) break;
+    at += 2;
+  }
+  return list;
+}
+
+struct Shape {
+  const char* name;
+  std::string geometry;  // "PUNTOS" and "LÍNEAS" sections
+  std::string points;    // the list of their numbers
+  std::string areaLines;
+  double area;
+  double size;
+  double areaTolerance;  // relative; curved sides leave the chords' shortfall
+};
+
+std::vector<Shape> Shapes() {
+  std::vector<Shape> shapes;
+  auto add = [&](const char* name, const std::string& points, const std::string& lines, std::string areaLines,
+                 double area, double size, double tolerance) {
+    shapes.push_back({name, "PUNTOS\r\n" + points + "LÍNEAS\r\n" + lines, PointList(points), std::move(areaLines), area,
+                      size, tolerance});
+  };
+  {
+    std::string lines;
+    const std::string points = Chain(1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, lines);
+    add("square", points, lines, Numbers(1, 4), 1, 0.2, 1e-12);
+  }
+  {
+    std::string lines;
+    std::string points = Chain(1, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, lines);
+    points += Chain(5, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}, lines);
+    add("square with a square hole", points, lines, Numbers(1, 8), 12, 0.5, 1e-12);
+  }
+  {
+    std::string lines;
+    const std::string points = Circle(1, 0, 0, 1, lines);
+    add("disc", points, lines, Numbers(1, 4), std::numbers::pi, 0.2, 0.02);
+  }
+  {
+    std::string lines;
+    const std::string points = Chain(1, {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, lines);
+    add("L-shape", points, lines, Numbers(1, 6), 3, 0.25, 1e-12);
+  }
+  {
+    std::string lines;
+    std::string points = Chain(1, {{0, 0}, {6, 0}, {6, 2}, {0, 2}}, lines);
+    for (int h = 0; h < 3; ++h) points += Circle(10 + 10 * h, 1 + 2 * h, 1, 0.4, lines);
+    add("plate with three circular holes", points, lines,
+        Numbers(1, 4) + Numbers(10, 4) + Numbers(20, 4) + Numbers(30, 4), 12 - 3 * std::numbers::pi * 0.16, 0.2,
+        0.01);
+  }
+  {
+    std::string lines;
+    const std::string points = Chain(1, {{0, 0}, {100, 0}, {100, 0.1}, {0, 0.1}}, lines);
+    add("thin rectangle", points, lines, Numbers(1, 4), 10, 0.2, 1e-12);
+  }
+  {
+    std::string lines;
+    std::string points = Chain(1, {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, lines);
+    points += Chain(7, {{0.7, 0.7}, {0.9, 0.7}, {0.9, 0.9}, {0.7, 0.9}}, lines);
+    add("reflex corner near a hole", points, lines, Numbers(1, 10), 3 - 0.04, 0.1, 1e-12);
+  }
+  return shapes;
+}
+
+TEST(FreeMeshInvariants, EveryShapeMeshesIntoASoundTiling) {
+  for (const Shape& shape : Shapes())
+    for (const char* element : {"TRIÁNGULO_LINEAL", "CUADRÁNGULO_LINEAL", "TRIÁNGULO_CUADRÁTICO"}) {
+      const std::string where = std::string(shape.name) + ", " + element;
+      const std::string text = shape.geometry + "ÁREAS\r\n  1  LIBRE" + shape.areaLines + "\r\n" +
+                               "MALLADO_PUNTOS\r\n  " + shape.points + "  " +
+                               std::to_string(shape.size) + "\r\n" + kElements +
+                               "  1   CAMPO  " + element + "  1\r\n";
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
+      ASSERT_EQ(fem.Areas.size(), 1u) << where;
+      ExpectSoundMesh(*fem.Areas[0], shape.area, shape.areaTolerance, where);
+    }
+}
+
+TEST(FreeMeshInvariants, AreasSharingALineShareItsNodes) {
+  // The rectangle [0, 2] x [0, 1] cut by line 7 from (1, 0) to (1, 1) into two free areas, the
+  // second with a finer size so that the two would not agree on their own.
+  const std::string text =
+      "PUNTOS\r\n  1 0 0\r\n  2 1 0\r\n  3 2 0\r\n  4 2 1\r\n  5 1 1\r\n  6 0 1\r\n"
+      "LÍNEAS\r\n  1 POLINOMIAL 1 2\r\n  2 POLINOMIAL 2 3\r\n  3 POLINOMIAL 3 4\r\n  4 POLINOMIAL 4 5\r\n"
+      "  5 POLINOMIAL 5 6\r\n  6 POLINOMIAL 6 1\r\n  7 POLINOMIAL 2 5\r\n"
+      "ÁREAS\r\n  1  LIBRE  1 7 5 6\r\n  2  LIBRE  2 3 4 7\r\n"
+      "MALLADO_PUNTOS\r\n  1 0.25\r\n  2 0.25\r\n  5 0.25\r\n  6 0.25\r\n  3 0.1\r\n  4 0.1\r\n" +
+      kElements + "  1   CAMPO  TRIÁNGULO_LINEAL  1\r\n  2   CAMPO  TRIÁNGULO_LINEAL  1\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_EQ(fem.Areas.size(), 2u);
+  const Line<double>* shared = nullptr;
+  for (const auto& line : fem.Lines)
+    if (line->Number == 7) shared = line.get();
+  ASSERT_NE(shared, nullptr);
+  // Every element of the shared line is a side of an element of each area, so both use its nodes.
+  for (const auto& area : fem.Areas) {
+    ExpectSoundMesh(*area, 1, 1e-12, "area " + std::to_string(area->Number));
+    std::set<std::pair<const Node<double>*, const Node<double>*>> sides;
+    for (const auto& element : area->ElementNodes)
+      for (std::size_t k = 0; k < 3; ++k) sides.insert(Side(element[k], element[(k + 1) % 3]));
+    std::size_t onLine = 0;
+    for (const auto& side : sides) {
+      const bool first = std::abs(side.first->Coordinates[0] - 1) < 1e-12;
+      const bool second = std::abs(side.second->Coordinates[0] - 1) < 1e-12;
+      if (first && second) ++onLine;
+    }
+    EXPECT_EQ(onLine, shared->ElementNodes.size()) << area->Number;
+  }
+}
+
+}  // namespace
