@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <string>
 
 namespace talu {
@@ -10,6 +11,16 @@ namespace {
 
 // Set on a thread while it runs a part: a job started there runs in place.
 thread_local bool insidePart = false;
+
+// Kernels start jobs in quick succession (several per solver iteration): a thread that has just
+// finished one waits this long awake before it sleeps, so the next job finds it without a wake-up.
+constexpr auto kAwake = std::chrono::microseconds(50);
+
+template <class Done>
+void SpinUntil(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kAwake;
+  while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
 
 }  // namespace
 
@@ -67,8 +78,9 @@ void WorkerPool::TakeParts() {
 
 void WorkerPool::Work() {
   unsigned long seen = 0;
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    SpinUntil([&] { return stopping_ || job_ != seen; });
+    std::unique_lock<std::mutex> lock(mutex_);
     wake_.wait(lock, [&] { return stopping_ || (task_ != nullptr && job_ != seen); });
     if (stopping_) return;
     seen = job_;
@@ -97,6 +109,7 @@ void WorkerPool::Run(int parts, const std::function<void(int part)>& task) {
   wake_.notify_all();
   TakeParts();
   std::exception_ptr failure;
+  SpinUntil([&] { return running_ == 0; });
   {
     std::unique_lock<std::mutex> lock(mutex_);
     // Every part is taken; wait for the workers still inside one.

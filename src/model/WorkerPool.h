@@ -53,9 +53,10 @@ class WorkerPool {
   const std::function<void(int)>* task_ = nullptr;
   int parts_ = 0;
   std::atomic<int> next_{0};
-  int running_ = 0;       // workers inside the current job
-  unsigned long job_ = 0;  // counts jobs, so that a worker joins each once
-  bool stopping_ = false;
+  // Changed under the mutex; read without it while a thread spins.
+  std::atomic<int> running_{0};          // workers inside the current job
+  std::atomic<unsigned long> job_{0};    // counts jobs, so that a worker joins each once
+  std::atomic<bool> stopping_{false};
   std::exception_ptr failure_;
 };
 
