@@ -556,3 +556,43 @@ TEST(ContinuumDataText, DamBaseHoldsTheWaterThrust) {
 }
 
 }  // namespace
+
+// A square plate 20 wide with a hole of radius 1 in its middle, ten hole diameters wide, pulled by
+// a uniform stress of 1: a quarter of it by symmetry, in free quadratic triangles refined towards
+// the hole. At the edge of the hole, across the pull, the stress is three times the pull (the
+// infinite plate's concentration; the finite width adds about 1%).
+TEST(ContinuumDataText, PlateWithAHoleConcentratesThreeTimesThePull) {
+  const std::string text =
+      "PUNTOS\r\n"
+      "  1   1 0\r\n  2   10 0\r\n  3   10 10\r\n  4   0 10\r\n  5   0 1\r\n  6   0 0\r\n"
+      "LÍNEAS\r\n"
+      "  1   POLINOMIAL  1 2\r\n  2   POLINOMIAL  2 3\r\n  3   POLINOMIAL  3 4\r\n  4   POLINOMIAL  4 5\r\n"
+      "  5   ARCO  6 1 5\r\n"
+      "ÁREAS\r\n"
+      "  1   LIBRE  1 2 3 4 5\r\n"
+      "MALLADO_PUNTOS\r\n"
+      "  1 0.05\r\n  5 0.05\r\n  2 1.0\r\n  3 1.0\r\n  4 1.0\r\n"
+      "MATERIALES\r\n"
+      "  1   YOUNG 2e8  POISSON 0.3\r\n"
+      "PROPIEDADES\r\n"
+      "  1   1.0\r\n"
+      "ELEMENTOS_ÁREAS\r\n"
+      "  1   TENSIÓN_PLANA  TRIÁNGULO_CUADRÁTICO  1  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+      "  1   0   LIBRE  0.0\r\n"
+      "  4   0   0.0    LIBRE\r\n"
+      // The pulled line runs upwards: its second local component points back.
+      "CARGAS_LOCALES_LÍNEAS\r\n"
+      "  2   1   UNIFORME  0.0  -1.0\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  // The window's choice for a continuum: its free mesh is numbered in the order of insertion.
+  ASSERT_FALSE(Analyse(fem, true));
+  const Node<double>* top = NodeAt(fem, 0, 1);
+  ASSERT_NE(top, nullptr);
+  EXPECT_NEAR(top->Stresses[1][0], 3.0, 0.03 * 3.0);
+  // Far from the hole, on the pulled line, the stress is the pull.
+  const Node<double>* far = NodeAt(fem, 10, 10);
+  ASSERT_NE(far, nullptr);
+  EXPECT_NEAR(far->Stresses[1][0], 1.0, 0.05);
+}
