@@ -478,13 +478,7 @@ void AreaFree<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int 
       for (std::size_t i = 0; i < this->Lines.size(); ++i) contourProperties.AssignEntry(i);
       contourProperties.Interpolate();
     }
-    if (this->PropertySets.size() == 1)
-      for (Node<T>* node : this->Nodes) node->Properties = this->PropertySets[0]->Values;
-    if (callback != nullptr && this->Dimension() == 2)
-      callback(progressId,
-               "Mallados nodos área " + FormatNumber(this->Number) + " (" +
-                   FormatNumber(static_cast<int>(this->Nodes.size())) + ")",
-               0, false);
+    CloseMeshing(arguments);
     return;
   }
   if (!IsUnset(this->Size) && !(this->Size > 0))
