@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry/Area.h"
+#include "mesh/FreeMeshFaceRanking.h"
 #include "mesh/FreeMeshRecords.h"
 
 namespace talu {
@@ -34,6 +35,9 @@ class AreaFree : public Area<T> {
   std::vector<FreeMeshFace<T>*> Cavity;      // the faces the node being inserted replaces
   FreeMeshEdgeList<T> SpareEdges;            // records out of the triangulation, reused first
   FreeMeshFaceList<T> SpareFaces;
+  // The faces of FaceList in its order, but for those added since the last choice of a face to
+  // refine, which stand at its back; it lasts while refinement goes on.
+  FreeMeshFaceRanking<T> Ranking;
   NodeOwnerList<T> MadeNodes;  // the nodes the mesher made, until the mesh hands them to the model
 
   // The faces whose circumcircle strictly holds p, grown from start (or from the face holding p

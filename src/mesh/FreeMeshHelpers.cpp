@@ -75,6 +75,10 @@ bool AreaFree<T>::SelectFaceToRefine(FreeMeshFace<T>*& selected) {
     if (areaSized) target = std::max(target, this->Size);
     return longest / target;
   };
+  // The faces added since the last call stand at the back, where the ranking takes them in.
+  auto unranked = FaceList.end();
+  while (unranked != FaceList.begin() && !Ranking.Holds(**std::prev(unranked))) --unranked;
+  for (; unranked != FaceList.end(); ++unranked) Ranking.Append(unranked->get());
   // New faces stand at the back: rate them, and bring the ones too large forward, the largest to
   // the very front so that refinement works from the coarsest face down.
   auto it = FaceList.end();
@@ -83,18 +87,22 @@ bool AreaFree<T>::SelectFaceToRefine(FreeMeshFace<T>*& selected) {
     FreeMeshFace<T>& face = **it;
     if (std::fabs(face.SizeRatio) > DBL_EPSILON) break;
     const T ratio = face.SizeRatio = ratioOf(face);
+    Ranking.Rerate(&face);
     if (!(ratio > 1)) continue;
     const T front = FaceList.front()->SizeRatio;
     auto to = FaceList.begin();
     if (ratio >= (front - 1) * T(0.2) + 1) {
       if (ratio < front) ++to;
     } else {
-      while (to != FaceList.end() && (*to)->SizeRatio > ratio) ++to;
+      // In front of the first face, from the front, whose ratio is not above this one's.
+      FreeMeshFace<T>* stop = Ranking.FirstNotAbove(ratio);
+      to = stop != nullptr ? stop->Position : FaceList.end();
     }
     // The walk goes on from the face that stood in front of this one.
     const bool first = it == FaceList.begin();
     const auto previous = first ? FaceList.end() : std::prev(it);
     FaceList.splice(to, FaceList, it);  // the iterator, and so the face's Position, stays valid
+    Ranking.MoveBefore(&face, to != FaceList.end() ? to->get() : nullptr);
     if (first) break;
     it = std::next(previous);
   }
@@ -106,6 +114,7 @@ bool AreaFree<T>::SelectFaceToRefine(FreeMeshFace<T>*& selected) {
       return true;
     }
   }
+  Ranking.Clear();  // refinement is over
   return false;
 }
 
@@ -143,6 +152,7 @@ bool AreaFree<T>::FindQuadrangleMerge(const FreeMeshFace<T>& face, FreeMeshFace<
 
 template <class T>
 void AreaFree<T>::ReleaseTriangulation() {
+  Ranking.Clear();
   FaceList.clear();
   SpareFaces.clear();
   EdgeList.clear();

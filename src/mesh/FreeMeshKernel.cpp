@@ -146,6 +146,7 @@ template <class T>
 void AreaFree<T>::SetFaceAside(FreeMeshFace<T>* face) {
   for (FreeMeshFace<T>* neighbour : face->Neighbours) Erase(neighbour->Neighbours, face);
   face->Neighbours.clear();
+  if (Ranking.Holds(*face)) Ranking.Remove(face);
   SpareFaces.splice(SpareFaces.end(), FaceList, face->Position);
 }
 

@@ -49,6 +49,7 @@ struct FreeMeshFace {
   std::array<T, 2> Circumcentre{};
   std::vector<FreeMeshFace*> Neighbours;  // the faces sharing an edge with this one (symmetric)
   typename FreeMeshFaceList<T>::iterator Position;
+  int RankEntry = -1;  // its entry in the area's ranking by SizeRatio, -1 while it has none
 
   // Vertices, centroid, circumcentre and circumradius from the edges' end nodes.
   void ComputeGeometry();

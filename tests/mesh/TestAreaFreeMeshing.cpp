@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -285,6 +288,63 @@ TEST_F(FreeMeshing, RefusesContoursNoTriangulationCanMesh) {
     c.build();
     EXPECT_EQ(MessageOf([&] { Mesh(area); }), c.message);
     EXPECT_TRUE(area.Nodes.empty() && area.ElementNodes.empty() && area.MadeNodes.empty());
+  }
+}
+
+// The refinement order decides every node the mesher adds, so a change in how faces are ranked
+// shows as a different mesh. Each case's fingerprint covers every node's coordinates bit for bit
+// in mesh order and every element's node numbers; the values were recorded from the mesher whose
+// ranking walked the face list, and an equal fingerprint means the same mesh node by node.
+TEST_F(FreeMeshing, RefinementMakesTheRecordedMeshes) {
+  struct Case {
+    const char* name;
+    std::function<std::vector<Contour>()> contours;
+    double size;  // of the area, 0 when not given
+    std::size_t nodeCount, elementCount;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {"square of fine sides", [&] { return std::vector<Contour>{Box(0, 0, 1, 1, 40, 40)}; }, 0, 4668, 9174,
+       0x23d8f81e33173e23u},
+      {"plate graded towards three holes",
+       [&] {
+         return std::vector<Contour>{Box(0, 0, 10, 4, 10, 4), Circle(2, 2, 0.5, 24), Circle(5, 2, 0.8, 32),
+                                     Circle(8, 2, 0.3, 16)};
+       },
+       0, 4211, 8254, 0x154fbbe3755866dbu},
+      {"L-shape under an area size", [&] {
+         Contour l = Polygon({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
+         Divide(l, 30);
+         return std::vector<Contour>{l};
+       },
+       0.06, 2592, 5002, 0x44b174bd62db373cu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    area.ElementNodes.clear();
+    area.Nodes.clear();
+    area.Size = c.size == 0 ? Node<double>::UnsetSize : c.size;
+    Use(c.contours());
+    Mesh(area);
+    ExpectValidMesh(area);
+    std::uint64_t hash = 1469598103934665603u;
+    auto mix = [&](std::uint64_t word) {
+      for (int k = 0; k < 8; ++k) hash = (hash ^ ((word >> (8 * k)) & 0xFF)) * 1099511628211u;
+    };
+    std::unordered_map<const Node<double>*, std::uint64_t> number;
+    for (const Node<double>* node : area.Nodes) {
+      number.emplace(node, number.size());
+      for (std::size_t k = 0; k < 2; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &node->Coordinates[k], sizeof bits);
+        mix(bits);
+      }
+    }
+    for (const NodeList& element : area.ElementNodes)
+      for (const Node<double>* node : element) mix(number.at(node));
+    EXPECT_EQ(area.Nodes.size(), c.nodeCount);
+    EXPECT_EQ(area.ElementNodes.size(), c.elementCount);
+    EXPECT_EQ(hash, c.fingerprint);
   }
 }
 
