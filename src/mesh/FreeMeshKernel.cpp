@@ -2,7 +2,11 @@
 // whose circumcircle holds the node, and the fan of new faces that replaces it.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "geometry/AreaFree.h"
 #include "model/Error.h"
@@ -56,14 +60,6 @@ FreeMeshFace<T>* Across(const FreeMeshFace<T>& face, const Node<T>* u, const Nod
   return nullptr;
 }
 
-template <class T>
-bool SharesEdge(const FreeMeshFace<T>& a, const FreeMeshFace<T>& b) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (a.Edges[i] == b.Edges[j]) return true;
-  return false;
-}
-
 // The first face of the list that holds p. A walk from the newest face towards p finds one face
 // holding it; when p lies on a side or a corner several faces hold it, and the first of them in
 // list order is taken, so the start face is the one a scan of the whole list would find.
@@ -107,6 +103,91 @@ FreeMeshFace<T>* LocateStartFace(const FreeMeshFaceList<T>& faces, const std::ar
   return found;
 }
 
+// The newest edge of the list that ends at a node, the spokes just appended being the newest
+// edges: among them by an index sorted by end node, then, as only a broken contour leaves the spoke
+// undone, among the older edges by walking back through the list.
+template <class T>
+class NewestEdgeByEnd {
+ public:
+  NewestEdgeByEnd(const FreeMeshEdgeList<T>& edges, const std::vector<FreeMeshEdge<T>*>& spokes)
+      : edges_(edges), spokes_(spokes) {
+    ends_.reserve(spokes.size());
+    for (std::size_t i = 0; i < spokes.size(); ++i) ends_.emplace_back(spokes[i]->Nodes[1], i);
+    std::sort(ends_.begin(), ends_.end(), Before);
+  }
+
+  FreeMeshEdge<T>* Find(const Node<T>* end) const {
+    // The last entry of the end's run is its newest spoke.
+    const auto after = std::upper_bound(ends_.begin(), ends_.end(), std::pair{end, spokes_.size()}, Before);
+    if (after != ends_.begin() && std::prev(after)->first == end) return spokes_[std::prev(after)->second];
+    if (spokes_.empty()) return nullptr;
+    for (auto at = std::make_reverse_iterator(spokes_.front()->Position); at != edges_.rend(); ++at)
+      if ((*at)->Nodes[1] == end) return at->get();
+    return nullptr;
+  }
+
+ private:
+  using End = std::pair<const Node<T>*, std::size_t>;  // a spoke's end node and its place
+  static bool Before(const End& a, const End& b) {
+    if (a.first != b.first) return std::less<const Node<T>*>()(a.first, b.first);
+    return a.second < b.second;
+  }
+
+  const FreeMeshEdgeList<T>& edges_;
+  const std::vector<FreeMeshEdge<T>*>& spokes_;
+  std::vector<End> ends_;
+};
+
+// Makes each face of the fan, in order, a neighbour of every face of outside and every earlier
+// face of the fan that shares one of its edges, taken in that order: the lists a scan of outside
+// then the fan would give. The faces are found through their edges, each edge listing the faces
+// on it in that order.
+template <class T>
+void LinkFan(const std::vector<FreeMeshFace<T>*>& outside, const std::vector<FreeMeshFace<T>*>& fan) {
+  struct Incidence {
+    std::size_t Place;  // of the face in outside, then in the fan after it
+    FreeMeshFace<T>* Face;
+  };
+  const std::size_t count = outside.size() + fan.size();
+  auto face = [&](std::size_t place) { return place < outside.size() ? outside[place] : fan[place - outside.size()]; };
+  // Counting sort by edge, each edge numbered by its Slot in the order first met.
+  std::vector<FreeMeshEdge<T>*> edges;
+  std::vector<std::size_t> starts{0};
+  for (std::size_t place = 0; place < count; ++place)
+    for (std::size_t k = 0; k < 3; ++k) {
+      FreeMeshEdge<T>* edge = face(place)->Edges[k];
+      if (edge->Slot == 0) {
+        edges.push_back(edge);
+        edge->Slot = edges.size();
+        starts.push_back(0);
+      }
+      ++starts[edge->Slot];
+    }
+  for (std::size_t e = 1; e < starts.size(); ++e) starts[e] += starts[e - 1];
+  std::vector<Incidence> incidences(starts.back());
+  std::vector<std::size_t> filled(starts.begin(), starts.end() - 1);
+  for (std::size_t place = 0; place < count; ++place)
+    for (std::size_t k = 0; k < 3; ++k) incidences[filled[face(place)->Edges[k]->Slot - 1]++] = {place, face(place)};
+  std::vector<Incidence> sharing;
+  for (std::size_t i = 0; i < fan.size(); ++i) {
+    const std::size_t place = outside.size() + i;
+    sharing.clear();
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t e = fan[i]->Edges[k]->Slot - 1;
+      for (std::size_t at = starts[e]; at < starts[e + 1] && incidences[at].Place < place; ++at)
+        sharing.push_back(incidences[at]);
+    }
+    // A face sharing two edges is linked once.
+    std::sort(sharing.begin(), sharing.end(), [](const Incidence& a, const Incidence& b) { return a.Place < b.Place; });
+    for (std::size_t s = 0; s < sharing.size(); ++s) {
+      if (s > 0 && sharing[s].Place == sharing[s - 1].Place) continue;
+      sharing[s].Face->Neighbours.push_back(fan[i]);
+      fan[i]->Neighbours.push_back(sharing[s].Face);
+    }
+  }
+  for (FreeMeshEdge<T>* edge : edges) edge->Slot = 0;
+}
+
 }  // namespace
 
 template <class T>
@@ -123,6 +204,7 @@ FreeMeshEdge<T>* AreaFree<T>::TakeEdge(int order) {
   edge->Forward = true;
   edge->OnContour = false;
   edge->InUse = true;
+  edge->Slot = 0;
   return edge;
 }
 
@@ -155,12 +237,16 @@ bool AreaFree<T>::FindCavity(const std::array<T, 2>& p, FreeMeshFace<T>* start, 
   if (start == nullptr) start = LocateStartFace(FaceList, p);
   if (start == nullptr) return false;
   std::vector<FreeMeshFace<T>*> cavity{start};
+  start->InCavity = true;
   for (std::size_t i = 0; i < cavity.size(); ++i)
     for (FreeMeshFace<T>* neighbour : cavity[i]->Neighbours)
-      if (!Contains(cavity, neighbour) &&
+      if (!neighbour->InCavity &&
           neighbour->Circumradius >
-              std::hypot(p[0] - neighbour->Circumcentre[0], p[1] - neighbour->Circumcentre[1]))
+              std::hypot(p[0] - neighbour->Circumcentre[0], p[1] - neighbour->Circumcentre[1])) {
+        neighbour->InCavity = true;
         cavity.push_back(neighbour);
+      }
+  for (FreeMeshFace<T>* face : cavity) face->InCavity = false;
   if (static_cast<int>(cavity.size()) < minimum) return false;
   Cavity = std::move(cavity);
   return true;
@@ -176,9 +262,13 @@ void AreaFree<T>::InsertNode(Node<T>* node, int order) {
   struct BoundaryEdge {
     FreeMeshEdge<T>* Edge;
     bool Forward;
+    bool Kept;  // not met again from a second replaced face
   };
+  // Membership in these lists is kept in marks on the records: nearly collinear contour nodes give
+  // cavities of hundreds of faces, where searching the lists would make each insertion quadratic.
   std::vector<BoundaryEdge> boundary;
-  std::vector<FreeMeshFace<T>*> outside;
+  std::vector<FreeMeshFace<T>*> outside;   // in the order the faces were first met
+  std::vector<FreeMeshFace<T>*> replaced;
   std::vector<FreeMeshEdge<T>*> inside;  // edges between two replaced faces
   for (FreeMeshFace<T>* face : Cavity) {
     face->OrientEdges();
@@ -193,20 +283,30 @@ void AreaFree<T>::InsertNode(Node<T>* node, int order) {
     if (hidden) continue;
     for (int k = 0; k < 3; ++k) {
       FreeMeshEdge<T>* edge = face->Edges[static_cast<std::size_t>(k)];
-      const auto at = std::find_if(boundary.begin(), boundary.end(),
-                                   [edge](const BoundaryEdge& entry) { return entry.Edge == edge; });
-      if (at != boundary.end()) {
-        boundary.erase(at);
+      if (edge->Slot != 0) {
+        boundary[edge->Slot - 1].Kept = false;
+        edge->Slot = 0;
         inside.push_back(edge);
       } else {
-        boundary.push_back({edge, edge->Forward});
+        boundary.push_back({edge, edge->Forward, true});
+        edge->Slot = boundary.size();
       }
     }
-    Erase(outside, face);
+    face->InCavity = true;
+    replaced.push_back(face);
     for (FreeMeshFace<T>* neighbour : face->Neighbours)
-      if (!Contains(outside, neighbour)) outside.push_back(neighbour);
+      if (!neighbour->BesideCavity) {
+        neighbour->BesideCavity = true;
+        outside.push_back(neighbour);
+      }
     SetFaceAside(face);
   }
+  // A face met as a neighbour and replaced later leaves the outside list; the rest keep their order.
+  for (FreeMeshFace<T>* face : outside) face->BesideCavity = false;
+  std::erase_if(outside, [](const FreeMeshFace<T>* face) { return face->InCavity; });
+  for (FreeMeshFace<T>* face : replaced) face->InCavity = false;
+  std::erase_if(boundary, [](const BoundaryEdge& entry) { return !entry.Kept; });
+  for (const BoundaryEdge& entry : boundary) entry.Edge->Slot = 0;
   if (boundary.empty()) refuse("] con algún punto con tamaño demasiado pequeño");
   // No face is left on an edge inside the cavity, and no later edge joins the same two nodes (every
   // new edge ends at the new node), so its record is free for the spokes.
@@ -221,26 +321,22 @@ void AreaFree<T>::InsertNode(Node<T>* node, int order) {
     spoke->ComputeLength();
     spokes.push_back(spoke);
   }
+  const NewestEdgeByEnd<T> newest(EdgeList, spokes);
+  std::vector<FreeMeshFace<T>*> fan;
+  fan.reserve(boundary.size());
   for (std::size_t i = 0; i < boundary.size(); ++i) {
     FreeMeshEdge<T>* edge = boundary[i].Edge;
     FreeMeshEdge<T>* spoke = spokes[i];
     // The spoke to the edge's other end: the newest edge that ends there.
-    FreeMeshEdge<T>* closing = nullptr;
-    for (auto at = EdgeList.rbegin(); at != EdgeList.rend() && closing == nullptr; ++at) {
-      Node<T>* end = (*at)->Nodes[1];
-      if ((end == edge->Nodes[0] || end == edge->Nodes[1]) && end != spoke->Nodes[1]) closing = at->get();
-    }
+    const Node<T>* far = edge->Nodes[0] == spoke->Nodes[1] ? edge->Nodes[1] : edge->Nodes[0];
+    FreeMeshEdge<T>* closing = far != spoke->Nodes[1] ? newest.Find(far) : nullptr;
     if (closing == nullptr) refuse("] con contorno no válido");
     FreeMeshFace<T>* face = TakeFace();
     face->Edges = {spoke, edge, closing, nullptr};
     face->ComputeGeometry();
-    for (FreeMeshFace<T>* other : outside)
-      if (SharesEdge(*other, *face)) {
-        other->Neighbours.push_back(face);
-        face->Neighbours.push_back(other);
-      }
-    outside.push_back(face);
+    fan.push_back(face);
   }
+  LinkFan(outside, fan);
 }
 
 template FreeMeshEdge<double>* AreaFree<double>::TakeEdge(int);

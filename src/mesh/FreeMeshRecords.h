@@ -33,6 +33,8 @@ struct FreeMeshEdge {
   bool Forward = true;  // the face oriented last runs along it from Nodes[0] to Nodes[1]
   bool OnContour = false;  // an element of a contour line: never crossed, never split
   bool InUse = true;       // mark of the final sweep of edges left without a face
+  // Scratch of a node insertion: 1 + the edge's place in one of its working lists; 0 otherwise.
+  std::size_t Slot = 0;
   typename FreeMeshEdgeList<T>::iterator Position;
 
   void ComputeLength();
@@ -48,6 +50,10 @@ struct FreeMeshFace {
   std::array<T, 2> Centroid{};
   std::array<T, 2> Circumcentre{};
   std::vector<FreeMeshFace*> Neighbours;  // the faces sharing an edge with this one (symmetric)
+  // Marks of one cavity search or insertion, clear between them: the face is in the cavity (being
+  // replaced, during an insertion); it is listed among the faces next to the cavity.
+  bool InCavity = false;
+  bool BesideCavity = false;
   typename FreeMeshFaceList<T>::iterator Position;
   int RankEntry = -1;  // its entry in the area's ranking by SizeRatio, -1 while it has none
 

@@ -237,7 +237,7 @@ std::vector<Shape> Shapes() {
   {
     std::string lines;
     const std::string points = Chain(1, {{0, 0}, {100, 0}, {100, 0.1}, {0, 0.1}}, lines);
-    add("thin rectangle", points, lines, Numbers(1, 4), 10, 0.2, 1e-12);
+    add("thin rectangle", points, lines, Numbers(1, 4), 10, 0.1, 1e-12);
   }
   {
     std::string lines;
