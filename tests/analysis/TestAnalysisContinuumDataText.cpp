@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/DataTextRoad.h"
 #include "../results/ListingText.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "elements/Element.h"
@@ -16,22 +17,12 @@
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::testing_support::ReadAndMesh;
 using talu::testing::Cells;
 using talu::testing::CellValue;
 using talu::testing::ListingLines;
 
 namespace {
-
-// Reads the text into the model and meshes it: the message that stopped it, or "" when none.
-std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
-  try {
-    fem.ReadData(text);
-    fem.Mesh(nullptr);
-  } catch (const Error<std::string>& error) {
-    return error.message;
-  }
-  return "";
-}
 
 // Element matrices, solution and stresses with the direct solver on profile storage or with
 // conjugate gradients on sparse storage: true when the analysis failed.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../model/DataTextRoad.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -17,6 +18,7 @@
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::testing_support::ReadAndMesh;
 
 namespace {
 
@@ -53,17 +55,6 @@ const std::string kBlock =
     "  4   0   LIBRE  LIBRE  0.0\r\n"
     "  5   0   LIBRE  0.0    LIBRE\r\n"
     "  1   1   LIBRE  LIBRE  LIBRE\r\n";
-
-// Reads the text into the model, meshed when asked: the message that stopped it, or "" when none.
-std::string Read(Fem<double>& fem, const std::string& text, bool mesh) {
-  try {
-    fem.ReadData(text);
-    if (mesh) fem.Mesh(nullptr);
-  } catch (const Raise& error) {
-    return error.message;
-  }
-  return "";
-}
 
 // The area whose middle (u = v = 0) lies at the place.
 Area<double>& AreaAt(Fem<double>& fem, const std::vector<double>& place) {
@@ -121,7 +112,7 @@ TEST(AreaDisplacements, RowReachesTheFacesOfItsWindow) {
   };
   for (const WindowCase& c : cases) {
     Fem<double> fem(0);
-    ASSERT_EQ(Read(fem, kRectangle, true), "");
+    ASSERT_EQ(ReadAndMesh(fem, kRectangle, true), "");
     Area<double>& area = *fem.Areas.at(0);
     std::vector<double> values{0.5, 0.7};
     values.insert(values.end(), c.distances.begin(), c.distances.end());
@@ -144,7 +135,7 @@ TEST(AreaDisplacements, RowReachesTheFacesOfItsWindow) {
 // The area comes after the lines: at the nodes of the bottom line its x wins, the line's y stays.
 TEST(AreaDisplacements, AreaRowOverwritesALineRowAtSharedNodes) {
   Fem<double> fem(0);
-  ASSERT_EQ(Read(fem, kRectangle, true), "");
+  ASSERT_EQ(ReadAndMesh(fem, kRectangle, true), "");
   Line<double>& bottom = *fem.Lines.at(0);
   bottom.PrescribedValues = {{0.1, 0.2}};
   bottom.PrescribedFlags = {{1, 1}};
@@ -160,7 +151,7 @@ TEST(AreaDisplacements, AreaRowOverwritesALineRowAtSharedNodes) {
 
 TEST(AreaDisplacements, UnmeshedAreaIsRefusedEvenWhenAllFree) {
   Fem<double> fem(0);
-  ASSERT_EQ(Read(fem, kRectangle, false), "");
+  ASSERT_EQ(ReadAndMesh(fem, kRectangle, false), "");
   SetRow(*fem.Areas.at(0), 1, {0, 0}, {0, 0}, false);
   try {
     fem.ImposeAreaDisplacements(*fem.Areas[0], 1);
@@ -174,7 +165,7 @@ TEST(AreaDisplacements, UnmeshedAreaIsRefusedEvenWhenAllFree) {
 // tangents in the face and the normal along x, right-handed.
 TEST(AreaDisplacements, LocalRowInSpaceGivesTheFaceAxes) {
   Fem<double> fem(0);
-  ASSERT_EQ(Read(fem, kBlock, true), "");
+  ASSERT_EQ(ReadAndMesh(fem, kBlock, true), "");
   Area<double>& face = AreaAt(fem, {2, 0.5, 0.5});
   SetRow(face, 1, {0, 0, 0.01}, {0, 0, 1}, true);
   fem.ImposeAreaDisplacements(face, 1);
@@ -207,7 +198,7 @@ TEST(AreaDisplacements, LocalRowInSpaceGivesTheFaceAxes) {
 TEST(AreaDisplacements, InclinedSupportsOfLocalAreaRowsAndFields) {
   {
     Fem<double> fem(0);
-    ASSERT_EQ(Read(fem, kBlock, false), "");
+    ASSERT_EQ(ReadAndMesh(fem, kBlock, false), "");
     EXPECT_FALSE(fem.HasInclinedSupports());
     SetRow(AreaAt(fem, {2, 0.5, 0.5}), 1, {0, 0, 0.01}, {0, 0, 1}, true);
     EXPECT_TRUE(fem.HasInclinedSupports());
@@ -216,7 +207,7 @@ TEST(AreaDisplacements, InclinedSupportsOfLocalAreaRowsAndFields) {
   }
   {
     Fem<double> fem(0);
-    ASSERT_EQ(Read(fem, kRectangle, false), "");
+    ASSERT_EQ(ReadAndMesh(fem, kRectangle, false), "");
     fem.Points.at(0)->PrescribedLocal = {{0.3}};
     EXPECT_TRUE(fem.HasInclinedSupports());
     fem.Areas.at(0)->ElementKind = 14;
@@ -296,7 +287,7 @@ TEST(AreaDisplacements, BlockPulledThroughItsEndFace) {
   const double pull = 1e-7, force = 2e8 * 1 * pull / 2, contraction = -0.3 * (pull / 2) * 1;
   for (bool local : {false, true}) {
     Fem<double> fem(0);
-    ASSERT_EQ(Read(fem, kBlock, false), "");
+    ASSERT_EQ(ReadAndMesh(fem, kBlock, false), "");
     SetRow(AreaAt(fem, {0, 0.5, 0.5}), 0, {0, 0, 0}, {1, 0, 0}, false);
     Area<double>& end = AreaAt(fem, {2, 0.5, 0.5});
     if (local) {
@@ -347,7 +338,7 @@ TEST(AreaDisplacements, PartialRowFromTheTextHoldsTheNodesOfItsWindow) {
       "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
       "  1   1   0.5  LIBRE  1.5  2.0  1.0  0.0\r\n";
   Fem<double> fem(0);
-  ASSERT_EQ(Read(fem, text, true), "");
+  ASSERT_EQ(ReadAndMesh(fem, text, true), "");
   std::set<double> xs, ys;
   int held = 0;
   for (const auto& node : fem.Nodes) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/DataTextRoad.h"
 #include "elements/Element.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"
 #include "geometry/AreaMapped.h"
@@ -18,21 +19,10 @@
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::testing_support::ReadAndMesh;
 using Values = std::vector<double>;
 
 namespace {
-
-// Reads the text into the model and meshes it (the loads are applied there): the message that
-// stopped it, or "" when none.
-std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
-  try {
-    fem.ReadData(text);
-    fem.Mesh(nullptr);
-  } catch (const Error<std::string>& error) {
-    return error.message;
-  }
-  return "";
-}
 
 // Force and moment about the origin of the nodal loads of a state.
 struct Resultant {

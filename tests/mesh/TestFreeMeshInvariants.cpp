@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../model/DataTextRoad.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
@@ -18,20 +19,11 @@
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::testing_support::ReadAndMesh;
 
 namespace {
 
 using Polygon = std::vector<const Node<double>*>;
-
-std::string ReadAndMesh(Fem<double>& fem, const std::string& text) {
-  try {
-    fem.ReadData(text);
-    fem.Mesh(nullptr);
-  } catch (const Error<std::string>& error) {
-    return error.message;
-  }
-  return "";
-}
 
 double Cross(const Node<double>* o, const Node<double>* a, const Node<double>* b) {
   const auto& p = o->Coordinates;
