@@ -4,6 +4,10 @@
 // travelled from its last point to its first.
 #pragma once
 
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
 #include "geometry/Area.h"
 #include "mesh/FreeMeshFaceRanking.h"
 #include "mesh/FreeMeshRecords.h"
@@ -58,6 +62,14 @@ class AreaFree : public Area<T> {
   // The triangulation helpers: the outside test of a face whose vertices are all in NodeList; the
   // next face to refine, its cavity left in Cavity; the release of the records and working lists.
   bool IsFaceOutside(const FreeMeshFace<T>& face) const;
+  // The places of the nodes in NodeList and of the inner contours' starts among them, asked once
+  // for the outside test of every face.
+  struct NodeRanks {
+    std::unordered_map<const Node<T>*, std::size_t> Rank;
+    std::vector<std::size_t> HoleStarts;  // ascending
+  };
+  NodeRanks RankNodes() const;
+  bool IsFaceOutside(const FreeMeshFace<T>& face, const NodeRanks& ranks) const;
   bool SelectFaceToRefine(FreeMeshFace<T>*& face);
   // The neighbouring triangle that the triangle face merges with into the squarest quadrangle, with
   // the shared edge's slot in each; true when the larger angle at the shared edge's ends is acceptable.

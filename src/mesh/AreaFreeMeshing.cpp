@@ -411,9 +411,10 @@ class FreeTriangulation {
   }
 
   void RemoveOutsideFaces() {
+    const auto ranks = area_.RankNodes();
     for (auto at = area_.FaceList.begin(); at != area_.FaceList.end();) {
       FreeMeshFace<T>* face = (at++)->get();
-      if (area_.IsFaceOutside(*face)) area_.SetFaceAside(face);
+      if (area_.IsFaceOutside(*face, ranks)) area_.SetFaceAside(face);
     }
   }
 

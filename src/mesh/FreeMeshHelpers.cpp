@@ -37,27 +37,40 @@ T InteriorAngle(const FreeMeshFace<T>& face, const Node<T>* at) {
 }  // namespace
 
 template <class T>
+typename AreaFree<T>::NodeRanks AreaFree<T>::RankNodes() const {
+  NodeRanks ranks;
+  ranks.Rank.reserve(NodeList.size());
+  std::size_t k = 0;
+  for (const Node<T>* node : NodeList) ranks.Rank.emplace(node, k++);
+  for (const Node<T>* start : InnerContourStarts) {
+    const auto found = ranks.Rank.find(start);
+    if (found != ranks.Rank.end()) ranks.HoleStarts.push_back(found->second);
+  }
+  std::sort(ranks.HoleStarts.begin(), ranks.HoleStarts.end());
+  return ranks;
+}
+
+template <class T>
 bool AreaFree<T>::IsFaceOutside(const FreeMeshFace<T>& face) const {
-  const auto& v = face.Vertices;
-  auto isVertex = [&](const Node<T>* node) { return node == v[0] || node == v[1] || node == v[2]; };
-  auto startsHole = [&](const Node<T>* node) {
-    return std::find(InnerContourStarts.begin(), InnerContourStarts.end(), node) != InnerContourStarts.end();
-  };
+  return IsFaceOutside(face, RankNodes());
+}
+
+template <class T>
+bool AreaFree<T>::IsFaceOutside(const FreeMeshFace<T>& face, const NodeRanks& ranks) const {
   // The vertices in the order of the node list; each after the first must be reached without
   // passing the start of another contour.
-  const Node<T>* inOrder[3] = {};
-  int found = 0;
-  for (const Node<T>* node : NodeList) {
-    if (found > 0 && startsHole(node)) return false;
-    if (isVertex(node)) {
-      inOrder[found++] = node;
-      if (found == 3) break;
-    }
+  std::pair<std::size_t, const Node<T>*> inOrder[3];
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto found = ranks.Rank.find(face.Vertices[k]);
+    if (found == ranks.Rank.end()) return false;
+    inOrder[k] = {found->second, face.Vertices[k]};
   }
-  if (found < 3) return false;
-  const auto& p1 = inOrder[0]->Coordinates;
-  const auto& p2 = inOrder[1]->Coordinates;
-  const auto& p3 = inOrder[2]->Coordinates;
+  std::sort(std::begin(inOrder), std::end(inOrder));
+  const auto hole = std::upper_bound(ranks.HoleStarts.begin(), ranks.HoleStarts.end(), inOrder[0].first);
+  if (hole != ranks.HoleStarts.end() && *hole <= inOrder[2].first) return false;
+  const auto& p1 = inOrder[0].second->Coordinates;
+  const auto& p2 = inOrder[1].second->Coordinates;
+  const auto& p3 = inOrder[2].second->Coordinates;
   return (p2[0] - p1[0]) * (p3[1] - p1[1]) - (p2[1] - p1[1]) * (p3[0] - p1[0]) < 0;
 }
 
@@ -162,7 +175,9 @@ void AreaFree<T>::ReleaseTriangulation() {
   Cavity.clear();
 }
 
+template AreaFree<double>::NodeRanks AreaFree<double>::RankNodes() const;
 template bool AreaFree<double>::IsFaceOutside(const FreeMeshFace<double>&) const;
+template bool AreaFree<double>::IsFaceOutside(const FreeMeshFace<double>&, const NodeRanks&) const;
 template bool AreaFree<double>::SelectFaceToRefine(FreeMeshFace<double>*&);
 template bool AreaFree<double>::FindQuadrangleMerge(const FreeMeshFace<double>&, FreeMeshFace<double>*&, int&, int&) const;
 template void AreaFree<double>::ReleaseTriangulation();
