@@ -747,3 +747,31 @@ TEST(ContinuumDataText, RotatingCylinderFollowsTheClosedForm) {
     EXPECT_NEAR(node->Stresses[1][1], Poisson * (radial(r) + hoop(r)), 0.01 * hoop(r)) << r;
   }
 }
+
+// The square 0..2 of a finite-element model, two linear triangles in plane stress, held against
+// rigid motion and heated by 50 through its elements: the free expansion alpha dT without stress.
+TEST(ContinuumDataText, ElementsHeatedUniformlyExpandWithoutStress) {
+  const double strain = 1.2e-5 * 50;
+  const std::string text =
+      "NODOS\r\n  1 0 0\r\n  2 2 0\r\n  3 2 2\r\n  4 0 2\r\n"
+      "MATERIALES\r\n"
+      "  1   YOUNG 2e8  POISSON 0.3  DILATACIÓN 1.2e-5\r\n"
+      "PROPIEDADES\r\n  1   0.1\r\n"
+      "ELEMENTOS\r\n"
+      "  1   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1 2 3  1  1\r\n"
+      "  2   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1 3 4  1  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_NODOS\r\n"
+      "  1   0   0.0  0.0\r\n"
+      "  2   0   LIBRE  0.0\r\n"
+      "CARGAS_TÉRMICAS_ELEMENTOS\r\n"
+      "  1:2   1   50\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_FALSE(Analyse(fem, false));
+  ASSERT_EQ(fem.Nodes.size(), 4u);
+  for (const auto& node : fem.Nodes) {
+    EXPECT_NEAR(node->Displacements[1][0], strain * node->Coordinates[0], 1e-9 * strain);
+    EXPECT_NEAR(node->Displacements[1][1], strain * node->Coordinates[1], 1e-9 * strain);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(node->Stresses[1][k], 0, 1e-9 * 2e8 * strain) << k;
+  }
+}

@@ -242,6 +242,9 @@ TEST_F(BodyLoads, GravityRowsAndTheirRefusals) {
       {kPlaneStrain, "CARGAS_GRAVITATORIAS\r\n-1 0 -9.81", "Error en datos: Carga gravitatoria con estado negativo [-1]"},
       {kPlaneStrain, "CARGAS_GRAVITATORIAS\r\n99 0 -9.81", "Error en datos: Carga gravitatoria con estado máximo alcanzado [99]"},
       {kPlaneStrain, "CARGAS_GRAVITATORIAS\r\n1\r\n", "Error en datos: Carga gravitatoria sin aceleración definida"},
+      // A combined state is solved from its members: it takes no acceleration of its own.
+      {kPlate, "COMBINACIONES_ESTADOS_CARGAS\r\n3 1 1\r\nCARGAS_GRAVITATORIAS\r\n2 0 -9.81\r\n3 0 -9.81",
+       "Error en datos: Carga gravitatoria con estado [3] >= combinación de estado de cargas [3]"},
       {kPlaneStrain, "CARGAS_GRAVITATORIAS\r\n1 0 LIBRE", "Error en datos: Carga gravitatoria con aceleración no válida [LIBRE]"},
       {kField, "CARGAS_GRAVITATORIAS\r\n1 0 -9.81", "Error en datos: Carga gravitatoria en un problema de campos"},
       {kPlaneStrain, "CARGAS_GRAVITATORIAS\r\n1 0 -9.81 0",
