@@ -599,7 +599,7 @@ TEST(ContinuumDataText, PlateWithAHoleConcentratesThreeTimesThePull) {
 
 namespace {
 
-// A rectangle 2 by 1 of the kind and shape given, 4 by 2 elements, steel-like: E 2e8, nu 0.3,
+// A rectangle (corner, width, height) of the kind and shape given, 4 by 2 elements, steel-like: E 2e8, nu 0.3,
 // density 7.8, expansion 1.2e-5, thickness 0.1 where the kind takes one. Its lines are 1 (y = 0),
 // 2 (x = 2), 3 (y = 1) and 4 (x = 0).
 std::string Rectangle(const std::string& corners, const std::string& kind, const std::string& shape) {
@@ -660,7 +660,7 @@ TEST(ContinuumDataText, FreePlateHeatedUniformlyExpandsWithoutStress) {
 TEST(ContinuumDataText, HeatedCylinderHeldAtItsEndsCarriesOnlyAxialStress) {
   const double expansion = 1.2e-5, rise = 50, axial = -Young * expansion * rise;
   for (const char* shape : {"CUADRÁNGULO_LINEAL", "CUADRÁNGULO_CUADRÁTICO", "TRIÁNGULO_CÚBICO"}) {
-    const std::string text = Rectangle("1 0 2 0.25", "AXISIMÉTRICO", shape) +
+    const std::string text = Rectangle("1 0 1 0.25", "AXISIMÉTRICO", shape) +
                              "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
                              "  1   0   LIBRE  0.0\r\n"
                              "  3   0   LIBRE  0.0\r\n"
@@ -773,5 +773,33 @@ TEST(ContinuumDataText, ElementsHeatedUniformlyExpandWithoutStress) {
     EXPECT_NEAR(node->Displacements[1][0], strain * node->Coordinates[0], 1e-9 * strain);
     EXPECT_NEAR(node->Displacements[1][1], strain * node->Coordinates[1], 1e-9 * strain);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(node->Stresses[1][k], 0, 1e-9 * 2e8 * strain) << k;
+  }
+}
+
+// A hollow cylinder a = 1, b = 2, a strip 0.25 long, turning at 100 about its axis, held along z
+// at its ends: the nodal loads of the rotation add up to the whole centrifugal force
+// 2 pi rho w^2 h (b^3 - a^3) / 3, on every shape.
+TEST(ContinuumDataText, RotationLoadsAddUpToTheCentrifugalForce) {
+  const double density = 7.8, spin = 100, a = 1, b = 2, h = 0.25;
+  const double force = 2 * std::numbers::pi * density * spin * spin * h * (b * b * b - a * a * a) / 3;
+  for (const char* shape : kEveryShape) {
+    const std::string text = Rectangle("1 0 1 0.25", "AXISIMÉTRICO", shape) +
+                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                             "  1   0   LIBRE  0.0\r\n"
+                             "  3   0   LIBRE  0.0\r\n"
+                             "CARGAS_CENTRÍFUGAS_ÁREAS\r\n"
+                             "  1   1   100\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    ASSERT_FALSE(Analyse(fem, false)) << shape;
+    // An element's loads are what the held nodes exert on it: the nodal loads' negatives.
+    double outwards = 0, along = 0;
+    for (const auto& element : fem.Elements)
+      for (std::size_t k = 0; k < element->Loads[1].size(); k += 2) {
+        outwards -= element->Loads[1][k];
+        along -= element->Loads[1][k + 1];
+      }
+    EXPECT_NEAR(outwards, force, 1e-9 * force) << shape;
+    EXPECT_NEAR(along, 0, 1e-9 * force) << shape;
   }
 }
