@@ -681,7 +681,7 @@ TEST(ContinuumDataText, HeatedCylinderHeldAtItsEndsCarriesOnlyAxialStress) {
 }
 
 // The rectangle standing on its bottom line, held there: the line holds its whole weight
-// rho g A t, whether the weight comes from gravity or is written as a body force, in plane stress
+// rho g A t under its centroid, whether the weight comes from gravity or is written as a body force, in plane stress
 // and in plane strain (per unit thickness).
 TEST(ContinuumDataText, ColumnBaseHoldsItsWeight) {
   const double density = 7.8, g = 9.81;
@@ -700,14 +700,17 @@ TEST(ContinuumDataText, ColumnBaseHoldsItsWeight) {
         Fem<double> fem(0);
         ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
         ASSERT_FALSE(Analyse(fem, false)) << where;
-        double up = 0, across = 0;
+        double up = 0, across = 0, moment = 0;
         for (const auto& node : fem.Nodes)
           if (std::abs(node->Coordinates[1]) < 1e-9) {
             across += node->Loads[1][0];
             up += node->Loads[1][1];
+            moment += node->Coordinates[0] * node->Loads[1][1];
           }
         EXPECT_NEAR(up, weight, 1e-9 * weight) << where;
         EXPECT_NEAR(across, 0, 1e-9 * weight) << where;
+        // The weight acts at the centroid, x = 1.
+        EXPECT_NEAR(moment, weight * 1, 1e-9 * weight) << where;
       }
     }
   }
