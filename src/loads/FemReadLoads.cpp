@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "loads/LoadArea.h"
+#include "loads/LoadBody.h"
 #include "loads/LoadLine.h"
 #include "geometry/Point.h"
 #include "loads/LoadRowFrame.h"
@@ -31,7 +32,14 @@ enum LoadSectionKind : int {
   SectionAreaLocal,
   SectionAreaHydrostatic,
   SectionAreaCircumferential,
-  SectionDeferred,  // body loads, volumes, elements and gravity: they come with the body loads
+  SectionAreaVolumetric,  // the body-load sections in the order of BodyLoadSection, areas then elements
+  SectionAreaThermal,
+  SectionAreaCentrifugal,
+  SectionElementVolumetric,
+  SectionElementThermal,
+  SectionElementCentrifugal,
+  SectionGravity,
+  SectionDeferred,  // volumes and element faces
 };
 
 struct LoadSection {
@@ -53,15 +61,15 @@ const LoadSection kLoadSections[] = {
     {"CARGAS_LOCALES_ÁREAS", true, SectionAreaLocal},
     {"CARGAS_HIDROSTÁTICAS_ÁREAS", true, SectionAreaHydrostatic},
     {"CARGAS_CIRCUNFERENCIALES_ÁREAS", true, SectionAreaCircumferential},
-    {"CARGAS_TÉRMICAS_ÁREAS", false, SectionDeferred},
-    {"CARGAS_TÉRMICAS_ELEMENTOS", false, SectionDeferred},
-    {"CARGAS_CENTRÍFUGAS_ÁREAS", false, SectionDeferred},
-    {"CARGAS_CENTRÍFUGAS_ELEMENTOS", false, SectionDeferred},
-    {"CARGAS_VOLUMÉTRICAS_ÁREAS", false, SectionDeferred},
-    {"CARGAS_VOLUMÉTRICAS_ELEMENTOS", false, SectionDeferred},
+    {"CARGAS_TÉRMICAS_ÁREAS", false, SectionAreaThermal},
+    {"CARGAS_TÉRMICAS_ELEMENTOS", false, SectionElementThermal},
+    {"CARGAS_CENTRÍFUGAS_ÁREAS", false, SectionAreaCentrifugal},
+    {"CARGAS_CENTRÍFUGAS_ELEMENTOS", false, SectionElementCentrifugal},
+    {"CARGAS_VOLUMÉTRICAS_ÁREAS", false, SectionAreaVolumetric},
+    {"CARGAS_VOLUMÉTRICAS_ELEMENTOS", false, SectionElementVolumetric},
     {"CARGAS_TÉRMICAS_VOLÚMENES", true, SectionDeferred},
     {"CARGAS_VOLUMÉTRICAS_VOLÚMENES", true, SectionDeferred},
-    {"CARGAS_GRAVITATORIAS", true, SectionDeferred},
+    {"CARGAS_GRAVITATORIAS", true, SectionGravity},
     {"CARGAS_SUPERFICIALES_ELEMENTOS", false, SectionDeferred},
 };
 
@@ -175,6 +183,19 @@ bool Fem<T>::ReadLoads(std::istream& stream, std::string& word) {
       case SectionAreaHydrostatic:
       case SectionAreaCircumferential:
         ReadAreaLoadSection(*this, stream, static_cast<AreaLoadSection>(section.Kind - SectionAreaGlobal));
+        return true;
+      case SectionAreaVolumetric:
+      case SectionAreaThermal:
+      case SectionAreaCentrifugal:
+        ReadBodyLoadSection(*this, stream, static_cast<BodyLoadSection>(section.Kind - SectionAreaVolumetric), false);
+        return true;
+      case SectionElementVolumetric:
+      case SectionElementThermal:
+      case SectionElementCentrifugal:
+        ReadBodyLoadSection(*this, stream, static_cast<BodyLoadSection>(section.Kind - SectionElementVolumetric), true);
+        return true;
+      case SectionGravity:
+        ReadGravitySection(*this, stream);
         return true;
       case SectionDeferred:
         RefuseLoadSection(word);

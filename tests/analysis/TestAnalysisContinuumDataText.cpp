@@ -587,3 +587,213 @@ TEST(ContinuumDataText, PlateWithAHoleConcentratesThreeTimesThePull) {
   ASSERT_NE(far, nullptr);
   EXPECT_NEAR(far->Stresses[1][0], 1.0, 0.05);
 }
+
+namespace {
+
+// A rectangle (corner, width, height) of the kind and shape given, 4 by 2 elements, steel-like: E 2e8, nu 0.3,
+// density 7.8, expansion 1.2e-5, thickness 0.1 where the kind takes one. Its lines are 1 (y = 0),
+// 2 (x = 2), 3 (y = 1) and 4 (x = 0).
+std::string Rectangle(const std::string& corners, const std::string& kind, const std::string& shape) {
+  const bool thick = kind == "TENSIÓN_PLANA";
+  return "ÁREAS\r\n"
+         "  1   RECTÁNGULO  " + corners + "\r\n"
+         "MALLADO_LÍNEAS\r\n"
+         "  1 4\r\n  2 2\r\n  3 4\r\n  4 2\r\n"
+         "MATERIALES\r\n"
+         "  1   YOUNG 2e8  POISSON 0.3  DENSIDAD 7.8  DILATACIÓN 1.2e-5\r\n" +
+         std::string(thick ? "PROPIEDADES\r\n  1   0.1\r\n" : "") +
+         "ELEMENTOS_ÁREAS\r\n"
+         "  1   " + kind + "  " + shape + "  1" + (thick ? "  1" : "") + "\r\n";
+}
+
+const char* const kEveryShape[] = {"TRIÁNGULO_LINEAL",   "TRIÁNGULO_CUADRÁTICO",   "TRIÁNGULO_CÚBICO",
+                                   "CUADRÁNGULO_LINEAL", "CUADRÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO"};
+
+}  // namespace
+
+// A plate held only against rigid motion (x on its left line, y on its bottom line) and heated by
+// 50 expands freely without stress in its plane: by alpha dT in plane stress, by (1 + nu) alpha dT
+// in plane strain, whose held third direct strain takes the stress -E alpha dT. Exact for every
+// shape.
+TEST(ContinuumDataText, FreePlateHeatedUniformlyExpandsWithoutStress) {
+  const double expansion = 1.2e-5, rise = 50;
+  for (const char* kind : {"TENSIÓN_PLANA", "DEFORMACIÓN_PLANA"}) {
+    const bool planeStress = std::string(kind) == "TENSIÓN_PLANA";
+    const double strain = (planeStress ? 1 : 1 + Poisson) * expansion * rise;
+    // Plane stress lists sx, sy, txy; plane strain sx, sy, sz, txy.
+    const std::vector<double> stresses =
+        planeStress ? std::vector<double>{0, 0, 0} : std::vector<double>{0, 0, -Young * expansion * rise, 0};
+    for (const char* shape : kEveryShape) {
+      const std::string where = std::string(kind) + " " + shape;
+      const std::string text = Rectangle("0 0 2 1", kind, shape) +
+                               "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                               "  4   0   0.0    LIBRE\r\n"
+                               "  1   0   LIBRE  0.0\r\n"
+                               "CARGAS_TÉRMICAS_ÁREAS\r\n"
+                               "  1   1   50\r\n";
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
+      ASSERT_FALSE(Analyse(fem, false)) << where;
+      for (const auto& node : fem.Nodes) {
+        const double x = node->Coordinates[0], y = node->Coordinates[1];
+        EXPECT_NEAR(node->Displacements[1][0], strain * x, 1e-9 * strain) << where;
+        EXPECT_NEAR(node->Displacements[1][1], strain * y, 1e-9 * strain) << where;
+        for (std::size_t k = 0; k < stresses.size(); ++k)
+          EXPECT_NEAR(node->Stresses[1].at(k), stresses[k], 1e-9 * Young * strain) << where << " " << k;
+      }
+    }
+  }
+}
+
+// A thick cylinder a = 1, b = 2, a strip 0.25 long held along z at both ends, heated by 50: free
+// radially, it grows by (1 + nu) alpha dT r and holds the axial stress -E alpha dT, the radial and
+// hoop stresses being zero.
+TEST(ContinuumDataText, HeatedCylinderHeldAtItsEndsCarriesOnlyAxialStress) {
+  const double expansion = 1.2e-5, rise = 50, axial = -Young * expansion * rise;
+  for (const char* shape : {"CUADRÁNGULO_LINEAL", "CUADRÁNGULO_CUADRÁTICO", "TRIÁNGULO_CÚBICO"}) {
+    const std::string text = Rectangle("1 0 1 0.25", "AXISIMÉTRICO", shape) +
+                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                             "  1   0   LIBRE  0.0\r\n"
+                             "  3   0   LIBRE  0.0\r\n"
+                             "CARGAS_TÉRMICAS_ÁREAS\r\n"
+                             "  1   1   50\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    ASSERT_FALSE(Analyse(fem, false)) << shape;
+    const double growth = (1 + Poisson) * expansion * rise;
+    for (const auto& node : fem.Nodes) {
+      const double r = node->Coordinates[0];
+      EXPECT_NEAR(node->Displacements[1][0], growth * r, 1e-9 * growth) << shape;
+      EXPECT_NEAR(node->Stresses[1][0], 0, 1e-9 * -axial) << shape << " radial";
+      EXPECT_NEAR(node->Stresses[1][1], axial, 1e-9 * -axial) << shape << " axial";
+      EXPECT_NEAR(node->Stresses[1][2], 0, 1e-9 * -axial) << shape << " hoop";
+    }
+  }
+}
+
+// The rectangle standing on its bottom line, held there: the line holds its whole weight
+// rho g A t under its centroid, whether the weight comes from gravity or is written as a body force, in plane stress
+// and in plane strain (per unit thickness).
+TEST(ContinuumDataText, ColumnBaseHoldsItsWeight) {
+  const double density = 7.8, g = 9.81;
+  const char* const loads[] = {"CARGAS_GRAVITATORIAS\r\n  1   0.0  -9.81\r\n",
+                               "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n  1   1   0.0  -76.518\r\n"};
+  for (const char* kind : {"TENSIÓN_PLANA", "DEFORMACIÓN_PLANA"}) {
+    const double thickness = std::string(kind) == "TENSIÓN_PLANA" ? 0.1 : 1;
+    const double weight = density * g * 2 * 1 * thickness;
+    for (const char* shape : kEveryShape) {
+      for (const char* load : loads) {
+        const std::string where = std::string(kind) + " " + shape + " " + load;
+        const std::string text = Rectangle("0 0 2 1", kind, shape) +
+                                 "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                                 "  1   0   0.0  0.0\r\n" +
+                                 load;
+        Fem<double> fem(0);
+        ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
+        ASSERT_FALSE(Analyse(fem, false)) << where;
+        double up = 0, across = 0, moment = 0;
+        for (const auto& node : fem.Nodes)
+          if (std::abs(node->Coordinates[1]) < 1e-9) {
+            across += node->Loads[1][0];
+            up += node->Loads[1][1];
+            moment += node->Coordinates[0] * node->Loads[1][1];
+          }
+        EXPECT_NEAR(up, weight, 1e-9 * weight) << where;
+        EXPECT_NEAR(across, 0, 1e-9 * weight) << where;
+        // The weight acts at the centroid, x = 1.
+        EXPECT_NEAR(moment, weight * 1, 1e-9 * weight) << where;
+      }
+    }
+  }
+}
+
+// A solid cylinder of radius 1 turning at 100 about its axis, a strip 0.25 long held along z at
+// both ends (plane strain): sr = (3 - 2 nu) / (8 (1 - nu)) rho w^2 (b^2 - r^2) and
+// sc = rho w^2 / (8 (1 - nu)) ((3 - 2 nu) b^2 - (1 + 2 nu) r^2).
+TEST(ContinuumDataText, RotatingCylinderFollowsTheClosedForm) {
+  const double density = 7.8, spin = 100, load = density * spin * spin;
+  const auto radial = [&](double r) { return (3 - 2 * Poisson) / (8 * (1 - Poisson)) * load * (1 - r * r); };
+  const auto hoop = [&](double r) {
+    return load / (8 * (1 - Poisson)) * ((3 - 2 * Poisson) - (1 + 2 * Poisson) * r * r);
+  };
+  const std::string text = std::string(
+                               "ÁREAS\r\n"
+                               "  1   RECTÁNGULO  0 0 1 0.25\r\n"
+                               "MALLADO_LÍNEAS\r\n"
+                               "  1 10\r\n  2 1\r\n  3 10\r\n  4 1\r\n"
+                               "MATERIALES\r\n"
+                               "  1   YOUNG 2e8  POISSON 0.3  DENSIDAD 7.8\r\n"
+                               "ELEMENTOS_ÁREAS\r\n"
+                               "  1   AXISIMÉTRICO  CUADRÁNGULO_CUADRÁTICO  1\r\n"
+                               "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                               "  1   0   LIBRE  0.0\r\n"
+                               "  3   0   LIBRE  0.0\r\n"
+                               "CARGAS_CENTRÍFUGAS_ÁREAS\r\n"
+                               "  1   1   100\r\n");
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_FALSE(Analyse(fem, false));
+  for (double r : {0.0, 0.3, 0.5, 0.8}) {
+    const Node<double>* node = NodeAt(fem, r, 0.125);
+    ASSERT_NE(node, nullptr) << r;
+    EXPECT_NEAR(node->Stresses[1][0], radial(r), 0.01 * radial(0)) << r;
+    EXPECT_NEAR(node->Stresses[1][2], hoop(r), 0.01 * hoop(r)) << r;
+    EXPECT_NEAR(node->Stresses[1][1], Poisson * (radial(r) + hoop(r)), 0.01 * hoop(r)) << r;
+  }
+}
+
+// The square 0..2 of a finite-element model, two linear triangles in plane stress, held against
+// rigid motion and heated by 50 through its elements: the free expansion alpha dT without stress.
+TEST(ContinuumDataText, ElementsHeatedUniformlyExpandWithoutStress) {
+  const double strain = 1.2e-5 * 50;
+  const std::string text =
+      "NODOS\r\n  1 0 0\r\n  2 2 0\r\n  3 2 2\r\n  4 0 2\r\n"
+      "MATERIALES\r\n"
+      "  1   YOUNG 2e8  POISSON 0.3  DILATACIÓN 1.2e-5\r\n"
+      "PROPIEDADES\r\n  1   0.1\r\n"
+      "ELEMENTOS\r\n"
+      "  1   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1 2 3  1  1\r\n"
+      "  2   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1 3 4  1  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_NODOS\r\n"
+      "  1   0   0.0  0.0\r\n"
+      "  2   0   LIBRE  0.0\r\n"
+      "CARGAS_TÉRMICAS_ELEMENTOS\r\n"
+      "  1:2   1   50\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_FALSE(Analyse(fem, false));
+  ASSERT_EQ(fem.Nodes.size(), 4u);
+  for (const auto& node : fem.Nodes) {
+    EXPECT_NEAR(node->Displacements[1][0], strain * node->Coordinates[0], 1e-9 * strain);
+    EXPECT_NEAR(node->Displacements[1][1], strain * node->Coordinates[1], 1e-9 * strain);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(node->Stresses[1][k], 0, 1e-9 * 2e8 * strain) << k;
+  }
+}
+
+// A hollow cylinder a = 1, b = 2, a strip 0.25 long, turning at 100 about its axis, held along z
+// at its ends: the nodal loads of the rotation add up to the whole centrifugal force
+// 2 pi rho w^2 h (b^3 - a^3) / 3, on every shape.
+TEST(ContinuumDataText, RotationLoadsAddUpToTheCentrifugalForce) {
+  const double density = 7.8, spin = 100, a = 1, b = 2, h = 0.25;
+  const double force = 2 * std::numbers::pi * density * spin * spin * h * (b * b * b - a * a * a) / 3;
+  for (const char* shape : kEveryShape) {
+    const std::string text = Rectangle("1 0 1 0.25", "AXISIMÉTRICO", shape) +
+                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                             "  1   0   LIBRE  0.0\r\n"
+                             "  3   0   LIBRE  0.0\r\n"
+                             "CARGAS_CENTRÍFUGAS_ÁREAS\r\n"
+                             "  1   1   100\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    ASSERT_FALSE(Analyse(fem, false)) << shape;
+    // An element's loads are what the held nodes exert on it: the nodal loads' negatives.
+    double outwards = 0, along = 0;
+    for (const auto& element : fem.Elements)
+      for (std::size_t k = 0; k < element->Loads[1].size(); k += 2) {
+        outwards -= element->Loads[1][k];
+        along -= element->Loads[1][k + 1];
+      }
+    EXPECT_NEAR(outwards, force, 1e-9 * force) << shape;
+    EXPECT_NEAR(along, 0, 1e-9 * force) << shape;
+  }
+}

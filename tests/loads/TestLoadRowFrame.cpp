@@ -82,8 +82,7 @@ TEST_F(LoadRowFrame, SecondReadingLeavesNodeAndLocalSectionsToTheReadLoop) {
 }
 
 TEST_F(LoadRowFrame, SectionsOfAreasVolumesAndElementsAreRefused) {
-  for (const char* keyword : {"CARGAS_TÉRMICAS_ÁREAS",
-                              "CARGAS_GRAVITATORIAS", "CARGAS_SUPERFICIALES_ELEMENTOS", "CARGAS_TÉRMICAS_VOLÚMENES"}) {
+  for (const char* keyword : {"CARGAS_SUPERFICIALES_ELEMENTOS", "CARGAS_TÉRMICAS_VOLÚMENES"}) {
     fem = std::make_unique<Fem<double>>(0);
     EXPECT_EQ(Read(std::string(keyword) + "\r\n"), std::string("Error en datos: Sección [") + keyword + "] (no implementado)");
   }
