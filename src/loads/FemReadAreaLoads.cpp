@@ -94,17 +94,9 @@ class AreaLoadReader {
     if (AtRowEnd(stream_)) Refuse(number, " sin valores definidos");
   }
 
-  // One value of the row; a value neither a number nor a parametric expression is refused with
-  // the reason between the pieces given.
   template <class... After>
   T ReadValue(const char* defaultWords, const std::string& before, const After&... after) {
-    std::string text;
-    T value = 0;
-    if (!(fem_.ReadValueOnce(stream_, &value, text, true, false) & (ValueKindNumber | ValueKindParametric))) {
-      fem_.DescribeInvalidValue(text, defaultWords);
-      throw Raise(ErrorCodeData, before, text, after...);
-    }
-    return value;
+    return ReadRowValue(fem_, stream_, defaultWords, before, after...);
   }
 
   std::size_t CheckModelPart(const Area<T>& area) const {

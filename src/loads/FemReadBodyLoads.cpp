@@ -38,20 +38,6 @@ const BodyLoadTexts kBodyLoadTexts[] = {
      " sin valor definido"},
 };
 
-// One value of a row; a value that is neither a number nor a parametric expression is refused with
-// the reason between the pieces given.
-template <class T, class... After>
-T ReadBodyValue(Fem<T>& fem, std::istream& stream, const char* defaultWords, const std::string& before,
-                const After&... after) {
-  std::string text;
-  T value = 0;
-  if (!(fem.ReadValueOnce(stream, &value, text, true, false) & (ValueKindNumber | ValueKindParametric))) {
-    fem.DescribeInvalidValue(text, defaultWords);
-    throw Raise(ErrorCodeData, before, text, after...);
-  }
-  return value;
-}
-
 template <class T>
 void GrowTo(std::vector<T>& list, std::size_t s, const T& empty) {
   if (list.size() < s + 1) list.resize(s + 1, empty);
@@ -103,7 +89,7 @@ class BodyLoadReader {
     std::vector<T>& values = area.VolumetricLoads[s];
     while (!AtRowEnd(stream_)) {
       values.push_back(0);
-      values.back() = ReadBodyValue(fem_, stream_, "no válida", "Error en datos: Carga volumétrica", " en ", word_, " [",
+      values.back() = ReadRowValue(fem_, stream_, "no válida", "Error en datos: Carga volumétrica", " en ", word_, " [",
                                     number, "]");
     }
     if (!fem_.HasAssignedElements()) Refuse(number, " sin haber definido ningún tipo de elemento previamente");
@@ -117,7 +103,7 @@ class BodyLoadReader {
     const int number = area.Number;
     GrowTo(area.TemperatureIncrements, s, T(0));
     T& stored = area.TemperatureIncrements[s];
-    stored += ReadBodyValue(fem_, stream_, "no válido", Labelled(number, " con incremento de temperatura"));
+    stored += ReadRowValue(fem_, stream_, "no válido", Labelled(number, " con incremento de temperatura"));
     try {
       CheckSingleValueAndMechanics(number);
       const ::talu::Material<T>* material = RequireMaterial(area);
@@ -134,7 +120,7 @@ class BodyLoadReader {
     const int number = area.Number;
     GrowTo(area.AngularVelocities, s, T(0));
     T& stored = area.AngularVelocities[s];
-    stored = ReadBodyValue(fem_, stream_, "no válida", Labelled(number, " con velocidad angular"));
+    stored = ReadRowValue(fem_, stream_, "no válida", Labelled(number, " con velocidad angular"));
     try {
       CheckSingleValueAndMechanics(number);
       if (!IsAxisymmetric(area.ElementKind)) Refuse(number, " con elemento no axisimétrico");
@@ -225,7 +211,7 @@ void ReadGravitySection(Fem<T>& fem, std::istream& stream) {
       std::vector<T>& acceleration = fem.GravityAccelerations[s];
       while (!AtRowEnd(stream)) {
         acceleration.push_back(0);
-        acceleration.back() = ReadBodyValue(fem, stream, "no válida", "Error en datos: Carga gravitatoria con aceleración");
+        acceleration.back() = ReadRowValue(fem, stream, "no válida", "Error en datos: Carga gravitatoria con aceleración");
       }
       if (fem.IsFieldProblem()) throw Raise(ErrorCodeData, "Error en datos: Carga gravitatoria en un problema de campos");
       if (acceleration.size() != static_cast<std::size_t>(fem.GetDimension()))

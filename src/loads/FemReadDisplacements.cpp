@@ -99,11 +99,7 @@ class DisplacementRowReader {
         flags.push_back(0);
       }
       if (fem_.PeekToken(stream_, true) & (TokenNumber | TokenExpression)) {
-        T value = 0;
-        if (!(fem_.ReadValueOnce(stream_, &value, text, true, false) & (ValueKindNumber | ValueKindParametric))) {
-          fem_.DescribeInvalidValue(text, "no válido");
-          throw Raise(ErrorCodeData, value_, text, " en ", word_, " [", number, "]");
-        }
+        const T value = ReadRowValue(fem_, stream_, "no válido", value_, " en ", word_, " [", number, "]");
         values[i] = local_ ? value : values[i] + value;
         flags[i] = 1;
       } else {

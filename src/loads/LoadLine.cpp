@@ -20,20 +20,6 @@ using Raise = Error<std::string>;
 
 constexpr double kSignTolerance = 2.220446049250313e-16;
 
-// One value of a row; a value that is neither a number nor a parametric expression is refused with
-// the reason and the pieces given.
-template <class T, class... Pieces>
-T ReadRowValue(Fem<T>& fem, std::istream& stream, const char* defaultWords, const std::string& before,
-               const Pieces&... after) {
-  std::string text;
-  T value = 0;
-  if (!(fem.ReadValueOnce(stream, &value, text, true, false) & (ValueKindNumber | ValueKindParametric))) {
-    fem.DescribeInvalidValue(text, defaultWords);
-    throw Raise(ErrorCodeData, before, text, after...);
-  }
-  return value;
-}
-
 // Thermal increments and lacks of fit: one value per line and state, summed over the rows.
 template <class T>
 void ReadBarStrainLoad(Fem<T>& fem, std::istream& stream, Line<T>& line, int state, bool thermal,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -23,6 +24,20 @@ struct LoadRowTexts {
 
 // A section of a kind of support or load that is not offered yet.
 [[noreturn]] void RefuseLoadSection(const std::string& word);
+
+// One value of a row; a value that is neither a number nor a parametric expression is refused with
+// the reason (from the default words) between the pieces given.
+template <class T, class... After>
+T ReadRowValue(Fem<T>& fem, std::istream& stream, const char* defaultWords, const std::string& before,
+               const After&... after) {
+  std::string text;
+  T value = 0;
+  if (!(fem.ReadValueOnce(stream, &value, text, true, false) & (ValueKindNumber | ValueKindParametric))) {
+    fem.DescribeInvalidValue(text, defaultWords);
+    throw Error<std::string>(ErrorCodeData, before, text, after...);
+  }
+  return value;
+}
 
 // Skips to the line end, the end mark or the end of the text.
 void SkipRestOfLine(std::istream& stream);
