@@ -66,13 +66,25 @@ class LoadsTest : public testing::Test {
     AddLine({2, 3}, kind);
   }
 
+  // The message that reading the text stopped with (every refusal of a section is a data error),
+  // or "" when none.
   std::string Read(const std::string& text) {
     try {
       fem->ReadData(text);
     } catch (const talu::Error<std::string>& error) {
+      EXPECT_EQ(error.code, talu::ErrorCodeData) << error.message;
       return error.message;
     }
     return "";
+  }
+
+  // Each case read after the model text on a fresh model of the whole program, its checks after
+  // reading included.
+  void ExpectMessagesAfter(const std::string& model, const std::vector<std::pair<std::string, std::string>>& cases) {
+    for (const auto& [rows, message] : cases) {
+      fem = std::make_unique<talu::Fem<double>>(0);
+      EXPECT_EQ(Read(model + rows), message) << rows;
+    }
   }
 
   // Each case on a fresh model made by make.

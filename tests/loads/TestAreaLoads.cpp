@@ -1,17 +1,12 @@
 // Surface loads of areas as the reader stores them: global and local components with the
 // distances of partial loads, water pressure, loads turning around an axis, and every refusal.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "LoadsFixture.h"
 #include "geometry/Area.h"
-#include "language/BilingualTables.h"
-#include "language/Dictionaries.h"
-#include "model/Error.h"
-#include "model/Fem.h"
 
 using namespace talu;
 
@@ -65,39 +60,18 @@ const char* const kPlate =
 using Cases = std::vector<std::pair<std::string, std::string>>;
 using Values = std::vector<double>;
 
-class AreaLoads : public testing::Test {
+// On the whole program: the checks after reading take part.
+class AreaLoads : public LoadsTest {
  protected:
-  static void SetUpTestSuite() {
-    BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
-  }
-
-  std::string Read(const std::string& text) {
-    try {
-      fem->ReadData(text);
-    } catch (const Error<std::string>& error) {
-      EXPECT_EQ(error.code, ErrorCodeData);
-      return error.message;
-    }
-    return "";
-  }
-
-  // Each case read after the model text on a fresh model.
-  void ExpectMessages(const char* model, const Cases& cases) {
-    for (const auto& [rows, message] : cases) {
-      fem = std::make_unique<Fem<double>>(0);
-      EXPECT_EQ(Read(model + rows), message) << rows;
-    }
-  }
+  AreaLoads() { fem = std::make_unique<Fem<double>>(0); }
 
   Area<double>& A(int number) { return *fem->Areas.at(number - 1); }
-
-  std::unique_ptr<Fem<double>> fem = std::make_unique<Fem<double>>(0);
 };
 
 }  // namespace
 
 TEST_F(AreaLoads, EverySectionIsRefusedInThePlane) {
-  ExpectMessages(kPlate, {
+  ExpectMessagesAfter(kPlate, {
                              {"CARGAS_GLOBALES_ÁREAS\r\n", "Error en datos: Cargas globales en áreas en problema bidimensional"},
                              {"CARGAS_LOCALES_ÁREAS\r\n", "Error en datos: Cargas locales en áreas en problema bidimensional"},
                              {"CARGAS_HIDROSTÁTICAS_ÁREAS\r\n",
@@ -110,7 +84,7 @@ TEST_F(AreaLoads, EverySectionIsRefusedInThePlane) {
 TEST_F(AreaLoads, GlobalRowRefusals) {
   const std::string g = "CARGAS_GLOBALES_ÁREAS\r\n";
   const std::string p = "Error en datos: Carga global en área [";
-  ExpectMessages(kBlock, {
+  ExpectMessagesAfter(kBlock, {
                              {g + "1+q 1 UNIFORME 0 0 1", "Error en datos: Carga global en área con parámetro inexistente [q]"},
                              {g + "1", p + "1] sin estado definido"},
                              {g + "9 1 UNIFORME 0 0 1", "Error en datos: Carga global en área inexistente [9]"},
@@ -126,10 +100,10 @@ TEST_F(AreaLoads, GlobalRowRefusals) {
                              {g + "1 1 UNIFORME 0 0 1 0 0", p + "1] con número de componentes incorrecto"},
                              {g + "1 1 UNIFORME 0 0 1 0 0 0 0 0", p + "1] con número de componentes incorrecto"},
                          });
-  ExpectMessages(kFieldBlock, {{g + "1 1 UNIFORME 0 0 1", p + "1] en un problema de campos"}});
-  ExpectMessages(kBareBlock,
+  ExpectMessagesAfter(kFieldBlock, {{g + "1 1 UNIFORME 0 0 1", p + "1] en un problema de campos"}});
+  ExpectMessagesAfter(kBareBlock,
                  {{g + "1 1 UNIFORME 0 0 1", p + "1] sin haber definido ningún tipo de elemento previamente"}});
-  ExpectMessages(kTwoBlocks, {
+  ExpectMessagesAfter(kTwoBlocks, {
                                  {g + "3 1 UNIFORME 1 0 0", p + "3] que no forma parte del contorno"},
                                  {g + "9 1 UNIFORME 1 0 0", p + "9] que no forma parte del modelo"},
                              });
@@ -139,7 +113,7 @@ TEST_F(AreaLoads, GlobalRowRefusals) {
 TEST_F(AreaLoads, DistancesOfAPartialLoad) {
   const std::string g = "CARGAS_GLOBALES_ÁREAS\r\n1 1 UNIFORME 0 0 1 ";
   const std::string p = "Error en datos: Carga global en área [1]";
-  ExpectMessages(kBlock, {
+  ExpectMessagesAfter(kBlock, {
                              {g + "1.9995 0 0 0", p + " con distancia inicial incorrecta [1.9995]"},
                              {g + "-0.5 0 0 0", p + " con distancia inicial incorrecta [-0.5]"},
                              {g + "0 2 0 0", p + " con distancia final incorrecta [2]"},
@@ -158,7 +132,7 @@ TEST_F(AreaLoads, DistancesOfAPartialLoad) {
 TEST_F(AreaLoads, GlobalLoadMustCrossAPlaneAreaInACoordinatePlane) {
   const std::string g = "CARGAS_GLOBALES_ÁREAS\r\n1 1 UNIFORME ";
   const std::string parallel = "Error en datos: Carga global en área [1] con dirección paralela al área";
-  ExpectMessages(kBlock, {
+  ExpectMessagesAfter(kBlock, {
                              {g + "0 0 -1", ""},
                              {g + "1 0 0", parallel},
                              {g + "0 0 0", parallel},
@@ -207,7 +181,7 @@ TEST_F(AreaLoads, AllAreasTakeTheRow) {
 TEST_F(AreaLoads, LocalRows) {
   const std::string l = "CARGAS_LOCALES_ÁREAS\r\n";
   const std::string p = "Error en datos: Carga local en área [";
-  ExpectMessages(kBlock, {
+  ExpectMessagesAfter(kBlock, {
                              {l + "1+q 1 UNIFORME 0 0 1", "Error en datos: Carga local en área con parámetro inexistente [q]"},
                              {l + "9 1 UNIFORME 0 0 1", "Error en datos: Carga local en área inexistente [9]"},
                              {l + "1 1", p + "1] sin tipo definido"},
@@ -218,12 +192,12 @@ TEST_F(AreaLoads, LocalRows) {
                              {l + "1 1 UNIFORME 1 0 0 0.5 0.5 0.25 0.25", ""},
                          });
   // A flux crosses a field's surface: the local row of a field is not refused.
-  ExpectMessages(kFieldBlock, {
+  ExpectMessagesAfter(kFieldBlock, {
                                   {l + "1 1 UNIFORME 7.5", ""},
                                   {l + "1 1 UNIFORME 7.5 0 0 0 0", ""},
                                   {l + "1 1 UNIFORME 7.5 0 0", p + "1] con número de componentes incorrecto"},
                               });
-  ExpectMessages(kTwoBlocks, {{l + "3 1 UNIFORME 0 0 1", p + "3] que no forma parte del contorno"}});
+  ExpectMessagesAfter(kTwoBlocks, {{l + "3 1 UNIFORME 0 0 1", p + "3] que no forma parte del contorno"}});
   // Tangential components need the area's plane; a doubly curved area has none.
   for (const auto& [row, message] : Cases{
            {"1 1 UNIFORME 0.5 0 0", "Error en datos: Carga local tangencial en área [1] con doble curvatura (no implementado)"},
@@ -256,7 +230,7 @@ TEST_F(AreaLoads, DistancesOnlyOnQuadrangles) {
 TEST_F(AreaLoads, HydrostaticRows) {
   const std::string h = "CARGAS_HIDROSTÁTICAS_ÁREAS\r\n";
   const std::string p = "Error en datos: Carga hidrostática en área [";
-  ExpectMessages(kBlock, {
+  ExpectMessagesAfter(kBlock, {
                              {h + "1+q 1 5", "Error en datos: Carga hidrostática en área con parámetro inexistente [q]"},
                              {h + "1", p + "1] sin estado definido"},
                              {h + "9 1 5", "Error en datos: Carga hidrostática en área inexistente [9]"},
@@ -267,9 +241,9 @@ TEST_F(AreaLoads, HydrostaticRows) {
                              {h + "1 1 LIBRE", p + "1] con valor no válido [LIBRE]"},
                              {h + "1 1 5.0 2.0", p + "1] con más de un valor definido"},
                          });
-  ExpectMessages(kTwoBlocks, {{h + "3 1 5", p + "3] que no forma parte del contorno"}});
+  ExpectMessagesAfter(kTwoBlocks, {{h + "3 1 5", p + "3] que no forma parte del contorno"}});
   // Refused at the keyword in a field, even with no row.
-  ExpectMessages(kFieldBlock, {{h, "Error en datos: Carga hidrostática en áreas en un problema de campos"}});
+  ExpectMessagesAfter(kFieldBlock, {{h, "Error en datos: Carga hidrostática en áreas en un problema de campos"}});
   // Read before any element kind; the later row of an area and state wins.
   fem = std::make_unique<Fem<double>>(0);
   ASSERT_EQ(Read(std::string(kBareBlock) + h + "1 1 5.0\r\n1 1 2.0\r\n2 2 -1.5\r\n"), "");
@@ -281,7 +255,7 @@ TEST_F(AreaLoads, HydrostaticRows) {
 TEST_F(AreaLoads, CircumferentialRows) {
   const std::string c = "CARGAS_CIRCUNFERENCIALES_ÁREAS\r\n";
   const std::string p = "Error en datos: Carga circunferencial en área [";
-  ExpectMessages(kBlock, {
+  ExpectMessagesAfter(kBlock, {
                              {c + "1+q 1 UNIFORME 5 0 0 1", "Error en datos: Carga circunferencial en área con parámetro inexistente [q]"},
                              {c + "9 1 UNIFORME 5 0 0 1", "Error en datos: Carga circunferencial en área inexistente [9]"},
                              {c + "1 1", p + "1] sin tipo definido"},
@@ -296,13 +270,13 @@ TEST_F(AreaLoads, CircumferentialRows) {
                              {c + "1 1 UNIFORME 5 0 0 0", p + "1] con dirección de eje no válida [0, 0, 0]"},
                              {c + "1 1 UNIFORME 5 0 0 1\r\n1 1 UNIFORME 5 0 0 -1", p + "1] con dirección de eje no válida [0, 0, 0]"},
                          });
-  ExpectMessages(kBareBlock,
+  ExpectMessagesAfter(kBareBlock,
                  {{c + "1 1 UNIFORME 5 0 0 1", p + "1] sin haber definido ningún tipo de elemento previamente"}});
-  ExpectMessages(kTwoBlocks, {
+  ExpectMessagesAfter(kTwoBlocks, {
                                  {c + "3 1 UNIFORME 5 0 0 1", p + "3] que no forma parte del contorno"},
                                  {c + "9 1 UNIFORME 5 0 0 1", p + "9] que no forma parte del modelo"},
                              });
-  ExpectMessages(kFieldBlock, {{c, "Error en datos: Carga circunferencial en áreas en un problema de campos"}});
+  ExpectMessagesAfter(kFieldBlock, {{c, "Error en datos: Carga circunferencial en áreas en un problema de campos"}});
   fem = std::make_unique<Fem<double>>(0);
   ASSERT_EQ(Read(std::string(kBlock) + c + "1 1 UNIFORME 5 0 0 1\r\n1 1 UNIFORME 2 1 0 0\r\n2 2 UNIFORME 3 0 1 0\r\n"), "");
   EXPECT_EQ(A(1).CircumferentialLoads.at(1), (Values{7, 1, 0, 1}));

@@ -1,17 +1,11 @@
 // Prescribed displacements of lines and areas as the reader stores them: components, the distances
 // of partial rows, local rows and every refusal.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LoadsFixture.h"
 #include "geometry/Area.h"
-#include "geometry/Line.h"
-#include "language/BilingualTables.h"
-#include "language/Dictionaries.h"
-#include "model/Error.h"
-#include "model/Fem.h"
 
 using namespace talu;
 
@@ -38,34 +32,13 @@ const char* const kBlock =
     "ELEMENTOS_VOLÚMENES\r\n"
     "  1   SÓLIDO  HEXAEDRO_LINEAL  1\r\n";
 
-class LineAreaDisplacements : public testing::Test {
+// On the whole program: the checks after reading take part.
+class LineAreaDisplacements : public LoadsTest {
  protected:
-  static void SetUpTestSuite() {
-    BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
-  }
-
-  // The message that reading the text stopped with, or "" when none.
-  std::string Read(const std::string& text) {
-    try {
-      fem->ReadData(text);
-    } catch (const Error<std::string>& error) {
-      return error.message;
-    }
-    return "";
-  }
-
-  // Each case read after the model text on a fresh model.
-  void ExpectMessages(const char* model, const std::vector<std::pair<std::string, std::string>>& cases) {
-    for (const auto& [rows, message] : cases) {
-      fem = std::make_unique<Fem<double>>(0);
-      EXPECT_EQ(Read(model + rows), message) << rows;
-    }
-  }
+  LineAreaDisplacements() { fem = std::make_unique<Fem<double>>(0); }
 
   Line<double>& L(int number) { return *fem->Lines.at(number - 1); }
   Area<double>& A(int number) { return *fem->Areas.at(number - 1); }
-
-  std::unique_ptr<Fem<double>> fem = std::make_unique<Fem<double>>(0);
 };
 
 }  // namespace
@@ -107,7 +80,7 @@ TEST_F(LineAreaDisplacements, PartialRowAfterACompleteOneMakesTheStatePartial) {
 }
 
 TEST_F(LineAreaDisplacements, LineRowRefusals) {
-  ExpectMessages(
+  ExpectMessagesAfter(
       kPlate,
       {
           {"DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n1 1 0 0 10 0",
@@ -151,7 +124,7 @@ TEST_F(LineAreaDisplacements, LinesOfBarsAndLinesOutsideTheModelAreRefused) {
       "  1   0.01  1e-4\r\n"
       "ELEMENTOS_LÍNEAS\r\n"
       "  1:2   RÍGIDO  1  1\r\n";
-  ExpectMessages(frame, {
+  ExpectMessagesAfter(frame, {
                             {"DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\nTODAS 1 0 0",
                              "Error en datos: Desplazamiento global en línea no permitido [1]"},
                             {"DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n3 1 0 0",
@@ -172,7 +145,7 @@ TEST_F(LineAreaDisplacements, PartialAreaRowOnARectangle) {
 }
 
 TEST_F(LineAreaDisplacements, AreaRowRefusals) {
-  ExpectMessages(
+  ExpectMessagesAfter(
       kPlate,
       {
           {"DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n1 1 0 0 1 2 3",
@@ -186,7 +159,7 @@ TEST_F(LineAreaDisplacements, AreaRowRefusals) {
            "Error en datos: Desplazamiento global parcial en área repetida [1]"},
           {"DESPLAZAMIENTOS_LOCALES_ÁREAS\r\n", "Error en datos: Desplazamientos locales en áreas en problema bidimensional"},
       });
-  ExpectMessages(kBlock, {
+  ExpectMessagesAfter(kBlock, {
                              {"DESPLAZAMIENTOS_LOCALES_ÁREAS\r\n",
                               "Error en datos: Desplazamientos locales en áreas (no implementado)"},
                          });
