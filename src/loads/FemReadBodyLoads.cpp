@@ -1,7 +1,8 @@
-// The body-load sections of plane models: the texts of each kind, one reader whose rows give body
-// force components, a temperature increment or an angular velocity per area (or element) and
+// The body-load sections: the texts of each kind, one reader whose rows give body force
+// components, a temperature increment or an angular velocity per area, element or volume and
 // state, and the gravity section whose rows name states only.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "elements/ElementKinds.h"
@@ -23,28 +24,54 @@ using Raise = Error<std::string>;
 
 struct BodyLoadTexts {
   const char* Prefix;   // the row messages' prefix, before the entity word
-  const char* Plural;   // the refusal in three dimensions, before the entity word
-  const char* Solid;    // what follows the entity word in that refusal
+  const char* Plural;   // the refusal of the section's dimension, before the entity words
+  const char* Solid;    // what follows the entity words when a plane section meets a solid model
   const char* NoValue;  // what follows "]" when nothing comes after the state
 };
 
 // By section, in the order of BodyLoadSection.
 const BodyLoadTexts kBodyLoadTexts[] = {
     {"Error en datos: Carga volumétrica en ", "Error en datos: Cargas volumétricas en ",
-     "s en problema tridimensional (no implementado)", " sin valores definidos"},
+     " en problema tridimensional (no implementado)", " sin valores definidos"},
     {"Error en datos: Carga térmica en ", "Error en datos: Cargas térmicas en ",
-     "s en problema tridimensional (no implementado)", " sin valor definido"},
-    {"Error en datos: Carga centrífuga en ", "Error en datos: Cargas centrífugas en ", "s en problema tridimensional",
+     " en problema tridimensional (no implementado)", " sin valor definido"},
+    {"Error en datos: Carga centrífuga en ", "Error en datos: Cargas centrífugas en ", " en problema tridimensional",
      " sin valor definido"},
 };
+
+struct BodyLoadEntityWords {
+  const char* Singular;
+  const char* Plural;
+  const char* Invalid;  // default words of a refused entity list
+};
+
+// By entity, in the order of BodyLoadEntity.
+const BodyLoadEntityWords kBodyLoadEntityWords[] = {
+    {"área", "áreas", "no válida"},
+    {"elemento", "elementos", "no válida"},
+    {"volumen", "volúmenes", "no válido"},
+};
+
+// Degrees of freedom per node that a body force row must give.
+template <class T>
+int BodyForceComponents(Fem<T>& fem, Area<T>& area) {
+  return fem.GetAreaDofCount(&area);
+}
+
+// A volume's count follows its own element kind alone.
+template <class T>
+int BodyForceComponents(Fem<T>&, const Volume<T>& volume) {
+  if (volume.ElementKind == 0) return 0;
+  return volume.ElementKind == ElementKindField ? 1 : 3;
+}
 
 template <class T>
 void GrowTo(std::vector<T>& list, std::size_t s, const T& empty) {
   if (list.size() < s + 1) list.resize(s + 1, empty);
 }
 
-// The rows of one body-load section, area (or element) after area and state after state.
-template <class T>
+// The rows of one body-load section, entity after entity and state after state.
+template <class T, class Loaded>
 class BodyLoadReader {
  public:
   BodyLoadReader(Fem<T>& fem, std::istream& stream, BodyLoadSection section, const char* word)
@@ -53,17 +80,18 @@ class BodyLoadReader {
 
   const std::string& Entity() const { return entity_; }
 
-  void Read(Area<T>& area, int state) {
+  void Read(Loaded& loaded, int state) {
     const auto s = static_cast<std::size_t>(state);
     switch (section_) {
       case BodyLoadVolumetric:
-        ReadBodyForce(area, s);
+        ReadBodyForce(loaded, s);
         return;
       case BodyLoadThermal:
-        ReadTemperatureIncrement(area, s);
+        ReadTemperatureIncrement(loaded, s);
         return;
       case BodyLoadCentrifugal:
-        ReadAngularVelocity(area, s);
+        // Volumes take no rotation: their sections name only the other two kinds.
+        if constexpr (std::is_same_v<Loaded, Area<T>>) ReadAngularVelocity(loaded, s);
         return;
     }
   }
@@ -78,35 +106,35 @@ class BodyLoadReader {
     return entity_ + " [" + std::to_string(number) + "]" + what;
   }
 
-  // The values of a row follow those that earlier rows of the area and state gave, so a second
+  // The values of a row follow those that earlier rows of the entity and state gave, so a second
   // row makes too many components.
-  void ReadBodyForce(Area<T>& area, std::size_t s) {
-    const int number = area.Number;
-    if (area.VolumetricLoads.size() < s + 1) {
-      area.VolumetricLoads.resize(s + 1);
-      area.VolumetricLoads[s].reserve(3);
+  void ReadBodyForce(Loaded& loaded, std::size_t s) {
+    const int number = loaded.Number;
+    if (loaded.VolumetricLoads.size() < s + 1) {
+      loaded.VolumetricLoads.resize(s + 1);
+      loaded.VolumetricLoads[s].reserve(3);
     }
-    std::vector<T>& values = area.VolumetricLoads[s];
+    std::vector<T>& values = loaded.VolumetricLoads[s];
     while (!AtRowEnd(stream_)) {
       values.push_back(0);
       values.back() = ReadRowValue(fem_, stream_, "no válida", "Error en datos: Carga volumétrica", " en ", word_, " [",
                                     number, "]");
     }
     if (!fem_.HasAssignedElements()) Refuse(number, " sin haber definido ningún tipo de elemento previamente");
-    const int dofs = fem_.GetAreaDofCount(&area);
+    const int dofs = BodyForceComponents(fem_, loaded);
     if (dofs == 0) Refuse(number, " que no forma parte del modelo");
     if (values.size() != static_cast<std::size_t>(dofs)) Refuse(number, " con número de componentes incorrecto");
   }
 
-  // A refused row leaves no increment for the area and state, neither its own nor the earlier ones.
-  void ReadTemperatureIncrement(Area<T>& area, std::size_t s) {
-    const int number = area.Number;
-    GrowTo(area.TemperatureIncrements, s, T(0));
-    T& stored = area.TemperatureIncrements[s];
+  // A refused row leaves no increment for the entity and state, neither its own nor the earlier ones.
+  void ReadTemperatureIncrement(Loaded& loaded, std::size_t s) {
+    const int number = loaded.Number;
+    GrowTo(loaded.TemperatureIncrements, s, T(0));
+    T& stored = loaded.TemperatureIncrements[s];
     stored += ReadRowValue(fem_, stream_, "no válido", Labelled(number, " con incremento de temperatura"));
     try {
       CheckSingleValueAndMechanics(number);
-      const ::talu::Material<T>* material = RequireMaterial(area);
+      const ::talu::Material<T>* material = RequireMaterial(loaded);
       if (Material<T>::IsUnset(material->Expansion))
         Refuse(number, " con material [", material->Number, "] sin coeficiente de dilatación térmica definido");
     } catch (...) {
@@ -116,15 +144,15 @@ class BodyLoadReader {
   }
 
   // The last row of an area and state gives its angular velocity.
-  void ReadAngularVelocity(Area<T>& area, std::size_t s) {
-    const int number = area.Number;
-    GrowTo(area.AngularVelocities, s, T(0));
-    T& stored = area.AngularVelocities[s];
+  void ReadAngularVelocity(Loaded& loaded, std::size_t s) {
+    const int number = loaded.Number;
+    GrowTo(loaded.AngularVelocities, s, T(0));
+    T& stored = loaded.AngularVelocities[s];
     stored = ReadRowValue(fem_, stream_, "no válida", Labelled(number, " con velocidad angular"));
     try {
       CheckSingleValueAndMechanics(number);
-      if (!IsAxisymmetric(area.ElementKind)) Refuse(number, " con elemento no axisimétrico");
-      const ::talu::Material<T>* material = RequireMaterial(area);
+      if (!IsAxisymmetric(loaded.ElementKind)) Refuse(number, " con elemento no axisimétrico");
+      const ::talu::Material<T>* material = RequireMaterial(loaded);
       if (Material<T>::IsUnset(material->Density))
         Refuse(number, " con material [", material->Number, "] sin densidad definida");
     } catch (...) {
@@ -138,9 +166,9 @@ class BodyLoadReader {
     if (fem_.IsFieldProblem()) Refuse(number, " en un problema de campos");
   }
 
-  const ::talu::Material<T>* RequireMaterial(const Area<T>& area) const {
-    if (area.Material == nullptr) Refuse(area.Number, " sin material definido");
-    return area.Material;
+  const ::talu::Material<T>* RequireMaterial(const Loaded& loaded) const {
+    if (loaded.Material == nullptr) Refuse(loaded.Number, " sin material definido");
+    return loaded.Material;
   }
 
   Fem<T>& fem_;
@@ -162,15 +190,25 @@ void RequireDensities(const std::vector<std::unique_ptr<Entity>>& entities, cons
 }  // namespace
 
 template <class T>
-void ReadBodyLoadSection(Fem<T>& fem, std::istream& stream, BodyLoadSection section, bool elements) {
+void ReadBodyLoadSection(Fem<T>& fem, std::istream& stream, BodyLoadSection section, BodyLoadEntity entity) {
   const BodyLoadTexts& texts = kBodyLoadTexts[section];
-  const char* const word = elements ? "elemento" : "área";
-  fem.OpenModelSection(elements);
-  if (fem.GetDimension() == 3) throw Raise(ErrorCodeData, texts.Plural, word, texts.Solid);
-  BodyLoadReader<T> reader(fem, stream, section, word);
-  const LoadRowTexts frame{reader.Entity(), "no válida", "no válido", texts.NoValue, false};
-  ReadLoadRows<T, Area<T>>(fem, stream, fem.Areas, frame, nullptr,
-                           [&](Area<T>& area, int state) { reader.Read(area, state); });
+  const BodyLoadEntityWords& words = kBodyLoadEntityWords[entity];
+  fem.OpenModelSection(entity == BodyLoadElements);
+  const auto readRows = [&](auto& entities) {
+    using Entity = typename std::remove_reference_t<decltype(entities)>::value_type::element_type;
+    BodyLoadReader<T, Entity> reader(fem, stream, section, words.Singular);
+    const LoadRowTexts frame{reader.Entity(), words.Invalid, "no válido", texts.NoValue, false};
+    ReadLoadRows<T, Entity>(fem, stream, entities, frame, nullptr,
+                            [&](Entity& loaded, int state) { reader.Read(loaded, state); });
+  };
+  if (entity == BodyLoadVolumes) {
+    // A model without points yet has no dimension and reads the rows.
+    if (fem.GetDimension() == 2) throw Raise(ErrorCodeData, texts.Plural, words.Plural, " en problema bidimensional");
+    readRows(fem.Volumes);
+    return;
+  }
+  if (fem.GetDimension() == 3) throw Raise(ErrorCodeData, texts.Plural, words.Plural, texts.Solid);
+  readRows(fem.Areas);
 }
 
 template <class T>
@@ -223,7 +261,7 @@ void ReadGravitySection(Fem<T>& fem, std::istream& stream) {
   }
 }
 
-template void ReadBodyLoadSection(Fem<double>&, std::istream&, BodyLoadSection, bool);
+template void ReadBodyLoadSection(Fem<double>&, std::istream&, BodyLoadSection, BodyLoadEntity);
 template void ReadGravitySection(Fem<double>&, std::istream&);
 
 }  // namespace talu

@@ -38,8 +38,10 @@ enum LoadSectionKind : int {
   SectionElementVolumetric,
   SectionElementThermal,
   SectionElementCentrifugal,
+  SectionVolumeVolumetric,
+  SectionVolumeThermal,
   SectionGravity,
-  SectionDeferred,  // volumes and element faces
+  SectionDeferred,  // element faces
 };
 
 struct LoadSection {
@@ -67,8 +69,8 @@ const LoadSection kLoadSections[] = {
     {"CARGAS_CENTRÍFUGAS_ELEMENTOS", false, SectionElementCentrifugal},
     {"CARGAS_VOLUMÉTRICAS_ÁREAS", false, SectionAreaVolumetric},
     {"CARGAS_VOLUMÉTRICAS_ELEMENTOS", false, SectionElementVolumetric},
-    {"CARGAS_TÉRMICAS_VOLÚMENES", true, SectionDeferred},
-    {"CARGAS_VOLUMÉTRICAS_VOLÚMENES", true, SectionDeferred},
+    {"CARGAS_TÉRMICAS_VOLÚMENES", true, SectionVolumeThermal},
+    {"CARGAS_VOLUMÉTRICAS_VOLÚMENES", true, SectionVolumeVolumetric},
     {"CARGAS_GRAVITATORIAS", true, SectionGravity},
     {"CARGAS_SUPERFICIALES_ELEMENTOS", false, SectionDeferred},
 };
@@ -187,12 +189,20 @@ bool Fem<T>::ReadLoads(std::istream& stream, std::string& word) {
       case SectionAreaVolumetric:
       case SectionAreaThermal:
       case SectionAreaCentrifugal:
-        ReadBodyLoadSection(*this, stream, static_cast<BodyLoadSection>(section.Kind - SectionAreaVolumetric), false);
+        ReadBodyLoadSection(*this, stream, static_cast<BodyLoadSection>(section.Kind - SectionAreaVolumetric),
+                            BodyLoadAreas);
         return true;
       case SectionElementVolumetric:
       case SectionElementThermal:
       case SectionElementCentrifugal:
-        ReadBodyLoadSection(*this, stream, static_cast<BodyLoadSection>(section.Kind - SectionElementVolumetric), true);
+        ReadBodyLoadSection(*this, stream, static_cast<BodyLoadSection>(section.Kind - SectionElementVolumetric),
+                            BodyLoadElements);
+        return true;
+      case SectionVolumeVolumetric:
+        ReadBodyLoadSection(*this, stream, BodyLoadVolumetric, BodyLoadVolumes);
+        return true;
+      case SectionVolumeThermal:
+        ReadBodyLoadSection(*this, stream, BodyLoadThermal, BodyLoadVolumes);
         return true;
       case SectionGravity:
         ReadGravitySection(*this, stream);

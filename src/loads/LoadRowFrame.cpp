@@ -4,6 +4,7 @@
 
 #include "geometry/Area.h"
 #include "geometry/Line.h"
+#include "geometry/Volume.h"
 #include "loads/LoadState.h"
 #include "model/DataStream.h"
 #include "model/Error.h"
@@ -99,5 +100,7 @@ template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_
                            const std::function<void(Line<double>&)>&, const std::function<void(Line<double>&, int)>&);
 template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Area<double>>>&, const LoadRowTexts&,
                            const std::function<void(Area<double>&)>&, const std::function<void(Area<double>&, int)>&);
+template void ReadLoadRows(Fem<double>&, std::istream&, std::vector<std::unique_ptr<Volume<double>>>&, const LoadRowTexts&,
+                           const std::function<void(Volume<double>&)>&, const std::function<void(Volume<double>&, int)>&);
 
 }  // namespace talu

@@ -81,8 +81,8 @@ TEST_F(LoadRowFrame, SecondReadingLeavesNodeAndLocalSectionsToTheReadLoop) {
   EXPECT_EQ(Read("CARGAS_GLOBALES_PUNTOS\r\n"), "");
 }
 
-TEST_F(LoadRowFrame, SectionsOfAreasVolumesAndElementsAreRefused) {
-  for (const char* keyword : {"CARGAS_SUPERFICIALES_ELEMENTOS", "CARGAS_TÉRMICAS_VOLÚMENES"}) {
+TEST_F(LoadRowFrame, SectionsOfElementFacesAreRefused) {
+  for (const char* keyword : {"CARGAS_SUPERFICIALES_ELEMENTOS"}) {
     fem = std::make_unique<Fem<double>>(0);
     EXPECT_EQ(Read(std::string(keyword) + "\r\n"), std::string("Error en datos: Sección [") + keyword + "] (no implementado)");
   }
