@@ -469,6 +469,44 @@ std::string BlockDivisions(int x, int y, int z) {
   return text;
 }
 
+// Held only where free expansion leaves it still, a block heated by two rows that add up to 50
+// grows by alpha dT in every direction without stress.
+TEST(ContinuumDataText, FreeBlockHeatedUniformlyExpandsWithoutStress) {
+  const double expansion = 1.2e-5, rise = 50, strain = expansion * rise;
+  for (const char* shape : {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"}) {
+    const std::string text = std::string("VOLÚMENES\r\n"
+                                         "  1   BLOQUE  0 0 0 2 1 1\r\n") +
+                             BlockDivisions(2, 1, 1) +
+                             "MATERIALES\r\n"
+                             "  1   YOUNG 2e8  POISSON 0.3  DILATACIÓN 1.2e-5\r\n"
+                             "ELEMENTOS_VOLÚMENES\r\n"
+                             "  1   SÓLIDO  " +
+                             shape +
+                             "  1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+                             "  1   0   0.0  0.0    0.0\r\n"
+                             "  4   0   0.0  LIBRE  0.0\r\n"
+                             "  5   0   0.0  0.0    LIBRE\r\n"
+                             "  8   0   0.0  LIBRE  LIBRE\r\n"
+                             "CARGAS_TÉRMICAS_VOLÚMENES\r\n"
+                             "  1   1   20\r\n"
+                             "  1   1   30\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    fem.IntegrationOrder = 3;
+    ASSERT_FALSE(Analyse(fem, false)) << shape;
+    double farEnd = 0;
+    for (const auto& node : fem.Nodes) {
+      const auto& at = node->Coordinates;
+      for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(node->Displacements[1][k], strain * at[k], 1e-9 * strain) << shape;
+      for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(node->Stresses[1].at(k), 0.0, 1e-9 * Young * strain) << shape << " " << k;
+      if (at[0] == 2) farEnd = node->Displacements[1][0];
+    }
+    EXPECT_NEAR(farEnd, expansion * rise * 2, 1e-12) << shape;
+  }
+}
+
 // A solid cantilever 10 long with a unit square section, clamped over its face x = 0 (area 5) and
 // sheared down by 1 in all spread over its end face x = 10 (area 3, whose first local axis is y):
 // the end goes down as a beam with shear deformation.
