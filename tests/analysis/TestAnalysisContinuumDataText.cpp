@@ -507,6 +507,40 @@ TEST(ContinuumDataText, FreeBlockHeatedUniformlyExpandsWithoutStress) {
   }
 }
 
+// A block 2 x 1 x 1 held at the corners of its face x = 0 under a body force (-10, 0, -3) per unit
+// volume: the corners hold the whole force, 20 along x and 6 along z.
+TEST(ContinuumDataText, BlockCornersHoldTheBodyForce) {
+  for (const char* shape : {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"}) {
+    const std::string text = std::string("VOLÚMENES\r\n"
+                                         "  1   BLOQUE  0 0 0 2 1 1\r\n") +
+                             BlockDivisions(2, 1, 1) +
+                             "MATERIALES\r\n"
+                             "  1   YOUNG 2e8  POISSON 0.3\r\n"
+                             "ELEMENTOS_VOLÚMENES\r\n"
+                             "  1   SÓLIDO  " +
+                             shape +
+                             "  1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+                             "  1   0   0.0  0.0    0.0\r\n"
+                             "  4   0   0.0  LIBRE  0.0\r\n"
+                             "  5   0   0.0  0.0    LIBRE\r\n"
+                             "  8   0   0.0  LIBRE  LIBRE\r\n"
+                             "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n"
+                             "  1   1   -10  0  -3\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    fem.IntegrationOrder = 3;
+    ASSERT_FALSE(Analyse(fem, false)) << shape;
+    std::vector<double> held(3, 0.0);
+    for (const auto& node : fem.Nodes)
+      if (std::abs(node->Coordinates[0]) < 1e-9)
+        for (std::size_t k = 0; k < 3; ++k) held[k] += node->Loads[1][k];
+    EXPECT_NEAR(held[0], 20, 1e-9 * 20) << shape;
+    EXPECT_NEAR(held[1], 0, 1e-9 * 20) << shape;
+    EXPECT_NEAR(held[2], 6, 1e-9 * 20) << shape;
+  }
+}
+
 // A solid cantilever 10 long with a unit square section, clamped over its face x = 0 (area 5) and
 // sheared down by 1 in all spread over its end face x = 10 (area 3, whose first local axis is y):
 // the end goes down as a beam with shear deformation.
