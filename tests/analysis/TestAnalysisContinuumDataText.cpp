@@ -469,28 +469,31 @@ std::string BlockDivisions(int x, int y, int z) {
   return text;
 }
 
+// The block [0, 2] x [0, 1] x [0, 1] of one material row in solid elements of the shape, its end
+// x = 0 held only where free expansion leaves it still (by its corners), and the rows after.
+std::string CornerHeldBlock(const char* shape, const std::string& material, const std::string& rows) {
+  return std::string("VOLÚMENES\r\n"
+                     "  1   BLOQUE  0 0 0 2 1 1\r\n") +
+         BlockDivisions(2, 1, 1) + "MATERIALES\r\n  1   " + material + "\r\nELEMENTOS_VOLÚMENES\r\n  1   SÓLIDO  " +
+         shape +
+         "  1\r\n"
+         "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+         "  1   0   0.0  0.0    0.0\r\n"
+         "  4   0   0.0  LIBRE  0.0\r\n"
+         "  5   0   0.0  0.0    LIBRE\r\n"
+         "  8   0   0.0  LIBRE  LIBRE\r\n" +
+         rows;
+}
+
 // Held only where free expansion leaves it still, a block heated by two rows that add up to 50
 // grows by alpha dT in every direction without stress.
 TEST(ContinuumDataText, FreeBlockHeatedUniformlyExpandsWithoutStress) {
   const double expansion = 1.2e-5, rise = 50, strain = expansion * rise;
   for (const char* shape : {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"}) {
-    const std::string text = std::string("VOLÚMENES\r\n"
-                                         "  1   BLOQUE  0 0 0 2 1 1\r\n") +
-                             BlockDivisions(2, 1, 1) +
-                             "MATERIALES\r\n"
-                             "  1   YOUNG 2e8  POISSON 0.3  DILATACIÓN 1.2e-5\r\n"
-                             "ELEMENTOS_VOLÚMENES\r\n"
-                             "  1   SÓLIDO  " +
-                             shape +
-                             "  1\r\n"
-                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
-                             "  1   0   0.0  0.0    0.0\r\n"
-                             "  4   0   0.0  LIBRE  0.0\r\n"
-                             "  5   0   0.0  0.0    LIBRE\r\n"
-                             "  8   0   0.0  LIBRE  LIBRE\r\n"
-                             "CARGAS_TÉRMICAS_VOLÚMENES\r\n"
-                             "  1   1   20\r\n"
-                             "  1   1   30\r\n";
+    const std::string text = CornerHeldBlock(shape, "YOUNG 2e8  POISSON 0.3  DILATACIÓN 1.2e-5",
+                                             "CARGAS_TÉRMICAS_VOLÚMENES\r\n"
+                                             "  1   1   20\r\n"
+                                             "  1   1   30\r\n");
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
     fem.IntegrationOrder = 3;
@@ -511,22 +514,8 @@ TEST(ContinuumDataText, FreeBlockHeatedUniformlyExpandsWithoutStress) {
 // volume: the corners hold the whole force, 20 along x and 6 along z.
 TEST(ContinuumDataText, BlockCornersHoldTheBodyForce) {
   for (const char* shape : {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"}) {
-    const std::string text = std::string("VOLÚMENES\r\n"
-                                         "  1   BLOQUE  0 0 0 2 1 1\r\n") +
-                             BlockDivisions(2, 1, 1) +
-                             "MATERIALES\r\n"
-                             "  1   YOUNG 2e8  POISSON 0.3\r\n"
-                             "ELEMENTOS_VOLÚMENES\r\n"
-                             "  1   SÓLIDO  " +
-                             shape +
-                             "  1\r\n"
-                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
-                             "  1   0   0.0  0.0    0.0\r\n"
-                             "  4   0   0.0  LIBRE  0.0\r\n"
-                             "  5   0   0.0  0.0    LIBRE\r\n"
-                             "  8   0   0.0  LIBRE  LIBRE\r\n"
-                             "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n"
-                             "  1   1   -10  0  -3\r\n";
+    const std::string text =
+        CornerHeldBlock(shape, "YOUNG 2e8  POISSON 0.3", "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n  1   1   -10  0  -3\r\n");
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
     fem.IntegrationOrder = 3;
