@@ -1,5 +1,6 @@
 // Finishing a read model: the state shown, the order of the entity lists, the points' mesh sizes,
-// merged coincident line loads and the automatic divisions of bars.
+// merged coincident line loads, the automatic divisions of bars, the divisions lent across mapped
+// areas and their coordinate planes.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "elements/Element.h"
 #include "elements/PropertySet.h"
+#include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/Error.h"
@@ -136,6 +138,23 @@ void Fem<T>::PrepareGmshMeshing() {
       }
     }
   }
+
+  // A count given on one line reaches every line joined to it through opposite sides of mapped
+  // areas, face after face: the round ends when a pass lends no count any more.
+  const bool solid = !Volumes.empty();
+  const auto countedLines = [&] {
+    return std::count_if(Lines.begin(), Lines.end(), [](const auto& line) { return line->Divisions != UnsetInteger; });
+  };
+  for (auto counted = countedLines();;) {
+    for (const auto& area : Areas)
+      if (area->MeshKind == AreaMeshMapped && (area->ElementKind != 0 || solid))
+        static_cast<AreaMapped<T>&>(*area).TransferDivisions(false);
+    const auto now = countedLines();
+    if (now == counted) break;
+    counted = now;
+  }
+  for (const auto& area : Areas)
+    if (area->MeshKind == AreaMeshMapped) static_cast<AreaMapped<T>&>(*area).FindCoordinatePlane();
 }
 
 template void Fem<double>::PrepareGmshMeshing();

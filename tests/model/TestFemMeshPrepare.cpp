@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DataTextRoad.h"
 #include "TestFemMeshModel.h"
 
 using namespace talu;
@@ -154,3 +159,22 @@ TEST_F(Preparation, ABarWithoutLengthGetsNoDivisionCount) {
 }
 
 }  // namespace
+
+// One count per direction, given on any of a block's four parallel edges, reaches the other three
+// through the faces, so the block meshes with the counts given.
+TEST(PreparationOfSolids, ACountReachesTheParallelEdgesOfABlockThroughItsFaces) {
+  const std::string head =
+      "VOLÚMENES\r\n1 BLOQUE 0 0 0 2 1 3\r\nMATERIALES\r\n1 YOUNG 210e6 POISSON 0.3\r\n"
+      "ELEMENTOS_VOLÚMENES\r\n1 SÓLIDO HEXAEDRO_LINEAL 1 NO\r\nMALLADO_LÍNEAS\r\n";
+  for (const char* counts : {"1 4\r\n2 2\r\n5 3\r\n", "3 4\r\n4 2\r\n8 3\r\n"}) {
+    Fem<double> fem(0);
+    ASSERT_EQ(testing_support::ReadAndMesh(fem, head + counts), "") << counts;
+    std::vector<int> divisions;
+    for (const auto& line : fem.Lines) divisions.push_back(line->Divisions);
+    EXPECT_EQ(std::count(divisions.begin(), divisions.end(), 4), 4) << counts;
+    EXPECT_EQ(std::count(divisions.begin(), divisions.end(), 2), 4) << counts;
+    EXPECT_EQ(std::count(divisions.begin(), divisions.end(), 3), 4) << counts;
+    EXPECT_EQ(fem.Elements.size(), 24u) << counts;
+    EXPECT_EQ(fem.Nodes.size(), 60u) << counts;
+  }
+}
