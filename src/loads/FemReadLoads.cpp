@@ -5,6 +5,7 @@
 
 #include "loads/LoadArea.h"
 #include "loads/LoadBody.h"
+#include "loads/LoadElementFace.h"
 #include "loads/LoadLine.h"
 #include "geometry/Point.h"
 #include "loads/LoadRowFrame.h"
@@ -41,7 +42,7 @@ enum LoadSectionKind : int {
   SectionVolumeVolumetric,
   SectionVolumeThermal,
   SectionGravity,
-  SectionDeferred,  // element faces
+  SectionElementFaces,
 };
 
 struct LoadSection {
@@ -72,7 +73,7 @@ const LoadSection kLoadSections[] = {
     {"CARGAS_TÉRMICAS_VOLÚMENES", true, SectionVolumeThermal},
     {"CARGAS_VOLUMÉTRICAS_VOLÚMENES", true, SectionVolumeVolumetric},
     {"CARGAS_GRAVITATORIAS", true, SectionGravity},
-    {"CARGAS_SUPERFICIALES_ELEMENTOS", false, SectionDeferred},
+    {"CARGAS_SUPERFICIALES_ELEMENTOS", false, SectionElementFaces},
 };
 
 // Concentrated loads of points and nodes; a local row is turned into global components and added
@@ -207,8 +208,9 @@ bool Fem<T>::ReadLoads(std::istream& stream, std::string& word) {
       case SectionGravity:
         ReadGravitySection(*this, stream);
         return true;
-      case SectionDeferred:
-        RefuseLoadSection(word);
+      case SectionElementFaces:
+        ReadElementFaceLoadSection(*this, stream);
+        return true;
     }
   }
   return false;

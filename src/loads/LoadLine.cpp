@@ -50,10 +50,8 @@ class LineLoadReader {
   void Read(Line<T>& line, int state) {
     std::string word;
     fem_.ReadWord(stream_, word, false);
-    const char* const distributions[] = {"PUNTUAL", "UNIFORME", "TRAPEZOIDAL", "PARABÓLICA"};
-    int distribution = 0;
-    while (distribution < 4 && !MatchKeyword(word, distributions[distribution])) ++distribution;
-    if (distribution == 4)
+    const int distribution = MatchLoadDistribution(word);
+    if (distribution < 0)
       throw Raise(ErrorCodeData, "Error en datos: Carga ", kind_, " en línea [", line.Number, "] con tipo no válido [",
                   word, "]");
     if (distribution == LoadDistributionPoint)
@@ -63,19 +61,11 @@ class LineLoadReader {
   }
 
  private:
-  // Every entry of the list gets its 50 slots; an empty slot holds no load.
   template <class Slot>
   Slot& TakeSlot(std::vector<std::vector<Slot>>& list, const Line<T>& line, int state, const char* what,
                  std::size_t reserve) {
-    if (list.size() < static_cast<std::size_t>(state) + 1) {
-      list.resize(state + 1);
-      for (auto& entry : list)
-        if (entry.size() < LineLoadSlots) entry.resize(LineLoadSlots);
-      for (Slot& slot : list[state]) slot.reserve(reserve);
-    }
-    auto& slots = list[state];
-    const auto free = std::find_if(slots.begin(), slots.end(), [](const Slot& slot) { return slot.empty(); });
-    if (free == slots.end())
+    Slot* free = FreeLineLoadSlot(list, state, reserve);
+    if (free == nullptr)
       throw Raise(ErrorCodeData, "Error en datos: Línea [", line.Number, "] con más de ", LineLoadSlots, " cargas ",
                   kind_, "es ", what);
     return *free;
@@ -197,6 +187,14 @@ class LineLoadReader {
 };
 
 }  // namespace
+
+int MatchLoadDistribution(const std::string& word) {
+  // In the order of LoadDistribution.
+  const char* const words[] = {"PUNTUAL", "UNIFORME", "TRAPEZOIDAL", "PARABÓLICA"};
+  for (int distribution = 0; distribution < 4; ++distribution)
+    if (MatchKeyword(word, words[distribution])) return distribution;
+  return -1;
+}
 
 template <class T>
 void ReadLineLoadSection(Fem<T>& fem, std::istream& stream, LineLoadSection section) {

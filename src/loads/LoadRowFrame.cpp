@@ -22,10 +22,6 @@ void Seek(std::istream& stream, std::streampos position) {
 
 }  // namespace
 
-void RefuseLoadSection(const std::string& word) {
-  throw Raise(ErrorCodeData, "Error en datos: Sección [", word, "] (no implementado)");
-}
-
 void SkipRestOfLine(std::istream& stream) {
   for (int c = stream.peek(); c != std::char_traits<char>::eof() && c != '\0' && c != '\n' && c != '\r' && c != '#';
        c = stream.peek())

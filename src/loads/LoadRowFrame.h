@@ -22,9 +22,6 @@ struct LoadRowTexts {
   bool CountBeforeValues;     // the state is counted before the test for values after it
 };
 
-// A section of a kind of support or load that is not offered yet.
-[[noreturn]] void RefuseLoadSection(const std::string& word);
-
 // One value of a row; a value that is neither a number nor a parametric expression is refused with
 // the reason (from the default words) between the pieces given.
 template <class T, class... After>

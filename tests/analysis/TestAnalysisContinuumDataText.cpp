@@ -1,9 +1,11 @@
 // Plane problems read from a data text and taken along the whole road: update, mesh, analysis.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../model/DataTextRoad.h"
@@ -856,5 +858,164 @@ TEST(ContinuumDataText, RotationLoadsAddUpToTheCentrifugalForce) {
       }
     EXPECT_NEAR(outwards, force, 1e-9 * force) << shape;
     EXPECT_NEAR(along, 0, 1e-9 * force) << shape;
+  }
+}
+
+namespace {
+
+// A plane cantilever L = 4 long and H high of elements given by nodes, nx by ny cells (a cell is
+// a quadrilateral or two triangles), every element listed anticlockwise so that face 2 of the
+// right-hand element of each row of cells is the free end, running upwards; the left end held.
+// load is the distribution word and values of each free end face in state 1.
+struct NodeCantilever {
+  const char* Shape;
+  bool Triangles;
+  int Order;
+  int Columns, Rows;
+};
+
+constexpr double kEndLength = 4;
+
+std::string NodeCantileverText(const NodeCantilever& c, double height, const std::string& kind,
+                               const std::string& material, const std::string& property, const std::string& load) {
+  const int step = c.Order;
+  const int gx = c.Columns * step, gy = c.Rows * step;
+  // Grid positions by number; a quadratic quadrilateral has no centre node.
+  const auto used = [&](int i, int j) { return c.Triangles || step == 1 || i % 2 == 0 || j % 2 == 0; };
+  std::vector<std::vector<int>> number(gx + 1, std::vector<int>(gy + 1, 0));
+  std::string nodes = "NODOS\r\n", holds = "DESPLAZAMIENTOS_GLOBALES_NODOS\r\n";
+  int n = 0;
+  for (int j = 0; j <= gy; ++j)
+    for (int i = 0; i <= gx; ++i) {
+      if (!used(i, j)) continue;
+      number[i][j] = ++n;
+      nodes += std::to_string(n) + " " + std::to_string(kEndLength * i / gx) + " " + std::to_string(height * j / gy) + "\r\n";
+      if (i == 0) holds += std::to_string(n) + " 0" + (kind == "CAMPO" ? " 0.0" : " 0.0 0.0") + "\r\n";
+    }
+  std::string elements = "ELEMENTOS\r\n", loads = "CARGAS_SUPERFICIALES_ELEMENTOS\r\n";
+  int e = 0;
+  const auto element = [&](std::vector<std::pair<int, int>> corners, bool loaded) {
+    std::string row = std::to_string(++e) + " " + kind + " " + c.Shape;
+    for (const auto& [i, j] : corners) row += " " + std::to_string(number[i][j]);
+    for (std::size_t k = 0; step == 2 && k < corners.size(); ++k) {
+      const auto [i0, j0] = corners[k];
+      const auto [i1, j1] = corners[(k + 1) % corners.size()];
+      row += " " + std::to_string(number[(i0 + i1) / 2][(j0 + j1) / 2]);
+    }
+    elements += row + " 1 " + property + "\r\n";
+    if (loaded) loads += std::to_string(e) + " 2 1 " + load + "\r\n";
+  };
+  for (int row = 0; row < c.Rows; ++row)
+    for (int column = 0; column < c.Columns; ++column) {
+      const int i = column * step, j = row * step;
+      const bool end = column == c.Columns - 1;
+      if (c.Triangles) {
+        element({{i, j}, {i + step, j}, {i + step, j + step}}, end);
+        element({{i, j}, {i + step, j + step}, {i, j + step}}, false);
+      } else {
+        element({{i, j}, {i + step, j}, {i + step, j + step}, {i, j + step}}, end);
+      }
+    }
+  return nodes + "MATERIALES\r\n1 " + material + "\r\nPROPIEDADES\r\n1 0.1\r\n" + elements + holds + loads;
+}
+
+const NodeCantilever kNodeCantilevers[] = {
+    {"CUADRÁNGULO_LINEAL", false, 1, 4, 2},
+    {"TRIÁNGULO_LINEAL", true, 1, 4, 2},
+    {"CUADRÁNGULO_CUADRÁTICO", false, 2, 2, 1},
+    {"TRIÁNGULO_CUADRÁTICO", true, 2, 2, 1},
+};
+
+// The force and the moment about the origin that the nodal loads of state 1 exert, over the
+// nodes that the test picks.
+template <class Pick>
+std::array<double, 3> NodalResultant(const Fem<double>& fem, Pick pick) {
+  std::array<double, 3> sum{0, 0, 0};
+  for (const auto& node : fem.Nodes) {
+    if (!pick(*node)) continue;
+    const double fx = node->Loads[1][0], fy = node->Loads[1][1];
+    sum[0] += fx;
+    sum[1] += fy;
+    sum[2] += node->Coordinates[0] * fy - node->Coordinates[1] * fx;
+  }
+  return sum;
+}
+
+bool AtHeldEnd(const Node<double>& node) { return std::abs(node.Coordinates[0]) < 1e-9; }
+bool AtFreeEnd(const Node<double>& node) { return std::abs(node.Coordinates[0] - kEndLength) < 1e-9; }
+
+}  // namespace
+
+// A uniform load on the free end faces, tangential (along the face, upwards) -3 and normal (to
+// the face's left, into the body) 2: per unit length the force (-2, -3) at x = 4. The nodal loads
+// and the held end's reactions balance it in force and moment.
+TEST(ContinuumDataText, HeldEndOfElementsGivenByNodesBalancesTheirFaceLoad) {
+  const double height = 1, shear = -3, normal = 2;
+  const std::array<double, 3> load{-normal * height, shear * height, kEndLength * shear * height + normal * height * height / 2};
+  for (const NodeCantilever& c : kNodeCantilevers) {
+    SCOPED_TRACE(c.Shape);
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, NodeCantileverText(c, height, "TENSIÓN_PLANA", "YOUNG 2e8 POISSON 0.3", "1",
+                                                  "UNIFORME -3 2")),
+              "");
+    const auto applied = NodalResultant(fem, AtFreeEnd);
+    ASSERT_FALSE(Analyse(fem, false));
+    const auto held = NodalResultant(fem, AtHeldEnd);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(applied[k], load[k], 1e-9 * std::abs(load[1])) << k;
+      EXPECT_NEAR(held[k], -load[k], 1e-9 * std::abs(load[1])) << k;
+    }
+  }
+}
+
+// On one quadratic face 2 high, a trapezoidal shear from 1 to 4 and a parabolic one through 1, 5
+// and 3: the nodal loads give the resultant and its point of application exactly.
+TEST(ContinuumDataText, QuadraticFaceCarriesVaryingLoadsExactly) {
+  const double height = 2;
+  struct Case {
+    const char* load;
+    double resultant, centroid;  // the centroid's height above the face's start
+  };
+  const Case cases[] = {
+      {"TRAPEZOIDAL 1 4 0 0", (1 + 4) * height / 2, height * (1 + 2 * 4) / (3 * (1 + 4.0))},
+      {"PARABÓLICA 1 5 3 0 0 0", height * (1 + 4 * 5 + 3) / 6, height * (2 * 5 + 3) / (1 + 4 * 5 + 3.0)},
+  };
+  for (const NodeCantilever& c : kNodeCantilevers) {
+    if (c.Order != 2) continue;
+    for (const Case& load : cases) {
+      SCOPED_TRACE(std::string(c.Shape) + " " + load.load);
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, NodeCantileverText(c, height, "TENSIÓN_PLANA", "YOUNG 2e8 POISSON 0.3", "1", load.load)),
+                "");
+      const auto applied = NodalResultant(fem, AtFreeEnd);
+      EXPECT_NEAR(applied[0], 0, 1e-12);
+      EXPECT_NEAR(applied[1], load.resultant, 1e-12 * load.resultant);
+      // Every force acts at x = 4; their first moment along the face gives the point of application.
+      EXPECT_NEAR(applied[2], kEndLength * load.resultant, 1e-12 * load.resultant);
+      double first = 0;
+      for (const auto& node : fem.Nodes)
+        if (AtFreeEnd(*node)) first += node->Coordinates[1] * node->Loads[1][1];
+      EXPECT_NEAR(first / applied[1], load.centroid, 1e-12 * height);
+    }
+  }
+}
+
+// A potential field whose free end faces carry the flux 7 across them (out of the body): the nodal
+// loads take 7 x H out, and the held end gives it back.
+TEST(ContinuumDataText, FaceFluxOfElementsGivenByNodesSumsOverTheSide) {
+  const double height = 1.5, flux = 7;
+  for (const NodeCantilever& c : kNodeCantilevers) {
+    SCOPED_TRACE(c.Shape);
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, NodeCantileverText(c, height, "CAMPO", "CONDUCTIVIDAD 50", "NO", "UNIFORME 7")), "");
+    double applied = 0;
+    for (const auto& node : fem.Nodes)
+      if (AtFreeEnd(*node)) applied += node->Loads[1][0];
+    EXPECT_NEAR(applied, -flux * height, 1e-12 * flux * height);
+    ASSERT_FALSE(Analyse(fem, false));
+    double held = 0;
+    for (const auto& node : fem.Nodes)
+      if (AtHeldEnd(*node)) held += node->Loads[1][0];
+    EXPECT_NEAR(held, flux * height, 1e-9 * flux * height);
   }
 }

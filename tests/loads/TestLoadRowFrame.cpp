@@ -81,13 +81,6 @@ TEST_F(LoadRowFrame, SecondReadingLeavesNodeAndLocalSectionsToTheReadLoop) {
   EXPECT_EQ(Read("CARGAS_GLOBALES_PUNTOS\r\n"), "");
 }
 
-TEST_F(LoadRowFrame, SectionsOfElementFacesAreRefused) {
-  for (const char* keyword : {"CARGAS_SUPERFICIALES_ELEMENTOS"}) {
-    fem = std::make_unique<Fem<double>>(0);
-    EXPECT_EQ(Read(std::string(keyword) + "\r\n"), std::string("Error en datos: Sección [") + keyword + "] (no implementado)");
-  }
-}
-
 TEST_F(LoadRowFrame, StatesAreCountedAndMarked) {
   MakePlaneBars(2);
   ASSERT_EQ(Read("DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 4 0 0\r\n"), "");
