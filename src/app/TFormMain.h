@@ -155,6 +155,9 @@ class TFormMain : public QMainWindow {
   // section skeleton goes in at the caret; both enter as one edit, which Undo takes back.
   void MenuProblemLinkClick();
   void MenuProblemRigidClick();
+
+  void MenuProblemHeatClick();
+  void MenuProblemTorsionClick();
   bool ConfirmDataLoss();
   // With begin the template starts (and replaceAll empties the data text); without, the
   // collected lines take the place of the selection.
@@ -206,6 +209,8 @@ class TFormMain : public QMainWindow {
   QAction *MenuMesh, *MenuAnalyzeAll;
   QAction *MenuView, *MenuDataWin, *MenuResultWin, *MenuStatusBar;
   QAction *MenuTemplates, *MenuProblems, *MenuProblemLink, *MenuProblemRigid;
+
+  QAction *MenuProblemHeat, *MenuProblemTorsion;
   QAction *MenuOptions, *MenuIntegration, *MenuIntegrationDefect, *MenuStiffness, *MenuRenumbering, *MenuIterative;
   std::array<QAction*, 10> MenuIntegrationOrders;  // 1 .. 10
   QAction* MenuIntegrationExactloads;

@@ -8,6 +8,7 @@
 #include "ModelText.h"
 #include "TFormMain.h"
 #include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsFields.h"
 #include "templates/SectionSkeletons.h"
 #include "templates/TemplateLine.h"
 
@@ -19,6 +20,11 @@ void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(
   MenuProblems->setObjectName(QStringLiteral("MenuProblems"));
   MenuProblemLink->setObjectName(QStringLiteral("MenuProblemLink"));
   MenuProblemRigid->setObjectName(QStringLiteral("MenuProblemRigid"));
+
+  MenuProblemHeat = AddItem(problems, "Problema de transmisión de calor", &TFormMain::MenuProblemHeatClick);
+  MenuProblemTorsion = AddItem(problems, "Problema de torsión", &TFormMain::MenuProblemTorsionClick);
+  MenuProblemHeat->setObjectName(QStringLiteral("MenuProblemHeat"));
+  MenuProblemTorsion->setObjectName(QStringLiteral("MenuProblemTorsion"));
   for (const talu::SectionSkeletonGroup& group : talu::SectionSkeletonGroups()) {
     QMenu* menu = templates;
     if (group.Item != nullptr) {
@@ -35,6 +41,9 @@ void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(
 
 void TFormMain::MenuProblemLinkClick() { InsertTemplate(talu::SampleProblemLink(), true); }
 void TFormMain::MenuProblemRigidClick() { InsertTemplate(talu::SampleProblemRigid(), true); }
+
+void TFormMain::MenuProblemHeatClick() { InsertTemplate(talu::SampleProblemHeat(), true); }
+void TFormMain::MenuProblemTorsionClick() { InsertTemplate(talu::SampleProblemTorsion(), true); }
 
 void TFormMain::InsertTemplate(const std::vector<talu::TemplateLine>& lines, bool replaceAll) {
   const int tab = ActiveTab();

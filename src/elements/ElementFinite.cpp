@@ -362,6 +362,18 @@ void ElementFinite<T>::ComputeVolumeMass() {
 }
 
 template <class T>
+T ElementFinite<T>::IntegratePotential(int state) const {
+  std::vector<T> potentials(this->Nodes.size()), shapes(this->Nodes.size());
+  for (std::size_t n = 0; n < potentials.size(); ++n) potentials[n] = this->NodeAt(n).Displacements.at(state).at(0);
+  return IntegrateScalar(*this, VolumeIntegrationOrder(), [&](T xi, T eta, T zeta) {
+    ComputeShapeFunctions(xi, eta, zeta, shapes);
+    T value = 0;
+    for (std::size_t n = 0; n < potentials.size(); ++n) value += shapes[n] * potentials[n];
+    return value * PositiveDeterminant(xi, eta, zeta) * IntegrationFactor(xi, eta);
+  });
+}
+
+template <class T>
 void ElementFiniteElasticity<T>::FillPlaneStrainRows(std::size_t shearRow) {
   const auto& gx = this->GlobalDerivatives.at(0);
   const auto& gy = this->GlobalDerivatives.at(1);

@@ -53,6 +53,9 @@ class ElementFinite : public Element<T> {
   // Strain, stress and equivalent value at every node, for the state's displacements.
   void ComputeResults(int state) override;
   void ComputeVolumeMass() override;
+  // The integral over the element of the first nodal value of the state (the potential of a
+  // field), interpolated by the shape functions, with the rule of the element's volume.
+  T IntegratePotential(int state) const;
   // Takes the node coordinates and the mean of the nodes' property values.
   void UpdateFromNodes(bool lengthOnly) override;
 

@@ -1,4 +1,6 @@
-// The summary lines that close a load state: the largest von Mises stress of a plane bar model.
+// The summary lines that close a load state: the mean potential of a field model, the largest von
+// Mises stress of a plane bar model.
+#include "elements/ElementFinite.h"
 #include "model/NumberFormat.h"
 #include "results/ListingWriter.h"
 #include "results/SectionStresses.h"
@@ -13,8 +15,16 @@ void ListingWriter<T>::WriteSummary(int state) {
     EndLine();
   };
   if (IsField()) {
-    // The potential integral needs the field elements, which the element library does not
-    // offer yet; a field model therefore lists no mean potential.
+    T integral = 0;
+    for (const auto& element : fem_.Elements)
+      if (element->Active && ::talu::IsField(element->Kind))
+        integral += static_cast<const ElementFinite<T>&>(*element).IntegratePotential(state);
+    Dashes(17);
+    text_ += Separator;
+    text_ += " potencial medio";
+    EndLine();
+    Dashes(17);
+    unruled(integral / fem_.TotalVolume);
     return;
   }
   if (!HasLinkBars() && !HasFrameLine()) return;

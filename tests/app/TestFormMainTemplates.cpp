@@ -7,6 +7,7 @@
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsFields.h"
 #include "templates/SectionSkeletons.h"
 #include "templates/TemplateLine.h"
 
@@ -67,6 +68,27 @@ class TestFormMainTemplates : public QObject {
     QCOMPARE(window.DataEditor(1)->toPlainText(), EditorLines(talu::SampleProblemRigid()) + "\n");
     QCOMPARE(editor->toPlainText(), QString("TITULO Viejo\n"));
     QVERIFY(script.questions.isEmpty());
+  }
+
+  // The field samples close the Problemas submenu; the heat problem's degree marks reach the
+  // editor as the masculine ordinal.
+  void theFieldSamplesCloseTheProblemsSubmenu() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    const auto items = window.MenuProblems->menu()->actions();
+    QCOMPARE(items.last(), window.MenuProblemTorsion);
+    QCOMPARE(items.at(items.size() - 2), window.MenuProblemHeat);
+    QPlainTextEdit* editor = window.DataEditor(0);
+    MenuItem(window, "MenuProblemHeat")->trigger();
+    QCOMPARE(editor->toPlainText(), EditorLines(talu::SampleProblemHeat()) + "\n");
+    QCOMPARE(editor->toPlainText().count(QChar(0xBA)), 2);
+    QCOMPARE(editor->document()->blockCount(), 38);
+    script.answers = {MessageAnswer::Yes};
+    MenuItem(window, "MenuProblemTorsion")->trigger();
+    QCOMPARE(script.questions.size(), 1);
+    QCOMPARE(editor->toPlainText(), EditorLines(talu::SampleProblemTorsion()) + "\n");
   }
 
   void aModifiedTextIsReplacedOnlyWhenTheUserAgrees() {
@@ -172,6 +194,9 @@ class TestFormMainTemplates : public QObject {
         {"MenuProblems", "Problemas", "Problems"},
         {"MenuProblemLink", "Problema de elementos articulados", "Pin-jointed element problem"},
         {"MenuProblemRigid", "Problema de elementos rígidos", "Rigid element problem"},
+
+        {"MenuProblemHeat", "Problema de transmisión de calor", "Heat transfer problem"},
+        {"MenuProblemTorsion", "Problema de torsión", "Torsion problem"},
         {"MenuTitle", "Título", "Title"},
         {"MenuParameters", "Parámetros", "Parameters"},
         {"MenuPoints", "Puntos", "Points"},

@@ -18,17 +18,22 @@
 
 namespace talu::testing {
 
-// The listing of every load state of a sample problem, run as the user runs it, in the given
-// interface language.
-inline std::string SampleListing(const std::vector<TemplateLine>& sample, int language = LanguageSpanish) {
+// A sample problem read into fem, meshed and analysed as the user runs it.
+inline void RunSample(const std::vector<TemplateLine>& sample, Fem<double>& fem) {
   BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
   std::string text;
   for (const TemplateLine& line : sample) text += TemplateLineText(line) + "\r\n";
-  Fem<double> fem(0);
   fem.ReadData(text);
   AnalysisStaticLineal<double> analysis(&fem);
   EXPECT_FALSE(
       analysis.Run(nullptr, PhaseMesh | PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+}
+
+// The listing of every load state of a sample problem, run as the user runs it, in the given
+// interface language.
+inline std::string SampleListing(const std::vector<TemplateLine>& sample, int language = LanguageSpanish) {
+  Fem<double> fem(0);
+  RunSample(sample, fem);
   LanguageCurrent = language;
   const std::string listing = fem.WriteResultsListing(-1);
   LanguageCurrent = LanguageSpanish;
