@@ -1,6 +1,7 @@
 // The structured mesher of a mapped volume: the division counts of its edges, the node grid, the
 // nodes taken from the faces and made inside, the element node lists and the nodal property values.
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -80,26 +81,44 @@ void VolumeMapped<T>::CheckDivisions(bool check) {
     throw Error<std::string>(ErrorCodeData, "Error en mallado: Volumen mapeado [", this->Number, "] con líneas [",
                              a->Number, " y ", b->Number, "] con número de divisiones incompatible");
   };
+  bool checking = false;  // the first round of the pairs only lends counts
   auto requireEqual = [&](const Line<T>* a, const Line<T>* b) {
-    if (check && a->Divisions != b->Divisions) mismatch(a, b);
+    if (checking && a->Divisions != b->Divisions) mismatch(a, b);
   };
   auto share = [&](Line<T>* a, Line<T>* b) {
     if (a->Divisions == unset) a->Divisions = b->Divisions;
     else if (b->Divisions == unset) b->Divisions = a->Divisions;
-    if (check && a->Divisions == unset) missing(a);
+    if (checking && a->Divisions == unset) missing(a);
     requireEqual(a, b);
   };
   const auto& f = FaceLines;
-  share(f[0][0], f[0][2]);  // c0c1, c2c3
-  share(f[1][1], f[1][3]);  // c4c5, c0c1
-  share(f[3][1], f[3][3]);  // c6c7, c2c3
-  share(f[0][1], f[0][3]);  // c1c2, c3c0
-  if (check && f[4][1]->Divisions == unset) missing(f[4][1]);
-  requireEqual(f[4][1], f[4][3]);  // c2c6, c1c5
-  share(f[5][0], f[5][2]);         // c4c5, c6c7
-  requireEqual(f[5][0], f[0][0]);
-  share(f[5][1], f[5][3]);  // c5c6, c7c4
-  requireEqual(f[5][1], f[0][1]);
+  // The pairs joined through a face, in the order their faults are reported.
+  const auto pairs = [&] {
+    share(f[0][0], f[0][2]);  // c0c1, c2c3
+    share(f[1][1], f[1][3]);  // c4c5, c0c1
+    share(f[3][1], f[3][3]);  // c6c7, c2c3
+    share(f[0][1], f[0][3]);  // c1c2, c3c0
+    if (checking && f[4][1]->Divisions == unset) missing(f[4][1]);
+    requireEqual(f[4][1], f[4][3]);  // c2c6, c1c5
+    share(f[5][0], f[5][2]);         // c4c5, c6c7
+    requireEqual(f[5][0], f[0][0]);
+    share(f[5][1], f[5][3]);  // c5c6, c7c4
+    requireEqual(f[5][1], f[0][1]);
+  };
+  pairs();
+  // Any one of four parallel edges sets the count of the others, the side edges included: the
+  // faces mesh only after this check.
+  const std::array<std::array<Line<T>*, 4>, 3> parallel = {{{f[0][0], f[0][2], f[5][0], f[5][2]},
+                                                            {f[0][1], f[0][3], f[5][1], f[5][3]},
+                                                            {f[1][0], f[1][2], f[3][0], f[3][2]}}};
+  for (const auto& edges : parallel) {
+    const auto known = std::find_if(edges.begin(), edges.end(), [&](const Line<T>* e) { return e->Divisions != unset; });
+    if (known != edges.end())
+      for (Line<T>* edge : edges)
+        if (edge->Divisions == unset) edge->Divisions = (*known)->Divisions;
+  }
+  checking = check;
+  pairs();
   TakeDivisionsFromLines();
 }
 

@@ -107,16 +107,21 @@ struct DividedBlock {
 
 // Edges: 0 c0c1, 1 c1c2, 2 c2c3, 3 c3c0, 4 c4c5, 5 c5c6, 6 c6c7, 7 c7c4, 8 c0c4, 9 c1c5, 10 c2c6, 11 c3c7.
 TEST(VolumeMappedDivisions, OppositeEdgesShareTheirCounts) {
-  // The top's c5c6 is not shared with c1c2, only compared: the faces' own sharing gives it.
+  // One edge of each direction is enough, whichever it is: a top edge, a side edge.
+  for (const std::array<int, 12>& given : {std::array<int, 12>{4, 3, 0, 0, 0, 3, 0, 0, 2, 2, 2, 0},
+                                           std::array<int, 12>{0, 0, 0, 0, 0, 0, 4, 3, 2, 0, 0, 0},
+                                           std::array<int, 12>{0, 0, 4, 0, 0, 0, 0, 3, 0, 0, 0, 2}}) {
+    DividedBlock d(given);
+    d.volume->CheckDivisions(true);
+    EXPECT_EQ(d.volume->DivisionsU, 4);
+    EXPECT_EQ(d.volume->DivisionsV, 3);
+    EXPECT_EQ(d.volume->DivisionsW, 2);
+    for (int e : {0, 2, 4, 6}) EXPECT_EQ(d.Of(e), 4) << "edge " << e;
+    for (int e : {1, 3, 5, 7}) EXPECT_EQ(d.Of(e), 3) << "edge " << e;
+    for (int e : {8, 9, 10, 11}) EXPECT_EQ(d.Of(e), 2) << "edge " << e;
+  }
   DividedBlock d({4, 3, 0, 0, 0, 3, 0, 0, 2, 2, 2, 0});
   d.volume->CheckDivisions(true);
-  EXPECT_EQ(d.volume->DivisionsU, 4);
-  EXPECT_EQ(d.volume->DivisionsV, 3);
-  EXPECT_EQ(d.volume->DivisionsW, 2);
-  for (int e : {0, 2, 4, 6}) EXPECT_EQ(d.Of(e), 4) << "edge " << e;
-  for (int e : {1, 3, 5, 7}) EXPECT_EQ(d.Of(e), 3) << "edge " << e;
-  // The side edges are left to the faces' own sharing.
-  EXPECT_EQ(d.Of(11), Line<double>::UnsetNumber);
   for (const Area<double>* area : d.volume->Areas) {
     const auto* face = static_cast<const AreaMapped<double>*>(area);
     EXPECT_EQ(face->DivisionsU, face->Lines[0]->Divisions);
@@ -140,7 +145,7 @@ TEST(VolumeMappedDivisions, MissingAndIncompatibleCountsAreRefused) {
       {{4, 3, 4, 0, 4, 0, 5, 0, 2, 2, 2, 2}, {6, 2}},
       {{4, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2}, {1}},
       {{4, 3, 0, 2, 0, 0, 0, 0, 2, 2, 2, 2}, {1, 3}},
-      {{4, 3, 0, 0, 0, 0, 0, 0, 2, 2, 0, 2}, {10}},
+      {{4, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {10}},
       {{4, 3, 0, 0, 0, 0, 0, 0, 2, 2, 1, 2}, {10, 9}},
       {{4, 3, 0, 0, 0, 4, 0, 0, 2, 2, 2, 2}, {5, 1}},
   };
