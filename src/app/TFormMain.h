@@ -155,6 +155,10 @@ class TFormMain : public QMainWindow {
   // section skeleton goes in at the caret; both enter as one edit, which Undo takes back.
   void MenuProblemLinkClick();
   void MenuProblemRigidClick();
+  void MenuProblemPlaneStressClick();
+  void MenuProblemPlaneStrainClick();
+  void MenuProblemAxisymmetryClick();
+  void MenuProblemSolidClick();
   bool ConfirmDataLoss();
   // With begin the template starts (and replaceAll empties the data text); without, the
   // collected lines take the place of the selection.
@@ -206,6 +210,7 @@ class TFormMain : public QMainWindow {
   QAction *MenuMesh, *MenuAnalyzeAll;
   QAction *MenuView, *MenuDataWin, *MenuResultWin, *MenuStatusBar;
   QAction *MenuTemplates, *MenuProblems, *MenuProblemLink, *MenuProblemRigid;
+  QAction *MenuProblemPlaneStress, *MenuProblemPlaneStrain, *MenuProblemAxisymmetry, *MenuProblemSolid;
   QAction *MenuOptions, *MenuIntegration, *MenuIntegrationDefect, *MenuStiffness, *MenuRenumbering, *MenuIterative;
   std::array<QAction*, 10> MenuIntegrationOrders;  // 1 .. 10
   QAction* MenuIntegrationExactloads;

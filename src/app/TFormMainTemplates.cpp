@@ -8,6 +8,8 @@
 #include "ModelText.h"
 #include "TFormMain.h"
 #include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsPlane.h"
+#include "templates/SampleProblemsSolids.h"
 #include "templates/SectionSkeletons.h"
 #include "templates/TemplateLine.h"
 
@@ -16,9 +18,17 @@ void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(
   MenuProblems = problems->menuAction();
   MenuProblemLink = AddItem(problems, "Problema de elementos articulados", &TFormMain::MenuProblemLinkClick);
   MenuProblemRigid = AddItem(problems, "Problema de elementos rígidos", &TFormMain::MenuProblemRigidClick);
+  MenuProblemPlaneStress = AddItem(problems, "Problema de tensión plana", &TFormMain::MenuProblemPlaneStressClick);
+  MenuProblemPlaneStrain = AddItem(problems, "Problema de deformación plana", &TFormMain::MenuProblemPlaneStrainClick);
+  MenuProblemAxisymmetry = AddItem(problems, "Problema de axisimetría", &TFormMain::MenuProblemAxisymmetryClick);
+  MenuProblemSolid = AddItem(problems, "Problema de elasticidad tridimensional", &TFormMain::MenuProblemSolidClick);
   MenuProblems->setObjectName(QStringLiteral("MenuProblems"));
   MenuProblemLink->setObjectName(QStringLiteral("MenuProblemLink"));
   MenuProblemRigid->setObjectName(QStringLiteral("MenuProblemRigid"));
+  MenuProblemPlaneStress->setObjectName(QStringLiteral("MenuProblemPlaneStress"));
+  MenuProblemPlaneStrain->setObjectName(QStringLiteral("MenuProblemPlaneStrain"));
+  MenuProblemAxisymmetry->setObjectName(QStringLiteral("MenuProblemAxisymmetry"));
+  MenuProblemSolid->setObjectName(QStringLiteral("MenuProblemSolid"));
   for (const talu::SectionSkeletonGroup& group : talu::SectionSkeletonGroups()) {
     QMenu* menu = templates;
     if (group.Item != nullptr) {
@@ -35,6 +45,10 @@ void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(
 
 void TFormMain::MenuProblemLinkClick() { InsertTemplate(talu::SampleProblemLink(), true); }
 void TFormMain::MenuProblemRigidClick() { InsertTemplate(talu::SampleProblemRigid(), true); }
+void TFormMain::MenuProblemPlaneStressClick() { InsertTemplate(talu::SampleProblemPlaneStress(), true); }
+void TFormMain::MenuProblemPlaneStrainClick() { InsertTemplate(talu::SampleProblemPlaneStrain(), true); }
+void TFormMain::MenuProblemAxisymmetryClick() { InsertTemplate(talu::SampleProblemAxisymmetry(), true); }
+void TFormMain::MenuProblemSolidClick() { InsertTemplate(talu::SampleProblemSolid(), true); }
 
 void TFormMain::InsertTemplate(const std::vector<talu::TemplateLine>& lines, bool replaceAll) {
   const int tab = ActiveTab();

@@ -31,32 +31,7 @@ TEST(SampleProblemsBars, LineCountsTitlesAndSectionLayout) {
   for (const auto& problem : Problems) {
     ASSERT_EQ(problem.lines.size(), problem.count) << problem.name;
     EXPECT_STREQ(problem.lines.front().Text, problem.title);
-    std::vector<std::size_t> names;
-    for (std::size_t i = 0; i < problem.lines.size(); ++i) {
-      const TemplateLine& line = problem.lines[i];
-      const std::string text = line.Text;
-      EXPECT_FALSE(line.SectionStart) << problem.name << " line " << i + 1;
-      if (text.empty()) {
-        // A section follows every empty line: a keyword line, translated plainly.
-        const TemplateLine& next = problem.lines.at(i + 1);
-        EXPECT_TRUE(next.Translated && next.Mode == 0 && next.Letters == 0) << next.Text;
-        names.clear();
-      } else if (text[0] == '%') {
-        EXPECT_TRUE(line.Translated && line.Mode == 1) << text;
-        names = WordColumns(text, true);
-        EXPECT_EQ(names.front(), 2u) << text;
-      } else if (text[0] == ' ') {
-        // Each value starts in the column of the name above it; the last name may head a list.
-        const auto values = WordColumns(text, false);
-        ASSERT_FALSE(names.empty()) << text;
-        for (std::size_t k = 0; k < values.size(); ++k)
-          if (k < names.size()) {
-            EXPECT_EQ(values[k], names[k]) << text;
-          } else {
-            EXPECT_GT(values[k], names.back()) << text;
-          }
-      }
-    }
+    ExpectSampleLayout(problem.name, problem.lines);
   }
   EXPECT_STREQ(SampleProblemLink()[32].Text, "  TODAS  ARTICULADO  1   1");
   EXPECT_STREQ(SampleProblemLink()[28].Text, "  1   pi*r^2");
