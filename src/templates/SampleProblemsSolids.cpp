@@ -46,8 +46,8 @@ const std::vector<TemplateLine>& SampleProblemAxisymmetry() {
   return lines;
 }
 
-// A quarter of the block, held on its three symmetry faces (area 2 fully), loaded downwards on
-// its top face; the divisions give cubic elements.
+// A quarter of the block standing on its base (area 2, held whole), held normal to two side faces
+// (3 and 6) and loaded downwards on its top (4); the divisions give cubic elements.
 const std::vector<TemplateLine>& SampleProblemSolid() {
   static const std::vector<TemplateLine> lines = {
       {"TÍTULO Problema de elasticidad tridimensional", true, 0, 0, false},
