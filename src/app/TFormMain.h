@@ -155,7 +155,10 @@ class TFormMain : public QMainWindow {
   // section skeleton goes in at the caret; both enter as one edit, which Undo takes back.
   void MenuProblemLinkClick();
   void MenuProblemRigidClick();
-
+  void MenuProblemPlaneStressClick();
+  void MenuProblemPlaneStrainClick();
+  void MenuProblemAxisymmetryClick();
+  void MenuProblemSolidClick();
   void MenuProblemHeatClick();
   void MenuProblemTorsionClick();
   bool ConfirmDataLoss();
@@ -209,7 +212,7 @@ class TFormMain : public QMainWindow {
   QAction *MenuMesh, *MenuAnalyzeAll;
   QAction *MenuView, *MenuDataWin, *MenuResultWin, *MenuStatusBar;
   QAction *MenuTemplates, *MenuProblems, *MenuProblemLink, *MenuProblemRigid;
-
+  QAction *MenuProblemPlaneStress, *MenuProblemPlaneStrain, *MenuProblemAxisymmetry, *MenuProblemSolid;
   QAction *MenuProblemHeat, *MenuProblemTorsion;
   QAction *MenuOptions, *MenuIntegration, *MenuIntegrationDefect, *MenuStiffness, *MenuRenumbering, *MenuIterative;
   std::array<QAction*, 10> MenuIntegrationOrders;  // 1 .. 10

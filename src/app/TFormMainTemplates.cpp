@@ -9,6 +9,8 @@
 #include "TFormMain.h"
 #include "templates/SampleProblemsBars.h"
 #include "templates/SampleProblemsFields.h"
+#include "templates/SampleProblemsPlane.h"
+#include "templates/SampleProblemsSolids.h"
 #include "templates/SectionSkeletons.h"
 #include "templates/TemplateLine.h"
 
@@ -17,12 +19,19 @@ void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(
   MenuProblems = problems->menuAction();
   MenuProblemLink = AddItem(problems, "Problema de elementos articulados", &TFormMain::MenuProblemLinkClick);
   MenuProblemRigid = AddItem(problems, "Problema de elementos rígidos", &TFormMain::MenuProblemRigidClick);
+  MenuProblemPlaneStress = AddItem(problems, "Problema de tensión plana", &TFormMain::MenuProblemPlaneStressClick);
+  MenuProblemPlaneStrain = AddItem(problems, "Problema de deformación plana", &TFormMain::MenuProblemPlaneStrainClick);
+  MenuProblemAxisymmetry = AddItem(problems, "Problema de axisimetría", &TFormMain::MenuProblemAxisymmetryClick);
+  MenuProblemSolid = AddItem(problems, "Problema de elasticidad tridimensional", &TFormMain::MenuProblemSolidClick);
+  MenuProblemHeat = AddItem(problems, "Problema de transmisión de calor", &TFormMain::MenuProblemHeatClick);
+  MenuProblemTorsion = AddItem(problems, "Problema de torsión", &TFormMain::MenuProblemTorsionClick);
   MenuProblems->setObjectName(QStringLiteral("MenuProblems"));
   MenuProblemLink->setObjectName(QStringLiteral("MenuProblemLink"));
   MenuProblemRigid->setObjectName(QStringLiteral("MenuProblemRigid"));
-
-  MenuProblemHeat = AddItem(problems, "Problema de transmisión de calor", &TFormMain::MenuProblemHeatClick);
-  MenuProblemTorsion = AddItem(problems, "Problema de torsión", &TFormMain::MenuProblemTorsionClick);
+  MenuProblemPlaneStress->setObjectName(QStringLiteral("MenuProblemPlaneStress"));
+  MenuProblemPlaneStrain->setObjectName(QStringLiteral("MenuProblemPlaneStrain"));
+  MenuProblemAxisymmetry->setObjectName(QStringLiteral("MenuProblemAxisymmetry"));
+  MenuProblemSolid->setObjectName(QStringLiteral("MenuProblemSolid"));
   MenuProblemHeat->setObjectName(QStringLiteral("MenuProblemHeat"));
   MenuProblemTorsion->setObjectName(QStringLiteral("MenuProblemTorsion"));
   for (const talu::SectionSkeletonGroup& group : talu::SectionSkeletonGroups()) {
@@ -41,7 +50,10 @@ void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(
 
 void TFormMain::MenuProblemLinkClick() { InsertTemplate(talu::SampleProblemLink(), true); }
 void TFormMain::MenuProblemRigidClick() { InsertTemplate(talu::SampleProblemRigid(), true); }
-
+void TFormMain::MenuProblemPlaneStressClick() { InsertTemplate(talu::SampleProblemPlaneStress(), true); }
+void TFormMain::MenuProblemPlaneStrainClick() { InsertTemplate(talu::SampleProblemPlaneStrain(), true); }
+void TFormMain::MenuProblemAxisymmetryClick() { InsertTemplate(talu::SampleProblemAxisymmetry(), true); }
+void TFormMain::MenuProblemSolidClick() { InsertTemplate(talu::SampleProblemSolid(), true); }
 void TFormMain::MenuProblemHeatClick() { InsertTemplate(talu::SampleProblemHeat(), true); }
 void TFormMain::MenuProblemTorsionClick() { InsertTemplate(talu::SampleProblemTorsion(), true); }
 

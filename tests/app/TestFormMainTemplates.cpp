@@ -70,16 +70,18 @@ class TestFormMainTemplates : public QObject {
     QVERIFY(script.questions.isEmpty());
   }
 
-  // The field samples close the Problemas submenu; the heat problem's degree marks reach the
-  // editor as the masculine ordinal.
-  void theFieldSamplesCloseTheProblemsSubmenu() {
+  // The eight samples in the order of the Problemas submenu; the heat problem's degree marks reach
+  // the editor as the masculine ordinal.
+  void theSamplesStandInTheirOrderAndTheHeatTextKeepsItsMarks() {
     DialogScript script;
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    const auto items = window.MenuProblems->menu()->actions();
-    QCOMPARE(items.last(), window.MenuProblemTorsion);
-    QCOMPARE(items.at(items.size() - 2), window.MenuProblemHeat);
+    const QList<QAction*> order = {window.MenuProblemLink,        window.MenuProblemRigid,
+                                   window.MenuProblemPlaneStress, window.MenuProblemPlaneStrain,
+                                   window.MenuProblemAxisymmetry, window.MenuProblemSolid,
+                                   window.MenuProblemHeat,        window.MenuProblemTorsion};
+    QCOMPARE(window.MenuProblems->menu()->actions(), order);
     QPlainTextEdit* editor = window.DataEditor(0);
     MenuItem(window, "MenuProblemHeat")->trigger();
     QCOMPARE(editor->toPlainText(), EditorLines(talu::SampleProblemHeat()) + "\n");
@@ -194,7 +196,10 @@ class TestFormMainTemplates : public QObject {
         {"MenuProblems", "Problemas", "Problems"},
         {"MenuProblemLink", "Problema de elementos articulados", "Pin-jointed element problem"},
         {"MenuProblemRigid", "Problema de elementos rígidos", "Rigid element problem"},
-
+        {"MenuProblemPlaneStress", "Problema de tensión plana", "Plane stress problem"},
+        {"MenuProblemPlaneStrain", "Problema de deformación plana", "Plane strain problem"},
+        {"MenuProblemAxisymmetry", "Problema de axisimetría", "Axisymmetric problem"},
+        {"MenuProblemSolid", "Problema de elasticidad tridimensional", "Three-dimensional elasticity problem"},
         {"MenuProblemHeat", "Problema de transmisión de calor", "Heat transfer problem"},
         {"MenuProblemTorsion", "Problema de torsión", "Torsion problem"},
         {"MenuTitle", "Título", "Title"},

@@ -18,8 +18,8 @@
 
 namespace talu::testing {
 
-// A sample problem read into fem, meshed and analysed as the user runs it.
-inline void RunSample(const std::vector<TemplateLine>& sample, Fem<double>& fem) {
+// The sample read into fem and analysed, as the user runs it.
+inline void RunSample(Fem<double>& fem, const std::vector<TemplateLine>& sample) {
   BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
   std::string text;
   for (const TemplateLine& line : sample) text += TemplateLineText(line) + "\r\n";
@@ -29,15 +29,20 @@ inline void RunSample(const std::vector<TemplateLine>& sample, Fem<double>& fem)
       analysis.Run(nullptr, PhaseMesh | PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
 }
 
-// The listing of every load state of a sample problem, run as the user runs it, in the given
-// interface language.
-inline std::string SampleListing(const std::vector<TemplateLine>& sample, int language = LanguageSpanish) {
-  Fem<double> fem(0);
-  RunSample(sample, fem);
+// The listing of every load state of an analysed model in the given interface language.
+inline std::string ListingIn(const Fem<double>& fem, int language) {
   LanguageCurrent = language;
   const std::string listing = fem.WriteResultsListing(-1);
   LanguageCurrent = LanguageSpanish;
   return listing;
+}
+
+// The listing of every load state of a sample problem, run as the user runs it, in the given
+// interface language.
+inline std::string SampleListing(const std::vector<TemplateLine>& sample, int language = LanguageSpanish) {
+  Fem<double> fem(0);
+  RunSample(fem, sample);
+  return ListingIn(fem, language);
 }
 
 // A value as the listing prints it in a cell.

@@ -36,7 +36,7 @@ TEST(SampleListingsFields, HeatTransfer) {
   EXPECT_EQ(Printed(Row(listing, "pot", 1), 1, 1), Expected({20.0}));
 
   Fem<double> fem(0);
-  RunSample(SampleProblemHeat(), fem);
+  RunSample(fem, SampleProblemHeat());
   const double q = -2e3, entering = -q * (0.1 + 0.05);
   double applied = 0;
   for (const auto& node : fem.Nodes)

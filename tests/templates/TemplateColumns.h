@@ -1,5 +1,4 @@
-// Where the words of a template line begin, to check that values stand under their names, and
-// the layout every sample problem shares.
+// Where the words of a template line begin, to check that values stand under their names.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,31 +25,33 @@ inline std::vector<std::size_t> WordColumns(const std::string& text, bool commen
   return columns;
 }
 
-// A sample problem's lines: no section start; a keyword line translated plainly after every empty
-// line; "%" comment lines translated in mode 1 with their first name in column 2; each value of a
-// row in the column of the name above it (the last name may head a list).
-inline void ExpectSampleLayout(const std::vector<talu::TemplateLine>& lines, const char* name) {
+// The layout every sample problem keeps: no section starts of its own, each empty line followed by
+// a keyword line translated plainly, "%" lines translated keeping columns with their first name in
+// column 3, and each value of a row in the column of the name above it (the last name may head a
+// list).
+inline void ExpectSampleLayout(const char* name, const std::vector<talu::TemplateLine>& lines) {
   std::vector<std::size_t> names;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const talu::TemplateLine& line = lines[i];
     const std::string text = line.Text;
     EXPECT_FALSE(line.SectionStart) << name << " line " << i + 1;
     if (text.empty()) {
-      const talu::TemplateLine& next = lines.at(i + 1);
-      EXPECT_TRUE(next.Translated && next.Mode == 0 && next.Letters == 0) << next.Text;
+      ASSERT_LT(i + 1, lines.size()) << name;
+      const talu::TemplateLine& next = lines[i + 1];
+      EXPECT_TRUE(next.Translated && next.Mode == 0 && next.Letters == 0) << name << ": " << next.Text;
       names.clear();
     } else if (text[0] == '%') {
-      EXPECT_TRUE(line.Translated && line.Mode == 1) << text;
+      EXPECT_TRUE(line.Translated && line.Mode == 1) << name << ": " << text;
       names = WordColumns(text, true);
-      EXPECT_EQ(names.front(), 2u) << text;
+      EXPECT_EQ(names.front(), 2u) << name << ": " << text;
     } else if (text[0] == ' ') {
       const auto values = WordColumns(text, false);
-      ASSERT_FALSE(names.empty()) << text;
+      ASSERT_FALSE(names.empty()) << name << ": " << text;
       for (std::size_t k = 0; k < values.size(); ++k)
         if (k < names.size()) {
-          EXPECT_EQ(values[k], names[k]) << text;
+          EXPECT_EQ(values[k], names[k]) << name << ": " << text;
         } else {
-          EXPECT_GT(values[k], names.back()) << text;
+          EXPECT_GT(values[k], names.back()) << name << ": " << text;
         }
     }
   }

@@ -31,7 +31,7 @@ TEST(SampleProblemsBars, LineCountsTitlesAndSectionLayout) {
   for (const auto& problem : Problems) {
     ASSERT_EQ(problem.lines.size(), problem.count) << problem.name;
     EXPECT_STREQ(problem.lines.front().Text, problem.title);
-    ExpectSampleLayout(problem.lines, problem.name);
+    ExpectSampleLayout(problem.name, problem.lines);
   }
   EXPECT_STREQ(SampleProblemLink()[32].Text, "  TODAS  ARTICULADO  1   1");
   EXPECT_STREQ(SampleProblemLink()[28].Text, "  1   pi*r^2");

@@ -24,7 +24,7 @@ TEST(SampleProblemsFields, LineCountsTitlesAndSectionLayout) {
   for (const auto& problem : problems) {
     ASSERT_EQ(problem.lines.size(), problem.count) << problem.name;
     EXPECT_STREQ(problem.lines.front().Text, problem.title);
-    ExpectSampleLayout(problem.lines, problem.name);
+    ExpectSampleLayout(problem.name, problem.lines);
   }
   // The degree mark is the masculine ordinal, one byte.
   EXPECT_STREQ(SampleProblemHeat()[6].Text, "  k   50.0    % W/m/\xBA" "C");
