@@ -805,6 +805,38 @@ TEST(ContinuumDataText, RotatingCylinderFollowsTheClosedForm) {
   }
 }
 
+// A thin disc of radius 1 and thickness 0.02 turning at 100, held along z at its mid-plane only
+// (the half above it): plane stress, sr = (3 + nu) / 8 rho w^2 (b^2 - r^2) and
+// sc = rho w^2 / 8 ((3 + nu) b^2 - (1 + 3 nu) r^2), sz = 0.
+TEST(ContinuumDataText, RotatingThinDiscFollowsThePlaneStressClosedForm) {
+  const double load = 7.8 * 100 * 100;
+  const auto radial = [&](double r) { return (3 + Poisson) / 8 * load * (1 - r * r); };
+  const auto hoop = [&](double r) { return load / 8 * ((3 + Poisson) - (1 + 3 * Poisson) * r * r); };
+  const std::string text =
+      "ÁREAS\r\n"
+      "  1   RECTÁNGULO  0 0 1 0.01\r\n"
+      "MALLADO_LÍNEAS\r\n"
+      "  1 20\r\n  2 1\r\n"
+      "MATERIALES\r\n"
+      "  1   YOUNG 2e8  POISSON 0.3  DENSIDAD 7.8\r\n"
+      "ELEMENTOS_ÁREAS\r\n"
+      "  1   AXISIMÉTRICO  CUADRÁNGULO_CUADRÁTICO  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+      "  1   0   LIBRE  0.0\r\n"
+      "CARGAS_CENTRÍFUGAS_ÁREAS\r\n"
+      "  1   1   100\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_FALSE(Analyse(fem, false));
+  for (double r : {0.0, 0.3, 0.5, 0.8}) {
+    const Node<double>* node = NodeAt(fem, r, 0.0);
+    ASSERT_NE(node, nullptr) << r;
+    EXPECT_NEAR(node->Stresses[1][0], radial(r), 0.01 * radial(0)) << r;
+    EXPECT_NEAR(node->Stresses[1][2], hoop(r), 0.01 * hoop(r)) << r;
+    EXPECT_NEAR(node->Stresses[1][1], 0, 0.01 * hoop(r)) << r;
+  }
+}
+
 // The square 0..2 of a finite-element model, two linear triangles in plane stress, held against
 // rigid motion and heated by 50 through its elements: the free expansion alpha dT without stress.
 TEST(ContinuumDataText, ElementsHeatedUniformlyExpandWithoutStress) {
