@@ -24,14 +24,15 @@ std::string Head(const char* kind, const char* nextFree, int number) {
   return std::string(kind) + "(" + (number < 1 ? std::string(nextFree) : GeoNumber(number)) + ") = {";
 }
 
-std::string NumberList(std::span<const int> numbers) {
+template <class Number>
+std::string CommaList(std::span<const Number> numbers) {
   std::string text;
   for (std::size_t i = 0; i < numbers.size(); ++i) text += (i == 0 ? "" : ", ") + GeoNumber(numbers[i]);
   return text;
 }
 
 std::string PointListStatement(const char* kind, int number, std::span<const int> points) {
-  return Head(kind, "newl", number) + NumberList(points) + "};" + GeoLineEnd;
+  return Head(kind, "newl", number) + GeoList(points) + "};" + GeoLineEnd;
 }
 
 // Three components, the third "0" when plane or missing.
@@ -57,6 +58,10 @@ std::string Revolution(std::span<const double> axis, std::span<const double> poi
 std::string GeoNumber(double value) { return FormatNumber(value, 0, 16); }
 
 std::string GeoNumber(int tag) { return FormatNumber(tag); }
+
+std::string GeoList(std::span<const double> values) { return CommaList(values); }
+
+std::string GeoList(std::span<const int> tags) { return CommaList(tags); }
 
 std::string FormatGeoAngle(double angle) {
   const std::string sign = angle < 0 ? "-" : "";
@@ -109,8 +114,8 @@ std::string GeoBooleanStatement(GeoBoolean operation, GeoEntity entity, int resu
                                                            : "BooleanIntersection(";
   const std::string kind = entity == GeoEntity::Surface ? "Surface" : "Volume";
   const std::span<const int> object = operands.first(std::min<std::size_t>(operands.size(), 1));
-  return word + GeoNumber(result) + ") = {" + kind + "{" + NumberList(object) + "}; Delete;} {" + kind + "{" +
-         NumberList(operands.subspan(object.size())) + "}; Delete;};" + GeoLineEnd;
+  return word + GeoNumber(result) + ") = {" + kind + "{" + GeoList(object) + "}; Delete;} {" + kind + "{" +
+         GeoList(operands.subspan(object.size())) + "}; Delete;};" + GeoLineEnd;
 }
 
 }  // namespace talu

@@ -16,6 +16,9 @@ inline constexpr const char* GeoLineEnd = "\r\n";
 
 std::string GeoNumber(double value);
 std::string GeoNumber(int tag);
+// The values or tags separated by ", ".
+std::string GeoList(std::span<const double> values);
+std::string GeoList(std::span<const int> tags);
 
 // An angle in radians as the rotations write it: π/4, π/2, π, 3π/2 and 2π (within 1e-6) as
 // "Pi/4", "Pi/2", "Pi", "3/2*Pi" and "2*Pi", any other angle as a number; a negative angle

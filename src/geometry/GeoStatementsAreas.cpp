@@ -145,8 +145,7 @@ std::string GeoSurfaceChunk(int area, std::span<const GeoLineEnds> chained, bool
   for (std::size_t k = 0; k < loops.size(); ++k) {
     const std::string loop = "out[" + GeoNumber(static_cast<int>(k + 1)) + "]";
     text += loop + " = newll;" + GeoLineEnd + "Line Loop(" + loop + ") = {";
-    for (std::size_t i = 0; i < loops[k].size(); ++i) text += (i == 0 ? "" : ", ") + GeoNumber(loops[k][i]);
-    text += std::string("};") + GeoLineEnd;
+    text += GeoList(loops[k]) + "};" + GeoLineEnd;
     references += (k == 0 ? "" : ", ") + loop;
   }
   return text + (plane ? "Plane Surface(" : "Surface(") + GeoNumber(area) + ") = {" + references + "};" +

@@ -1,5 +1,6 @@
 #include "geometry/GeoStatementsRevolution.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -38,12 +39,6 @@ struct CuttingBox {
 };
 
 Vector3 FirstThree(std::span<const double> values) { return {values[0], values[1], values[2]}; }
-
-std::string Values(std::span<const double> values) {
-  std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) text += (i == 0 ? "" : ", ") + GeoNumber(values[i]);
-  return text;
-}
 
 // "Kind(tag) = {values[, sweep]};"
 std::string Primitive(const char* kind, int tag, const std::string& values, std::optional<double> sweep) {
@@ -120,7 +115,7 @@ std::string GeoConeChunk(int number, std::span<const double> base, std::span<con
                          double r2, double angle, int sectors, int largestTag) {
   const Vector3 a = FirstThree(base);
   const Vector3 b = FirstThree(axis);
-  const std::string values = Values(a) + ", " + Values(b) + ", " + GeoNumber(r1) + ", " + GeoNumber(r2);
+  const std::string values = GeoList(a) + ", " + GeoList(b) + ", " + GeoNumber(r1) + ", " + GeoNumber(r2);
   const RevolvedSolid cone{[&](int tag, std::optional<double> sweep) { return Primitive("Cone", tag, values, sweep); },
                            b, a};
   return AxialComposition(number, cone, angle, sectors, HalfBoxAlongAxis(a, b, std::max(r1, r2)), largestTag);
@@ -130,7 +125,7 @@ std::string GeoCylinderChunk(int number, std::span<const double> base, std::span
                              double angle, int sectors, int largestTag) {
   const Vector3 a = FirstThree(base);
   const Vector3 b = FirstThree(axis);
-  const std::string values = Values(a) + ", " + Values(b) + ", " + GeoNumber(radius);
+  const std::string values = GeoList(a) + ", " + GeoList(b) + ", " + GeoNumber(radius);
   const RevolvedSolid cylinder{
       [&](int tag, std::optional<double> sweep) { return Primitive("Cylinder", tag, values, sweep); }, b, a};
   return AxialComposition(number, cylinder, angle, sectors, HalfBoxAlongAxis(a, b, radius), largestTag);
@@ -139,7 +134,7 @@ std::string GeoCylinderChunk(int number, std::span<const double> base, std::span
 std::string GeoSphereChunk(int number, std::span<const double> centre, double radius,
                            std::span<const double> angles, int sectors, int largestTag) {
   const Vector3 c = FirstThree(centre);
-  const std::string values = Values(c) + ", " + GeoNumber(radius);
+  const std::string values = GeoList(c) + ", " + GeoNumber(radius);
   if (angles.size() == 3)
     return Primitive("Sphere", number,
                      values + ", " + FormatGeoAngle(angles[0]) + ", " + FormatGeoAngle(angles[1]) + ", " +
@@ -161,7 +156,7 @@ std::string GeoSphereChunk(int number, std::span<const double> centre, double ra
 std::string GeoTorusChunk(int number, std::span<const double> centre, double R, double r, double angle,
                           int sectors, int half, int largestTag) {
   const Vector3 c = FirstThree(centre);
-  const std::string values = Values(c) + ", " + GeoNumber(R) + ", " + GeoNumber(r);
+  const std::string values = GeoList(c) + ", " + GeoNumber(R) + ", " + GeoNumber(r);
   const RevolvedSolid torus{[&](int tag, std::optional<double> sweep) { return Primitive("Torus", tag, values, sweep); },
                             {0, 0, 1}, c, GeoBoolean::Intersection};
   const double k = 1.01 * (R + r);

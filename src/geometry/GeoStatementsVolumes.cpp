@@ -11,21 +11,9 @@ namespace talu {
 
 namespace {
 
-std::string ValueList(std::span<const double> values) {
-  std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) text += (i == 0 ? "" : ", ") + GeoNumber(values[i]);
-  return text;
-}
-
-std::string TagList(std::span<const int> tags) {
-  std::string text;
-  for (std::size_t i = 0; i < tags.size(); ++i) text += (i == 0 ? "" : ", ") + GeoNumber(tags[i]);
-  return text;
-}
-
 std::string Primitive(const char* kind, int volume, std::span<const double> corner,
                       std::span<const double> extents) {
-  return std::string(kind) + "(" + GeoNumber(volume) + ") = {" + ValueList(corner) + ", " + ValueList(extents);
+  return std::string(kind) + "(" + GeoNumber(volume) + ") = {" + GeoList(corner) + ", " + GeoList(extents);
 }
 
 // A statement with a comment of the program's own words before its line end.
@@ -53,7 +41,7 @@ std::string GeoWedgeStatement(int volume, std::span<const double> corner, std::s
 }
 
 std::string GeoTranslateVolumeStatement(int volume, std::span<const double> translation) {
-  return "Translate {" + ValueList(translation) + "} {Volume{" + GeoNumber(volume) + "};}" + GeoLineEnd;
+  return "Translate {" + GeoList(translation) + "} {Volume{" + GeoNumber(volume) + "};}" + GeoLineEnd;
 }
 
 std::string GeoRotateVolumeStatement(int volume, std::span<const double> axis, std::span<const double> point,
@@ -62,7 +50,7 @@ std::string GeoRotateVolumeStatement(int volume, std::span<const double> axis, s
   const double squares = unit[0] * unit[0] + unit[1] * unit[1] + unit[2] * unit[2];
   if (squares > 0)
     for (double& component : unit) component /= std::sqrt(squares);
-  return "Rotate {{" + ValueList(unit) + "}, {" + ValueList(point) + "}, " + FormatGeoAngle(angle) + "} {Volume{" +
+  return "Rotate {{" + GeoList(unit) + "}, {" + GeoList(point) + "}, " + FormatGeoAngle(angle) + "} {Volume{" +
          GeoNumber(volume) + "};}" + GeoLineEnd;
 }
 
@@ -84,7 +72,7 @@ std::vector<std::string> GeoIntersectionSteps(int result, std::span<const int> o
 
 std::string GeoIntersectionRemainder(std::span<const int> operands, std::size_t emptyStep) {
   if (emptyStep + 2 >= operands.size()) return {};
-  return "Recursive Delete{Volume{" + TagList(operands.subspan(emptyStep + 2)) +
+  return "Recursive Delete{Volume{" + GeoList(operands.subspan(emptyStep + 2)) +
          "};} // se borra el resto de volúmes (si una intersección es nula, la total también lo es)" + GeoLineEnd;
 }
 
@@ -107,7 +95,7 @@ std::vector<int> GeoFilletEdgeTags(int volume, std::span<const int> listed, std:
 }
 
 std::string GeoFilletStatement(int volume, std::span<const int> edgeTags, double radius) {
-  return "Fillet {" + GeoNumber(volume) + "} {" + TagList(edgeTags) + "} {" + GeoNumber(radius) + "}" + GeoLineEnd;
+  return "Fillet {" + GeoNumber(volume) + "} {" + GeoList(edgeTags) + "} {" + GeoNumber(radius) + "}" + GeoLineEnd;
 }
 
 }  // namespace talu
