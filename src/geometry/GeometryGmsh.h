@@ -75,8 +75,9 @@ class GeometryGmsh {
 
   // Fills the unrolled lists from the model through Gmsh's entity queries, as the unrolled .geo
   // script would list them: the vertices in tag order, then, curve by curve in tag order, the
-  // points that shape it (a circular arc of less than half a turn its centre; any other curve but
-  // a straight one its inner points, as a spline), tagged on from the highest vertex tag; curves,
+  // points that shape it (a circular arc of less than half a turn its centre, and in a plane
+  // model its ends in counter-clockwise order; any other curve but a straight one its inner
+  // points, as a spline), tagged on from the highest vertex tag; curves,
   // surfaces and volumes in tag order, each listing its boundary by positions. A degenerate curve
   // (both ends on one vertex, no length) is a line from that vertex to itself. True, with the lists
   // as they were, when Gmsh cannot answer.

@@ -102,7 +102,7 @@ struct UnrolledModel {
   }
 
   // The points of a curve in statement order: its ends, with what shapes it between them.
-  void ReadCurves() {
+  void ReadCurves(bool plane) {
     const std::unordered_map<int, int> vertices = PositionsOf(PointTags);
     double segments = 40;
     gmsh::option::getNumber("Geometry.NumSubEdges", segments);
@@ -110,7 +110,8 @@ struct UnrolledModel {
     for (const int tag : SortedTags(1)) {
       const std::vector<int> ends = BoundaryTags(1, tag, false);
       if (ends.size() < 2) continue;  // a curve without both end vertices has no statement
-      const int first = PositionOf(vertices, ends.front()), last = PositionOf(vertices, ends.back());
+      const int first = PositionOf(vertices, ends.front());
+      int last = PositionOf(vertices, ends.back());
       std::string type;
       gmsh::model::getType(1, tag, type);
       std::vector<int> points{first};
@@ -123,8 +124,12 @@ struct UnrolledModel {
           kind = 2;
           std::vector<double> xyz;
           gmsh::model::getValue(1, tag, {low[0], low[0] + span / 2, high[0]}, xyz);
-          points.push_back(AddPoint(HighestPointTag + 1,
-                                    Circumcentre(Slice<T>(xyz, 0, 3), Slice<T>(xyz, 3, 3), Slice<T>(xyz, 6, 3))));
+          const std::vector<T> start = Slice<T>(xyz, 0, 3), centre = Circumcentre(start, Slice<T>(xyz, 3, 3),
+                                                                                  Slice<T>(xyz, 6, 3));
+          points.push_back(AddPoint(HighestPointTag + 1, centre));
+          // A plane arc runs counter-clockwise from its first point to its last.
+          const T turn = (start[0] - centre[0]) * (xyz[4] - centre[1]) - (start[1] - centre[1]) * (xyz[3] - centre[0]);
+          if (plane && turn < 0) std::swap(points.front(), last);
         } else {
           std::vector<double> parameters, xyz;
           for (int i = 1; i < count; ++i) parameters.push_back(low[0] + span * i / count);
@@ -267,7 +272,7 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
     DiscardFailedModel();
     MakeCurrent();
     model.ReadPoints();
-    model.ReadCurves();
+    model.ReadCurves(Dimension == 2);
     UnrolledModel<T>::ReadBounded(2, model.LineTags, model.SurfaceTags, model.SurfaceLines);
     UnrolledModel<T>::ReadBounded(3, model.SurfaceTags, model.VolumeTags, model.VolumeSurfaces);
   } catch (...) {

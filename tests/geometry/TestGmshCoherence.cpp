@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "GmshModelFixture.h"
+#include "elements/PropertySet.h"
 #include "geometry/AreaGmsh.h"
+#include "geometry/Node.h"
 #include "geometry/GeometryGmsh.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
@@ -172,4 +174,21 @@ TEST_F(GmshAreaContours, OneClosedLineRunsForwards) {
   area.PrepareGeometry(0);
   EXPECT_FALSE(closed->NormalLeft);
   EXPECT_FALSE(closed->LoopMark);
+}
+
+TEST_F(GmshAreaContours, OnePropertySetReachesEveryMeshNode) {
+  Node<double> first(2, 1, 1, 1, 2), second(2, 1, 1, 1, 2);
+  area.ElementNodes = {{&first, &second}, {&second}};
+  PropertySet<double> thickness, other;
+  thickness.Values = {0.25, 2.0};
+  other.Values = {7.0};
+  area.PropertySets = {&thickness, &other};
+  NodeOwnerList<double> nodes;
+  area.MeshNodes(nodes, 1, 1, 1, 2, 1, true, nullptr, 0);
+  EXPECT_NE(first.Properties, thickness.Values);
+  area.PropertySets = {&thickness};
+  area.MeshNodes(nodes, 1, 1, 1, 2, 1, true, nullptr, 0);
+  EXPECT_EQ(first.Properties, thickness.Values);
+  EXPECT_EQ(second.Properties, thickness.Values);
+  EXPECT_TRUE(nodes.empty());
 }

@@ -224,3 +224,72 @@ TEST_F(GmshModel, ModelWithoutPointsLeavesNoEntities) {
   EXPECT_TRUE(fem->Areas.empty());
   EXPECT_TRUE(fem->Volumes.empty());
 }
+
+TEST_F(GmshModel, MergingJoinsPointsCloserThanTheTolerance) {
+  fem->Gmsh->AddGeoText(Geo("Point(1) = {0, 0, 0, 1};\nPoint(2) = {1e-7, 0, 0, 1};\nPoint(3) = {1e-5, 0, 0, 1};"),
+                        false);
+  fem->ImportGmshEntities(true, false);
+  EXPECT_EQ(fem->Points.size(), 3u);
+  fem->ImportGmshEntities(false, true);
+  ASSERT_EQ(fem->Points.size(), 2u);
+  EXPECT_EQ(fem->Points[0]->Number, 1);  // the one met first, with its tag
+  EXPECT_EQ(fem->Points[1]->Number, 3);
+}
+
+TEST_F(GmshModel, GmshAreaAnswersItsCornerCentreAxesAndNormal) {
+  Import("Box(1) = {0, 0, 0, 2, 3, 4};");
+  const Area<double>& side = *fem->Areas[0];  // x = 0
+  std::vector<double> point{9, 9};
+  side.ComputePosition(0.5, 0.5, point);
+  EXPECT_EQ(point, (std::vector<double>{9, 9}));
+  side.ComputePosition(0, 0, point);
+  ASSERT_EQ(point.size(), 3u);
+  EXPECT_NEAR(point[0], 0.0, 1e-9);
+  EXPECT_NEAR(point[1], 1.5, 1e-9);
+  EXPECT_NEAR(point[2], 2.0, 1e-9);
+  side.ComputePosition(-1, -1, point);
+  ASSERT_EQ(point.size(), 3u);
+  EXPECT_NEAR(point[0], 0.0, 1e-9);
+  DenseMatrix<double> axes;
+  side.ComputeAxes(0, 0, axes, {}, false);
+  std::vector<double> normal;
+  side.ComputeNormal(0, 0, normal, {}, false, -1);
+  ASSERT_EQ(axes.size(), 3u);
+  EXPECT_NEAR(Dot(axes[0], axes[0]), 1.0, 1e-12);
+  EXPECT_NEAR(Dot(axes[1], axes[1]), 1.0, 1e-12);
+  EXPECT_NEAR(std::fabs(normal[0]), 1.0, 1e-12);  // the side's normal is along x
+  EXPECT_NEAR(Dot(axes[2], normal), 1.0, 1e-12);  // and the third axis agrees with it
+  EXPECT_THROW(side.ComputeNormal(0, 0, normal, {0.0, 1.0}, false, -1), std::out_of_range);
+}
+
+TEST_F(GmshModel, CurvedSurfaceNormalsAreNotOneSided) {
+  Import("Cylinder(1) = {0, 0, 0, 0, 0, 2, 1};");
+  fem->ApplyGmshCoherence();
+  fem->SecondPass = 1;
+  ASSERT_EQ(fem->SurfaceTriangulation.TriangleNormals.size(), 3u);
+  for (const auto& surface : fem->SurfaceTriangulation.TriangleNormals) EXPECT_FALSE(surface.empty());
+  EXPECT_FALSE(fem->IsSurfaceNormalUniform(0, 0));  // the side faces both ways along x
+  EXPECT_TRUE(fem->IsSurfaceNormalUniform(0, 2));   // and never along the axis
+  EXPECT_TRUE(fem->IsSurfaceNormalUniform(1, 2));   // the top
+  // The side's corner normals are radial.
+  for (std::size_t t = 0; t < fem->SurfaceTriangulation.TrianglePoints[0].size(); ++t)
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto& p = fem->SurfaceTriangulation.TrianglePoints[0][t][k];
+      const auto& n = fem->SurfaceTriangulation.TriangleNormals[0][t][k];
+      EXPECT_NEAR(std::fabs(p[0] * n[0] + p[1] * n[1]), 1.0, 1e-6);
+    }
+}
+
+TEST_F(GmshModel, PlaneArcDrawnClockwiseIsListedCounterClockwise) {
+  fem->Gmsh->Dimension = 2;
+  Import(
+      "Point(1) = {0, 0, 0, 1};\nPoint(2) = {1, 0, 0, 1};\nPoint(3) = {0, 1, 0, 1};\n"
+      "Line(1) = {1, 2};\nCircle(2) = {3, 1, 2};\nLine(3) = {3, 1};\n"
+      "Curve Loop(1) = {1, -2, 3};\nPlane Surface(1) = {1};");
+  const Line<double>& arc = *fem->Lines[1];
+  ASSERT_EQ(arc.Type, LineTypeArc);
+  EXPECT_EQ(arc.Points.front()->Number, 2);
+  EXPECT_EQ(arc.Points.back()->Number, 3);
+  EXPECT_NEAR(arc.ComputeLength(1), kPi / 2, 1e-9);  // the quarter, not the rest of the circle
+  EXPECT_EQ(fem->FindLineOfGmshCurve(fem->Gmsh->LinePoints[1]), &arc);
+}
