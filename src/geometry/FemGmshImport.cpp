@@ -17,7 +17,7 @@ namespace talu {
 
 namespace {
 
-// The one Gmsh error that does not stop a builder: the geometry it leaves is sound.
+// The one Gmsh error that does not stop a builder: a projection that failed while Gmsh went on.
 constexpr const char* kIgnoredGmshError = "Error en datos: OCC Project Point on Surface FAIL";
 
 template <class T>
@@ -105,10 +105,12 @@ template <class T>
 void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
   DeleteEntities(false);
   GeometryGmsh<T>& gmsh = *Gmsh;
+  // Even the harmless error is one when Gmsh stopped reading at it: the rest of the chunk is missing.
+  const bool brokenOff = gmsh.ModelFailed();
   if (gmsh.ReadGeoUnrolled() && checkErrors) throw Error<std::string>(ErrorCodeData, ModelNotGeneratedMessage());
   if (checkErrors && GeometryGmsh<T>::ErrorCount() > 0) {
     const std::string text = GeometryGmsh<T>::DescribeError();
-    if (text != kIgnoredGmshError) throw Error<std::string>(ErrorCodeData, text);
+    if (text != kIgnoredGmshError || brokenOff) throw Error<std::string>(ErrorCodeData, text);
   }
   if (gmsh.PointTags.empty()) return;
 

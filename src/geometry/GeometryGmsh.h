@@ -72,6 +72,8 @@ class GeometryGmsh {
 
   // Makes this problem's model the current Gmsh model; every use of the Gmsh API goes after it.
   void MakeCurrent() const;
+  // Gmsh broke off reading the last chunk: the model lacks what followed the failure.
+  bool ModelFailed() const { return modelFailed_; }
 
   // Fills the unrolled lists from the model through Gmsh's entity queries, as the unrolled .geo
   // script would list them: the vertices in tag order, then, curve by curve in tag order, the

@@ -95,3 +95,10 @@ TEST_F(GmshModel, UncheckedImportPassesOverGmshErrors) {
   EXPECT_EQ(fem->Volumes.size(), 1u);
   GeometryGmsh<double>::ResetErrorCounter();
 }
+
+TEST_F(GmshModel, HarmlessErrorThatBrokeOffTheReadingStopsTheBuilder) {
+  Import("Box(1) = {0, 0, 0, 1, 1, 1};");
+  EXPECT_EQ(ImportError("Error(\"OCC Project Point on Surface FAIL\");\nBox(2) = {5, 0, 0, 1, 1, 1};"),
+            "Error en datos: OCC Project Point on Surface FAIL");
+  GeometryGmsh<double>::ResetErrorCounter();
+}
