@@ -43,10 +43,7 @@ void InitializeGmshOnce() {
     gmsh::option::setNumber("Mesh.NewtonConvergenceTestXYZ", 1);
     gmsh::logger::start();
   } catch (...) {
-    throw Error<std::string>(ErrorCodeData,
-                             "Error indeterminado en datos: Modelo no generado (se agradecería que enviara el "
-                             "archivo de datos a '",
-                             SupportAddress(), "')");
+    throw Error<std::string>(ErrorCodeData, ModelNotGeneratedMessage());
   }
   initialized = true;
   std::atexit(FinalizeGmsh);
@@ -64,12 +61,7 @@ std::vector<std::string> GmshLog() {
 
 bool IsErrorLine(const std::string& line) { return line.rfind("Error", 0) == 0; }
 
-Error<std::string> ModelNotGenerated() {
-  return Error<std::string>(ErrorCodeData,
-                            "Error indeterminado en datos: Modelo no generado (se agradecería que enviara el "
-                            "archivo de datos a '",
-                            SupportAddress(), "')");
-}
+Error<std::string> ModelNotGenerated() { return Error<std::string>(ErrorCodeData, ModelNotGeneratedMessage()); }
 
 }  // namespace
 
@@ -90,6 +82,11 @@ const std::string& GmshWorkFolder() {
 std::string SupportAddress() {
   const char* address = std::getenv("TALU_SUPPORT_EMAIL");
   return address != nullptr && *address != '\0' ? address : "soporte@talu.invalid";
+}
+
+std::string ModelNotGeneratedMessage() {
+  return "Error indeterminado en datos: Modelo no generado (se agradecería que enviara el archivo de datos a '" +
+         SupportAddress() + "')";
 }
 
 template <class T>
@@ -141,6 +138,10 @@ void GeometryGmsh<T>::AddGeoText(const std::string& text, bool newModel) {
     RemoveModel();
     CreateModel();
     GeoText.clear();
+    soundText_.clear();
+    modelFailed_ = false;
+  } else {
+    DiscardFailedModel();
   }
   const std::string path = GmshWorkFolder() + PartialFileName;
   const std::string chunk = GeoText.empty() && !newModel ? FactoryStatement + text : text;
@@ -152,6 +153,7 @@ void GeometryGmsh<T>::AddGeoText(const std::string& text, bool newModel) {
   try {
     gmsh::merge(path);
   } catch (...) {
+    modelFailed_ = true;
     // This Gmsh raises for the statement errors it counts as well; those are the import's to
     // word. Anything it did not count is a failure of its own.
     if (static_cast<std::size_t>(ErrorCount()) <= errorsBefore) {
@@ -161,6 +163,14 @@ void GeometryGmsh<T>::AddGeoText(const std::string& text, bool newModel) {
   }
   std::remove(path.c_str());
   GeoText += chunk;
+  if (!modelFailed_) soundText_ = GeoText;
+}
+
+template <class T>
+void GeometryGmsh<T>::DiscardFailedModel() {
+  if (!modelFailed_) return;
+  const std::string sound = soundText_;
+  AddGeoText(sound, true);
 }
 
 template <class T>
@@ -197,6 +207,82 @@ void GeometryGmsh<T>::ResetErrorCounter() {
     gmsh::logger::start();
   } catch (...) {
     // The counter stays as it was.
+  }
+}
+
+namespace {
+
+// How a row builds its words: alone, around the text after the key (a tag), or after the text
+// before the first blank (a count).
+enum class WordingForm { Words, Tagged, Counted };
+
+struct ErrorWording {
+  const char* Key;
+  WordingForm Form;
+  const char* Head;
+  const char* Words;
+};
+
+// The first row whose key the Gmsh text holds decides.
+constexpr ErrorWording kErrorWordings[] = {
+    {"Cannot bind multiple faces to single tag ", WordingForm::Tagged, "Área [", "] sin área resultante única"},
+    {"Cannot bind multiple regions to single tag ", WordingForm::Tagged, "Volumen [",
+     "] sin volumen resultante único"},
+    {"Could not compute fillet", WordingForm::Words, "", "Volumen radio de acuerdo con radio demasiado grande"},
+    {"Could not create circle arc", WordingForm::Words, "", "No se puede crear el arco"},
+    {"invalid cavities", WordingForm::Counted, "", " cavidades inválidas (cambiar densidad de malla)"},
+    {"Too dense mesh", WordingForm::Words, "", "Mallado demasiado denso"},
+    {"Line Loop is not closed", WordingForm::Words, "", "Área con contorno no cerrado"},
+    {"triangulation of surface", WordingForm::Words, "", "Volumen mal generado"},
+    {"OpenCASCADE exception ChFi3d_Builder:only 2 faces", WordingForm::Words, "",
+     "Volumen radio de acuerdo con línea no adecuada"},
+    {"OpenCASCADE exception gce_MakePln::Value() - no result", WordingForm::Words, "", "Arco de 180º"},
+    {"OpenCASCADE exception There are no suitable edges for chamfer or fillet", WordingForm::Words, "",
+     "Volumen radio de acuerdo con línea no adecuada"},
+};
+
+std::string WordedText(const std::string& prefix, const std::string& text) {
+  const std::string words = GeometryGmsh<double>::TranslateError(text);
+  return words.empty() ? prefix + "{" + text + "}" : prefix + words;
+}
+
+}  // namespace
+
+template <class T>
+std::string GeometryGmsh<T>::TranslateError(const std::string& text) {
+  for (const ErrorWording& row : kErrorWordings) {
+    const std::size_t at = text.find(row.Key);
+    if (at == std::string::npos) continue;
+    switch (row.Form) {
+      case WordingForm::Tagged:
+        return row.Head + text.substr(at + std::string(row.Key).size()) + row.Words;
+      case WordingForm::Counted:
+        return text.substr(0, text.find(' ')) + row.Words;
+      case WordingForm::Words:
+        break;
+    }
+    return row.Words;
+  }
+  return text;
+}
+
+template <class T>
+std::string GeometryGmsh<T>::DescribeError() {
+  return WordedText("Error en datos: ", FirstError());
+}
+
+template <class T>
+void GeometryGmsh<T>::RethrowAsError(const std::string& prefix) {
+  try {
+    throw;
+  } catch (const Error<std::string>&) {
+    throw;
+  } catch (const std::string& text) {
+    throw Error<std::string>(ErrorCodeData, WordedText(prefix, text));
+  } catch (const std::exception& failure) {
+    throw Error<std::string>(ErrorCodeData, WordedText(prefix, failure.what()));
+  } catch (...) {
+    throw ModelNotGenerated();
   }
 }
 

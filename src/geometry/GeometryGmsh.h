@@ -28,6 +28,8 @@ const std::string& GmshWorkFolder();
 
 // The address quoted by the messages of failures that nobody foresaw (TALU_SUPPORT_EMAIL).
 std::string SupportAddress();
+// "Modelo no generado": Gmsh failed in a way nobody foresaw; it asks for the data file.
+std::string ModelNotGeneratedMessage();
 
 template <class T>
 class GeometryGmsh {
@@ -70,6 +72,43 @@ class GeometryGmsh {
 
   // Makes this problem's model the current Gmsh model; every use of the Gmsh API goes after it.
   void MakeCurrent() const;
+  // Gmsh broke off reading the last chunk: the model lacks what followed the failure.
+  bool ModelFailed() const { return modelFailed_; }
+
+  // Fills the unrolled lists from the model through Gmsh's entity queries, as the unrolled .geo
+  // script would list them: the vertices in tag order, then, curve by curve in tag order, the
+  // points that shape it (a circular arc of less than half a turn its centre, and in a plane
+  // model its ends in counter-clockwise order; any other curve but a straight one its inner
+  // points, as a spline), tagged on from the highest vertex tag; curves,
+  // surfaces and volumes in tag order, each listing its boundary by positions. A degenerate curve
+  // (both ends on one vertex, no length) is a line from that vertex to itself. True, with the lists
+  // as they were, when Gmsh cannot answer.
+  bool ReadGeoUnrolled();
+
+  // The program's message for the first error Gmsh counted; its wording of a Gmsh failure text
+  // (a text it does not know comes back unchanged).
+  static std::string DescribeError();
+  static std::string TranslateError(const std::string& text);
+  // Rethrows the exception being handled as an Error: an Error unchanged, a Gmsh text worded
+  // after the prefix ("Error en datos: "), anything else as the model not generated.
+  [[noreturn]] static void RethrowAsError(const std::string& prefix);
+
+  // The display triangles of the unrolled surfaces, with the surface's unit normal at every
+  // corner, from a coarse Gmsh mesh that is cleared again; a surface Gmsh cannot mesh gets none.
+  // With volumes the bounding box of the model is refreshed. Resets Gmsh's error counter.
+  void TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<T>>>>& trianglePoints,
+                           std::vector<std::vector<std::vector<std::vector<T>>>>& triangleNormals,
+                           std::vector<std::vector<T>>& boundingBox);
+
+  // Queries of the surface tagged tag at a point of three or more coordinates (fewer is an
+  // out-of-range failure): the surface point nearest to it; the two first derivatives and the unit
+  // normal at the parameters of that nearest point. Gmsh failures become Error.
+  std::vector<T> ProjectOntoSurface(const std::vector<T>& point, int tag) const;
+  // The point of the surface at parameters (u, v).
+  std::vector<T> SurfacePoint(T u, T v, int tag) const;
+  void SurfaceDerivatives(const std::vector<T>& point, int tag, bool onSurface, std::vector<T>& first,
+                          std::vector<T>& second) const;
+  std::vector<T> SurfaceNormal(const std::vector<T>& point, int tag, bool onSurface) const;
 
   // True when the file cannot be written; otherwise the text is written byte for byte.
   static bool WriteTextFile(const std::string& text, const std::string& path);
@@ -82,6 +121,14 @@ class GeometryGmsh {
  private:
   void CreateModel();
   void RemoveModel();
+  // A model whose reading Gmsh broke off may hold half of that chunk in its kernels, and its
+  // leftovers would spoil the next reading: before it is used again it is replaced by a fresh
+  // model rebuilt from the text read soundly before the failure, which becomes GeoText.
+  void DiscardFailedModel();
+  std::vector<T> SurfaceParameters(const std::vector<T>& point, int tag) const;
+
+  bool modelFailed_ = false;
+  std::string soundText_;  // GeoText as it stood after the last chunk Gmsh read whole
 };
 
 }  // namespace talu

@@ -278,6 +278,29 @@ class Fem {
   // The newest volume becomes the mapped volume the base area sweeps along the path line.
   void CreateVolumeExtrusionAlongLine(Area<T>& base, Line<T>& path);
 
+  // Geometry built through Gmsh: the Gmsh model is the master copy, and the design entities are
+  // rebuilt from it, numbered by their Gmsh tags (materials and property sets survive).
+  // With checkErrors, a model Gmsh cannot give back or a Gmsh error counted since the last reset
+  // (all but the failed projection of a point onto a surface) is an Error; with mergePoints, a
+  // Gmsh point within 1e-6 of one already imported is that point.
+  void ImportGmshEntities(bool checkErrors, bool mergePoints);
+  // Makes the Gmsh model conformal ("Coherence;"), imports it merging coincident points, gives
+  // back to points, lines and areas of unchanged geometry their numbers from before, moves the
+  // inner points of splines to the higher numbers and refreshes the display triangulation.
+  void ApplyGmshCoherence();
+  // The Gmsh surface or volume tagged current takes the tag wanted, and the model is imported
+  // again without error checks.
+  void AddGeoRenumberSurface(int wanted, int current);
+  void AddGeoRenumberVolume(int wanted, int current);
+  // The first point within 1e-4 (sum of the coordinate differences) of a Gmsh point's coordinates.
+  Point<T>* FindPointOfGmshPoint(const std::vector<T>& coordinates);
+  // The first line running from the point of the record's first Gmsh point to that of its last,
+  // of two points for a two-point record, of three or more for a longer one.
+  Line<T>* FindLineOfGmshCurve(const std::vector<int>& pointPositions);
+  // The point lies on a contour line of an area (of a volume's area when there are volumes),
+  // other than as an arc's centre.
+  bool IsPointOnContour(const Point<T>* point) const;
+
   // Element assignment of points and lines.
   virtual bool ReadElements(std::istream& stream, std::string& word);
   // Makes the bar end *end a semi-rigid joint: a twin point that shares its translations, joined

@@ -1,0 +1,295 @@
+// The design entities rebuilt from the Gmsh model, and what ties them back to it.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "geometry/AreaGmsh.h"
+#include "geometry/LineArc.h"
+#include "geometry/LinePolynomial.h"
+#include "geometry/LineSpline.h"
+#include "geometry/VolumeGmsh.h"
+#include "model/Error.h"
+#include "model/Fem.h"
+#include "model/NumberFormat.h"
+#include "model/PointLineIndex.h"
+
+namespace talu {
+
+namespace {
+
+// The one Gmsh error that does not stop a builder: a projection that failed while Gmsh went on.
+constexpr const char* kIgnoredGmshError = "Error en datos: OCC Project Point on Surface FAIL";
+
+template <class T>
+std::unique_ptr<Line<T>> MakeImportedLine(int kind) {
+  switch (kind) {
+    case 0:
+      return std::make_unique<LinePolynomial<T>>();
+    case 1:
+      return std::make_unique<LineSpline<T>>();
+    default:
+      return std::make_unique<LineArc<T>>();
+  }
+}
+
+// With volumes, a Gmsh point that no curve uses is not imported.
+template <class T>
+std::vector<char> PointsOnCurves(const GeometryGmsh<T>& gmsh) {
+  std::vector<char> used(gmsh.PointTags.size(), !gmsh.VolumeTags.empty() ? 0 : 1);
+  for (const auto& positions : gmsh.LinePoints)
+    for (const int position : positions) used.at(static_cast<std::size_t>(position)) = 1;
+  return used;
+}
+
+template <class Target, class Source>
+std::vector<Target*> Mapped(const std::vector<Source*>& map, const std::vector<int>& positions) {
+  std::vector<Target*> entities;
+  entities.reserve(positions.size());
+  for (const int position : positions) entities.push_back(map.at(static_cast<std::size_t>(position)));
+  return entities;
+}
+
+// The geometry of the entities before a coherence step, by value: the import replaces the objects.
+template <class T>
+struct SavedGeometry {
+  struct Entry {
+    int Number;
+    std::vector<std::vector<T>> Places;
+  };
+  std::vector<Entry> Points, Lines, Areas;
+
+  explicit SavedGeometry(const Fem<T>& fem) {
+    const std::size_t dimension = fem.GetDimension() == 2 ? 2 : 3;
+    const auto place = [&](const Point<T>* point) {
+      std::vector<T> coordinates = point->Coordinates;
+      coordinates.resize(dimension, 0);
+      return coordinates;
+    };
+    for (const auto& point : fem.Points) Points.push_back({point->Number, {place(point.get())}});
+    for (const auto& line : fem.Lines) {
+      Entry entry{line->Number, {}};
+      for (const Point<T>* point : line->Points) entry.Places.push_back(place(point));
+      Lines.push_back(std::move(entry));
+    }
+    for (const auto& area : fem.Areas) {
+      Entry entry{area->Number, {}};
+      for (const Line<T>* line : area->Lines) {
+        entry.Places.push_back(place(line->Points.front()));
+        entry.Places.push_back(place(line->Points.back()));
+      }
+      Areas.push_back(std::move(entry));
+    }
+  }
+
+  // The smallest saved number whose places coincide, one by one, with the given ones.
+  static int SmallestMatch(const std::vector<Entry>& saved, const std::vector<const std::vector<T>*>& places,
+                           int otherwise) {
+    int best = otherwise;
+    bool found = false;
+    for (const Entry& entry : saved) {
+      if (entry.Places.size() != places.size()) continue;
+      bool same = true;
+      for (std::size_t k = 0; k < places.size() && same; ++k) same = PointsCoincide(*places[k], entry.Places[k]);
+      if (same && (!found || entry.Number < best)) {
+        best = entry.Number;
+        found = true;
+      }
+    }
+    return best;
+  }
+};
+
+}  // namespace
+
+template <class T>
+void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
+  DeleteEntities(false);
+  GeometryGmsh<T>& gmsh = *Gmsh;
+  // Even the harmless error is one when Gmsh stopped reading at it: the rest of the chunk is missing.
+  const bool brokenOff = gmsh.ModelFailed();
+  if (gmsh.ReadGeoUnrolled() && checkErrors) throw Error<std::string>(ErrorCodeData, ModelNotGeneratedMessage());
+  if (checkErrors && GeometryGmsh<T>::ErrorCount() > 0) {
+    const std::string text = GeometryGmsh<T>::DescribeError();
+    if (text != kIgnoredGmshError || brokenOff) throw Error<std::string>(ErrorCodeData, text);
+  }
+  if (gmsh.PointTags.empty()) return;
+
+  const std::vector<char> imported = PointsOnCurves(gmsh);
+  std::vector<Point<T>*> pointMap(gmsh.PointTags.size(), nullptr);
+  for (std::size_t i = 0; i < gmsh.PointTags.size(); ++i) {
+    if (!imported[i]) continue;
+    std::vector<T> coordinates = gmsh.PointCoordinates[i];
+    if (gmsh.Dimension == 2) coordinates.resize(2);
+    Point<T>* point = mergePoints ? FindPoint(coordinates, 1.0, 1e-6, false) : nullptr;
+    if (point == nullptr) {
+      Points.push_back(std::make_unique<Point<T>>());
+      point = Points.back().get();
+      point->Number = gmsh.PointTags[i];
+      point->Coordinates = std::move(coordinates);
+    }
+    pointMap[i] = point;
+  }
+
+  std::vector<Line<T>*> lineMap;
+  lineMap.reserve(gmsh.LineTags.size());
+  for (std::size_t i = 0; i < gmsh.LineTags.size(); ++i) {
+    std::vector<Point<T>*> points = Mapped<Point<T>>(pointMap, gmsh.LinePoints[i]);
+    const int kind = gmsh.LineKinds.at(i);
+    if (kind == 1)
+      for (std::size_t j = 1; j + 1 < points.size(); ++j)
+        if (points[j] != points.front()) points[j]->Construction = true;
+    std::unique_ptr<Line<T>> line = MakeImportedLine<T>(kind);
+    line->Number = gmsh.LineTags[i];
+    line->Points = std::move(points);
+    line->PrepareGeometry();
+    lineMap.push_back(line.get());
+    Lines.push_back(std::move(line));
+  }
+
+  const bool plane = GetDimension() == 2;
+  std::vector<Area<T>*> areaMap;
+  areaMap.reserve(gmsh.SurfaceTags.size());
+  for (std::size_t i = 0; i < gmsh.SurfaceTags.size(); ++i) {
+    auto area = std::make_unique<AreaGmsh<T>>(&gmsh);
+    area->Number = area->GmshTag = gmsh.SurfaceTags[i];
+    area->Lines = Mapped<Line<T>>(lineMap, gmsh.SurfaceLines[i]);
+    area->PrepareGeometry(0);
+    if (plane)
+      for (Line<T>* line : area->Lines) line->BoundaryMark = !line->BoundaryMark;
+    areaMap.push_back(area.get());
+    Areas.push_back(std::move(area));
+  }
+
+  // A curve that starts and ends on one point without passing elsewhere bounds nothing.
+  for (std::size_t i = 0; i < Lines.size();) {
+    Line<T>* line = Lines[i].get();
+    if (line->Points.size() < 2 || line->Points[0] != line->Points[1]) {
+      ++i;
+      continue;
+    }
+    for (const auto& area : Areas) {
+      const auto found = std::find(area->Lines.begin(), area->Lines.end(), line);
+      if (found != area->Lines.end()) area->Lines.erase(found);
+    }
+    Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+
+  for (std::size_t i = 0; i < gmsh.VolumeTags.size(); ++i) {
+    auto volume = std::make_unique<VolumeGmsh<T>>(&gmsh);
+    volume->Number = gmsh.VolumeTags[i];
+    volume->Areas = Mapped<Area<T>>(areaMap, gmsh.VolumeSurfaces[i]);
+    volume->PrepareGeometry(1);
+    for (Area<T>* area : volume->Areas) area->OnContour = !area->OnContour;
+    Volumes.push_back(std::move(volume));
+  }
+  ResetEntityIndexes();
+}
+
+template <class T>
+void Fem<T>::ApplyGmshCoherence() {
+  using Saved = SavedGeometry<T>;
+  const Saved saved(*this);
+  if (!Points.empty()) {
+    Gmsh->AddGeoText("Coherence;\r\n", false);
+    ImportGmshEntities(false, true);
+  }
+  for (const auto& point : Points)
+    point->Number = Saved::SmallestMatch(saved.Points, {&point->Coordinates}, point->Number);
+  for (const auto& line : Lines) {
+    std::vector<const std::vector<T>*> places;
+    for (const Point<T>* point : line->Points) places.push_back(&point->Coordinates);
+    line->Number = Saved::SmallestMatch(saved.Lines, places, line->Number);
+  }
+  for (const auto& area : Areas) {
+    std::vector<const std::vector<T>*> places;
+    for (const Line<T>* line : area->Lines) {
+      places.push_back(&line->Points.front()->Coordinates);
+      places.push_back(&line->Points.back()->Coordinates);
+    }
+    area->Number = Saved::SmallestMatch(saved.Areas, places, area->Number);
+  }
+  // Points that only shape a spline give their numbers to the later vertices, once each.
+  for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+    Point<T>& inner = *Points[i];
+    if (!inner.Construction) continue;
+    for (std::size_t j = i + 1; j < Points.size(); ++j) {
+      Point<T>& vertex = *Points[j];
+      if (vertex.Construction || vertex.Number <= inner.Number) continue;
+      std::swap(inner.Number, vertex.Number);
+      break;
+    }
+  }
+  ResetEntityIndexes();
+  Gmsh->TriangulateSurfaces(SurfaceTriangulation.TrianglePoints, SurfaceTriangulation.TriangleNormals,
+                            SurfaceTriangulation.BoundingBox);
+}
+
+namespace {
+
+std::string RenumberStatement(const char* kind, int wanted, int current) {
+  const std::string entity = std::string("{") + kind + "{" + FormatNumber(current) + "}; Delete;}";
+  return "BooleanUnion(" + FormatNumber(wanted) + ") = " + entity + " " + entity +
+         "; // para cambiar la numeración\r\n";
+}
+
+}  // namespace
+
+template <class T>
+void Fem<T>::AddGeoRenumberSurface(int wanted, int current) {
+  if (wanted == current) return;
+  Gmsh->AddGeoText(RenumberStatement("Surface", wanted, current), false);
+  ImportGmshEntities(false, false);
+}
+
+template <class T>
+void Fem<T>::AddGeoRenumberVolume(int wanted, int current) {
+  if (wanted == current) return;
+  Gmsh->AddGeoText(RenumberStatement("Volume", wanted, current), false);
+  ImportGmshEntities(false, false);
+}
+
+template <class T>
+Point<T>* Fem<T>::FindPointOfGmshPoint(const std::vector<T>& coordinates) {
+  for (const auto& point : Points)
+    if (PointsCoincide(point->Coordinates, coordinates)) return point.get();
+  return nullptr;
+}
+
+template <class T>
+Line<T>* Fem<T>::FindLineOfGmshCurve(const std::vector<int>& pointPositions) {
+  const auto& places = Gmsh->PointCoordinates;
+  const Point<T>* first = FindPointOfGmshPoint(places.at(static_cast<std::size_t>(pointPositions.at(0))));
+  const Point<T>* last = FindPointOfGmshPoint(places.at(static_cast<std::size_t>(pointPositions.back())));
+  const std::size_t count = pointPositions.size();
+  if (first == nullptr || last == nullptr || count < 2) return nullptr;
+  for (const auto& line : Lines) {
+    const bool candidate = count == 2 ? line->Points.size() == 2 : line->Points.size() >= 3;
+    if (candidate && line->Points.front() == first && line->Points.back() == last) return line.get();
+  }
+  return nullptr;
+}
+
+template <class T>
+bool Fem<T>::IsPointOnContour(const Point<T>* point) const {
+  const auto holds = [&](const Area<T>* area) {
+    for (const Line<T>* line : area->Lines)
+      for (std::size_t i = 0; i < line->Points.size(); ++i)
+        if (line->Points[i] == point && PointLineIndex<T>::OnCurve(*line, i)) return true;
+    return false;
+  };
+  if (Volumes.empty())
+    return std::any_of(Areas.begin(), Areas.end(), [&](const auto& area) { return holds(area.get()); });
+  for (const auto& volume : Volumes)
+    if (std::any_of(volume->Areas.begin(), volume->Areas.end(), holds)) return true;
+  return false;
+}
+
+template void Fem<double>::ImportGmshEntities(bool, bool);
+template void Fem<double>::ApplyGmshCoherence();
+template void Fem<double>::AddGeoRenumberSurface(int, int);
+template void Fem<double>::AddGeoRenumberVolume(int, int);
+template Point<double>* Fem<double>::FindPointOfGmshPoint(const std::vector<double>&);
+template Line<double>* Fem<double>::FindLineOfGmshCurve(const std::vector<int>&);
+template bool Fem<double>::IsPointOnContour(const Point<double>*) const;
+
+}  // namespace talu

@@ -1,0 +1,412 @@
+// The Gmsh model read back through Gmsh's entity queries: the unrolled lists the import builds
+// the design entities from, the display triangulation of the surfaces and the surface queries of
+// the Gmsh areas.
+#include <gmsh.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "geometry/GeometryGmsh.h"
+#include "model/Error.h"
+#include "model/MatrixHelpers.h"
+
+namespace talu {
+
+namespace {
+
+// A position that names no entity of the list it points into.
+constexpr int kMissingPosition = INT_MAX;
+
+std::vector<int> SortedTags(int dimension) {
+  gmsh::vectorpair entities;
+  gmsh::model::getEntities(entities, dimension);
+  std::vector<int> tags;
+  tags.reserve(entities.size());
+  for (const auto& entity : entities) tags.push_back(entity.second);
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
+
+std::unordered_map<int, int> PositionsOf(const std::vector<int>& tags) {
+  std::unordered_map<int, int> positions;
+  for (std::size_t i = 0; i < tags.size(); ++i) positions.emplace(tags[i], static_cast<int>(i));
+  return positions;
+}
+
+int PositionOf(const std::unordered_map<int, int>& positions, int tag) {
+  const auto found = positions.find(std::abs(tag));
+  return found == positions.end() ? kMissingPosition : found->second;
+}
+
+// The boundary tags of one entity in Gmsh's order, signed by orientation when asked.
+std::vector<int> BoundaryTags(int dimension, int tag, bool oriented) {
+  gmsh::vectorpair boundary;
+  gmsh::model::getBoundary({{dimension, tag}}, boundary, false, oriented, false);
+  std::vector<int> tags;
+  tags.reserve(boundary.size());
+  for (const auto& entity : boundary) tags.push_back(entity.second);
+  return tags;
+}
+
+template <class T>
+std::vector<T> Difference(const std::vector<T>& a, const std::vector<T>& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+// The centre of the circle through three points of space.
+template <class T>
+std::vector<T> Circumcentre(const std::vector<T>& a, const std::vector<T>& b, const std::vector<T>& c) {
+  const std::vector<T> u = Difference(b, a), v = Difference(c, a);
+  std::vector<T> w, p, q;
+  CrossProduct(w, u, v);
+  CrossProduct(p, v, w);
+  CrossProduct(q, w, u);
+  const T scale = 2 * Dot(w, w);
+  std::vector<T> centre(3);
+  for (int k = 0; k < 3; ++k) centre[k] = a[k] + (Dot(u, u) * p[k] + Dot(v, v) * q[k]) / scale;
+  return centre;
+}
+
+template <class T>
+std::vector<T> Slice(const std::vector<double>& values, std::size_t first, std::size_t count) {
+  if (first + count > values.size()) throw std::out_of_range("Gmsh answered fewer values than asked");
+  return std::vector<T>(values.begin() + static_cast<std::ptrdiff_t>(first),
+                        values.begin() + static_cast<std::ptrdiff_t>(first + count));
+}
+
+// The unrolled lists being built: swapped into the holder only once the whole model was read.
+template <class T>
+struct UnrolledModel {
+  std::vector<int> PointTags, LineTags, SurfaceTags, VolumeTags, LineKinds;
+  std::vector<std::vector<T>> PointCoordinates;
+  std::vector<std::vector<int>> LinePoints, SurfaceLines, VolumeSurfaces;
+  int HighestPointTag = 0;
+
+  int AddPoint(int tag, std::vector<T> coordinates) {
+    PointTags.push_back(tag);
+    PointCoordinates.push_back(std::move(coordinates));
+    HighestPointTag = std::max(HighestPointTag, tag);
+    return static_cast<int>(PointTags.size()) - 1;
+  }
+
+  void ReadPoints() {
+    for (const int tag : SortedTags(0)) {
+      std::vector<double> xyz;
+      gmsh::model::getValue(0, tag, {}, xyz);
+      AddPoint(tag, Slice<T>(xyz, 0, 3));
+    }
+  }
+
+  // The points of a curve in statement order: its ends, with what shapes it between them.
+  void ReadCurves(bool plane) {
+    const std::unordered_map<int, int> vertices = PositionsOf(PointTags);
+    double segments = 40;
+    gmsh::option::getNumber("Geometry.NumSubEdges", segments);
+    const int count = std::max(1, static_cast<int>(segments));
+    for (const int tag : SortedTags(1)) {
+      const std::vector<int> ends = BoundaryTags(1, tag, false);
+      if (ends.size() < 2) continue;  // a curve without both end vertices has no statement
+      const int first = PositionOf(vertices, ends.front());
+      int last = PositionOf(vertices, ends.back());
+      std::string type;
+      gmsh::model::getType(1, tag, type);
+      std::vector<int> points{first};
+      int kind = 0;
+      if (type != "Line") {
+        std::vector<double> low, high;
+        gmsh::model::getParametrizationBounds(1, tag, low, high);
+        const double span = high.at(0) - low.at(0);
+        if (type == "Circle" && ends.front() != ends.back() && span < std::numbers::pi) {
+          kind = 2;
+          std::vector<double> xyz;
+          gmsh::model::getValue(1, tag, {low[0], low[0] + span / 2, high[0]}, xyz);
+          const std::vector<T> start = Slice<T>(xyz, 0, 3), centre = Circumcentre(start, Slice<T>(xyz, 3, 3),
+                                                                                  Slice<T>(xyz, 6, 3));
+          points.push_back(AddPoint(HighestPointTag + 1, centre));
+          // A plane arc runs counter-clockwise from its first point to its last.
+          const T turn = (start[0] - centre[0]) * (xyz[4] - centre[1]) - (start[1] - centre[1]) * (xyz[3] - centre[0]);
+          if (plane && turn < 0) std::swap(points.front(), last);
+        } else {
+          std::vector<double> parameters, xyz;
+          for (int i = 1; i < count; ++i) parameters.push_back(low[0] + span * i / count);
+          gmsh::model::getValue(1, tag, parameters, xyz);
+          if (!IsDegenerate(ends, xyz)) {
+            kind = 1;
+            for (std::size_t i = 0; i + 2 < xyz.size(); i += 3)
+              points.push_back(AddPoint(HighestPointTag + 1, Slice<T>(xyz, i, 3)));
+          }
+        }
+      }
+      points.push_back(last);
+      LineTags.push_back(tag);
+      LineKinds.push_back(kind);
+      LinePoints.push_back(std::move(points));
+    }
+  }
+
+  // Both ends on one vertex and every inner point there too: a curve of no length, as
+  // OpenCASCADE keeps at the poles of a sphere.
+  bool IsDegenerate(const std::vector<int>& ends, const std::vector<double>& inner) const {
+    if (ends.front() != ends.back()) return false;
+    const auto found = std::find(PointTags.begin(), PointTags.end(), std::abs(ends.front()));
+    if (found == PointTags.end()) return false;
+    const std::vector<T>& vertex = PointCoordinates[static_cast<std::size_t>(found - PointTags.begin())];
+    const T tolerance = 1e-9 * std::max<T>(1, std::sqrt(Dot(vertex, vertex)));
+    for (std::size_t i = 0; i + 2 < inner.size(); i += 3)
+      for (int k = 0; k < 3; ++k)
+        if (std::fabs(inner[i + static_cast<std::size_t>(k)] - vertex[static_cast<std::size_t>(k)]) > tolerance)
+          return false;
+    return true;
+  }
+
+  // Surfaces and volumes: their boundaries as positions in the curve and surface lists.
+  static void ReadBounded(int dimension, const std::vector<int>& parts, std::vector<int>& tags,
+                          std::vector<std::vector<int>>& members) {
+    const std::unordered_map<int, int> positions = PositionsOf(parts);
+    for (const int tag : SortedTags(dimension)) {
+      const std::vector<int> boundary = BoundaryTags(dimension, tag, dimension == 2);
+      if (boundary.empty()) continue;  // nothing bounds it: no loop statement
+      std::vector<int> listed;
+      listed.reserve(boundary.size());
+      for (const int part : boundary) listed.push_back(PositionOf(positions, part));
+      tags.push_back(tag);
+      members.push_back(std::move(listed));
+    }
+  }
+};
+
+// Options of the coarse display mesh, set for its making and put back afterwards. Errors must not
+// raise inside Gmsh's mesher: they are only counted, and a surface that fails has no triangles.
+class DisplayMeshOptions {
+ public:
+  explicit DisplayMeshOptions(double largestSize) {
+    Set("General.AbortOnError", 0);
+    Set("Mesh.MeshSizeFromPoints", 0);
+    Set("Mesh.MeshSizeFromCurvature", 12);
+    Set("Mesh.MeshSizeMax", largestSize);
+  }
+  ~DisplayMeshOptions() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      try {
+        gmsh::option::setNumber(it->first, it->second);
+      } catch (...) {
+        // An option that cannot be put back keeps the display value.
+      }
+    }
+  }
+  DisplayMeshOptions(const DisplayMeshOptions&) = delete;
+  DisplayMeshOptions& operator=(const DisplayMeshOptions&) = delete;
+
+ private:
+  // An option this Gmsh does not know is left alone.
+  void Set(const std::string& name, double value) {
+    try {
+      double old = 0;
+      gmsh::option::getNumber(name, old);
+      saved_.emplace_back(name, old);
+      gmsh::option::setNumber(name, value);
+    } catch (...) {
+    }
+  }
+  std::vector<std::pair<std::string, double>> saved_;
+};
+
+double ModelDiagonal() {
+  double x0, y0, z0, x1, y1, z1;
+  gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
+  return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+}
+
+// A corner normal that points against both others is turned round; at most one per triangle.
+template <class T>
+void AgreeCornerNormals(std::vector<std::vector<T>>& normals) {
+  const T d12 = Dot(normals[0], normals[1]), d13 = Dot(normals[0], normals[2]), d23 = Dot(normals[1], normals[2]);
+  int against = -1;
+  if (d12 < 0 && d13 < 0)
+    against = 0;
+  else if (d12 < 0 && d23 < 0)
+    against = 1;
+  else if (d13 < 0 && d23 < 0)
+    against = 2;
+  if (against >= 0)
+    for (T& component : normals[static_cast<std::size_t>(against)]) component = -component;
+}
+
+// The display triangles of one meshed surface with the surface normals at their corners.
+template <class T>
+void TriangulateSurface(int tag, std::vector<std::vector<std::vector<T>>>& points,
+                        std::vector<std::vector<std::vector<T>>>& normals) {
+  constexpr int kTriangle = 2;
+  std::vector<std::size_t> elementTags, cornerTags, nodeTags;
+  gmsh::model::mesh::getElementsByType(kTriangle, elementTags, cornerTags, tag);
+  std::vector<double> xyz, unused;
+  gmsh::model::mesh::getNodes(nodeTags, xyz, unused, 2, tag, true, false);
+  std::vector<double> uv, nodeNormals;
+  gmsh::model::getParametrization(2, tag, xyz, uv);
+  gmsh::model::getNormal(tag, uv, nodeNormals);
+  std::unordered_map<std::size_t, std::size_t> place;
+  for (std::size_t i = 0; i < nodeTags.size(); ++i) place.emplace(nodeTags[i], 3 * i);
+  const std::size_t triangles = cornerTags.size() / 3;
+  points.assign(triangles, {});
+  normals.assign(triangles, {});
+  for (std::size_t t = 0; t < triangles; ++t) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t at = place.at(cornerTags[3 * t + k]);
+      points[t].push_back(Slice<T>(xyz, at, 3));
+      normals[t].push_back(Slice<T>(nodeNormals, at, 3));
+    }
+    AgreeCornerNormals(normals[t]);
+  }
+}
+
+}  // namespace
+
+template <class T>
+bool GeometryGmsh<T>::ReadGeoUnrolled() {
+  UnrolledModel<T> model;
+  try {
+    DiscardFailedModel();
+    MakeCurrent();
+    model.ReadPoints();
+    model.ReadCurves(Dimension == 2);
+    UnrolledModel<T>::ReadBounded(2, model.LineTags, model.SurfaceTags, model.SurfaceLines);
+    UnrolledModel<T>::ReadBounded(3, model.SurfaceTags, model.VolumeTags, model.VolumeSurfaces);
+  } catch (...) {
+    return true;
+  }
+  PointTags = std::move(model.PointTags);
+  LineTags = std::move(model.LineTags);
+  SurfaceTags = std::move(model.SurfaceTags);
+  VolumeTags = std::move(model.VolumeTags);
+  LineKinds = std::move(model.LineKinds);
+  PointCoordinates = std::move(model.PointCoordinates);
+  LinePoints = std::move(model.LinePoints);
+  SurfaceLines = std::move(model.SurfaceLines);
+  VolumeSurfaces = std::move(model.VolumeSurfaces);
+  return false;
+}
+
+template <class T>
+void GeometryGmsh<T>::TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<T>>>>& trianglePoints,
+                                          std::vector<std::vector<std::vector<std::vector<T>>>>& triangleNormals,
+                                          std::vector<std::vector<T>>& boundingBox) {
+  trianglePoints.assign(SurfaceTags.size(), {});
+  triangleNormals.assign(SurfaceTags.size(), {});
+  bool meshed = false;
+  try {
+    DiscardFailedModel();
+    MakeCurrent();
+    if (!SurfaceTags.empty()) {
+      DisplayMeshOptions options(ModelDiagonal() / 6);
+      meshed = true;
+      gmsh::model::mesh::generate(2);
+    }
+  } catch (...) {
+    // What Gmsh meshed before it stopped is shown; the rest has no triangles.
+  }
+  if (meshed) {
+    for (std::size_t c = 0; c < SurfaceTags.size(); ++c) {
+      try {
+        TriangulateSurface(SurfaceTags[c], trianglePoints[c], triangleNormals[c]);
+      } catch (...) {
+        trianglePoints[c].clear();
+        triangleNormals[c].clear();
+      }
+    }
+  }
+  try {
+    if (!VolumeTags.empty()) {
+      double x0, y0, z0, x1, y1, z1;
+      gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
+      boundingBox = {{x0, y0, z0}, {x1, y1, z1}};
+    }
+    if (meshed) gmsh::model::mesh::clear();
+  } catch (...) {
+    // The box stays as it was; a display mesh that cannot be cleared is replaced by the next.
+  }
+  ResetErrorCounter();
+}
+
+// Gmsh's inverse mapping fails for points far from the surface (the axis of a cylinder, say):
+// the point is put onto the surface by OpenCASCADE's projection first, which always answers.
+template <class T>
+std::vector<T> GeometryGmsh<T>::ProjectOntoSurface(const std::vector<T>& point, int tag) const {
+  std::vector<double> nearest, unused;
+  try {
+    MakeCurrent();
+    gmsh::model::getClosestPoint(2, tag, {point.at(0), point.at(1), point.at(2)}, nearest, unused);
+  } catch (const std::out_of_range&) {
+    throw;
+  } catch (...) {
+    RethrowAsError("Error en datos: ");
+  }
+  return Slice<T>(nearest, 0, 3);
+}
+
+template <class T>
+std::vector<T> GeometryGmsh<T>::SurfaceParameters(const std::vector<T>& point, int tag) const {
+  const std::vector<T> onSurface = ProjectOntoSurface(point, tag);
+  std::vector<double> uv;
+  try {
+    gmsh::model::getParametrization(2, tag, {onSurface[0], onSurface[1], onSurface[2]}, uv);
+  } catch (...) {
+    RethrowAsError("Error en datos: ");
+  }
+  return Slice<T>(uv, 0, 2);
+}
+
+template <class T>
+std::vector<T> GeometryGmsh<T>::SurfacePoint(T u, T v, int tag) const {
+  std::vector<double> xyz;
+  try {
+    MakeCurrent();
+    gmsh::model::getValue(2, tag, {u, v}, xyz);
+  } catch (...) {
+    RethrowAsError("Error en datos: ");
+  }
+  return Slice<T>(xyz, 0, 3);
+}
+
+// OpenCASCADE surfaces find a point's parameters by projection whether or not the point lies on
+// them, so the on-surface flag changes nothing here.
+template <class T>
+void GeometryGmsh<T>::SurfaceDerivatives(const std::vector<T>& point, int tag, bool /*onSurface*/,
+                                         std::vector<T>& first, std::vector<T>& second) const {
+  const std::vector<T> uv = SurfaceParameters(point, tag);
+  std::vector<double> derivatives;
+  try {
+    gmsh::model::getDerivative(2, tag, {uv[0], uv[1]}, derivatives);
+  } catch (...) {
+    RethrowAsError("Error en datos: ");
+  }
+  first = Slice<T>(derivatives, 0, 3);
+  second = Slice<T>(derivatives, 3, 3);
+}
+
+template <class T>
+std::vector<T> GeometryGmsh<T>::SurfaceNormal(const std::vector<T>& point, int tag, bool /*onSurface*/) const {
+  const std::vector<T> uv = SurfaceParameters(point, tag);
+  std::vector<double> normal;
+  try {
+    gmsh::model::getNormal(tag, {uv[0], uv[1]}, normal);
+  } catch (...) {
+    RethrowAsError("Error en datos: ");
+  }
+  return Slice<T>(normal, 0, 3);
+}
+
+template bool GeometryGmsh<double>::ReadGeoUnrolled();
+template void GeometryGmsh<double>::TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<double>>>>&,
+                                                        std::vector<std::vector<std::vector<std::vector<double>>>>&,
+                                                        std::vector<std::vector<double>>&);
+template std::vector<double> GeometryGmsh<double>::SurfacePoint(double, double, int) const;
+template std::vector<double> GeometryGmsh<double>::ProjectOntoSurface(const std::vector<double>&, int) const;
+template void GeometryGmsh<double>::SurfaceDerivatives(const std::vector<double>&, int, bool, std::vector<double>&,
+                                                       std::vector<double>&) const;
+template std::vector<double> GeometryGmsh<double>::SurfaceNormal(const std::vector<double>&, int, bool) const;
+
+}  // namespace talu

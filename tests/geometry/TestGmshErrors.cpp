@@ -1,0 +1,104 @@
+#include "GmshModelFixture.h"
+#include "geometry/GeometryGmsh.h"
+
+using namespace talu;
+
+namespace {
+
+struct WordingCase {
+  const char* gmsh;
+  const char* words;
+};
+
+}  // namespace
+
+TEST(GmshErrorWording, GmshTextsBecomeTheProgramsWords) {
+  const WordingCase cases[] = {
+      {"Cannot bind multiple faces to single tag 7", "Área [7] sin área resultante única"},
+      {"Cannot bind multiple regions to single tag 12", "Volumen [12] sin volumen resultante único"},
+      {"OpenCASCADE: Could not compute fillet", "Volumen radio de acuerdo con radio demasiado grande"},
+      {"Could not create circle arc", "No se puede crear el arco"},
+      {"12 invalid cavities", "12 cavidades inválidas (cambiar densidad de malla)"},
+      {"Too dense mesh", "Mallado demasiado denso"},
+      {"Line Loop is not closed", "Área con contorno no cerrado"},
+      {"Problem in triangulation of surface 3", "Volumen mal generado"},
+      {"OpenCASCADE exception ChFi3d_Builder:only 2 faces", "Volumen radio de acuerdo con línea no adecuada"},
+      {"OpenCASCADE exception gce_MakePln::Value() - no result", "Arco de 180º"},
+      {"OpenCASCADE exception There are no suitable edges for chamfer or fillet",
+       "Volumen radio de acuerdo con línea no adecuada"},
+      // Texts of no row reach the user in Gmsh's own words.
+      {"Cannot bind multiple volumes to single tag 3", "Cannot bind multiple volumes to single tag 3"},
+      {"OCC Project Point on Surface FAIL", "OCC Project Point on Surface FAIL"},
+      {"", ""},
+  };
+  for (const WordingCase& c : cases) EXPECT_EQ(GeometryGmsh<double>::TranslateError(c.gmsh), c.words) << c.gmsh;
+}
+
+TEST(GmshErrorWording, NoErrorTextIsShownInBraces) {
+  GeometryGmsh<double> holder;
+  EXPECT_EQ(GeometryGmsh<double>::DescribeError(), "Error en datos: {}");
+}
+
+TEST_F(GmshModel, GmshErrorsBecomeDataErrorsOfTheImport) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Curves listed out of their order round the loop.
+      {"Point(1) = {0, 0, 0, 1};\nPoint(2) = {1, 0, 0, 1};\nPoint(3) = {1, 1, 0, 1};\nPoint(4) = {0, 1, 0, 1};\n"
+       "Line(1) = {1, 2};\nLine(2) = {2, 3};\nLine(3) = {3, 4};\nLine(4) = {4, 1};\n"
+       "Curve Loop(1) = {1, 3, 2, 4};\nPlane Surface(1) = {1};",
+       "Error en datos: Área con contorno no cerrado"},
+      {"Box(1) = {0, 0, 0, 1, 1, 1};\nFillet{1}{1}{5}", "Error en datos: Volumen radio de acuerdo con radio demasiado grande"},
+      {"Point(1) = {0, 0, 0, 1};\nPoint(2) = {1, 0, 0, 1};\nPoint(3) = {-1, 0, 0, 1};\nCircle(1) = {2, 1, 3};",
+       "Error en datos: Arco de 180º"},
+      // A block cut in two pieces cannot keep one tag.
+      {"Box(1) = {0, 0, 0, 3, 1, 1};\nBox(2) = {1, -1, -1, 1, 3, 3};\n"
+       "BooleanDifference(3) = {Volume{1}; Delete;} {Volume{2}; Delete;};",
+       "Error en datos: Cannot bind multiple volumes to single tag 3"},
+  };
+  for (const auto& [statements, message] : cases) {
+    fem = std::make_unique<Fem<double>>(0);
+    EXPECT_EQ(ImportError(statements), message) << statements;
+    EXPECT_TRUE(fem->Points.empty());
+  }
+}
+
+TEST_F(GmshModel, StatementGmshCannotReadIsWordedInItsOwnTerms) {
+  const std::string message = ImportError("Box(1) = {0, 0, 0, 1, 1, 1};\nBox(2) = {0, 0, 0, 1, 1;");
+  EXPECT_EQ(message, "Error en datos: '" + GmshWorkFolder() + "gmsh.geo_partial', line 2: syntax error (;)");
+}
+
+TEST_F(GmshModel, EmptyBooleanLeavesTheModelWithoutEntities) {
+  EXPECT_EQ(ImportError("Box(1) = {0, 0, 0, 1, 1, 1};\nBox(2) = {5, 5, 5, 1, 1, 1};\n"
+                        "BooleanIntersection(3) = {Volume{1}; Delete;} {Volume{2}; Delete;};"),
+            "");
+  EXPECT_TRUE(fem->Points.empty());
+  EXPECT_TRUE(fem->Volumes.empty());
+}
+
+TEST_F(GmshModel, FailedStepIsDiscardedBeforeTheModelIsUsedAgain) {
+  Import("Box(1) = {0, 0, 0, 1, 1, 1};");
+  const std::string sound = fem->Gmsh->GeoText;
+  EXPECT_NE(ImportError("Box(2) = {5, 0, 0, 1, 1, 1};\nFillet{2}{1}{5}"), "");
+  GeometryGmsh<double>::ResetErrorCounter();
+  // Whatever the broken chunk left in Gmsh's kernels is gone: only the sound text is built on.
+  Import("Box(3) = {0, 5, 0, 1, 1, 1};");
+  EXPECT_EQ(fem->Gmsh->GeoText, sound + Geo("Box(3) = {0, 5, 0, 1, 1, 1};"));
+  ASSERT_EQ(fem->Volumes.size(), 2u);
+  EXPECT_EQ(fem->Volumes[0]->Number, 1);
+  EXPECT_EQ(fem->Volumes[1]->Number, 3);
+  EXPECT_NEAR(TotalVolume(), 2.0, 2e-6);
+}
+
+TEST_F(GmshModel, UncheckedImportPassesOverGmshErrors) {
+  Import("Box(1) = {0, 0, 0, 1, 1, 1};");
+  EXPECT_NE(ImportError("Fillet{1}{1}{5}"), "");
+  fem->ImportGmshEntities(false, false);
+  EXPECT_EQ(fem->Volumes.size(), 1u);
+  GeometryGmsh<double>::ResetErrorCounter();
+}
+
+TEST_F(GmshModel, HarmlessErrorThatBrokeOffTheReadingStopsTheBuilder) {
+  Import("Box(1) = {0, 0, 0, 1, 1, 1};");
+  EXPECT_EQ(ImportError("Error(\"OCC Project Point on Surface FAIL\");\nBox(2) = {5, 0, 0, 1, 1, 1};"),
+            "Error en datos: OCC Project Point on Surface FAIL");
+  GeometryGmsh<double>::ResetErrorCounter();
+}
