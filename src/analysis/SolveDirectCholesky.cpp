@@ -102,9 +102,17 @@ template <int Rows>
   }
 }
 
+// Compiled for the wide vectors too, where the processor has them; the choice is made when the
+// program is loaded, before ThreadSanitizer's runtime could follow it, so its builds keep one.
+#if defined(__SANITIZE_THREAD__)
+#define TALU_WIDE_VECTOR_CLONES
+#else
+#define TALU_WIDE_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+
 // Adds to the sums of `count` rows (at most kRowsTogether) their terms from Begin up to column end
-// times the panel's columns. Compiled for the wide vectors too, where the processor has them.
-[[gnu::target_clones("avx512f", "avx2", "default")]] void AddPanelProducts(PanelRow* rows, int count, int end,
+// times the panel's columns.
+TALU_WIDE_VECTOR_CLONES void AddPanelProducts(PanelRow* rows, int count, int end,
                                                                           const double* panel, int panelStart) {
   int common = rows[0].Begin;
   for (int r = 0; r < count; ++r) common = std::max(common, rows[r].Begin);
