@@ -57,8 +57,8 @@ inline std::shared_ptr<Fem<double>> Frame(int dimension, long targetDofs) {
 // section is high, the corners of one end face held, those of the other end pushed down. Held at
 // four nodes only, it is still free of rigid motion. The elements are alike, so one element
 // matrix serves them all. In the mesher's order the half bandwidth spans nearly the whole block;
-// renumbered, a few cross-sections.
-inline std::shared_ptr<Fem<double>> Block(int order, long targetDofs) {
+// renumbered, a few cross-sections. The data text alone: the block as the window reads it.
+inline std::string BlockDataText(int order, long targetDofs) {
   const double nodesPerCell = order == 1 ? 1 : 4;  // a corner, and with order 2 three edge middles
   const int across = std::max(1, static_cast<int>(std::lround(std::cbrt(targetDofs / (3 * 4 * nodesPerCell)))));
   const std::string along = std::to_string(4 * across), section = std::to_string(across);
@@ -76,8 +76,13 @@ inline std::shared_ptr<Fem<double>> Block(int order, long targetDofs) {
           "CARGAS_GLOBALES_PUNTOS\r\n"
           "  2   1   0.0  0.0  -1.0\r\n  3   1   0.0  0.0  -1.0\r\n"
           "  6   1   0.0  0.0  -1.0\r\n  7   1   0.0  0.0  -1.0\r\n";
+  return text;
+}
+
+// That block read, renumbered, meshed and its element matrices made.
+inline std::shared_ptr<Fem<double>> Block(int order, long targetDofs) {
   auto fem = std::make_shared<Fem<double>>(0);
-  fem->ReadData(text);
+  fem->ReadData(BlockDataText(order, targetDofs));
   fem->Renumbering = 1;
   // The default 2 x 2 x 2 rule leaves 20-node hexahedra spurious modes (a block one element
   // across is singular); 3 x 3 x 3 integrates them fully.

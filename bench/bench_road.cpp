@@ -1,7 +1,8 @@
 // The whole road as the window takes it, on the data text of a generated plane rigid frame: the
 // update (reading, checks, preparation), the mesh, the analysis (element matrices, solution,
 // stresses), the results listing in Spanish and in English, and the translation of the listing
-// by itself. Each phase is timed once per size and reported as a counter, in seconds.
+// by itself; and the whole analysis of a solid block. Each phase is timed once per size and
+// reported as a counter, in seconds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "../tests/results/FrameDataText.h"
+#include "BenchModels.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
@@ -86,7 +88,44 @@ void RoadSizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// The solid cantilever of linear hexahedra (bench/BenchModels.h) analysed as the window runs it
+// with the model's own options (conjugate gradients on the assembled rows, the mesher's order):
+// the mesh, the element matrices, the solution (assembly and iterations) and the stresses.
+void SolidRoad(benchmark::State& state) {
+  const std::string data = talu::bench::BlockDataText(1, state.range(0));
+  double read = 0, mesh = 0, matrices = 0, solution = 0, stresses = 0;
+  for (auto _ : state) {
+    UseLanguage(LanguageSpanish);
+    Fem<double> fem(0);
+    AnalysisStaticLineal<double> analyse(&fem);
+    bool failed = false;
+    try {
+      read = Seconds([&] { fem.ReadData(data); });
+      mesh = Seconds([&] { failed = analyse.Run(nullptr, PhaseMesh, true, 1e12); });
+      matrices = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseElementMatrices, true, 1e12); });
+      solution = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseSolve, true, 1e12); });
+      stresses = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseStresses, true, 1e12); });
+    } catch (const Error<std::string>& error) {
+      state.SkipWithError(error.message.c_str());
+      return;
+    }
+    if (failed) {
+      state.SkipWithError("the analysis failed");
+      return;
+    }
+    state.SetIterationTime(read + mesh + matrices + solution + stresses);
+    state.counters["dof"] = fem.DofCount;
+    state.counters["elements"] = static_cast<double>(fem.Elements.size());
+  }
+  state.counters["read_s"] = read;
+  state.counters["mesh_s"] = mesh;
+  state.counters["matrices_s"] = matrices;
+  state.counters["solve_s"] = solution;
+  state.counters["stresses_s"] = stresses;
+}
+
 }  // namespace
 
+BENCHMARK(SolidRoad)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Road, frame, false)->Apply(RoadSizes);
 BENCHMARK_CAPTURE(Road, frame_with_free_points, true)->Apply(RoadSizes);

@@ -130,25 +130,56 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
   const std::size_t count = model_.Elements.size();
   const auto n = static_cast<std::size_t>(this->Model.DofCount);
   views_.assign(count, ElementView{});
-  freeLocals_.clear();
-  freeEquations_.clear();
+  nonzeroValues_.clear();
+  nonzeroColumns_.clear();
+  nonzeroRowStart_.clear();
+  localEquations_.clear();
+  // Where each element's terms and equations begin; pointers only once the arrays stop growing.
+  struct Offsets {
+    std::size_t terms = 0, rows = 0, equations = 0;
+  };
+  std::vector<Offsets> offsets(count);
+  // Owners already laid out, by their full matrix.
+  std::vector<std::size_t> ownerOf(count, count);
   for (std::size_t e = 0; e < count; ++e) {
     const std::vector<int>& dofs = this->ElementDofs[e];
-    ElementView& view = views_[e];
     const std::vector<T>& full = *this->ElementMatrixOf[e];
-    if (full.size() < dofs.size() * dofs.size()) throw std::out_of_range("element matrix smaller than its DOFs");
-    view.matrix = full.data();
-    view.size = dofs.size();
-    view.factor = factors_[e];
-    view.freeBegin = freeLocals_.size();
-    for (std::size_t k = 0; k < dofs.size(); ++k) {
-      if (dofs[k] < 0) continue;
-      // The products read v at these equations without a bounds test.
-      if (static_cast<std::size_t>(dofs[k]) >= n) throw std::out_of_range("element equation beyond the equation count");
-      freeLocals_.push_back(static_cast<std::uint32_t>(k));
-      freeEquations_.push_back(static_cast<std::uint32_t>(dofs[k]));
+    const std::size_t size = dofs.size();
+    if (full.size() < size * size) throw std::out_of_range("element matrix smaller than its DOFs");
+    if (size > 0xffff) throw std::out_of_range("element with more DOFs than a local column holds");
+    const auto owner = static_cast<std::size_t>(this->ElementMatrixOf[e] - this->ElementMatrices.data());
+    if (ownerOf[owner] == count) {
+      ownerOf[owner] = e;
+      offsets[e].terms = nonzeroValues_.size();
+      offsets[e].rows = nonzeroRowStart_.size();
+      for (std::size_t r = 0; r < size; ++r) {
+        nonzeroRowStart_.push_back(static_cast<std::uint32_t>(nonzeroValues_.size() - offsets[e].terms));
+        for (std::size_t c = 0; c < size; ++c) {
+          if (full[r * size + c] == 0) continue;
+          nonzeroValues_.push_back(full[r * size + c]);
+          nonzeroColumns_.push_back(static_cast<std::uint16_t>(c));
+        }
+      }
+      nonzeroRowStart_.push_back(static_cast<std::uint32_t>(nonzeroValues_.size() - offsets[e].terms));
+    } else {
+      offsets[e].terms = offsets[ownerOf[owner]].terms;
+      offsets[e].rows = offsets[ownerOf[owner]].rows;
     }
-    view.freeEnd = freeLocals_.size();
+    offsets[e].equations = localEquations_.size();
+    views_[e].factor = factors_[e];
+    for (const int dof : dofs) {
+      views_[e].allFree = views_[e].allFree && dof >= 0;
+      // The products read v at these equations without a bounds test.
+      if (dof >= 0 && static_cast<std::size_t>(dof) >= n)
+        throw std::out_of_range("element equation beyond the equation count");
+      localEquations_.push_back(dof >= 0 ? static_cast<std::uint32_t>(dof) : kNoEquation);
+    }
+  }
+  for (std::size_t e = 0; e < count; ++e) {
+    views_[e].values = nonzeroValues_.data() + offsets[e].terms;
+    views_[e].columns = nonzeroColumns_.data() + offsets[e].terms;
+    views_[e].rowStart = nonzeroRowStart_.data() + offsets[e].rows;
+    views_[e].equations = localEquations_.data() + offsets[e].equations;
   }
   equationStart_.assign(n + 1, 0);
   equationElements_.clear();
@@ -165,7 +196,8 @@ template <class T>
 std::uint64_t SolveIterativeConjugategradientElements<T>::MemoryBytes() const {
   return SolveIterativeConjugategradientCpu<T>::MemoryBytes() + factors_.capacity() * sizeof(T) +
          views_.capacity() * sizeof(ElementView) +
-         (freeLocals_.capacity() + freeEquations_.capacity()) * sizeof(std::uint32_t) +
+         nonzeroValues_.capacity() * sizeof(T) + nonzeroColumns_.capacity() * sizeof(std::uint16_t) +
+         (nonzeroRowStart_.capacity() + localEquations_.capacity()) * sizeof(std::uint32_t) +
          equationStart_.capacity() * sizeof(std::size_t) + equationElements_.capacity() * sizeof(EquationElement);
 }
 

@@ -26,13 +26,18 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   void SubtractRows(std::size_t first, std::size_t last) override;
 
  private:
-  // What the products read of one element, flattened from the solver's lists.
+  // What the products read of one element: its matrix owner's nonzero terms row by row (the
+  // exact zeros of the element matrices skipped once, when the views are made; a skipped 0 v
+  // changes no finite sum) and the equation of each of its local DOFs.
   struct ElementView {
-    const T* matrix = nullptr;  // full N x N, row after row
-    std::size_t size = 0;       // N
-    std::size_t freeBegin = 0, freeEnd = 0;  // its free DOFs in freeLocals_ and freeEquations_
+    const T* values = nullptr;                  // the nonzero terms, row after row
+    const std::uint16_t* columns = nullptr;     // their local columns
+    const std::uint32_t* rowStart = nullptr;    // N + 1 offsets of the rows into values and columns
+    const std::uint32_t* equations = nullptr;   // N equations, kNoEquation where not free
+    bool allFree = true;
     T factor = 1;
   };
+  static constexpr std::uint32_t kNoEquation = 0xffffffffu;
   // One element of an equation: the element and the equation's local index in it.
   struct EquationElement {
     std::uint32_t element;
@@ -45,16 +50,17 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   // The sum over the free local DOFs k of the element of F(local, k) v_g(k), in local order.
   T ElementRowProduct(const EquationElement& entry, const T* v) const {
     const ElementView& element = views_[entry.element];
-    const T* row = element.matrix + entry.local * element.size;
-    const std::uint32_t* equations = freeEquations_.data() + element.freeBegin;
-    const std::size_t free = element.freeEnd - element.freeBegin;
+    const std::uint32_t end = element.rowStart[entry.local + 1];
     T sum = 0;
-    // Most elements have every DOF free: their row is read straight through.
-    if (free == element.size) {
-      for (std::size_t k = 0; k < free; ++k) sum += row[k] * v[equations[k]];
+    // Most elements have every DOF free: their terms are read straight through.
+    if (element.allFree) {
+      for (std::uint32_t p = element.rowStart[entry.local]; p < end; ++p)
+        sum += element.values[p] * v[element.equations[element.columns[p]]];
     } else {
-      const std::uint32_t* locals = freeLocals_.data() + element.freeBegin;
-      for (std::size_t j = 0; j < free; ++j) sum += row[locals[j]] * v[equations[j]];
+      for (std::uint32_t p = element.rowStart[entry.local]; p < end; ++p) {
+        const std::uint32_t equation = element.equations[element.columns[p]];
+        if (equation != kNoEquation) sum += element.values[p] * v[equation];
+      }
     }
     return sum;
   }
@@ -62,7 +68,10 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   Fem<T>& model_;
   std::vector<T> factors_;  // density factor of every element
   std::vector<ElementView> views_;
-  std::vector<std::uint32_t> freeLocals_, freeEquations_;
+  std::vector<T> nonzeroValues_;
+  std::vector<std::uint16_t> nonzeroColumns_;
+  std::vector<std::uint32_t> nonzeroRowStart_;
+  std::vector<std::uint32_t> localEquations_;
   std::vector<std::size_t> equationStart_;  // DofCount + 1 offsets into equationElements_
   std::vector<EquationElement> equationElements_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "model/WorkerPool.h"
@@ -43,13 +44,83 @@ constexpr const char* kBackward = "Sustituyendo atrás sistema de ecuaciones ";
 constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the largest double
 
 // Pivots factorised together: the rows below them are read once for the whole block, while
-// the block's own rows stay in cache.
+// the block's own rows, packed column by column, stay in cache.
 constexpr int kPivotBlock = 16;
 // About this many multiplications make one piece of the work below a block; below this many
 // in all the work is not worth waking the other threads for.
 constexpr double kProductsPerPiece = 4e5;
 constexpr double kProductsToShare = 3e6;
 constexpr std::size_t kRowsPerPiece = 512;
+
+// The block's pivots side by side, one column of the factor at a time: each lane is the sum of
+// one (row, pivot) pair, so that the lanes' width never changes the order of any sum. Values
+// move in and out of lanes by copies, which assume no alignment.
+using Lanes = double __attribute__((vector_size(64)));
+constexpr int kLanes = sizeof(Lanes) / sizeof(double);
+constexpr int kLanesPerColumn = kPivotBlock / kLanes;
+static_assert(kPivotBlock % kLanes == 0);
+// Rows whose sums are formed together: each value of the panel then serves all of them.
+constexpr int kRowsTogether = 4;
+
+// A row's share of the panel sums: its terms from column Begin on, at Values.
+struct PanelRow {
+  const double* Values = nullptr;
+  int Begin = 0;
+  double Sums[kPivotBlock] = {};
+};
+
+// Adds to a row's sums its terms from column `from` up to column end times the panel's columns
+// (column c at panel + (c - panelStart) kPivotBlock), one column after another. Each pass takes
+// one row, or kRowsTogether rows over the columns they all store, so that a panel column read once
+// serves all of them; either way a row's sums get the same terms in the same order.
+template <int Rows>
+[[gnu::always_inline]] inline void AddPanelColumns(PanelRow* rows, int from, int end, const double* panel,
+                                                   int panelStart) {
+  // Named halves rather than an array of lanes: GCC keeps these in registers.
+  static_assert(kLanesPerColumn == 2);
+  Lanes low[Rows], high[Rows];
+  const double* values[Rows];
+  for (int r = 0; r < Rows; ++r) {
+    std::memcpy(&low[r], rows[r].Sums, sizeof(Lanes));
+    std::memcpy(&high[r], rows[r].Sums + kLanes, sizeof(Lanes));
+    values[r] = rows[r].Values + (from - rows[r].Begin);
+  }
+  const double* column = panel + static_cast<std::size_t>(from - panelStart) * kPivotBlock;
+  for (int c = 0; c < end - from; ++c, column += kPivotBlock) {
+    Lanes left, right;
+    std::memcpy(&left, column, sizeof(Lanes));
+    std::memcpy(&right, column + kLanes, sizeof(Lanes));
+    for (int r = 0; r < Rows; ++r) {
+      const double x = values[r][c];
+      low[r] += x * left;
+      high[r] += x * right;
+    }
+  }
+  for (int r = 0; r < Rows; ++r) {
+    std::memcpy(rows[r].Sums, &low[r], sizeof(Lanes));
+    std::memcpy(rows[r].Sums + kLanes, &high[r], sizeof(Lanes));
+  }
+}
+
+// Compiled for the wide vectors too, where the processor has them; the choice is made when the
+// program is loaded, before ThreadSanitizer's runtime could follow it, so its builds keep one.
+#if defined(__SANITIZE_THREAD__)
+#define TALU_WIDE_VECTOR_CLONES
+#else
+#define TALU_WIDE_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+
+// Adds to the sums of `count` rows (at most kRowsTogether) their terms from Begin up to column end
+// times the panel's columns.
+TALU_WIDE_VECTOR_CLONES void AddPanelProducts(PanelRow* rows, int count, int end,
+                                                                          const double* panel, int panelStart) {
+  int common = rows[0].Begin;
+  for (int r = 0; r < count; ++r) common = std::max(common, rows[r].Begin);
+  common = std::min(common, end);
+  for (int r = 0; r < count; ++r)
+    AddPanelColumns<1>(rows + r, rows[r].Begin, count == kRowsTogether ? common : end, panel, panelStart);
+  if (count == kRowsTogether) AddPanelColumns<kRowsTogether>(rows, common, end, panel, panelStart);
+}
 
 // Sum of a[c] b[c] over count terms, in independent partial sums so that the additions overlap.
 template <class T>
@@ -162,21 +233,78 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
       for (int i = 0; i < n; ++i)
         if (isFree(i)) trace += p.Diagonal(i);
 
-    // term(k, l) of the factor, for free k and l with first(k) <= l, from the finished terms
-    // left of column l in rows k and l.
-    const auto eliminate = [&](int k, int l) { p.Term(k, l) = (p.Term(k, l) - p.RowProduct(k, l, 0, l)) / p.Pivot(l); };
+    // Each block's pivots, and their terms left of the block packed column by column: every row
+    // that reaches the block first takes its sums over those columns against all the pivots at
+    // once, then its terms within the block one after another.
     std::vector<int> pivots;
     pivots.reserve(kPivotBlock);
+    std::vector<double> panel;
     for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
       const int l1 = std::min(n, l0 + kPivotBlock);
-      // The block's own rows, pivot by pivot.
       int reach = l1 - 1;
       int from = l1;
       pivots.clear();
       for (int l = l0; l < l1; ++l) {
         if (!isFree(l)) continue;
         pivots.push_back(l);
-        const T squares = p.RowProduct(l, l, 0, l);
+        reach = std::max(reach, last[l]);
+        from = std::min(from, p.First(l));
+      }
+      const int panelStart = std::min(from, l0);
+      panel.assign(static_cast<std::size_t>(l0 - panelStart) * kPivotBlock, 0.0);
+      for (std::size_t j = 0; j < pivots.size(); ++j)
+        for (int c = std::max(p.First(pivots[j]), panelStart); c < l0; ++c)
+          panel[static_cast<std::size_t>(c - panelStart) * kPivotBlock + j] = p.Term(pivots[j], c);
+
+      // Row k's sums over the columns left of the block, for a row that stores some of them.
+      const auto panelRow = [&](int k) {
+        PanelRow row;
+        row.Begin = std::max(p.First(k), panelStart);
+        row.Values = &p.Term(k, row.Begin);
+        return row;
+      };
+      // Row k's terms in the columns of the first `count` pivots, from its sums left of the block.
+      const auto finish = [&](int k, const PanelRow& row, std::size_t count) {
+        for (std::size_t j = 0; j < count; ++j) {
+          const int l = pivots[j];
+          if (p.First(k) > l) continue;
+          const T left = row.Sums[j];
+          p.Term(k, l) = (p.Term(k, l) - (left + p.RowProduct(k, l, l0, l))) / p.Pivot(l);
+        }
+      };
+      // Rows sum against the panel in groups; the rows that start inside the block need no sums.
+      const auto finishRows = [&](int begin, int end, std::size_t count) {
+        PanelRow group[kRowsTogether];
+        int rows[kRowsTogether];
+        int grouped = 0;
+        const auto flush = [&] {
+          AddPanelProducts(group, grouped, l0, panel.data(), panelStart);
+          for (int r = 0; r < grouped; ++r) finish(rows[r], group[r], count);
+          grouped = 0;
+        };
+        for (int k = begin; k < end; ++k) {
+          if (!isFree(k) || p.First(k) >= l1) continue;
+          if (p.First(k) >= l0) {
+            finish(k, PanelRow{}, count);
+            continue;
+          }
+          group[grouped] = panelRow(k);
+          rows[grouped++] = k;
+          if (grouped == kRowsTogether) flush();
+        }
+        if (grouped > 0) flush();
+      };
+
+      // The block's own rows, pivot by pivot.
+      for (std::size_t j = 0; j < pivots.size(); ++j) {
+        const int l = pivots[j];
+        PanelRow row;
+        if (p.First(l) < l0) {
+          row = panelRow(l);
+          AddPanelProducts(&row, 1, l0, panel.data(), panelStart);
+        }
+        finish(l, row, j);
+        const T squares = row.Sums[j] + p.RowProduct(l, l, l0, l);
         // Written so that a pivot that is not a number is singular too.
         if (!(p.Diagonal(l) > squares)) {
           conditionEstimate = 0;
@@ -185,10 +313,6 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
           return true;
         }
         p.Pivot(l) = std::sqrt(p.Diagonal(l) - squares);
-        for (int k = l + 1; k < l1 && k <= last[l]; ++k)
-          if (isFree(k) && p.First(k) <= l) eliminate(k, l);
-        reach = std::max(reach, last[l]);
-        from = std::min(from, p.First(l));
       }
       // The rows below the block, each on its own: every term it gets is written by one thread
       // in a fixed order, so the result does not depend on how the rows are shared out.
@@ -199,11 +323,7 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
                                     : static_cast<std::size_t>(std::max(1.0, kProductsPerPiece / products));
       ParallelRanges(static_cast<std::size_t>(l1), static_cast<std::size_t>(reach + 1), grain,
                      [&](std::size_t begin, std::size_t end) {
-                       for (auto k = static_cast<int>(begin); k < static_cast<int>(end); ++k) {
-                         if (!isFree(k) || p.First(k) >= l1) continue;
-                         for (int l : pivots)
-                           if (p.First(k) <= l) eliminate(k, l);
-                       }
+                       finishRows(static_cast<int>(begin), static_cast<int>(end), pivots.size());
                      });
       progress.Equations(kFactorizing, l0, l1);
     }

@@ -306,10 +306,9 @@ TEST(SolveIterativeConjugategradient, ColumnBeyondTheEquationsIsRefusedAtTheSetu
   EXPECT_THROW(run.Solve(), std::out_of_range);
 }
 
-// A plane frame long enough for the pool: the stored product and the one formed from the element
-// matrices give the same bits with one thread as with many, and agree with each other.
-TEST(SolveIterativeConjugategradient, ProductsOfAFrameWhateverTheThreadCount) {
-  testing::BarModel model(2, 2);
+// A plane frame of axis-parallel bars long enough for the pool, its base fixed, its element
+// matrices made.
+void BuildFrameForThePool(testing::BarModel& model) {
   const int columns = 80, storeys = 70;
   std::vector<Node<double>*> nodes;
   for (int k = 0; k < storeys; ++k)
@@ -324,6 +323,51 @@ TEST(SolveIterativeConjugategradient, ProductsOfAFrameWhateverTheThreadCount) {
   model.fem.Iterative = 1;
   model.Prepare();
   model.ComputeElementMatrices();
+}
+
+// The product formed from the element matrices skips their exact zeros (half the terms of an
+// axis-parallel bar), yet gives the bits of every full element row summed in local order,
+// for the elements with prescribed DOFs too.
+TEST(SolveIterativeConjugategradient, ProductWithoutAssemblyGivesTheBitsOfTheFullElementRows) {
+  testing::BarModel model(2, 2);
+  BuildFrameForThePool(model);
+  model.fem.MatrixStorage = MatrixStorageUnassembled;
+  const auto n = static_cast<std::size_t>(model.fem.DofCount);
+  SolveIterativeConjugategradientElements<double> solver(
+      {.DofCount = model.fem.DofCount, .MatrixStorage = MatrixStorageUnassembled}, model.fem);
+  model.fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+  solver.PrepareSystem();
+  solver.Setup(1, nullptr);
+  for (std::size_t i = 0; i < n; ++i) solver.Direction[i] = solver.Prescribed[i] ? 0.0 : std::sin(0.37 * i);
+  solver.MultiplyDirection();
+
+  std::size_t zeros = 0, terms = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (solver.Prescribed[i]) continue;
+    double expected = 0;
+    for (std::size_t p = 0; p < solver.DofElements[i].size(); ++p) {
+      const auto element = static_cast<std::size_t>(solver.DofElements[i][p]);
+      const std::vector<int>& dofs = solver.ElementDofs[element];
+      const double* row = solver.ElementMatrixOf[element]->data() + solver.DofLocals[i][p] * dofs.size();
+      double sum = 0;
+      for (std::size_t k = 0; k < dofs.size(); ++k) {
+        if (dofs[k] < 0) continue;
+        sum += row[k] * solver.Direction[static_cast<std::size_t>(dofs[k])];
+        zeros += row[k] == 0 ? 1 : 0;
+        ++terms;
+      }
+      expected += model.fem.DensityFactor(*model.fem.Elements[element]) * sum;
+    }
+    ASSERT_EQ(solver.Product[i], expected) << i;
+  }
+  EXPECT_GT(zeros, terms / 3);
+}
+
+// The stored product and the one formed from the element matrices give the same bits with one
+// thread as with many, and agree with each other.
+TEST(SolveIterativeConjugategradient, ProductsOfAFrameWhateverTheThreadCount) {
+  testing::BarModel model(2, 2);
+  BuildFrameForThePool(model);
   const auto n = static_cast<std::size_t>(model.fem.DofCount);
   ASSERT_GE(n, ParallelEntries);
 
