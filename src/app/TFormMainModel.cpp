@@ -104,6 +104,8 @@ void TFormMain::ApplyOptionsToFem(int tab) {
     }
   fem->Renumbering = MenuRenumbering->isChecked();
   fem->Iterative = MenuIterative->isChecked();
+  fem->WireModel = MenuWireModel->isChecked();
+  fem->LongFormat = MenuLongFormat->isChecked();
 }
 
 void TFormMain::SyncOptionsWithModel(int tab) {
