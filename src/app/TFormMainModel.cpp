@@ -152,6 +152,7 @@ void TFormMain::SyncOptionsWithModel(int tab) {
     MenuStorage[talu::MatrixStorageProfile]->setChecked(fem->MatrixStorage == talu::MatrixStorageProfile);
     MenuRenumbering->setChecked(fem->Renumbering);
     MenuIterative->setChecked(fem->Iterative);
+    MenuWireModel->setChecked(fem->WireModel);
   }
   if (fem->DataError) return;
   if (bars && !continuum) {
