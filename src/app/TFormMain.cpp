@@ -21,9 +21,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "ClockText.h"
 #include "Dialogs.h"
 #include "FileAssociation.h"
-#include "ClockText.h"
 #include "HelpPage.h"
 #include "ModelText.h"
 #include "QtTranslations.h"
