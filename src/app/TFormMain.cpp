@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "ClockText.h"
 #include "Dialogs.h"
 #include "FileAssociation.h"
 #include "HelpPage.h"
@@ -28,6 +30,8 @@
 #include "StatusPanel.h"
 #include "TFormAbout.h"
 #include "TFormHelp.h"
+#include "TFormList.h"
+#include "ToolBarLayout.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
@@ -75,6 +79,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* owner) : QMainWindow
   BuildStatusBar();
   FormAbout = new TFormAbout(this);
   FormHelp = new TFormHelp(this);
+  FormList = new TFormList(this);
   FormCreate();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, &TFormMain::ScreenChanged);
@@ -88,6 +93,7 @@ void TFormMain::ScreenChanged() {
   const QSize size = WindowSizeFor(screen->size());
   resize(size);
   move((screen->size().width() - width()) / 2, (screen->size().height() - height()) / 2);
+  ControlBarEndBandMove();
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -217,6 +223,10 @@ void TFormMain::BuildMenus() {
     item->setCheckable(true);
     item->setChecked(true);
   }
+  view->addSeparator();
+  MenuViewParameters = AddItem(view, "Parámetros", &TFormMain::MenuViewParametersClick);
+  MenuViewMaterials = AddItem(view, "Materiales predefinidos", &TFormMain::MenuViewMaterialsClick);
+  MenuViewProperties = AddItem(view, "Propiedades predefinidas", &TFormMain::MenuViewPropertiesClick);
 
   QMenu* templates = topMenu("Plantillas");
   MenuTemplates = templates->menuAction();
@@ -264,6 +274,44 @@ void TFormMain::BuildMenus() {
   MenuContent = AddItem(help, "Contenido", &TFormMain::MenuContentClick, QKeySequence(Qt::Key_F1));
   help->addSeparator();
   MenuAbout = AddItem(help, "Acerca de...", &TFormMain::MenuAboutClick);
+
+  BuildInvisibleMenu();
+}
+
+void TFormMain::BuildInvisibleMenu() {
+  // Never on the menu bar: its items act through their shortcuts, held by the window, also while
+  // a process has the other menus disabled.
+  auto* invisible = new QMenu(talu::ToQString("Invisible"), this);
+  MenuInvisible = invisible->menuAction();
+  MenuInvisible->setVisible(false);
+  const auto item = [&](const char* caption, QKeyCombination keys, void (TFormMain::*handler)() = nullptr) {
+    QAction* action = invisible->addAction(talu::ToQString(caption));
+    action->setShortcut(QKeySequence(keys));
+    if (handler != nullptr) connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    addAction(action);
+    return action;
+  };
+  constexpr auto ctrlAlt = Qt::CTRL | Qt::ALT;
+  item("Deformaciones", ctrlAlt | Qt::Key_D);
+  item("Diagramas negros", ctrlAlt | Qt::Key_N);
+  item("Dibujar cargas", ctrlAlt | Qt::Key_Q);
+  item("Dibujar superficies", ctrlAlt | Qt::Key_S);
+  MenuLongFormat = item("Formato largo", ctrlAlt | Qt::Key_L, &TFormMain::MenuLongFormatClick);
+  item("Imágenes por segundo", ctrlAlt | Qt::Key_I);
+  QAction* matrixElement = item("Matrices elemento", ctrlAlt | Qt::Key_M);
+  item("Matriz de cargas (MatrixMarket)", ctrlAlt | Qt::Key_F);
+  item("Matriz de rigidez (MatrixMarket)", ctrlAlt | Qt::Key_K);
+  MenuWireModel = item("Modelo alámbrico", ctrlAlt | Qt::Key_A, &TFormMain::MenuWireModelClick);
+  item("Pausa error", ctrlAlt | Qt::Key_E);
+  QAction* weight = item("Ponderado de tensiones", ctrlAlt | Qt::Key_P);
+  item("Traducción", ctrlAlt | Qt::Key_T);
+  item("Vista ejes", ctrlAlt | Qt::Key_V);
+  // Zooming acts on the graph view, which is not built yet.
+  MenuZoomIn = item("Zoom ampliar", ctrlAlt | Qt::Key_Z);
+  MenuZoomOut = item("Zoom reducir", ctrlAlt | Qt::SHIFT | Qt::Key_Z);
+  for (QAction* checkable : {MenuLongFormat, MenuWireModel, matrixElement, weight}) checkable->setCheckable(true);
+  matrixElement->setChecked(true);
+  weight->setChecked(true);
 }
 
 QAction* TFormMain::AddToolButton(QToolBar* bar, const char* spanishHint, void (TFormMain::*handler)(),
@@ -300,6 +348,8 @@ void TFormMain::BuildToolBars() {
   for (QAction* button : {ToolButtonSpanish, ToolButtonEnglish}) button->setCheckable(true);
   ToolButtonSpanish->setText(QStringLiteral("ES"));
   ToolButtonEnglish->setText(QStringLiteral("EN"));
+  for (QToolBar* bar : {ToolBarFile, ToolBarProcess, ToolBarLanguage})
+    connect(bar, &QToolBar::topLevelChanged, this, &TFormMain::ControlBarEndBandMove);
 }
 
 void TFormMain::BuildStatusBar() {
@@ -414,10 +464,21 @@ void TFormMain::MenuAboutClick() {
 }
 
 void TFormMain::ShowDateTime() {
-  const QDateTime now = QDateTime::currentDateTime();
-  if (MenuEnglish->isChecked())
-    statusPanels[4]->setText(now.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")));
-  else
-    statusPanels[4]->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat) + QChar(' ') +
-                             QLocale::system().toString(now.time(), QLocale::LongFormat));
+  statusPanels[4]->setText(ClockText(QDateTime::currentDateTime(), MenuEnglish->isChecked(), QLocale::system()));
+}
+
+void TFormMain::ControlBarEndBandMove() {
+  const ToolBarWidths widths = ToolBarButtonCounts(Model(ActiveTab()));
+  // The view, results and deformation bars come with the graph view.
+  const std::pair<QToolBar*, int> bars[] = {
+      {ToolBarFile, widths.File}, {ToolBarProcess, widths.Process}, {ToolBarLanguage, widths.Language}};
+  for (const auto& [bar, buttons] : bars) {
+    const QList<QAction*> actions = bar->actions();
+    const QWidget* button = actions.isEmpty() ? nullptr : bar->widgetForAction(actions.first());
+    const int buttonWidth = button != nullptr ? button->sizeHint().width() : bar->iconSize().width();
+    // What the bar adds around its buttons: margins and the handle it is moved by.
+    const QMargins margins = bar->contentsMargins() + bar->layout()->contentsMargins();
+    const int handle = bar->isMovable() ? bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, bar) : 0;
+    bar->setMinimumWidth(buttons * buttonWidth + margins.left() + margins.right() + handle);
+  }
 }

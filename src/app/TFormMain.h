@@ -32,6 +32,7 @@ struct TemplateLine;
 
 class TFormAbout;
 class TFormHelp;
+class TFormList;
 
 // The window's progress functions (talu::ProgressCallback): throttle drops the text when the last
 // one is under 0.1 s old; busy is ignored.
@@ -203,6 +204,20 @@ class TFormMain : public QMainWindow {
   void MenuContentClick();
   void MenuAboutClick();
   void ShowDateTime();
+
+  // Reference lists of the View menu, the hidden developer menu and the tool-bar layout.
+  void MenuViewParametersClick();
+  void MenuViewMaterialsClick();
+  void MenuViewPropertiesClick();
+  void MenuLongFormatClick();
+  void MenuWireModelClick();
+  // Gives each tool bar the width of the buttons the active model needs.
+  void ControlBarEndBandMove();
+  void BuildInvisibleMenu();
+  QAction *MenuViewParameters, *MenuViewMaterials, *MenuViewProperties;
+  // Reached by their shortcuts only; their captions are never translated.
+  QAction *MenuInvisible, *MenuLongFormat, *MenuWireModel, *MenuZoomIn, *MenuZoomOut;
+  TFormList* FormList = nullptr;
 
   // The window's menus and tool buttons, by the names the handlers use.
   QAction *MenuFile, *MenuNew, *MenuOpen, *MenuClose, *MenuCloseAll, *MenuSave, *MenuSaveAs, *MenuExit;

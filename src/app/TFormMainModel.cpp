@@ -104,6 +104,8 @@ void TFormMain::ApplyOptionsToFem(int tab) {
     }
   fem->Renumbering = MenuRenumbering->isChecked();
   fem->Iterative = MenuIterative->isChecked();
+  fem->WireModel = MenuWireModel->isChecked();
+  fem->LongFormat = MenuLongFormat->isChecked();
 }
 
 void TFormMain::SyncOptionsWithModel(int tab) {
@@ -150,6 +152,7 @@ void TFormMain::SyncOptionsWithModel(int tab) {
     MenuStorage[talu::MatrixStorageProfile]->setChecked(fem->MatrixStorage == talu::MatrixStorageProfile);
     MenuRenumbering->setChecked(fem->Renumbering);
     MenuIterative->setChecked(fem->Iterative);
+    MenuWireModel->setChecked(fem->WireModel);
   }
   if (fem->DataError) return;
   if (bars && !continuum) {

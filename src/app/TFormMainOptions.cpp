@@ -1,8 +1,12 @@
 // The Options menu: integration order, stiffness storage, renumbering and the iterative solver.
 // A choice goes at once into the active tab's model; every process copies the whole menu again.
 #include <QAction>
+#include <optional>
+#include <string>
 
 #include "TFormMain.h"
+#include "Settings.h"
+#include "model/Error.h"
 #include "model/Fem.h"
 
 using talu::Fem;
@@ -31,8 +35,24 @@ void TFormMain::ApplyIntegrationOrder(int tab) {
   fem->Analysed = 0;
   DropResultsListings(tab);
   UpdateControls(tab, true);
-  ShowModelSummary(tab);
+  std::optional<talu::Error<std::string>> failure;
+  if (fem->PickedElement < 0) {
+    ShowModelSummary(tab);
+  } else {
+    // The picked element's matrices are shown with the new order. An element that the new rule
+    // finds distorted is reported here: nothing may leave the menu's handler.
+    try {
+      fem->ComputeElementMatrices(nullptr);
+    } catch (const talu::Error<std::string>& error) {
+      failure = error;
+    } catch (...) {
+      failure.emplace(talu::ErrorCodeInternal, talu::UnforeseenFailureText("cálculo de matrices de elementos"));
+    }
+    if (failure) fem->ErrorElement = failure->element;
+    ShowResultsText(tab, true);
+  }
   SetStatusMessage(tab, "");
+  if (failure) ReportMessage(tab, failure->code, failure->message, false);
 }
 
 void TFormMain::MenuStorageClick(int storage) {
@@ -50,4 +70,18 @@ void TFormMain::MenuRenumberingClick() {
 void TFormMain::MenuIterativeClick() {
   if (Fem<double>* fem = Model(ActiveTab())) fem->Iterative = MenuIterative->isChecked();
   SolverOptionsAutomatic = false;
+}
+
+void TFormMain::MenuLongFormatClick() {
+  const int tab = ActiveTab();
+  Fem<double>* fem = Model(tab);
+  if (fem == nullptr) return;
+  fem->LongFormat = MenuLongFormat->isChecked();
+  // The listing is written again with the other number format.
+  ShowResultsText(tab, false);
+}
+
+void TFormMain::MenuWireModelClick() {
+  // Only the graph view draws by it.
+  if (Fem<double>* fem = Model(ActiveTab())) fem->WireModel = MenuWireModel->isChecked();
 }

@@ -35,6 +35,7 @@ void Fem<T>::Clear() {
   PickState = talu::PickState();
   ErrorElement = nullptr;
   StateShown = -1;
+  PickedElement = -1;
   DeformScale = 0;
   DataError = 0;
   TotalMass = 0;

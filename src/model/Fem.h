@@ -121,6 +121,8 @@ class Fem {
   int FailedState = 0;
   ExpressionEvaluator<T> Evaluator;
   int StateShown = -1;
+  // The element picked in the graph, whose heading the results pane shows; negative when none.
+  int PickedElement = -1;
   T DeformScale = 0.0;
   char DataError = 0;
   int ErrorLineStart = -1;

@@ -1,0 +1,55 @@
+#include "TFormList.h"
+
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+
+#include "ModelText.h"
+
+TFormList::TFormList(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  MemoList = new QPlainTextEdit(this);
+  MemoList->setReadOnly(true);
+  MemoList->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setFamilies({QStringLiteral("Lucida Console"), font.family()});
+  font.setPixelSize(11);
+  MemoList->setFont(font);
+  layout->addWidget(MemoList);
+}
+
+QRect TFormList::PlaceFor(int columns, int lines, const QWidget* mainWindow) const {
+  // One character is taken as 7/11 of the main window's font height, whatever the list's font.
+  const int h = std::abs(QFontMetrics(mainWindow->font()).height());
+  const int c = (7 * h) / 11;
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // The memo fills the window, which adds nothing around it.
+  const int width = 6 + scrollBar + columns * c;
+  const int height = 6 + scrollBar + lines * h;
+  const QRect main = mainWindow->frameGeometry();
+  const QScreen* screen = mainWindow->screen();
+  const int screenHeight = screen != nullptr ? screen->geometry().height() : main.bottom() + 1;
+  const int top = std::max(0, std::min(main.top() + main.height() / 2 - height / 2, screenHeight - height));
+  return {main.left() + 20, top, width, height};
+}
+
+void TFormList::ShowLines(const std::string& caption, int columns, int lines, const std::vector<std::string>& rows,
+                          const QWidget* mainWindow) {
+  setWindowTitle(talu::ToQString(caption));
+  const QRect place = PlaceFor(columns, lines, mainWindow);
+  resize(place.size());
+  move(place.topLeft());
+  MemoList->clear();
+  for (const std::string& row : rows) MemoList->appendPlainText(talu::ToQString(row));
+  MemoList->moveCursor(QTextCursor::Start);
+  exec();
+}
