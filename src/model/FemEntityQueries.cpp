@@ -76,8 +76,10 @@ bool Fem<T>::HasContinuumElements() const {
 
 template <class T>
 bool Fem<T>::HasMechanicalElements() const {
+  const auto solid = [](const auto& entity) { return IsSolidMechanics(entity->ElementKind); };
   return std::any_of(Points.begin(), Points.end(), [](const auto& point) { return IsMass(point->ElementKind); }) ||
-         std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsLineKind(line->ElementKind); });
+         std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsLineKind(line->ElementKind); }) ||
+         std::any_of(Areas.begin(), Areas.end(), solid) || std::any_of(Volumes.begin(), Volumes.end(), solid);
 }
 
 template <class T>

@@ -111,7 +111,8 @@ TEST_F(ReadVolumeElements, FieldVolumesDoNotMixWithStructuralElements) {
   EXPECT_EQ(ReadError(std::string(kRecords) + "ELEMENTOS_PUNTOS\r\n1 MASA NO 3\r\nELEMENTOS_VOLÚMENES\r\n"
                       "1 CAMPO TETRAEDRO_LINEAL 2\r\n"),
             "Error en datos: No se pueden mezclar problemas de campos con estructurales");
-  EXPECT_EQ(ReadRows("1:2 CAMPO TETRAEDRO_LINEAL 2\r\n3 SÓLIDO TETRAEDRO_LINEAL 1"), "");
+  EXPECT_EQ(ReadRows("1:2 CAMPO TETRAEDRO_LINEAL 2\r\n3 SÓLIDO TETRAEDRO_LINEAL 1"),
+            "Error en datos: No se pueden mezclar problemas de campos con estructurales");
 }
 
 }  // namespace

@@ -28,8 +28,6 @@ std::string Rectangles(const std::string& kind) {
 }
 
 const std::string kPlaneStrain = Rectangles("DEFORMACIÓN_PLANA");
-// Area 3 as a potential field beside the elastic areas 1 and 2.
-const std::string kFieldBeside = kPlaneStrain + "  3   CAMPO  CUADRÁNGULO_LINEAL  3\r\n";
 const std::string kAxisymmetric = Rectangles("AXISIMÉTRICO");
 
 // Two triangles of a finite-element model: element 1 of material 1, element 2 of material 2.
@@ -185,8 +183,7 @@ TEST_F(BodyLoads, TemperatureRowsSumAndARefusedRowLeavesNone) {
        "Error en datos: Carga térmica en área [2] con material [2] sin coeficiente de dilatación térmica definido"},
       {kElements, "CARGAS_TÉRMICAS_ELEMENTOS\r\n2 1 20",
        "Error en datos: Carga térmica en elemento [2] con material [2] sin coeficiente de dilatación térmica definido"},
-      // Any field area makes the whole model a field problem.
-      {kFieldBeside, "CARGAS_TÉRMICAS_ÁREAS\r\n1 1 20",
+      {kField, "CARGAS_TÉRMICAS_ÁREAS\r\n1 1 20",
        "Error en datos: Carga térmica en área [1] en un problema de campos"},
   });
 
@@ -213,7 +210,7 @@ TEST_F(BodyLoads, AngularVelocityRowsReplaceAndARefusedRowLeavesNone) {
        "Error en datos: Carga centrífuga en área [2] con material [2] sin densidad definida"},
       {kElements, "CARGAS_CENTRÍFUGAS_ELEMENTOS\r\n2 1 10",
        "Error en datos: Carga centrífuga en elemento [2] con material [2] sin densidad definida"},
-      {Rectangles("AXISIMÉTRICO") + "  3   CAMPO  CUADRÁNGULO_LINEAL  3\r\n", "CARGAS_CENTRÍFUGAS_ÁREAS\r\n1 1 10",
+      {kField, "CARGAS_CENTRÍFUGAS_ÁREAS\r\n1 1 10",
        "Error en datos: Carga centrífuga en área [1] en un problema de campos"},
   });
 

@@ -29,8 +29,6 @@ std::string Blocks(const std::string& kind, const std::string& first, const std:
 
 const std::string kSolid = Blocks("SÓLIDO", "1", "2");
 const std::string kField = Blocks("CAMPO", "3", "3");
-// Volume 3 as a potential field beside the solid volumes 1 and 2.
-const std::string kFieldBeside = kSolid + "  3   CAMPO  HEXAEDRO_LINEAL  3\r\n";
 const std::string kPlate =
     "ÁREAS\r\n1 RECTÁNGULO 0 0 4 2\r\nMATERIALES\r\n1 YOUNG 2e8 POISSON 0.3 DILATACIÓN 1.2e-5\r\n"
     "ELEMENTOS_ÁREAS\r\n1 DEFORMACIÓN_PLANA CUADRÁNGULO_LINEAL 1\r\n";
@@ -138,8 +136,7 @@ TEST_F(VolumeLoadSections, TemperatureRowsSumAndARefusedRowLeavesNone) {
       {kSolid, "CARGAS_TÉRMICAS_VOLÚMENES\r\n3 1 20", "Error en datos: Carga térmica en volumen [3] sin material definido"},
       {kSolid, "CARGAS_TÉRMICAS_VOLÚMENES\r\n2 1 20",
        "Error en datos: Carga térmica en volumen [2] con material [2] sin coeficiente de dilatación térmica definido"},
-      // Any field volume makes the whole model a field problem.
-      {kFieldBeside, "CARGAS_TÉRMICAS_VOLÚMENES\r\n1 1 20",
+      {kField, "CARGAS_TÉRMICAS_VOLÚMENES\r\n1 1 20",
        "Error en datos: Carga térmica en volumen [1] en un problema de campos"},
   });
 
