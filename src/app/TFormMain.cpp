@@ -217,6 +217,8 @@ void TFormMain::BuildMenus() {
     item->setCheckable(true);
     item->setChecked(true);
   }
+  view->addSeparator();
+  BuildReportItems(view);
 
   QMenu* templates = topMenu("Plantillas");
   MenuTemplates = templates->menuAction();
