@@ -37,7 +37,8 @@ void TFormMain::UpdateReportControls(const talu::Fem<double>* fem) {
   const bool analysed = fem != nullptr && fem->Analysed;
   MenuViewSection->setVisible(bars);
   MenuViewDiagnostic->setEnabled(analysed);
-  MenuViewAssembly->setEnabled(fem != nullptr && fem->MatrixStorage != talu::MatrixStorageUnassembled &&
+  // The storage item's check, which a storage choice sets before the model takes it.
+  MenuViewAssembly->setEnabled(fem != nullptr && !MenuStorage[talu::MatrixStorageUnassembled]->isChecked() &&
                                (fem->Meshed || (bars && !fem->HasContinuumElements() && !fem->DataError)));
   MenuViewSection->setEnabled(bars && analysed && fem->StateShown < fem->LoadStateCount);
 }
@@ -45,15 +46,18 @@ void TFormMain::UpdateReportControls(const talu::Fem<double>* fem) {
 void TFormMain::ShowAssemblyReport(int tab) {
   talu::Fem<double>* fem = Model(tab);
   if (fem == nullptr || TabHasProcess(tab)) return;
-  // The report re-runs mesh phases: their failure is reported here, never left to the slot.
+  // The report re-runs mesh phases: their failure is reported here, never left to the slot, and
+  // ends the view, so that the next refresh shows the pane's other texts instead of failing again.
   try {
     std::string report;
     SetResultsPaneText(tab, fem->WriteAssemblyReport(report));
+    return;
   } catch (const talu::Error<std::string>& error) {
     ReportMessage(tab, error.code, error.message, true);
   } catch (...) {
     ReportMessage(tab, talu::ErrorCodeInternal, talu::UnforeseenFailureText("análisis"), true);
   }
+  fem->ShowAssembly = 0;
 }
 
 void TFormMain::MenuViewAssemblyClick() {

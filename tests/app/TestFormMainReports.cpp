@@ -4,6 +4,7 @@
 
 #include "TFormDiagnostic.h"
 #include "WindowFixture.h"
+#include "geometry/Point.h"
 #include "model/Fem.h"
 
 namespace {
@@ -105,6 +106,36 @@ class TestFormMainReports : public QObject {
     QCOMPARE(PaneText(pane), TrussListing());
     QCOMPARE(fem.WriteResultsListing(fem.StateShown), TrussListing());
     QCOMPARE(script.errors, QStringList{});
+
+    // Storage without assembly has no matrix to report.
+    window.MenuStorageClick(talu::MatrixStorageUnassembled);
+    QVERIFY(!assembly->isEnabled());
+    window.MenuStorageClick(talu::MatrixStorageProfile);
+    QVERIFY(assembly->isEnabled());
+  }
+
+  // A re-run phase that fails is reported from the command; the pane and the results stay.
+  void aFailedReRunOfTheReportIsReportedAndKeepsTheResults() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    AnalyseTruss(window, script);
+    talu::Fem<double>& fem = *window.Model(0);
+    QPlainTextEdit* pane = window.ResultsEditor(0);
+    // A supported point that has lost its node cannot take its prescribed values.
+    talu::Point<double>& held = *fem.Points.at(0);
+    talu::Node<double>* node = held.Node;
+    held.Node = nullptr;
+    MenuItem(window, "MenuViewAssembly")->trigger();
+    held.Node = node;
+    QCOMPARE(script.errors.size(), 1);
+    QVERIFY2(script.errors[0].contains(QStringLiteral("Punto no mallado")), qPrintable(script.errors[0]));
+    QCOMPARE(PaneText(pane), TrussListing());
+    QCOMPARE(fem.WriteResultsListing(fem.StateShown), TrussListing());
+    QVERIFY(!fem.ShowAssembly);
+    window.MenuEnglishClick();
+    QCOMPARE(script.errors.size(), 1);
   }
 
   void theDiagnosticOpensFromItsItemInBothLanguagesAndEscClosesIt() {
