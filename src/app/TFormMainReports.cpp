@@ -1,7 +1,6 @@
 // The report commands of the View menu: the assembly view with its report in the results pane, the
 // most stressed section, and the solution diagnostic window.
 #include <QAction>
-#include <QFontInfo>
 #include <QMenu>
 
 #include "ModelText.h"

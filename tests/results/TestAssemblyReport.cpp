@@ -109,6 +109,15 @@ TEST_F(AssemblyReport, ASmallModelShowsItsAssembledSystemAndNoSummary) {
             kBarHeading + kBlank + kBlank + kBlank + kBlank + kZero + "\r\n" + kBlank + kBlank + kBlank + kBlank +
                 kZero + "\r\n" + kBlank + kBlank + kBlank + kBlank + "\xA0 5.0000e+00\r\n" + kBlank + kBlank +
                 kBlank + kBlank + kZero + "\r\n");
+  // The iterative solver's assembly drops the negligible terms: their places are blank.
+  fem.MatrixStorage = MatrixStorageSparse;
+  fem.Iterative = 1;
+  std::string dropped;
+  EXPECT_EQ(fem.WriteAssemblyReport(dropped),
+            kBarHeading + "\xA0 1.0500e+04" + kBlank + kBlank + kBlank + kZero + "\r\n" + kBlank + kBlank + kBlank +
+                kBlank + kZero + "\r\n\xA0-1.0500e+04" + kBlank + "\xA0 1.0500e+04" + kBlank + "\xA0 5.0000e+00\r\n" +
+                kBlank + kBlank + kBlank + kBlank + kZero + "\r\n");
+  fem.Iterative = 0;
   fem.MatrixStorage = MatrixStorageProfile;
   fem.LongFormat = 1;
   const std::vector<std::string> lines = Lines(fem.WriteAssemblyReport(text));
