@@ -12,12 +12,6 @@
 #include "model/Fem.h"
 #include "results/SolutionDiagnostic.h"
 
-namespace {
-
-bool HasBarLines(const talu::Fem<double>& fem) { return fem.HasLinkBars() || fem.HasFrameBars(); }
-
-}  // namespace
-
 void TFormMain::BuildReportItems(QMenu* view) {
   const auto item = [&](const char* name, const char* spanish, void (TFormMain::*handler)()) {
     QAction* action = AddItem(view, spanish, handler);
@@ -32,7 +26,7 @@ void TFormMain::BuildReportItems(QMenu* view) {
 }
 
 void TFormMain::UpdateReportControls(const talu::Fem<double>* fem) {
-  const bool bars = fem != nullptr && HasBarLines(*fem);
+  const bool bars = fem != nullptr && (fem->HasLinkBars() || fem->HasFrameBars());
   const bool analysed = fem != nullptr && fem->Analysed;
   MenuViewSection->setVisible(bars);
   MenuViewDiagnostic->setEnabled(analysed);

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFontInfo>
+#include <QStyle>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -33,6 +35,7 @@ void AnalyseTruss(TFormMain& window, const DialogScript& script) {
 struct ShownList {
   QString caption;
   QStringList lines;
+  QSize size;
   bool modal = false;
 };
 
@@ -45,6 +48,7 @@ ShownList OpenDiagnostic(TFormMain& window) {
     shown.modal = true;
     shown.caption = list->windowTitle();
     shown.lines = list->MemoList->toPlainText().split(QChar('\n'));
+    shown.size = list->size();
     QTest::keyClick(list->MemoList, Qt::Key_Escape);
   });
   MenuItem(window, "MenuViewDiagnostic")->trigger();
@@ -174,10 +178,15 @@ class TestFormMainReports : public QObject {
     QCOMPARE(english.lines.size(), spanish.lines.size());
     for (const QString& line : english.lines) QCOMPARE(line.indexOf(QChar('=')), 21);
     QCOMPARE(script.errors, QStringList{});
-    // The window stands beside the main window and is sized to its lines.
+    // The window stands beside the main window and is sized to 39 characters and one line more
+    // than its text, in the main window's font.
     auto* list = window.findChild<TFormDiagnostic*>();
     QVERIFY(list != nullptr && !list->isVisible());
     QCOMPARE(list->x(), window.frameGeometry().left() + 20);
+    const int height = QFontInfo(window.font()).pixelSize();
+    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QCOMPARE(english.size, QSize(6 + bar + 39 * (7 * height / 11),
+                                 6 + bar + height * static_cast<int>(english.lines.size() + 1)));
   }
 };
 
