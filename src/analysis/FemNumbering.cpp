@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "analysis/Numbering.h"
+#include "analysis/StorageEstimate.h"
 #include "elements/Element.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
@@ -112,7 +113,21 @@ void Fem<T>::ComputeElementMasses(ProgressCallback callback) {
   if (callback != nullptr) callback(ProgressId, "Calculada masa de elementos", 0, false);
 }
 
+template <class T>
+SolverCostEstimate Fem<T>::EstimateSolverCost() {
+  MeshConnectivity mesh = BuildConnectivity(*this);
+  // Coupled again after the renumbering, so that every equation stays below the count estimated
+  // for and the model is left numbered as a mesh phase leaves it.
+  const auto renumber = [this](MeshConnectivity& connectivity) {
+    NumberDofs(nullptr, true);
+    CoupleDofs(nullptr);
+    connectivity = BuildConnectivity(*this);
+  };
+  return talu::EstimateSolverCost(mesh, DofCount, GetDimension(), Renumbering != 0, renumber);
+}
+
 template void Fem<double>::NumberDofs(ProgressCallback, bool);
+template SolverCostEstimate Fem<double>::EstimateSolverCost();
 template void Fem<double>::ComputeElementMasses(ProgressCallback);
 
 }  // namespace talu

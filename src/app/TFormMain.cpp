@@ -227,6 +227,7 @@ void TFormMain::BuildMenus() {
   MenuViewParameters = AddItem(view, "Parámetros", &TFormMain::MenuViewParametersClick);
   MenuViewMaterials = AddItem(view, "Materiales predefinidos", &TFormMain::MenuViewMaterialsClick);
   MenuViewProperties = AddItem(view, "Propiedades predefinidas", &TFormMain::MenuViewPropertiesClick);
+  BuildReportItems(view);
 
   QMenu* templates = topMenu("Plantillas");
   MenuTemplates = templates->menuAction();

@@ -31,6 +31,7 @@ struct TemplateLine;
 }  // namespace talu
 
 class TFormAbout;
+class TFormDiagnostic;
 class TFormHelp;
 class TFormList;
 
@@ -144,8 +145,9 @@ class TFormMain : public QMainWindow {
   bool HasEditFocus(const QWidget* editor) const;
 
   // Results pane and results files.
-  // Refills the pane from what the tab's model holds: the listing of the shown load state once it
-  // has results, else the model summary (during analyse-all only when summary asks for it).
+  // Refills the pane from what the tab's model holds: the assembly report while the assembly view
+  // is on, else the listing of the shown load state once it has results, else the model summary
+  // (during analyse-all only when summary asks for it).
   void ShowResultsText(int tab, bool summary);
   // The listing of one load state, or of every state and envelope for -1, into the tab's pane.
   void ShowResultsListing(int tab, int state);
@@ -198,6 +200,18 @@ class TFormMain : public QMainWindow {
   void ShowTabNumber(int tab);
   void PushCursor(int tab, Qt::CursorShape cursor);
   void PopCursor(int tab);
+
+  // Reports of the View menu (TFormMainReports.cpp): the assembly view and its report in the
+  // results pane, the most stressed section, the solution diagnostic window.
+  void ShowAssemblyReport(int tab);
+  void MenuViewAssemblyClick();
+  void MenuViewSectionClick();
+  void MenuViewSolutionsClick();
+  void MenuViewDiagnosticClick();
+  void BuildReportItems(QMenu* view);
+  void UpdateReportControls(const talu::Fem<double>* fem);
+  QAction *MenuViewAssembly, *MenuViewDiagnostic, *MenuViewSection, *MenuViewSolutions;
+  TFormDiagnostic* FormDiagnostic = nullptr;
 
   // Help: the page of the interface language in the help window, or a message that says it is
   // missing.

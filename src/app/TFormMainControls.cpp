@@ -67,6 +67,7 @@ void TFormMain::UpdateControls(int tab, bool setDown) {
   MenuAnalyze->setEnabled(MenuActualize->isEnabled() && !anyRunning);
   MenuMesh->setEnabled(model.continuumDesign && MenuAnalyze->isEnabled());
   MenuAnalyzeAll->setEnabled(MenuCloseAll->isEnabled());
+  UpdateReportControls(fem);
 
   for (QToolBar* bar : findChildren<QToolBar*>())
     for (QAction* button : bar->actions()) button->setEnabled(true);

@@ -23,7 +23,9 @@ int FindExtensionLength(const QString& name) {
 void TFormMain::ShowResultsText(int tab, bool summary) {
   const talu::Fem<double>* fem = Model(tab);
   if (fem == nullptr) return;
-  if (fem->Analysed)
+  if (fem->ShowAssembly)
+    ShowAssemblyReport(tab);
+  else if (fem->Analysed)
     ShowResultsListing(tab, fem->StateShown);
   else if (summary || !IsAnalyzingAll)
     ShowModelSummary(tab);
@@ -46,6 +48,7 @@ void TFormMain::ShowResultsListing(int tab, int state) {
 void TFormMain::SetResultsPaneText(int tab, const std::string& text) {
   // The columns keep their no-break spaces, which the saves and copies turn into blanks or tabs.
   tabs[tab]->MemoResults->setPlainText(talu::DataTextToEditor(text));
+  tabs[tab]->Listings.ForgetShown();
 }
 
 void TFormMain::MenuSaveResultsClick() { SaveResults(false); }

@@ -35,6 +35,7 @@ class Point {
   T Size = UnsetSize;
   bool Construction = false;    // inner point of a Gmsh spline: no vertex, needs no mesh size
   bool PinnedRotation = false;  // reached by pinned bar ends only
+  bool IsArcCentre = false;     // only the centre of a circle curve of the imported Gmsh model
   ::talu::Material<T>* Material = nullptr;
   ::talu::PropertySet<T>* PropertySet = nullptr;
   std::vector<T> Coordinates;

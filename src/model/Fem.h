@@ -46,6 +46,7 @@ template <class T>
 class VolumeCoupling;
 template <class T>
 class Element;
+struct SolverCostEstimate;
 
 // Look-ahead classes of PeekToken, one bit each so that readers test several with one mask.
 enum TokenClass : int {
@@ -365,11 +366,22 @@ class Fem {
   // The counts, volume and mass of the design or finite-element model, into text (emptied
   // first); empty after a failed read.
   std::string& WriteModelSummary(std::string& text) const;
+  // The storage costs of the system above 64 equations, the assembled system itself up to 64
+  // (src/results/AssemblyReport.cpp). The results of the last analysis survive it on every path.
+  std::string& WriteAssemblyReport(std::string& text);
+  // The results pane shows the assembly report; the graph pane the most stressed section of the
+  // bar line SectionLine (-1: of every line). At most one of the two is set.
+  char ShowAssembly = 0;
+  char ShowSection = 0;
+  int SectionLine = -1;
 
   // Equations, supports and loads onto the mesh, assembly of the system and the phase timer.
   PhaseTimer Timer;
   void NumberDofs(ProgressCallback callback, bool renumber);
   void CoupleDofs(ProgressCallback callback);
+  // What each storage of the system of the numbered mesh would cost; with renumbering on, a
+  // model numbered without it is renumbered (and coupled) on the way.
+  SolverCostEstimate EstimateSolverCost();
   void ComputeElementMasses(ProgressCallback callback);
   bool HasInclinedSupports() const;
   bool HasFieldElements() const;

@@ -1,12 +1,15 @@
 // The model summary of the results pane: what the design model or its finite-element mesh holds,
 // with its volume and mass where they are known.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "elements/Element.h"
 #include "elements/Material.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
@@ -38,6 +41,22 @@ class SummaryWriter {
 
 std::string Count(std::size_t n) { return FormatNumber(static_cast<std::uint64_t>(n)); }
 
+// Entities with elements and a material, each with or without a density; points (point masses)
+// and entities without a material take no part.
+struct DensityCensus {
+  bool withDensity = false;
+  bool withoutDensity = false;
+
+  template <class List>
+  void Visit(const List& entities) {
+    for (const auto& entity : entities) {
+      if (entity->ElementKind == 0 || entity->Material == nullptr) continue;
+      (entity->Material->IsUnset(entity->Material->Density) ? withoutDensity : withDensity) = true;
+    }
+  }
+  bool MassKnown() const { return withDensity && !withoutDensity; }
+};
+
 }  // namespace
 
 template <class T>
@@ -45,15 +64,11 @@ std::string& Fem<T>::WriteModelSummary(std::string& text) const {
   text.clear();
   if (DataError) return text;
 
-  // The mass is known when every element-bearing entity with a material has a density, and at
-  // least one has. Areas and volumes join this test once they carry a material.
-  bool withDensity = false;
-  bool withoutDensity = false;
-  for (const auto& line : Lines) {
-    if (line->ElementKind == 0 || line->Material == nullptr) continue;
-    (Material<T>::IsUnset(line->Material->Density) ? withoutDensity : withDensity) = true;
-  }
-  const bool massKnown = withDensity && !withoutDensity;
+  DensityCensus densities;
+  densities.Visit(Lines);
+  densities.Visit(Areas);
+  densities.Visit(Volumes);
+  const bool massKnown = densities.MassKnown();
   const int precision = LongFormat ? 8 : 4;
   const auto real = [precision](T value) { return FormatNumber(value, 0, precision, NotationScientific); };
 
@@ -64,7 +79,8 @@ std::string& Fem<T>::WriteModelSummary(std::string& text) const {
     out.Entry("nodos     =", Count(ElementModel && Nodes.empty() ? Points.size() : Nodes.size()));
     out.Entry("elementos =", Count(Elements.size()));
     if (DofCount <= 0) return text;
-    const bool coupled = !CouplingPoints.empty() || !CouplingLines.empty() || !CouplingAreas.empty();
+    const bool coupled = !SemirigidJointPoints.empty() || !CouplingPoints.empty() || !CouplingLines.empty() ||
+                         !CouplingAreas.empty();
     out.Entry(coupled ? "gdl (aco) =" : "gdl       =", FormatNumber(DofCount));
     out.Entry("volumen   =", real(TotalVolume));
     if (massKnown) out.Entry("masa      =", real(TotalMass));
@@ -73,7 +89,12 @@ std::string& Fem<T>::WriteModelSummary(std::string& text) const {
 
   const char* rule = "-----------------\r\n";
   out.Heading(rule, "modelo de diseño");
-  const std::string points = Count(Points.size());
+  // The centres of the arcs that the Gmsh model was imported with are no points of the design.
+  std::size_t pointCount = Points.size();
+  if (SecondPass)
+    pointCount -= static_cast<std::size_t>(
+        std::count_if(Points.begin(), Points.end(), [](const auto& point) { return point->IsArcCentre; }));
+  const std::string points = Count(pointCount);
   const std::string lines = Count(Lines.size());
   if (!Volumes.empty()) {
     out.Entry("puntos    =", points);

@@ -9,6 +9,7 @@
 #include "../loads/PlainAreas.h"
 #include "AnalysisModelFixture.h"
 #include "analysis/AnalysisStaticLineal.h"
+#include "analysis/StorageEstimate.h"
 #include "geometry/AreaCoupling.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/VolumeCoupling.h"
@@ -84,6 +85,25 @@ TEST(CouplingStep, CoupledBeamLineSinksAsOnePiece) {
   EXPECT_TRUE(group.Nodes.empty());
   fem.Mesh(nullptr);
   EXPECT_EQ(group.Nodes, fem.Lines.at(0)->Nodes);
+  ExpectHungBeamSinksAsOnePiece(fem);
+}
+
+// The storage estimate renumbers a model numbered without renumbering when asked to: the model
+// stays coupled, with every equation below the count estimated for, and still solves.
+TEST(CouplingStep, TheRenumberingStorageEstimateLeavesTheModelCoupled) {
+  Fem<double> fem(0);
+  try {
+    fem.ReadData(kHungBeam);
+    fem.Mesh(nullptr);
+  } catch (const Error<std::string>& error) {
+    FAIL() << error.message;
+  }
+  const int coupled = fem.DofCount;
+  fem.Renumbering = 1;
+  const SolverCostEstimate cost = fem.EstimateSolverCost();
+  EXPECT_EQ(fem.DofCount, coupled);
+  EXPECT_EQ(cost.DenseTerms, static_cast<std::uint64_t>(coupled) * (coupled + 1) / 2);
+  EXPECT_LE(cost.RenumberedProfileTerms, cost.ProfileTerms);
   ExpectHungBeamSinksAsOnePiece(fem);
 }
 

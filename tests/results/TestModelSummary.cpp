@@ -6,6 +6,7 @@
 #include "../loads/PlainAreas.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "elements/Element.h"
+#include "elements/Material.h"
 #include "geometry/LineCoupling.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
@@ -111,6 +112,47 @@ TEST_F(ModelSummary, ContinuumModelsCountAreasAndVolumesUntilTheirMeshExists) {
   talu::testing::AddPlainVolume(fem, {area}, ElementKindSolid);
   EXPECT_EQ(Summary(), DesignHeading + "\xA0puntos    =\xA0" "4\r\n\xA0l\xEDneas    =\xA0" "4\r\n"
                                        "\xA0\xE1reas     =\xA0" "1\r\n\xA0vol\xFAmenes =\xA0" "1\r\n");
+}
+
+// The mass of a meshed continuum needs a density on every area and volume with elements and a
+// material; a semi-rigid joint's twin point couples the model like any coupling group.
+TEST_F(ModelSummary, ContinuumMassFollowsTheDensitiesOfAreasAndVolumes) {
+  fem.ReadData("PUNTOS\r\n1 0 0\r\n2 1 0\r\n3 1 1\r\n");
+  Material<double> steel;
+  steel.Density = 7850;
+  Material<double> unknown;
+  Area<double>* first = talu::testing::AddPlainArea(fem, {}, ElementKindPlaneStress);
+  Area<double>* second = talu::testing::AddPlainArea(fem, {}, ElementKindPlaneStress);
+  first->Material = &steel;
+  fem.Meshed = 1;
+  fem.DofCount = 6;
+  fem.TotalVolume = 0.5;
+  fem.TotalMass = 3925;
+  const std::string rule = "----------------------------\r\n";
+  const std::string counts = rule + "\xA0modelo de elementos finitos\r\n" + rule +
+                             "\xA0nodos     =\xA0" "0\r\n\xA0" "elementos =\xA0" "0\r\n";
+  const std::string volume = "\xA0volumen   =\xA0" "5.0000e-01\r\n";
+  const std::string mass = "\xA0masa      =\xA0" "3.9250e+03\r\n";
+  const std::string dofs = "\xA0gdl       =\xA0" "6\r\n";
+  EXPECT_EQ(Summary(), counts + dofs + volume + mass);  // the second area has no material
+  second->Material = &unknown;
+  EXPECT_EQ(Summary(), counts + dofs + volume);
+  second->Material = &steel;
+  Volume<double>* solid = talu::testing::AddPlainVolume(fem, {first}, ElementKindSolid);
+  solid->Material = &unknown;
+  EXPECT_EQ(Summary(), counts + dofs + volume);
+  solid->Material = &steel;
+  EXPECT_EQ(Summary(), counts + dofs + volume + mass);
+  fem.SemirigidJointPoints.push_back(std::make_unique<Point<double>>());
+  EXPECT_EQ(Summary(), counts + "\xA0gdl (aco) =\xA0" "6\r\n" + volume + mass);
+}
+
+TEST_F(ModelSummary, ArcCentresOfTheImportedGmshModelAreNotCounted) {
+  fem.ReadData("PUNTOS\r\n1 0 0\r\n2 1 0\r\n3 1 1\r\n");
+  fem.Points[1]->IsArcCentre = true;
+  EXPECT_EQ(Summary(), DesignHeading + "\xA0puntos =\xA0" "3\r\n");
+  fem.SecondPass = 1;
+  EXPECT_EQ(Summary(), DesignHeading + "\xA0puntos =\xA0" "2\r\n");
 }
 
 TEST_F(ModelSummary, ANodeModelBeforeMeshingCountsItsNodesAsPoints) {
