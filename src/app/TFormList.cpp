@@ -1,6 +1,7 @@
 #include "TFormList.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -28,8 +29,9 @@ TFormList::TFormList(QWidget* owner)
 }
 
 QRect TFormList::PlaceFor(int columns, int lines, const QWidget* mainWindow) const {
-  // One character is taken as 7/11 of the main window's font height, whatever the list's font.
-  const int h = std::abs(QFontMetrics(mainWindow->font()).height());
+  // One character is taken as 7/11 of the main window's font height (its pixel size, without the
+  // leading), whatever the list's font.
+  const int h = std::abs(QFontInfo(mainWindow->font()).pixelSize());
   const int c = (7 * h) / 11;
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   // The memo fills the window, which adds nothing around it.

@@ -31,7 +31,6 @@ struct TemplateLine;
 }  // namespace talu
 
 class TFormAbout;
-class TFormDiagnostic;
 class TFormHelp;
 class TFormList;
 
@@ -211,7 +210,6 @@ class TFormMain : public QMainWindow {
   void BuildReportItems(QMenu* view);
   void UpdateReportControls(const talu::Fem<double>* fem);
   QAction *MenuViewAssembly, *MenuViewDiagnostic, *MenuViewSection, *MenuViewSolutions;
-  TFormDiagnostic* FormDiagnostic = nullptr;
 
   // Help: the page of the interface language in the help window, or a message that says it is
   // missing.

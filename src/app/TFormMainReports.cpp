@@ -5,9 +5,10 @@
 
 #include "ModelText.h"
 #include "Settings.h"
-#include "TFormDiagnostic.h"
+#include "TFormList.h"
 #include "TFormMain.h"
 #include "analysis/StorageEstimate.h"
+#include "language/Translate.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 #include "results/SolutionDiagnostic.h"
@@ -88,8 +89,7 @@ void TFormMain::MenuViewDiagnosticClick() {
     ReportMessage(tab, talu::ErrorCodeInternal, talu::UnforeseenFailureText("análisis"), true);
     return;
   }
-  if (FormDiagnostic == nullptr) FormDiagnostic = new TFormDiagnostic(this);
-  // The window has room for one line more than the text.
-  FormDiagnostic->ShowLines(talu::TranslatedText("Diagnóstico de la solución"), lines,
-                            static_cast<int>(lines.size()) + 1);
+  // The window has room for 39 characters and one line more than the text.
+  FormList->ShowLines(talu::Translate("Diagnóstico de la solución", 0, 0), 39, static_cast<int>(lines.size()) + 1,
+                      lines, this);
 }

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "TFormDiagnostic.h"
+#include "TFormList.h"
 #include "WindowFixture.h"
 #include "geometry/Point.h"
 #include "model/Fem.h"
@@ -43,7 +43,7 @@ struct ShownList {
 ShownList OpenDiagnostic(TFormMain& window) {
   ShownList shown;
   QTimer::singleShot(0, [&] {
-    auto* list = qobject_cast<TFormDiagnostic*>(QApplication::activeModalWidget());
+    auto* list = qobject_cast<TFormList*>(QApplication::activeModalWidget());
     if (list == nullptr) return;
     shown.modal = true;
     shown.caption = list->windowTitle();
@@ -180,7 +180,7 @@ class TestFormMainReports : public QObject {
     QCOMPARE(script.errors, QStringList{});
     // The window stands beside the main window and is sized to 39 characters and one line more
     // than its text, in the main window's font.
-    auto* list = window.findChild<TFormDiagnostic*>();
+    auto* list = window.findChild<TFormList*>();
     QVERIFY(list != nullptr && !list->isVisible());
     QCOMPARE(list->x(), window.frameGeometry().left() + 20);
     const int height = QFontInfo(window.font()).pixelSize();

@@ -1,6 +1,7 @@
 // The reference lists of the View menu in the list window, the about box, the clock, the hidden
 // developer menu, the tool-bar widths and a failing element matrix after a change of integration
 // order.
+#include <QFontInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
@@ -48,7 +49,7 @@ ShownList OpenList(QAction* item) {
 
 // The width and height the list window takes for columns by lines beside window.
 QSize ListSize(const TFormMain& window, int columns, int lines) {
-  const int h = QFontMetrics(window.font()).height();
+  const int h = QFontInfo(window.font()).pixelSize();
   const int scrollBar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   return {6 + scrollBar + columns * (7 * h / 11), 6 + scrollBar + lines * h};
 }
