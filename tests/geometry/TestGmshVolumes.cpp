@@ -129,6 +129,11 @@ TEST_F(GmshVolumes, SolidsHaveTheirClosedFormVolumes) {
       {"1 CONO 0 0 0 0 0 2 1 0.5 3.141592653589793\r\n", 1, frustum / 2},
       {"1 TORO 0 0 0 2 0.5\r\n", 1, ring},
       {"1 TORO 0 0 0 2 0.5 6.283185307179586 1 1\r\n", 1, ring / 2},
+      // Angles and sectors as the reader passes them on.
+      {"1 ESFERA 0 0 0 1 3.141592653589793\r\n", 1, 2.0 / 3.0 * kPi},
+      {"1 CILINDRO 0 0 0 0 0 2 1 6.283185307179586 4\r\n", 1, 2 * kPi},
+      {"1 CONO 0 0 0 0 0 2 1 0.5 4.71238898038469 2.9996\r\n", 1, frustum * 0.75},
+      {"1 TORO 0 0 0 2 0.5 3.141592653589793 2 -1\r\n", 1, ring / 4},
       {"1 BLOQUE 0 0 0 4 4 1\r\n2 CILINDRO 2 2 -1 0 0 3 1\r\n3 RESTA 1 2\r\n", 3, 16 - kPi},
       {"1 BLOQUE 0 0 0 2 1 1\r\n2 BLOQUE 1 0 0 2 1 1\r\n3 SUMA 1 2\r\n", 3, 3},
       {"1 BLOQUE 0 0 0 2 2 2\r\n2 BLOQUE 1 0 0 2 2 2\r\n3 BLOQUE 0 1 0 2 2 2\r\n4 INTERSECCIÓN 1:3\r\n", 4, 2},
