@@ -139,7 +139,7 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
       for (std::size_t j = 1; j + 1 < points.size(); ++j)
         if (points[j] != points.front()) points[j]->Construction = true;
     std::unique_ptr<Line<T>> line = MakeImportedLine<T>(kind);
-    line->Number = gmsh.LineTags[i];
+    line->Number = line->GmshTag = gmsh.LineTags[i];
     line->Points = std::move(points);
     line->PrepareGeometry();
     lineMap.push_back(line.get());

@@ -41,6 +41,7 @@ class Line {
   int ElementKind = 0;
   int ElementOrder = 1;  // 1, 2 or 3: 2, 3 or 4 nodes per element
   int Divisions = UnsetNumber;
+  int GmshTag = 0;  // its own curve of the Gmsh model, for a line read back from it
   T SpacingRatio = 1;  // last element over first, in ξ
   bool NormalLeft;     // the normal lies to the left of the direction of travel
   bool LoopMark = false;

@@ -295,6 +295,26 @@ class Fem {
   // again without error checks.
   void AddGeoRenumberSurface(int wanted, int current);
   void AddGeoRenumberVolume(int wanted, int current);
+  // Volumes built through Gmsh under the user's number n. Each sends its statements to the Gmsh
+  // model and imports it (Gmsh's errors tested); a move or fillet then renumbers its result to n.
+  // Intermediate volumes take tags above every volume tag in use. A Boolean that leaves no volume
+  // n is an Error ("... sin volumen resultante"), an empty step of a chained intersection too,
+  // after the operands it did not take are deleted. Fillet edges are the lines' own Gmsh curves;
+  // a listed number that names no line is an Error.
+  void AddGeoBlock(int n, const std::vector<T>& corner, const std::vector<T>& extents);
+  void AddGeoWedge(int n, const std::vector<T>& corner, const std::vector<T>& extents, T top);
+  void AddGeoSphere(int n, const std::vector<T>& centre, T radius, const std::vector<T>& angles, int sectors);
+  void AddGeoCylinder(int n, const std::vector<T>& base, const std::vector<T>& axis, T radius, T angle, int sectors);
+  void AddGeoCone(int n, const std::vector<T>& base, const std::vector<T>& axis, T r1, T r2, T angle, int sectors);
+  void AddGeoTorus(int n, const std::vector<T>& centre, T R, T r, T angle, int sectors, int half);
+  // Volume m itself is moved (no copy) and becomes volume n.
+  void AddGeoTranslateVolumes(int n, int m, const std::vector<T>& translation);
+  void AddGeoRotateVolumes(int n, int m, const std::vector<T>& axis, const std::vector<T>& point, T angle);
+  // The operands are deleted; the difference takes the others from the first.
+  void AddGeoVolumeUnion(int n, const std::vector<Volume<T>*>& operands);
+  void AddGeoVolumeDifference(int n, const std::vector<Volume<T>*>& operands);
+  void AddGeoVolumeIntersection(int n, const std::vector<Volume<T>*>& operands);
+  void AddGeoFilletVolumes(int n, int m, const std::vector<int>& lines, T radius);
   // The first point within 1e-4 (sum of the coordinate differences) of a Gmsh point's coordinates.
   Point<T>* FindPointOfGmshPoint(const std::vector<T>& coordinates);
   // The first line running from the point of the record's first Gmsh point to that of its last,
@@ -446,12 +466,20 @@ class Fem {
   void ReadAreaInstructions(std::istream& stream, std::string& word);
   template <class>
   friend class AreaInstructionReader;
-  // Volumes: the program's own mapped volumes; any solid only Gmsh builds restarts the reading.
+  // Volumes: the program's own mapped volumes; any solid only Gmsh builds restarts the reading,
+  // and in the second reading every volume is Gmsh's, read by a reader class of its own.
   void ReadVolumeInstructions(std::istream& stream, std::string& word);
+  template <class>
+  friend class GmshVolumeReader;
   void ReadMappedVolume(std::istream& stream, Volume<T>& volume);
-  // The values up to the end of the line; head opens the message of a refused one.
-  std::vector<T> ReadVolumeParameters(std::istream& stream, const char* head, int number);
-  void ReadVolumeBlock(std::istream& stream, Volume<T>& volume);
+  // The values up to the end of the line; head, number and what open the message of a refused
+  // one, whose phrase takes defaultWords.
+  std::vector<T> ReadVolumeParameters(std::istream& stream, const char* head, int number,
+                                      const char* what = "] con parámetro", const char* defaultWords = "no válido");
+  // The block's corner and sizes, checked.
+  std::vector<T> ReadVolumeBlock(std::istream& stream, int number);
+  // The base area of an extrusion, taken by the volume being read.
+  Area<T>& ReadVolumeExtrusionBase(std::istream& stream, int number);
   void ReadVolumeExtrusion(std::istream& stream, Volume<T>& volume);
   // Rows of an entity list and fields, as the element-assignment and mesh-size sections write them:
   // every entity of a row's list reads the fields after the list again. missingFields follows

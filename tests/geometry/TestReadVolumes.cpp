@@ -239,14 +239,16 @@ TEST_F(VolumesReader, RefusedInstructionLeavesNoVolume) {
 TEST_F(VolumesReader, SolidsOnlyGmshBuildsRestartTheReading) {
   for (const char* keyword : {"CUÑA", "ESFERA", "CILINDRO", "CONO", "TORO", "TRASLACIÓN", "ROTACIÓN", "SUMA", "RESTA",
                               "INTERSECCIÓN", "RADIO_ACUERDO", "SPHERE", "cilindro"}) {
-    // The block before the solid is read again in the second pass, where Gmsh is to build it.
-    EXPECT_EQ(ReadError(std::string(kUnitBlock) + "2 " + keyword + " 0 0 0 1"),
-              "Error en datos: Volumen [1] con Gmsh (no implementado)")
-        << keyword;
+    // The block before the solid is read again in the second pass, where Gmsh builds it; the
+    // solid's own values are then refused.
+    const std::string message = ReadError(std::string(kUnitBlock) + "2 " + keyword + " 0 0 0");
+    EXPECT_NE(message.find("] con "), std::string::npos) << keyword << ": " << message;
+    EXPECT_NE(message.find(" [2] "), std::string::npos) << keyword << ": " << message;
     EXPECT_EQ(fem->SecondPass, 1) << keyword;
-    // Cleared for the second reading, which stopped at once.
-    EXPECT_TRUE(fem->Volumes.empty()) << keyword;
-    EXPECT_TRUE(fem->Points.empty()) << keyword;
+    ASSERT_EQ(fem->Volumes.size(), 1u) << keyword;
+    EXPECT_EQ(fem->Volumes[0]->Number, 1) << keyword;
+    EXPECT_EQ(fem->Volumes[0]->MeshKind, VolumeMeshGmsh) << keyword;
+    EXPECT_EQ(fem->Points.size(), 8u) << keyword;
   }
   // A mapped volume, a block or an extrusion along a line alone never restarts.
   ReadError(std::string(kCubeWithPath) + "2 EXTRUSIÓN 6 1\r\n3 MAPEADO 1:6");
@@ -261,9 +263,9 @@ TEST_F(VolumesReader, SecondPassHeads) {
           {"VOLÚMENES\r\n1 mapped 1:6", "Error en datos: Volumen [1] con tipo no válido [mapped]"},
           {"VOLÚMENES\r\n1 LIBRE 1:6", "Error en datos: Volumen [1] con tipo no válido [LIBRE]"},
           {"VOLÚMENES\r\n1\r\n", "Error en datos: Volumen [1] sin tipo definido"},
-          {"VOLÚMENES\r\n1 BLOQUE 0 0 0 1 1 1", "Error en datos: Volumen [1] con Gmsh (no implementado)"},
-          {"VOLÚMENES\r\n3 EXTRUSIÓN 5 0 0 2", "Error en datos: Volumen [3] con Gmsh (no implementado)"},
-          {"VOLÚMENES\r\n2 ESFERA 0 0 0 1", "Error en datos: Volumen [2] con Gmsh (no implementado)"},
+          {"VOLÚMENES\r\n1 BLOQUE 0 0 0 1 1 1", ""},
+          {"VOLÚMENES\r\n2 ESFERA 0 0 0 1", ""},
+          {"VOLÚMENES\r\n3 EXTRUSIÓN 5 0 0 2", "Error en datos: Volumen extrusión [3] con área inexistente [5]"},
       },
       true);
   EXPECT_TRUE(fem->Volumes.empty());

@@ -12,6 +12,7 @@
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 #include "language/Dictionaries.h"
 #include "templates/SectionSkeletons.h"
 
@@ -219,7 +220,7 @@ TEST_F(MeshSections, SecondReadingOfThreeDimensionalTexts) {
 }
 
 // The entities of a block built by the program take mesh sizes: lines in the first reading, while
-// an area row sends the solid model to the second reading, where Gmsh is to build the block.
+// an area row sends the solid model to the second reading, where Gmsh builds the block.
 TEST_F(MeshSections, EntitiesOfABlock) {
   const std::string block = "VOLÚMENES\r\n1 BLOQUE 0 0 0 1 2 3\r\n";
   fem = std::make_unique<FemSectionsOnly>(0);
@@ -229,8 +230,10 @@ TEST_F(MeshSections, EntitiesOfABlock) {
   EXPECT_EQ(fem->SecondPass, 0);
   for (const char* section : {"MALLADO_ÁREAS\r\nTODAS 0.5\r\n", "MALLADO_PUNTOS\r\n1 0.5\r\n"}) {
     fem = std::make_unique<FemSectionsOnly>(0);
-    EXPECT_EQ(ReadError(block + section), "Error en datos: Volumen [1] con Gmsh (no implementado)") << section;
+    EXPECT_EQ(ReadError(block + section), "") << section;
     EXPECT_EQ(fem->SecondPass, 1) << section;
+    ASSERT_EQ(fem->Volumes.size(), 1u) << section;
+    EXPECT_EQ(fem->Volumes[0]->MeshKind, VolumeMeshGmsh) << section;
   }
 }
 
