@@ -238,6 +238,7 @@ const Table TableMessages2 = {
     {"problema de campos", "field problem"},
     {"que no es de acero", "that is not steel"},
     {"tensión tangencial", "shear stress"},
+    {"volumen resultante", "resulting volume"},
     {"x flector Y máximo", "x maximum Y moment"},
     {"x flector Z máximo", "x maximum Z moment"},
     {"abscisa no válida", "invalid abscissa"},
