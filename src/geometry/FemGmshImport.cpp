@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "geometry/AreaGmsh.h"
 #include "geometry/LineArc.h"
@@ -145,6 +146,12 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
     lineMap.push_back(line.get());
     Lines.push_back(std::move(line));
   }
+  // An arc's centre that ends no curve is no design point of its own (the summary leaves it out).
+  std::unordered_set<const Point<T>*> ends;
+  for (const Line<T>* line : lineMap) ends.insert({line->Points.front(), line->Points.back()});
+  for (std::size_t i = 0; i < lineMap.size(); ++i)
+    if (gmsh.LineKinds[i] == 2 && lineMap[i]->Points.size() == 3 && !ends.contains(lineMap[i]->Points[1]))
+      lineMap[i]->Points[1]->IsArcCentre = true;
 
   const bool plane = GetDimension() == 2;
   std::vector<Area<T>*> areaMap;

@@ -166,6 +166,8 @@ TEST_F(GmshModel, QuarterDiscArcKeepsItsCentreAfterTheVertices) {
   const Line<double>& arc = *fem->Lines[1];
   EXPECT_EQ(arc.Type, LineTypeArc);
   EXPECT_EQ(arc.Points[1]->Number, 4);
+  // Only the arc's own centre is marked: vertex 1 stands at the same place but ends two lines.
+  for (const auto& point : fem->Points) EXPECT_EQ(point->IsArcCentre, point->Number == 4) << point->Number;
   for (const auto& line : fem->Lines) EXPECT_TRUE(line->BoundaryMark);
   EXPECT_NEAR(Mass(2, 1) / (kPi / 4), 1.0, 1e-6);
 
