@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -19,21 +20,13 @@
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
 using talu::testing::Cells;
 using talu::testing::CellValue;
 using talu::testing::ListingLines;
 
 namespace {
-
-// Element matrices, solution and stresses with the direct solver on profile storage or with
-// conjugate gradients on sparse storage: true when the analysis failed.
-bool Analyse(Fem<double>& fem, bool iterative) {
-  fem.Iterative = iterative ? 1 : 0;
-  fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
-  AnalysisStaticLineal<double> analysis(&fem);
-  return analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
-}
 
 // The relative error an exact answer is checked to: the conjugate gradients stop once the residual
 // is small, not at round-off.
@@ -770,70 +763,51 @@ TEST(ContinuumDataText, ColumnBaseHoldsItsWeight) {
   }
 }
 
-// A solid cylinder of radius 1 turning at 100 about its axis, a strip 0.25 long held along z at
-// both ends (plane strain): sr = (3 - 2 nu) / (8 (1 - nu)) rho w^2 (b^2 - r^2) and
-// sc = rho w^2 / (8 (1 - nu)) ((3 - 2 nu) b^2 - (1 + 2 nu) r^2).
-TEST(ContinuumDataText, RotatingCylinderFollowsTheClosedForm) {
-  const double density = 7.8, spin = 100, load = density * spin * spin;
-  const auto radial = [&](double r) { return (3 - 2 * Poisson) / (8 * (1 - Poisson)) * load * (1 - r * r); };
-  const auto hoop = [&](double r) {
-    return load / (8 * (1 - Poisson)) * ((3 - 2 * Poisson) - (1 + 2 * Poisson) * r * r);
+// A body of revolution of radius 1 turning at 100 about its axis, in quadratic axisymmetric
+// quadrilaterals: a long cylinder, a strip 0.25 long held along z at both ends (plane strain),
+//   sr = (3 - 2 nu) / (8 (1 - nu)) rho w^2 (b^2 - r^2),
+//   sc = rho w^2 / (8 (1 - nu)) ((3 - 2 nu) b^2 - (1 + 2 nu) r^2),  sz = nu (sr + sc);
+// and a thin disc 0.02 thick, the half above its mid-plane held along z there (plane stress),
+//   sr = (3 + nu) / 8 rho w^2 (b^2 - r^2),  sc = rho w^2 / 8 ((3 + nu) b^2 - (1 + 3 nu) r^2),  sz = 0.
+TEST(ContinuumDataText, RotatingBodiesFollowTheirClosedForms) {
+  const double load = 7.8 * 100 * 100, nu = Poisson;
+  struct Body {
+    const char* name;
+    const char* geometry;  // the rectangle and its divisions
+    const char* held;      // the lines held along z
+    double height;         // where the stresses are read
+    std::function<double(double)> radial, hoop, axial;
   };
-  const std::string text = std::string(
-                               "ÁREAS\r\n"
-                               "  1   RECTÁNGULO  0 0 1 0.25\r\n"
-                               "MALLADO_LÍNEAS\r\n"
-                               "  1 10\r\n  2 1\r\n  3 10\r\n  4 1\r\n"
-                               "MATERIALES\r\n"
-                               "  1   YOUNG 2e8  POISSON 0.3  DENSIDAD 7.8\r\n"
-                               "ELEMENTOS_ÁREAS\r\n"
-                               "  1   AXISIMÉTRICO  CUADRÁNGULO_CUADRÁTICO  1\r\n"
-                               "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
-                               "  1   0   LIBRE  0.0\r\n"
-                               "  3   0   LIBRE  0.0\r\n"
-                               "CARGAS_CENTRÍFUGAS_ÁREAS\r\n"
-                               "  1   1   100\r\n");
-  Fem<double> fem(0);
-  ASSERT_EQ(ReadAndMesh(fem, text), "");
-  ASSERT_FALSE(Analyse(fem, false));
-  for (double r : {0.0, 0.3, 0.5, 0.8}) {
-    const Node<double>* node = NodeAt(fem, r, 0.125);
-    ASSERT_NE(node, nullptr) << r;
-    EXPECT_NEAR(node->Stresses[1][0], radial(r), 0.01 * radial(0)) << r;
-    EXPECT_NEAR(node->Stresses[1][2], hoop(r), 0.01 * hoop(r)) << r;
-    EXPECT_NEAR(node->Stresses[1][1], Poisson * (radial(r) + hoop(r)), 0.01 * hoop(r)) << r;
-  }
-}
-
-// A thin disc of radius 1 and thickness 0.02 turning at 100, held along z at its mid-plane only
-// (the half above it): plane stress, sr = (3 + nu) / 8 rho w^2 (b^2 - r^2) and
-// sc = rho w^2 / 8 ((3 + nu) b^2 - (1 + 3 nu) r^2), sz = 0.
-TEST(ContinuumDataText, RotatingThinDiscFollowsThePlaneStressClosedForm) {
-  const double load = 7.8 * 100 * 100;
-  const auto radial = [&](double r) { return (3 + Poisson) / 8 * load * (1 - r * r); };
-  const auto hoop = [&](double r) { return load / 8 * ((3 + Poisson) - (1 + 3 * Poisson) * r * r); };
-  const std::string text =
-      "ÁREAS\r\n"
-      "  1   RECTÁNGULO  0 0 1 0.01\r\n"
-      "MALLADO_LÍNEAS\r\n"
-      "  1 20\r\n  2 1\r\n"
-      "MATERIALES\r\n"
-      "  1   YOUNG 2e8  POISSON 0.3  DENSIDAD 7.8\r\n"
-      "ELEMENTOS_ÁREAS\r\n"
-      "  1   AXISIMÉTRICO  CUADRÁNGULO_CUADRÁTICO  1\r\n"
-      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
-      "  1   0   LIBRE  0.0\r\n"
-      "CARGAS_CENTRÍFUGAS_ÁREAS\r\n"
-      "  1   1   100\r\n";
-  Fem<double> fem(0);
-  ASSERT_EQ(ReadAndMesh(fem, text), "");
-  ASSERT_FALSE(Analyse(fem, false));
-  for (double r : {0.0, 0.3, 0.5, 0.8}) {
-    const Node<double>* node = NodeAt(fem, r, 0.0);
-    ASSERT_NE(node, nullptr) << r;
-    EXPECT_NEAR(node->Stresses[1][0], radial(r), 0.01 * radial(0)) << r;
-    EXPECT_NEAR(node->Stresses[1][2], hoop(r), 0.01 * hoop(r)) << r;
-    EXPECT_NEAR(node->Stresses[1][1], 0, 0.01 * hoop(r)) << r;
+  const auto cylinderRadial = [&](double r) { return (3 - 2 * nu) / (8 * (1 - nu)) * load * (1 - r * r); };
+  const auto cylinderHoop = [&](double r) {
+    return load / (8 * (1 - nu)) * ((3 - 2 * nu) - (1 + 2 * nu) * r * r);
+  };
+  const Body bodies[] = {
+      {"cylinder",
+       "  1   RECTÁNGULO  0 0 1 0.25\r\nMALLADO_LÍNEAS\r\n  1 10\r\n  2 1\r\n  3 10\r\n  4 1\r\n",
+       "  1   0   LIBRE  0.0\r\n  3   0   LIBRE  0.0\r\n", 0.125, cylinderRadial, cylinderHoop, [&](double r) { return nu * (cylinderRadial(r) + cylinderHoop(r)); }},
+      {"disc", "  1   RECTÁNGULO  0 0 1 0.01\r\nMALLADO_LÍNEAS\r\n  1 20\r\n  2 1\r\n", "  1   0   LIBRE  0.0\r\n", 0.0,
+       [&](double r) { return (3 + nu) / 8 * load * (1 - r * r); },
+       [&](double r) { return load / 8 * ((3 + nu) - (1 + 3 * nu) * r * r); }, [](double) { return 0.0; }},
+  };
+  for (const Body& body : bodies) {
+    const std::string text = std::string("ÁREAS\r\n") + body.geometry +
+                             "MATERIALES\r\n"
+                             "  1   YOUNG 2e8  POISSON 0.3  DENSIDAD 7.8\r\n"
+                             "ELEMENTOS_ÁREAS\r\n"
+                             "  1   AXISIMÉTRICO  CUADRÁNGULO_CUADRÁTICO  1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" +
+                             body.held + "CARGAS_CENTRÍFUGAS_ÁREAS\r\n  1   1   100\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << body.name;
+    ASSERT_FALSE(Analyse(fem, false)) << body.name;
+    for (double r : {0.0, 0.3, 0.5, 0.8}) {
+      const Node<double>* node = NodeAt(fem, r, body.height);
+      ASSERT_NE(node, nullptr) << body.name << " " << r;
+      EXPECT_NEAR(node->Stresses[1][0], body.radial(r), 0.01 * body.radial(0)) << body.name << " " << r;
+      EXPECT_NEAR(node->Stresses[1][2], body.hoop(r), 0.01 * body.hoop(r)) << body.name << " " << r;
+      EXPECT_NEAR(node->Stresses[1][1], body.axial(r), 0.01 * body.hoop(r)) << body.name << " " << r;
+    }
   }
 }
 

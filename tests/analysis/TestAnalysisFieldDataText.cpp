@@ -14,17 +14,13 @@
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
 using talu::testing::Cells;
 using talu::testing::CellValue;
 using talu::testing::ListingLines;
 
 namespace {
-
-bool Analyse(Fem<double>& fem) {
-  AnalysisStaticLineal<double> analysis(&fem);
-  return analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
-}
 
 // The value printed under the mean potential heading of the listing's first state.
 double ListedMeanPotential(const std::string& listing) {
@@ -84,7 +80,7 @@ TEST(FieldDataText, WallWithAHeatSourceHasTheParabolicProfile) {
                              "  1   1   2e4\r\n";
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, text), "");
-    ASSERT_FALSE(Analyse(fem));
+    ASSERT_FALSE(Analyse(fem, false));
     double cold = 0, hot = 0;
     for (const auto& node : fem.Nodes) {
       const double x = node->Coordinates[0];
@@ -142,7 +138,7 @@ TEST(FieldDataText, TorsionOfASquareSectionFollowsSaintVenant) {
       "  1   1   2*0.02\r\n";
   Fem<double> fem(0);
   ASSERT_EQ(ReadAndMesh(fem, text), "");
-  ASSERT_FALSE(Analyse(fem));
+  ASSERT_FALSE(Analyse(fem, false));
   const std::string listing = fem.WriteResultsListing(1);
   const double torque = 8 * (a / 2) * (a / 2) * ListedMeanPotential(listing);
   EXPECT_NEAR(torque / (shear * twist), constant, 0.005 * constant);

@@ -1,8 +1,9 @@
-// The start of the road from a data text, for the tests that take a model along it.
+// The road from a data text, for the tests that take a model along it: read, mesh, analyse.
 #pragma once
 
 #include <string>
 
+#include "analysis/AnalysisStaticLineal.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
@@ -18,6 +19,15 @@ inline std::string ReadAndMesh(Fem<double>& fem, const std::string& text, bool m
     return error.message;
   }
   return "";
+}
+
+// Element matrices, solution and stresses of a meshed model with the direct solver on profile
+// storage or with conjugate gradients on sparse storage: true when the analysis failed.
+inline bool Analyse(Fem<double>& fem, bool iterative) {
+  fem.Iterative = iterative ? 1 : 0;
+  fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
+  AnalysisStaticLineal<double> analysis(&fem);
+  return analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
 }
 
 }  // namespace talu::testing_support
