@@ -1,4 +1,5 @@
-// Where the words of a template line begin, to check that values stand under their names.
+// Where the words of a template line begin, to check that values stand under their names, and
+// the shape every sample problem keeps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,4 +56,18 @@ inline void ExpectSampleLayout(const char* name, const std::vector<talu::Templat
         }
     }
   }
+}
+
+// A sample problem as its menu item inserts it: its line count and title, and the layout above.
+struct SampleShape {
+  const char* name;
+  const std::vector<talu::TemplateLine>& lines;
+  std::size_t count;
+  const char* title;
+};
+
+inline void ExpectSampleShape(const SampleShape& sample) {
+  ASSERT_EQ(sample.lines.size(), sample.count) << sample.name;
+  EXPECT_STREQ(sample.lines.front().Text, sample.title);
+  ExpectSampleLayout(sample.name, sample.lines);
 }

@@ -13,14 +13,7 @@ using namespace talu;
 
 namespace {
 
-struct Problem {
-  const char* name;
-  const std::vector<TemplateLine>& lines;
-  std::size_t count;
-  const char* title;
-};
-
-const Problem Problems[] = {
+const SampleShape Problems[] = {
     {"truss", SampleProblemLink(), 42, "T\xCDTULO Problema de elementos articulados"},
     {"frame", SampleProblemRigid(), 47, "T\xCDTULO Problema de elementos r\xEDgidos"},
 };
@@ -28,11 +21,7 @@ const Problem Problems[] = {
 }  // namespace
 
 TEST(SampleProblemsBars, LineCountsTitlesAndSectionLayout) {
-  for (const auto& problem : Problems) {
-    ASSERT_EQ(problem.lines.size(), problem.count) << problem.name;
-    EXPECT_STREQ(problem.lines.front().Text, problem.title);
-    ExpectSampleLayout(problem.name, problem.lines);
-  }
+  for (const SampleShape& problem : Problems) ExpectSampleShape(problem);
   EXPECT_STREQ(SampleProblemLink()[32].Text, "  TODAS  ARTICULADO  1   1");
   EXPECT_STREQ(SampleProblemLink()[28].Text, "  1   pi*r^2");
   EXPECT_FALSE(SampleProblemLink()[28].Translated);

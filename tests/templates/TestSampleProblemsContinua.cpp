@@ -14,14 +14,7 @@ using namespace talu;
 
 namespace {
 
-struct Problem {
-  const char* name;
-  const std::vector<TemplateLine>& lines;
-  std::size_t count;
-  const char* title;
-};
-
-const Problem Problems[] = {
+const SampleShape Problems[] = {
     {"plane stress", SampleProblemPlaneStress(), 42, "T\xCDTULO Problema de tensi\xF3n plana"},
     {"plane strain", SampleProblemPlaneStrain(), 37, "T\xCDTULO Problema de deformaci\xF3n plana"},
     {"axisymmetry", SampleProblemAxisymmetry(), 36, "T\xCDTULO Problema de axisimetr\xED" "a"},
@@ -31,11 +24,7 @@ const Problem Problems[] = {
 }  // namespace
 
 TEST(SampleProblemsContinua, LineCountsTitlesAndSectionLayout) {
-  for (const auto& problem : Problems) {
-    ASSERT_EQ(problem.lines.size(), problem.count) << problem.name;
-    EXPECT_STREQ(problem.lines.front().Text, problem.title);
-    ExpectSampleLayout(problem.name, problem.lines);
-  }
+  for (const SampleShape& problem : Problems) ExpectSampleShape(problem);
   // The rows that differ from the rest of their kind.
   EXPECT_STREQ(SampleProblemPlaneStress()[26].Text, "% \xE1re tipo           forma               mat pro");
   EXPECT_STREQ(SampleProblemPlaneStrain()[21].Text, "% \xE1re tipo               forma               mat pro");

@@ -12,20 +12,11 @@
 using namespace talu;
 
 TEST(SampleProblemsFields, LineCountsTitlesAndSectionLayout) {
-  const struct {
-    const char* name;
-    const std::vector<TemplateLine>& lines;
-    std::size_t count;
-    const char* title;
-  } problems[] = {
+  const SampleShape problems[] = {
       {"heat", SampleProblemHeat(), 36, "T\xCDTULO Problema de transmisi\xF3n de calor"},
       {"torsion", SampleProblemTorsion(), 35, "T\xCDTULO Problema de torsi\xF3n"},
   };
-  for (const auto& problem : problems) {
-    ASSERT_EQ(problem.lines.size(), problem.count) << problem.name;
-    EXPECT_STREQ(problem.lines.front().Text, problem.title);
-    ExpectSampleLayout(problem.name, problem.lines);
-  }
+  for (const SampleShape& problem : problems) ExpectSampleShape(problem);
   // The degree mark is the masculine ordinal, one byte.
   EXPECT_STREQ(SampleProblemHeat()[6].Text, "  k   50.0    % W/m/\xBA" "C");
   EXPECT_STREQ(SampleProblemHeat()[7].Text, "  T   20.0    % \xBA" "C");
