@@ -286,21 +286,18 @@ TEST_F(AreasReader, AreaLimitOfAPlaneProblem) {
 
 TEST_F(AreasReader, GmshOnlyInstructionsRestartTheReading) {
   // An extrusion of a plane text, and a free area of a solid one, are Gmsh's to build: the text is
-  // read again from its start, where the first area reached is refused for now.
-  struct Restart {
-    std::string text;
-    const char* message;
-  };
-  for (const Restart& r : std::vector<Restart>{
-           {kLines + "ÁREAS\r\n2 MAPEADA 1 2 3 4\r\n3 EXTRUSIÓN 6 0 1\r\n",
-            "Error en datos: Área [2] con Gmsh (no implementado)"},
-           {"PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n4 LIBRE 1\r\n",
-            "Error en datos: Área [4] con Gmsh (no implementado)"},
-       }) {
-    EXPECT_EQ(ReadError(r.text), r.message) << r.text;
-    EXPECT_EQ(fem->SecondPass, 1) << r.text;
-    EXPECT_TRUE(fem->Areas.empty());
-  }
+  // read again from its start, and every area is then built through Gmsh.
+  EXPECT_EQ(ReadError(kLines + "ÁREAS\r\n2 MAPEADA 1 2 3 4\r\n3 EXTRUSIÓN 2 1 0\r\n"), "");
+  EXPECT_EQ(fem->SecondPass, 1);
+  ASSERT_EQ(fem->Areas.size(), 2u);
+  for (const auto& area : fem->Areas) EXPECT_EQ(area->MeshKind, AreaMeshGmsh);
+  EXPECT_EQ(fem->Areas[0]->Number, 2);
+  EXPECT_EQ(fem->Areas[1]->Number, 3);
+  // A single straight line bounds nothing: Gmsh's refusal, and no area is left.
+  EXPECT_EQ(ReadError("PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n4 LIBRE 1\r\n"),
+            "Error en datos: Área con contorno no cerrado");
+  EXPECT_EQ(fem->SecondPass, 1);
+  EXPECT_TRUE(fem->Areas.empty());
   // A free area of a plane text is the program's own.
   EXPECT_EQ(ReadError(kLines + "ÁREAS\r\n1 LIBRE 1 2 3 4\r\n"), "");
   EXPECT_EQ(fem->SecondPass, 0);
@@ -314,11 +311,12 @@ TEST_F(AreasReader, SecondPassKinds) {
           {"ÁREAS\r\n1 CUADRÁNGULO 0 0 1 0 1 1 0 1", "Error en datos: Área [1] con tipo no válido [CUADRÁNGULO]"},
           {"ÁREAS\r\n1 POLÍGONO 0 0 1 0 3", "Error en datos: Área [1] con tipo no válido [POLÍGONO]"},
           {"ÁREAS\r\n1 RADIO_ACUERDO 1 1 1", "Error en datos: Área [1] con tipo no válido [RADIO_ACUERDO]"},
-          {"ÁREAS\r\n1 RECTÁNGULO 0 0 1 1 0.1", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 CÍRCULO 0 0 1 4", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 EXTRUSIÓN 1 0 1", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 SUMA 2 3", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 MAPEADA 1 2 3", "Error en datos: Área [1] con Gmsh (no implementado)"},
+          {"ÁREAS\r\n1 RECTÁNGULO 0 0 1 1 0.1", ""},
+          {"ÁREAS\r\n1 CÍRCULO 0 0 1 4", ""},
+          // Gmsh looks the swept line up.
+          {"ÁREAS\r\n1 EXTRUSIÓN 1 0 1", "Error en datos: Unknown OpenCASCADE entity of dimension 1 with tag 1"},
+          {"ÁREAS\r\n1 SUMA 2 3", "Error en datos: Área suma [1] con área inexistente [2]"},
+          {"ÁREAS\r\n1 MAPEADA 1 2 3", "Error en datos: Área [1] con línea inexistente [1]"},
       },
       true);
 }
