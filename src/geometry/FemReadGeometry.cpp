@@ -22,6 +22,18 @@ enum GeometrySection { SectionPoints, SectionNodes, SectionLines, SectionAreas, 
 // In the order they are compared.
 const char* const kSectionKeywords[] = {"PUNTOS", "NODOS", "LÍNEAS", "ÁREAS", "VOLÚMENES"};
 
+// Points that only shape a spline read back from Gmsh take numbers of their own above the
+// vertices' tags; they are none of the text's points, and their numbers stay free for it.
+template <class Entity>
+bool HoldsTextNumber(const Entity&) {
+  return true;
+}
+
+template <class T>
+bool HoldsTextNumber(const Point<T>& point) {
+  return !point.Construction;
+}
+
 }  // namespace
 
 template <class T>
@@ -111,7 +123,8 @@ int Fem<T>::ReadEntityNumber(std::istream& stream, const EntityWords& words, con
   // Gmsh tags start at 1.
   if (SecondPass && number < 1)
     throw Raise(ErrorCodeData, "Error en datos: ", words.Name, words.NotPositive, number, "]");
-  if (FindByNumber(entities, number) != nullptr)
+  const auto* taken = FindByNumber(entities, number);
+  if (taken != nullptr && HoldsTextNumber(*taken))
     throw Raise(ErrorCodeData, "Error en datos: ", words.Name, words.Repeated, number, "]");
   return number;
 }

@@ -104,3 +104,19 @@ TEST_F(GmshRoad, RefusedHeadMakesTheModelConformalFirst) {
   ASSERT_EQ(fem->Areas.size(), 1u);
   EXPECT_EQ(fem->Areas[0]->Number, 5);
 }
+
+TEST_F(GmshRoad, PointsReadAfterASplineKeepTheirNumbers) {
+  // The points that shape the spline read back from Gmsh are numbered above the vertices; a
+  // later point of the text takes its own number all the same.
+  ASSERT_EQ(Read("PUNTOS\r\n1 0 0\r\n2 1 1\r\n3 2 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2 3\r\nPUNTOS\r\n4 5 5\r\n"
+                 "ÁREAS\r\n2 EXTRUSIÓN 1 0 1\r\n"),
+            "");
+  // The point the spline was drawn through stays a point of the text, under its number, after the
+  // end of the section has merged the spline's inner place at it into it.
+  for (const auto& [number, place] : std::vector<std::pair<int, std::vector<double>>>{{2, {1, 1}}, {4, {5, 5}}}) {
+    const Point<double>* point = fem->FindByNumber(fem->Points, number);
+    ASSERT_NE(point, nullptr) << number << "\n" << Signature();
+    EXPECT_FALSE(point->Construction) << number;
+    EXPECT_EQ(point->Coordinates, place) << number;
+  }
+}
