@@ -321,6 +321,56 @@ TEST_F(AreasReader, SecondPassKinds) {
       true);
 }
 
+// The figures and extrusions of the second reading check their values before Gmsh sees them.
+TEST_F(AreasReader, SecondPassFigureAndExtrusionMessages) {
+  const std::string plane = "PUNTOS\r\n1 0 0\r\n2 1 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n";
+  const std::string space = "PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n";
+  const std::string rectangle = "Error en datos: Área rectángulo [5]";
+  const std::string circle = "Error en datos: Área círculo [5]";
+  const std::string extrusion = "Error en datos: Área extrusión [5]";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {plane + "5 RECTÁNGULO 0 0 1", rectangle + " con número de parámetros no válido [3] (deben ser de cuatro a siete)"},
+      {plane + "5 RECTÁNGULO 0 0 1 1 1 1 1 1", rectangle + " con número de parámetros no válido [8] (deben ser de cuatro a siete)"},
+      {plane + "5 RECTÁNGULO 0 0 1 1 -0.1", rectangle + " con radio de acuerdo negativo"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 1 1", rectangle + " en problema tridimensional con ninguna dimensión nula (debe serlo una)"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 0 0", rectangle + " en problema tridimensional con ninguna dimensión nula (debe serlo una)"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 0 1 -1", rectangle + " con radio de acuerdo negativo"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 1 0", ""},
+      {plane + "5 RECTÁNGULO 0 0 2 1 0", ""},
+      {plane + "5 CÍRCULO 0 0 0.0000001", circle + " con radio no positivo [1e-07]"},
+      {plane + "5 CÍRCULO 0 0 1 2.5", circle + " con número de sectores no entero [2.5]"},
+      {plane + "5 CÍRCULO 0 0 1 9", circle + " con número de sectores no válido [9] (deben ser de uno a ocho)"},
+      {plane + "5 CÍRCULO 0 0 1 0", circle + " con número de sectores no válido [0] (deben ser de uno a ocho)"},
+      {plane + "5 CÍRCULO 0 0 1 8", ""},
+      {plane + "5 CÍRCULO 0 0 1 1 1", circle + " con número de parámetros no válido [5] (deben ser tres, cuatro o seis)"},
+      {space + "5 CÍRCULO 0 0 0 1 0 1", circle + " en problema tridimensional con ningún radio no nulo (debe serlo uno)"},
+      {space + "5 CÍRCULO 0 0 0 0 0 0", circle + " en problema tridimensional con ningún radio no nulo (debe serlo uno)"},
+      {space + "5 CÍRCULO 0 0 0 0 0 1", ""},
+      {space + "5 CÍRCULO 0 0 0 0 -2 0", ""},
+      {plane + "5 EXTRUSIÓN", extrusion + " sin línea definida"},
+      {plane + "5 EXTRUSIÓN 1.5 0 1", extrusion + " con línea no válida [1.5]"},
+      {plane + "5 EXTRUSIÓN 1 0 1 0", extrusion + " con número de parámetros no válido [3] (deben ser dos o cinco)"},
+      {space + "5 EXTRUSIÓN 1 0 1", extrusion + " con número de parámetros no válido [2] (deben ser tres o siete)"},
+      {plane + "5 EXTRUSIÓN 1 0 1.5", ""},
+      // The axis of a plane model lies in its plane: the swept line leaves it, and its arcs seen
+      // in the plane are no arcs.
+      {plane + "5 EXTRUSIÓN 1 0 1 0 0 1.5",
+       "Error en datos: Arco [2] con puntos inicial y final con la misma ordenada y diferente radio"},
+      {space + "5 EXTRUSIÓN 1 0 1 0 0 0 0 1.5", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadError(c.text, true), c.message) << c.text;
+    // A refused figure leaves the points and the line the instructions before it sent.
+    if (!c.message.empty()) {
+      EXPECT_EQ(fem->Areas.size(), 0u) << c.text;
+      EXPECT_EQ(fem->Lines.size(), 1u) << c.text;
+    }
+  }
+}
+
 TEST_F(AreasReader, MessagesReadInEnglish) {
   const int language = LanguageCurrent;
   LanguageCurrent = LanguageEnglish;
