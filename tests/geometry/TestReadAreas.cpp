@@ -321,7 +321,7 @@ TEST_F(AreasReader, SecondPassKinds) {
       true);
 }
 
-// The figures and extrusions of the second reading check their values before Gmsh sees them.
+// The figures, extrusions and contours of the second reading are checked before Gmsh sees them.
 TEST_F(AreasReader, SecondPassFigureAndExtrusionMessages) {
   const std::string plane = "PUNTOS\r\n1 0 0\r\n2 1 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n";
   const std::string space = "PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n";
@@ -350,6 +350,7 @@ TEST_F(AreasReader, SecondPassFigureAndExtrusionMessages) {
       {space + "5 CÍRCULO 0 0 0 0 0 0", circle + " en problema tridimensional con ningún radio no nulo (debe serlo uno)"},
       {space + "5 CÍRCULO 0 0 0 0 0 1", ""},
       {space + "5 CÍRCULO 0 0 0 0 -2 0", ""},
+      {plane + "5 LIBRE", "Error en datos: Área libre [5] con número de líneas incorrecto [0] (deben ser al menos dos)"},
       {plane + "5 EXTRUSIÓN", extrusion + " sin línea definida"},
       {plane + "5 EXTRUSIÓN 1.5 0 1", extrusion + " con línea no válida [1.5]"},
       {plane + "5 EXTRUSIÓN 1 0 1 0", extrusion + " con número de parámetros no válido [3] (deben ser dos o cinco)"},
