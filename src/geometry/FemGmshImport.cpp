@@ -117,11 +117,15 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
 
   const std::vector<char> imported = PointsOnCurves(gmsh);
   std::vector<Point<T>*> pointMap(gmsh.PointTags.size(), nullptr);
+  // A spline's inner place that falls on a point imported before it (a vertex the spline was
+  // drawn through) leaves that point what it is.
+  std::vector<char> merged(gmsh.PointTags.size(), 0);
   for (std::size_t i = 0; i < gmsh.PointTags.size(); ++i) {
     if (!imported[i]) continue;
     std::vector<T> coordinates = gmsh.PointCoordinates[i];
     if (gmsh.Dimension == 2) coordinates.resize(2);
     Point<T>* point = mergePoints ? FindPoint(coordinates, 1.0, 1e-6, false) : nullptr;
+    merged[i] = point != nullptr;
     if (point == nullptr) {
       Points.push_back(std::make_unique<Point<T>>());
       point = Points.back().get();
@@ -134,11 +138,13 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
   std::vector<Line<T>*> lineMap;
   lineMap.reserve(gmsh.LineTags.size());
   for (std::size_t i = 0; i < gmsh.LineTags.size(); ++i) {
-    std::vector<Point<T>*> points = Mapped<Point<T>>(pointMap, gmsh.LinePoints[i]);
+    const std::vector<int>& positions = gmsh.LinePoints[i];
+    std::vector<Point<T>*> points = Mapped<Point<T>>(pointMap, positions);
     const int kind = gmsh.LineKinds.at(i);
     if (kind == 1)
       for (std::size_t j = 1; j + 1 < points.size(); ++j)
-        if (points[j] != points.front()) points[j]->Construction = true;
+        if (points[j] != points.front() && !merged[static_cast<std::size_t>(positions[j])])
+          points[j]->Construction = true;
     std::unique_ptr<Line<T>> line = MakeImportedLine<T>(kind);
     line->Number = line->GmshTag = gmsh.LineTags[i];
     line->Points = std::move(points);

@@ -1,12 +1,15 @@
 // The areas section of the geometry reader: one area per instruction, built by the program itself
 // from numbers (figures), from lines (mapped and free areas) or from earlier areas (Booleans and
-// fillets). Instructions that only Gmsh builds start the reading again in the second pass.
+// fillets). Instructions that only Gmsh builds start the reading again in the second pass, where
+// every area is built through Gmsh and the design entities are rebuilt from the Gmsh model.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "geometry/AreaFree.h"
+#include "geometry/AreaGmsh.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/GeometryReading.h"
 #include "geometry/Line.h"
@@ -93,7 +96,8 @@ constexpr double kPositiveLength = 1e-6;
 bool IsWhole(double value) { return std::fabs(value - std::round(value)) < 0.001; }
 
 template <class T>
-std::unique_ptr<Area<T>> MakeArea(AreaKind kind) {
+std::unique_ptr<Area<T>> MakeArea(AreaKind kind, GeometryGmsh<T>* gmsh) {
+  if (gmsh != nullptr) return std::make_unique<AreaGmsh<T>>(gmsh);
   switch (kind) {
     case KindMapped:
     case KindQuadrangle:
@@ -128,33 +132,51 @@ class AreaInstructionReader {
  private:
   // False when the reading starts again for Gmsh.
   bool ReadInstruction() {
-    static const typename Fem<T>::EntityWords words{"Área", "no válida", " no positiva [", " repetida ["};
-    number_ = fem_.ReadEntityNumber(stream_, words, fem_.Areas);
-    if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] sin tipo definido");
-    fem_.ReadWord(stream_, word_, false);
-    const AreaKind kind =
-        fem_.SecondPass ? FindAreaKind(word_, kSecondPassOrder) : FindAreaKind(word_, kFirstPassOrder);
-    if (kind == KindNone)
-      throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con tipo no válido [", word_, "]");
-    if (fem_.SecondPass) throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con Gmsh (no implementado)");
+    const typename Fem<T>::GmshInstructionMark mark = fem_.MarkGmshInstruction(stream_);
+    const AreaKind kind = ReadHead();
     const AreaKindRow& row = kAreaKinds[kind];
-    const int dimension = fem_.GetDimension();
-    if (row.Restart == RestartAlways || (row.Restart == RestartInSpace && dimension == 3)) {
-      fem_.RestartReadingWithGmsh(stream_);
-      return false;
-    }
-    if (row.PlaneOnly && dimension == 3)
-      throw Raise(ErrorCodeData, row.Head, number_, "] en problema tridimensional (no implementado)");
-    if (row.Counted) RefuseBeyondLimit();
     head_ = row.Head;
-    fem_.Areas.push_back(MakeArea<T>(kind));
+    if (!fem_.SecondPass) {
+      const int dimension = fem_.GetDimension();
+      if (row.Restart == RestartAlways || (row.Restart == RestartInSpace && dimension == 3)) {
+        fem_.RestartReadingWithGmsh(stream_);
+        return false;
+      }
+      if (row.PlaneOnly && dimension == 3)
+        throw Raise(ErrorCodeData, row.Head, number_, "] en problema tridimensional (no implementado)");
+      if (row.Counted) RefuseBeyondLimit();
+    }
+    fem_.Areas.push_back(MakeArea<T>(kind, fem_.SecondPass ? fem_.Gmsh.get() : nullptr));
     Area<T>& area = *fem_.Areas.back();
     area.Number = number_;
-    DefineNewest(fem_.Areas, [&] {
-      Define(kind, area);
-      Complete();
+    fem_.template DefineNewestEntity<Area<T>>(stream_, mark, fem_.Areas, [&] {
+      if (fem_.SecondPass) {
+        DefineThroughGmsh(kind, area);
+        CompleteThroughGmsh(kind);
+      } else {
+        Define(kind, area);
+        Complete();
+      }
     });
     return true;
+  }
+
+  // The number and the kind; a refusal of either on the Gmsh road first makes the model conformal.
+  AreaKind ReadHead() {
+    try {
+      static const typename Fem<T>::EntityWords words{"Área", "no válida", " no positiva [", " repetida ["};
+      number_ = fem_.ReadEntityNumber(stream_, words, fem_.Areas);
+      if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] sin tipo definido");
+      fem_.ReadWord(stream_, word_, false);
+      const AreaKind kind =
+          fem_.SecondPass ? FindAreaKind(word_, kSecondPassOrder) : FindAreaKind(word_, kFirstPassOrder);
+      if (kind == KindNone)
+        throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con tipo no válido [", word_, "]");
+      return kind;
+    } catch (const Raise&) {
+      if (fem_.SecondPass) fem_.ApplyGmshCoherence();
+      throw;
+    }
   }
 
   void Define(AreaKind kind, Area<T>& area) {
@@ -192,8 +214,7 @@ class AreaInstructionReader {
       case KindFillet:
         ReadFillet();
         break;
-      case KindExtrusion:  // only Gmsh builds it: the reading has started again before
-      case KindNone:
+      default:  // only Gmsh builds the others: the reading has started again before
         break;
     }
   }
@@ -212,6 +233,56 @@ class AreaInstructionReader {
   void EndSection() {
     RefuseBeyondLimit();
     fem_.ResolveAreaIntersections();
+    if (fem_.SecondPass && fem_.GetDimension() == 2) fem_.ApplyGmshCoherence();
+  }
+
+  // The Gmsh road: every kind of the second reading has its Gmsh builder, which rebuilds the
+  // design entities (area included) from the Gmsh model.
+  void DefineThroughGmsh(AreaKind kind, Area<T>& area) {
+    switch (kind) {
+      case KindMapped:
+      case KindFree:
+        ReadLines(area);
+        // A surface needs a contour; the line count is Gmsh's to judge otherwise.
+        if (area.Lines.empty())
+          throw Raise(ErrorCodeData, head_, number_, "] con número de líneas incorrecto [0] (deben ser al menos dos)");
+        CheckContourPoints(area);
+        fem_.AddGeoSurface(number_, area.Lines);
+        break;
+      case KindRectangle:
+        ReadGmshRectangle();
+        break;
+      case KindCircle:
+        ReadGmshCircle();
+        break;
+      case KindUnion:
+        fem_.AddGeoAreaUnion(number_, ReadOperands());
+        break;
+      case KindDifference:
+        fem_.AddGeoAreaDifference(number_, ReadOperands());
+        break;
+      case KindIntersection:
+        fem_.AddGeoAreaIntersection(number_, ReadOperands());
+        break;
+      case KindExtrusion:
+        ReadExtrusion();
+        break;
+      default:  // the second reading compares no other kind
+        break;
+    }
+  }
+
+  // The area the instruction built, its contours oriented and its geometry prepared again.
+  void CompleteThroughGmsh(AreaKind kind) {
+    Area<T>* area = fem_.FindByNumber(fem_.Areas, number_);
+    // Gmsh read the chunk without a complaint and yet left no surface under the number: an
+    // operation with an empty result, or a failure nobody foresaw.
+    const bool boolean = kind == KindUnion || kind == KindDifference || kind == KindIntersection;
+    if (area == nullptr && boolean)
+      throw Raise(ErrorCodeData, head_, number_, "] sin área resultante");
+    if (area == nullptr) throw Raise(ErrorCodeData, ModelNotGeneratedMessage());
+    area->OrientContours();
+    area->PrepareGeometry(0);
   }
 
   void RefuseBeyondLimit() const {
@@ -369,6 +440,89 @@ class AreaInstructionReader {
     RequireCount(values, 3, false, "tres");
     RequirePositiveRadius(values[2]);
     fem_.CreateAreaCircle({values[0], values[1]}, values[2]);
+  }
+
+  // Four to seven values: a plane corner and sizes, a corner and sizes in space with one size zero,
+  // either followed by the radius that rounds the corners.
+  void ReadGmshRectangle() {
+    const std::vector<T> values = ReadValues(false);
+    const std::size_t count = values.size();
+    if (count < 4 || count > 7)
+      throw Raise(ErrorCodeData, head_, number_, "] con número de parámetros no válido [", count,
+                  "] (deben ser de cuatro a siete)");
+    const std::size_t corner = count < 6 ? 2 : 3;
+    const auto first = values.begin();
+    const std::vector<T> sizes(first + static_cast<std::ptrdiff_t>(corner),
+                               first + static_cast<std::ptrdiff_t>(2 * corner));
+    if (corner == 3 && std::count_if(sizes.begin(), sizes.end(), [](T size) {
+                         return std::fabs(size) <= kEqualTolerance;
+                       }) != 1)
+      throw Raise(ErrorCodeData, head_, number_,
+                  "] en problema tridimensional con ninguna dimensión nula (debe serlo una)");
+    const T radius = count == 2 * corner + 1 ? values.back() : 0;
+    if (radius < 0) throw Raise(ErrorCodeData, head_, number_, "] con radio de acuerdo negativo");
+    fem_.AddGeoRectangle(number_, std::vector<T>(first, first + static_cast<std::ptrdiff_t>(corner)), sizes, radius);
+  }
+
+  // Centre and radius, with the number of equal arcs that bound it, or a centre in space and one
+  // radius along the normal of the circle's coordinate plane.
+  void ReadGmshCircle() {
+    const std::vector<T> values = ReadValues(false);
+    switch (values.size()) {
+      case 3:
+      case 4: {
+        RequirePositiveRadius(values[2]);
+        int sectors = 1;
+        if (values.size() == 4) {
+          const T count = values[3];
+          if (!IsWhole(count))
+            throw Raise(ErrorCodeData, head_, number_, "] con número de sectores no entero [", count, "]");
+          if (count < 1.0 || count > 8.0)
+            throw Raise(ErrorCodeData, head_, number_, "] con número de sectores no válido [", count,
+                        "] (deben ser de uno a ocho)");
+          sectors = static_cast<int>(std::round(count));
+        }
+        fem_.AddGeoDisk(number_, {values[0], values[1]}, {values[2]}, sectors);
+        break;
+      }
+      case 6: {
+        // The sign of the radius only turns the circle's normal: its size picks the plane.
+        std::vector<T> radii;
+        for (std::size_t i = 3; i < 6; ++i) radii.push_back(std::fabs(values[i]));
+        if (std::count_if(radii.begin(), radii.end(), [](T radius) { return radius > kEqualTolerance; }) != 1)
+          throw Raise(ErrorCodeData, head_, number_,
+                      "] en problema tridimensional con ningún radio no nulo (debe serlo uno)");
+        fem_.AddGeoDisk(number_, {values[0], values[1], values[2]}, radii, 1);
+        break;
+      }
+      default:
+        throw Raise(ErrorCodeData, head_, number_, "] con número de parámetros no válido [", values.size(),
+                    "] (deben ser tres, cuatro o seis)");
+    }
+  }
+
+  // A line swept by a translation (one value per coordinate) or by a rotation (axis direction,
+  // a point of the axis, the angle in radians) into the area. Gmsh looks the line up.
+  void ReadExtrusion() {
+    if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, head_, number_, "] sin línea definida");
+    int line = 0;
+    if (!fem_.ReadRecordNumber(stream_, text_, &line)) {
+      fem_.DescribeInvalidValue(text_, "no válida");
+      throw Raise(ErrorCodeData, head_, number_, "] con línea", text_);
+    }
+    const std::vector<T> values = ReadValues(false);
+    const std::size_t dimension = fem_.GetDimension() == 3 ? 3 : 2;
+    const auto first = values.begin();
+    const auto at = [&](std::size_t position) { return first + static_cast<std::ptrdiff_t>(position); };
+    if (values.size() == dimension) {
+      fem_.AddGeoExtrudeLines(number_, line, values);
+    } else if (values.size() == 2 * dimension + 1) {
+      fem_.AddGeoRevolveLines(number_, line, std::vector<T>(first, at(dimension)),
+                              std::vector<T>(at(dimension), at(2 * dimension)), values.back());
+    } else {
+      throw Raise(ErrorCodeData, head_, number_, "] con número de parámetros no válido [", values.size(),
+                  dimension == 2 ? "] (deben ser dos o cinco)" : "] (deben ser tres o siete)");
+    }
   }
 
   // The areas a Boolean operation combines, in the order written.

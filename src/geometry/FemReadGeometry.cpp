@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include "geometry/Area.h"
@@ -20,6 +21,18 @@ enum GeometrySection { SectionPoints, SectionNodes, SectionLines, SectionAreas, 
 
 // In the order they are compared.
 const char* const kSectionKeywords[] = {"PUNTOS", "NODOS", "LÍNEAS", "ÁREAS", "VOLÚMENES"};
+
+// Points that only shape a spline read back from Gmsh take numbers of their own above the
+// vertices' tags; they are none of the text's points, and their numbers stay free for it.
+template <class Entity>
+bool HoldsTextNumber(const Entity&) {
+  return true;
+}
+
+template <class T>
+bool HoldsTextNumber(const Point<T>& point) {
+  return !point.Construction;
+}
 
 }  // namespace
 
@@ -68,6 +81,37 @@ void Fem<T>::RestartReadingWithGmsh(std::istream& stream) {
 }
 
 template <class T>
+typename Fem<T>::GmshInstructionMark Fem<T>::MarkGmshInstruction(std::istream& stream) const {
+  if (!SecondPass) return {};
+  return {stream.tellg(), Gmsh->GeoText, Gmsh->Dimension};
+}
+
+template <class T>
+template <class Entity>
+void Fem<T>::DefineNewestEntity(std::istream& stream, const GmshInstructionMark& mark,
+                                std::vector<std::unique_ptr<Entity>>& entities,
+                                const std::function<void()>& definition) {
+  if (!SecondPass) {
+    DefineNewest(entities, definition);
+    return;
+  }
+  try {
+    definition();
+  } catch (...) {
+    // The import may already have replaced every entity, so the newest one cannot simply go:
+    // the whole model is rebuilt as it stood before the instruction.
+    stream.clear();
+    stream.seekg(mark.Start);
+    Gmsh->Dimension = mark.Dimension;
+    Gmsh->AddGeoText(mark.Script, true);
+    ImportGmshEntities(false, false);
+    Gmsh->TriangulateSurfaces(SurfaceTriangulation.TrianglePoints, SurfaceTriangulation.TriangleNormals,
+                              SurfaceTriangulation.BoundingBox);
+    throw;
+  }
+}
+
+template <class T>
 template <class List>
 int Fem<T>::ReadEntityNumber(std::istream& stream, const EntityWords& words, const List& entities) {
   std::string text;
@@ -79,7 +123,8 @@ int Fem<T>::ReadEntityNumber(std::istream& stream, const EntityWords& words, con
   // Gmsh tags start at 1.
   if (SecondPass && number < 1)
     throw Raise(ErrorCodeData, "Error en datos: ", words.Name, words.NotPositive, number, "]");
-  if (FindByNumber(entities, number) != nullptr)
+  const auto* taken = FindByNumber(entities, number);
+  if (taken != nullptr && HoldsTextNumber(*taken))
     throw Raise(ErrorCodeData, "Error en datos: ", words.Name, words.Repeated, number, "]");
   return number;
 }
@@ -99,12 +144,13 @@ template <class T>
 void Fem<T>::ReadPointInstructions(std::istream& stream, const char* name) {
   const EntityWords words{name, "no válido", " no positivo [", " repetido ["};
   while (PeekToken(stream, true) & (TokenNumber | TokenExpression)) {
+    const GmshInstructionMark mark = MarkGmshInstruction(stream);
     const int number = ReadEntityNumber(stream, words, Points);
     Points.push_back(std::make_unique<Point<T>>());
     Point<T>& point = *Points.back();
     point.Number = number;
     point.Coordinates.reserve(3);
-    DefineNewest(Points, [&] {
+    DefineNewestEntity<Point<T>>(stream, mark, Points, [&] {
       std::string text;
       while (!AtRowEnd(stream)) {
         T coordinate = 0;
@@ -120,7 +166,7 @@ void Fem<T>::ReadPointInstructions(std::istream& stream, const char* name) {
         throw Raise(ErrorCodeData, "Error en datos: ", name, " [", number, "] con número de dimensiones diferente [",
                     count, "] a las del primero");
       }
-      // The second pass also sends the point to the Gmsh model here.
+      if (SecondPass) AddGeoPoint(number, point.Coordinates);
     });
   }
 }
@@ -138,5 +184,18 @@ template bool Fem<double>::ReadFiniteValue(std::istream&, double&, std::string&,
 template void Fem<double>::ReadPointInstructions(std::istream&, const char*);
 
 template void Fem<double>::RestartReadingWithGmsh(std::istream&);
+template Fem<double>::GmshInstructionMark Fem<double>::MarkGmshInstruction(std::istream&) const;
+template void Fem<double>::DefineNewestEntity(std::istream&, const GmshInstructionMark&,
+                                              std::vector<std::unique_ptr<Point<double>>>&,
+                                              const std::function<void()>&);
+template void Fem<double>::DefineNewestEntity(std::istream&, const GmshInstructionMark&,
+                                              std::vector<std::unique_ptr<Line<double>>>&,
+                                              const std::function<void()>&);
+template void Fem<double>::DefineNewestEntity(std::istream&, const GmshInstructionMark&,
+                                              std::vector<std::unique_ptr<Area<double>>>&,
+                                              const std::function<void()>&);
+template void Fem<double>::DefineNewestEntity(std::istream&, const GmshInstructionMark&,
+                                              std::vector<std::unique_ptr<Volume<double>>>&,
+                                              const std::function<void()>&);
 
 }  // namespace talu

@@ -68,6 +68,7 @@ template <class T>
 void Fem<T>::ReadLineInstructions(std::istream& stream, std::string& word) {
   static const EntityWords words{"Línea", "no válida", " no positiva [", " repetida ["};
   while (PeekToken(stream, true) & (TokenNumber | TokenExpression)) {
+    const GmshInstructionMark mark = MarkGmshInstruction(stream);
     const int number = ReadEntityNumber(stream, words, Lines);
     if (AtRowEnd(stream)) throw Raise(ErrorCodeData, "Error en datos: Línea [", number, "] sin tipo definido");
     ReadWord(stream, word, false);
@@ -80,7 +81,7 @@ void Fem<T>::ReadLineInstructions(std::istream& stream, std::string& word) {
     Lines.push_back(MakeLine<T>(kind));
     Line<T>& line = *Lines.back();
     line.Number = number;
-    DefineNewest(Lines, [&] {
+    DefineNewestEntity<Line<T>>(stream, mark, Lines, [&] {
       switch (kind) {
         case KindStraight:
           ReadStraightLine(stream, number);
@@ -93,7 +94,11 @@ void Fem<T>::ReadLineInstructions(std::istream& stream, std::string& word) {
           CheckLinePoints(line);
           break;
       }
-      Lines.back()->PrepareGeometry();
+      // The Gmsh road's import has made and prepared every line anew.
+      if (SecondPass)
+        SendLineToGmsh(line);
+      else
+        Lines.back()->PrepareGeometry();
     });
   }
 }
@@ -148,7 +153,6 @@ void Fem<T>::CheckLinePoints(Line<T>& line) {
                     count, "] (deben ser al menos tres)");
       break;
   }
-  // The second pass also sends the line to the Gmsh model here.
   auto refuse = [&](std::size_t a, std::size_t b) {
     if (PointsAtOnePlace(*points[a], *points[b]))
       throw Raise(ErrorCodeData, "Error en datos: Línea [", line.Number, "] con puntos coincidentes [",
@@ -162,6 +166,21 @@ void Fem<T>::CheckLinePoints(Line<T>& line) {
     // A longer spline that closes at once has no first segment, and its own preparation would
     // leave it without a shape.
     refuse(0, 1);
+  }
+}
+
+template <class T>
+void Fem<T>::SendLineToGmsh(const Line<T>& line) {
+  switch (line.Type) {
+    case LineTypePolynomial:
+      AddGeoLine(line.Number, line.Points);
+      break;
+    case LineTypeArc:
+      AddGeoCircle(line.Number, line.Points);
+      break;
+    default:
+      AddGeoSpline(line.Number, line.Points);
+      break;
   }
 }
 
@@ -227,6 +246,7 @@ void Fem<T>::ReadFilletLine(std::istream& stream, int number) {
 template void Fem<double>::ReadLineInstructions(std::istream&, std::string&);
 template void Fem<double>::ReadLinePoints(std::istream&, Line<double>&);
 template void Fem<double>::CheckLinePoints(Line<double>&);
+template void Fem<double>::SendLineToGmsh(const Line<double>&);
 template void Fem<double>::ReadStraightLine(std::istream&, int);
 template void Fem<double>::ReadFilletLine(std::istream&, int);
 

@@ -281,6 +281,34 @@ class Fem {
   // The newest volume becomes the mapped volume the base area sweeps along the path line.
   void CreateVolumeExtrusionAlongLine(Area<T>& base, Line<T>& path);
 
+  // Points, lines, areas and swept volumes built through Gmsh. Each builder sends its .geo chunk
+  // to the Gmsh model and rebuilds the design entities from it (a Gmsh error is an Error), so
+  // every Point, Line or Area pointer given to it is stale afterwards. A number below 1 lets
+  // Gmsh choose the tag of a point or line; areas and volumes take the user's number, by a
+  // renumbering where Gmsh chooses the tag of the new surface or volume.
+  void AddGeoPoint(int number, const std::vector<T>& coordinates);
+  // Two points a straight line, three a spline through them.
+  void AddGeoLine(int number, const std::vector<Point<T>*>& points);
+  // Initial point, centre, final point.
+  void AddGeoCircle(int number, const std::vector<Point<T>*>& points);
+  void AddGeoSpline(int number, const std::vector<Point<T>*>& points);
+  // Sizes along x, y (and z, one of them zero); corners rounded by a radius above the double
+  // epsilon. A plane rectangle or circle in a solid model lies in the plane z = 0.
+  void AddGeoRectangle(int area, const std::vector<T>& corner, const std::vector<T>& sizes, T radius);
+  // Radii: the radius (plane, bounded by that many equal arcs), or one value per axis (space).
+  void AddGeoDisk(int area, const std::vector<T>& centre, const std::vector<T>& radii, int sectors);
+  // The surface bounded by the lines (at least one), one loop per contour; the lines are put in
+  // chain order in place.
+  void AddGeoSurface(int area, std::vector<Line<T>*>& lines);
+  void AddGeoExtrudeLines(int area, int line, const std::vector<T>& translation);
+  void AddGeoRevolveLines(int area, int line, const std::vector<T>& axis, const std::vector<T>& point, T angle);
+  void AddGeoExtrudeAreas(int volume, int area, const std::vector<T>& translation);
+  void AddGeoRevolveAreas(int volume, int area, const std::vector<T>& axis, const std::vector<T>& point, T angle);
+  // The first operand with the others under the new area's number; the operands are deleted.
+  void AddGeoAreaUnion(int area, const std::vector<Area<T>*>& operands);
+  void AddGeoAreaDifference(int area, const std::vector<Area<T>*>& operands);
+  void AddGeoAreaIntersection(int area, const std::vector<Area<T>*>& operands);
+
   // Geometry built through Gmsh: the Gmsh model is the master copy, and the design entities are
   // rebuilt from it, numbered by their Gmsh tags (materials and property sets survive).
   // With checkErrors, a model Gmsh cannot give back or a Gmsh error counted since the last reset
@@ -444,6 +472,22 @@ class Fem {
   // Rewinds the text and clears the model for the second reading, in which Gmsh builds the
   // geometry; the caller's section then ends so that the read loop starts again.
   void RestartReadingWithGmsh(std::istream& stream);
+  // What an instruction of the Gmsh road starts from: its place in the text, the Gmsh script and
+  // the coordinate count written to Gmsh before it.
+  struct GmshInstructionMark {
+    std::streampos Start;
+    std::string Script;
+    unsigned Dimension = 0;
+  };
+  // Taken where the instruction's number begins; empty off the Gmsh road.
+  GmshInstructionMark MarkGmshInstruction(std::istream& stream) const;
+  // Runs the definition of the newest entity of the list; when it fails, the program's own road
+  // takes that entity out again, and the Gmsh road rebuilds the Gmsh model from the kept script,
+  // imports it without error checks, refreshes the display triangulation and moves the stream
+  // back to the instruction's start. Then the failure travels on.
+  template <class Entity>
+  void DefineNewestEntity(std::istream& stream, const GmshInstructionMark& mark,
+                          std::vector<std::unique_ptr<Entity>>& entities, const std::function<void()>& definition);
   struct EntityWords {
     const char* Name;          // heads the messages: "Punto", "Nodo", "Línea"
     const char* DefaultWords;  // of a number that is not whole
@@ -460,6 +504,8 @@ class Fem {
   void ReadLineInstructions(std::istream& stream, std::string& word);
   void ReadLinePoints(std::istream& stream, Line<T>& line);
   void CheckLinePoints(Line<T>& line);
+  // A line of points on the Gmsh road: its statement sent, every entity rebuilt.
+  void SendLineToGmsh(const Line<T>& line);
   void ReadStraightLine(std::istream& stream, int number);
   void ReadFilletLine(std::istream& stream, int number);
   // The areas section, read by a reader class of its own that works on the steps above.

@@ -286,21 +286,18 @@ TEST_F(AreasReader, AreaLimitOfAPlaneProblem) {
 
 TEST_F(AreasReader, GmshOnlyInstructionsRestartTheReading) {
   // An extrusion of a plane text, and a free area of a solid one, are Gmsh's to build: the text is
-  // read again from its start, where the first area reached is refused for now.
-  struct Restart {
-    std::string text;
-    const char* message;
-  };
-  for (const Restart& r : std::vector<Restart>{
-           {kLines + "ÁREAS\r\n2 MAPEADA 1 2 3 4\r\n3 EXTRUSIÓN 6 0 1\r\n",
-            "Error en datos: Área [2] con Gmsh (no implementado)"},
-           {"PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n4 LIBRE 1\r\n",
-            "Error en datos: Área [4] con Gmsh (no implementado)"},
-       }) {
-    EXPECT_EQ(ReadError(r.text), r.message) << r.text;
-    EXPECT_EQ(fem->SecondPass, 1) << r.text;
-    EXPECT_TRUE(fem->Areas.empty());
-  }
+  // read again from its start, and every area is then built through Gmsh.
+  EXPECT_EQ(ReadError(kLines + "ÁREAS\r\n2 MAPEADA 1 2 3 4\r\n3 EXTRUSIÓN 2 1 0\r\n"), "");
+  EXPECT_EQ(fem->SecondPass, 1);
+  ASSERT_EQ(fem->Areas.size(), 2u);
+  for (const auto& area : fem->Areas) EXPECT_EQ(area->MeshKind, AreaMeshGmsh);
+  EXPECT_EQ(fem->Areas[0]->Number, 2);
+  EXPECT_EQ(fem->Areas[1]->Number, 3);
+  // A single straight line bounds nothing: Gmsh's refusal, and no area is left.
+  EXPECT_EQ(ReadError("PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n4 LIBRE 1\r\n"),
+            "Error en datos: Área con contorno no cerrado");
+  EXPECT_EQ(fem->SecondPass, 1);
+  EXPECT_TRUE(fem->Areas.empty());
   // A free area of a plane text is the program's own.
   EXPECT_EQ(ReadError(kLines + "ÁREAS\r\n1 LIBRE 1 2 3 4\r\n"), "");
   EXPECT_EQ(fem->SecondPass, 0);
@@ -314,13 +311,65 @@ TEST_F(AreasReader, SecondPassKinds) {
           {"ÁREAS\r\n1 CUADRÁNGULO 0 0 1 0 1 1 0 1", "Error en datos: Área [1] con tipo no válido [CUADRÁNGULO]"},
           {"ÁREAS\r\n1 POLÍGONO 0 0 1 0 3", "Error en datos: Área [1] con tipo no válido [POLÍGONO]"},
           {"ÁREAS\r\n1 RADIO_ACUERDO 1 1 1", "Error en datos: Área [1] con tipo no válido [RADIO_ACUERDO]"},
-          {"ÁREAS\r\n1 RECTÁNGULO 0 0 1 1 0.1", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 CÍRCULO 0 0 1 4", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 EXTRUSIÓN 1 0 1", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 SUMA 2 3", "Error en datos: Área [1] con Gmsh (no implementado)"},
-          {"ÁREAS\r\n1 MAPEADA 1 2 3", "Error en datos: Área [1] con Gmsh (no implementado)"},
+          {"ÁREAS\r\n1 RECTÁNGULO 0 0 1 1 0.1", ""},
+          {"ÁREAS\r\n1 CÍRCULO 0 0 1 4", ""},
+          // Gmsh looks the swept line up.
+          {"ÁREAS\r\n1 EXTRUSIÓN 1 0 1", "Error en datos: Unknown OpenCASCADE entity of dimension 1 with tag 1"},
+          {"ÁREAS\r\n1 SUMA 2 3", "Error en datos: Área suma [1] con área inexistente [2]"},
+          {"ÁREAS\r\n1 MAPEADA 1 2 3", "Error en datos: Área [1] con línea inexistente [1]"},
       },
       true);
+}
+
+// The figures, extrusions and contours of the second reading are checked before Gmsh sees them.
+TEST_F(AreasReader, SecondPassFigureAndExtrusionMessages) {
+  const std::string plane = "PUNTOS\r\n1 0 0\r\n2 1 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n";
+  const std::string space = "PUNTOS\r\n1 0 0 0\r\n2 1 0 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n";
+  const std::string rectangle = "Error en datos: Área rectángulo [5]";
+  const std::string circle = "Error en datos: Área círculo [5]";
+  const std::string extrusion = "Error en datos: Área extrusión [5]";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {plane + "5 RECTÁNGULO 0 0 1", rectangle + " con número de parámetros no válido [3] (deben ser de cuatro a siete)"},
+      {plane + "5 RECTÁNGULO 0 0 1 1 1 1 1 1", rectangle + " con número de parámetros no válido [8] (deben ser de cuatro a siete)"},
+      {plane + "5 RECTÁNGULO 0 0 1 1 -0.1", rectangle + " con radio de acuerdo negativo"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 1 1", rectangle + " en problema tridimensional con ninguna dimensión nula (debe serlo una)"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 0 0", rectangle + " en problema tridimensional con ninguna dimensión nula (debe serlo una)"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 0 1 -1", rectangle + " con radio de acuerdo negativo"},
+      {plane + "5 RECTÁNGULO 0 0 0 1 1 0", ""},
+      {plane + "5 RECTÁNGULO 0 0 2 1 0", ""},
+      {plane + "5 CÍRCULO 0 0 0.0000001", circle + " con radio no positivo [1e-07]"},
+      {plane + "5 CÍRCULO 0 0 1 2.5", circle + " con número de sectores no entero [2.5]"},
+      {plane + "5 CÍRCULO 0 0 1 9", circle + " con número de sectores no válido [9] (deben ser de uno a ocho)"},
+      {plane + "5 CÍRCULO 0 0 1 0", circle + " con número de sectores no válido [0] (deben ser de uno a ocho)"},
+      {plane + "5 CÍRCULO 0 0 1 8", ""},
+      {plane + "5 CÍRCULO 0 0 1 1 1", circle + " con número de parámetros no válido [5] (deben ser tres, cuatro o seis)"},
+      {space + "5 CÍRCULO 0 0 0 1 0 1", circle + " en problema tridimensional con ningún radio no nulo (debe serlo uno)"},
+      {space + "5 CÍRCULO 0 0 0 0 0 0", circle + " en problema tridimensional con ningún radio no nulo (debe serlo uno)"},
+      {space + "5 CÍRCULO 0 0 0 0 0 1", ""},
+      {space + "5 CÍRCULO 0 0 0 0 -2 0", ""},
+      {plane + "5 LIBRE", "Error en datos: Área libre [5] con número de líneas incorrecto [0] (deben ser al menos dos)"},
+      {plane + "5 EXTRUSIÓN", extrusion + " sin línea definida"},
+      {plane + "5 EXTRUSIÓN 1.5 0 1", extrusion + " con línea no válida [1.5]"},
+      {plane + "5 EXTRUSIÓN 1 0 1 0", extrusion + " con número de parámetros no válido [3] (deben ser dos o cinco)"},
+      {space + "5 EXTRUSIÓN 1 0 1", extrusion + " con número de parámetros no válido [2] (deben ser tres o siete)"},
+      {plane + "5 EXTRUSIÓN 1 0 1.5", ""},
+      // The axis of a plane model lies in its plane: the swept line leaves it, and its arcs seen
+      // in the plane are no arcs.
+      {plane + "5 EXTRUSIÓN 1 0 1 0 0 1.5",
+       "Error en datos: Arco [2] con puntos inicial y final con la misma ordenada y diferente radio"},
+      {space + "5 EXTRUSIÓN 1 0 1 0 0 0 0 1.5", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadError(c.text, true), c.message) << c.text;
+    // A refused figure leaves the points and the line the instructions before it sent.
+    if (!c.message.empty()) {
+      EXPECT_EQ(fem->Areas.size(), 0u) << c.text;
+      EXPECT_EQ(fem->Lines.size(), 1u) << c.text;
+    }
+  }
 }
 
 TEST_F(AreasReader, MessagesReadInEnglish) {
