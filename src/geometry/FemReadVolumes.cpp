@@ -96,22 +96,19 @@ class GmshVolumeReader {
  public:
   GmshVolumeReader(Fem<T>& fem, std::istream& stream, int number) : fem_(fem), stream_(stream), number_(number) {}
 
-  void Read(int kind) {
+  // mark: the model as it stood before the instruction, to which a failed Gmsh step returns.
+  void Read(int kind, const typename Fem<T>::GmshInstructionMark& mark) {
     fem_.Volumes.push_back(std::make_unique<VolumeGmsh<T>>(fem_.Gmsh.get()));
     fem_.Volumes.back()->Number = number_;
     std::function<void()> build;
     DefineNewest(fem_.Volumes, [&] { build = ReadDefinition(kind); });
     fem_.Volumes.pop_back();
-    RunGmshStep(build);
+    fem_.template DefineNewestEntity<Volume<T>>(stream_, mark, fem_.Volumes, build);
   }
 
  private:
   using Values = std::vector<T>;
   static constexpr T kFullTurn = T(6.283185307179586);
-
-  // The instruction's Gmsh step. This is where the reading keeps the model's script before the
-  // step and restores the model from it when the step fails.
-  void RunGmshStep(const std::function<void()>& build) { build(); }
 
   std::function<void()> ReadDefinition(int kind) {
     switch (kind) {
@@ -184,13 +181,15 @@ class GmshVolumeReader {
 
   std::function<void()> ReadExtrusion() {
     const char* head = "Error en datos: Volumen extrusión [";
-    fem_.ReadVolumeExtrusionBase(stream_, number_);
+    const int area = fem_.ReadVolumeExtrusionBase(stream_, number_).GmshTag;
     const Values values = fem_.ReadVolumeParameters(stream_, head, number_);
     if (values.size() != 3 && values.size() != 7)
       Refuse(head, "] con número de parámetros no válido [", values.size(), "] (deben ser tres o siete)");
     if (values.size() == 7 && !(values[6] > 0)) Refuse(head, "] con ángulo no positivo [", values[6], "]");
-    // The sweep of an area into a volume through Gmsh is the areas' extrusion builder's.
-    return [this] { Refuse("Error en datos: Volumen [", "] con Gmsh (no implementado)"); };
+    if (values.size() == 3) return [this, area, values] { fem_.AddGeoExtrudeAreas(number_, area, values); };
+    return [this, area, values] {
+      fem_.AddGeoRevolveAreas(number_, area, Part(values, 0, 3), Part(values, 3, 6), values[6]);
+    };
   }
 
   std::function<void()> ReadWedge() {
@@ -387,6 +386,7 @@ void Fem<T>::ReadVolumeInstructions(std::istream& stream, std::string& word) {
   if (GetDimension() == 2) throw Raise(ErrorCodeData, "Error en datos: Volumen en problema bidimensional");
   static const EntityWords words{"Volumen", "no válido", " no positivo [", " repetido ["};
   while (PeekToken(stream, true) & (TokenNumber | TokenExpression)) {
+    const GmshInstructionMark mark = MarkGmshInstruction(stream);
     int number = 0;
     int kind = KindNone;
     try {
@@ -402,7 +402,7 @@ void Fem<T>::ReadVolumeInstructions(std::istream& stream, std::string& word) {
       throw;
     }
     if (SecondPass) {
-      GmshVolumeReader<T>(*this, stream, number).Read(kind);
+      GmshVolumeReader<T>(*this, stream, number).Read(kind, mark);
       continue;
     }
     if (kVolumeKinds[kind].FirstPass == FirstPassRestarts) {

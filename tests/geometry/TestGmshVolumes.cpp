@@ -210,3 +210,30 @@ TEST_F(GmshVolumes, ASecondReadingOfTheSameTextGivesTheSameModel) {
   EXPECT_EQ(Signature(), first);
   EXPECT_EQ(VolumeNumbers(), (std::vector<int>{4, 5}));
 }
+
+// Two areas swept into volumes, one by a translation and one by a turn, in a data text that a
+// wedge sends to Gmsh from its start: the volumes the sweeps measure, under the user's numbers.
+// (Renumbering a swept volume remakes its faces, so each sweep takes an area of its own.)
+TEST_F(GmshVolumes, AreasSweptByATranslationAndATurn) {
+  fem = std::make_unique<FemSectionsOnly>(0);
+  const std::string text = std::string("VOLÚMENES\r\n") + kWedge +
+                           "ÁREAS\r\n20 RECTÁNGULO 1 0 0 2 1 0\r\n21 RECTÁNGULO 1 5 0 2 1 0\r\nVOLÚMENES\r\n5 EXTRUSIÓN 20 0 0 3\r\n"
+                           "6 EXTRUSIÓN 21 0 1 0 0 0 0 1.5707963267948966\r\n";
+  ASSERT_EQ(testing_support::ReadAndMesh(*fem, text, false), "");
+  EXPECT_EQ(VolumeNumbers(), (std::vector<int>{5, 6, 9}));
+  EXPECT_NEAR(Mass(3, 5), 6, 6e-6);
+  // A 2 by 1 rectangle 1 to 3 from the axis turned a quarter: its area times the arc of its centroid.
+  const double turned = 2 * (kPi / 2) * 2;
+  EXPECT_NEAR(Mass(3, 6), turned, 1e-6 * turned);
+}
+
+// A volume instruction that Gmsh refuses leaves the model, its script and the reading as they were
+// before it, as an area instruction does.
+TEST_F(GmshVolumes, AFailedStepLeavesTheModelAsBeforeIt) {
+  ASSERT_EQ(Read(std::string("1 BLOQUE 0 0 0 1 1 1\r\n") + kWedge), "");
+  const std::string before = Signature();
+  EXPECT_EQ(Read(std::string("1 BLOQUE 0 0 0 1 1 1\r\n") + kWedge + "2 RADIO_ACUERDO 1 1 5\r\n"),
+            "Error en datos: Volumen radio de acuerdo [2] con radio demasiado grande [5]");
+  EXPECT_EQ(Signature(), before);
+  EXPECT_EQ(VolumeNumbers(), (std::vector<int>{1, 9}));
+}
