@@ -35,7 +35,8 @@ std::vector<int> SurfaceTagsOf(const std::vector<Area<T>*>& areas) {
   return tags;
 }
 
-// The line's number and its end points, the points told apart by identity alone.
+// The line's Gmsh curve and its end points, the points told apart by identity alone. Coherence may
+// give a line back its earlier number while its curve keeps a new tag: Gmsh knows the tag.
 template <class T>
 std::vector<GeoLineEnds> LineEnds(const std::vector<Line<T>*>& lines) {
   std::map<const Point<T>*, int> identities;
@@ -45,7 +46,7 @@ std::vector<GeoLineEnds> LineEnds(const std::vector<Line<T>*>& lines) {
   std::vector<GeoLineEnds> ends;
   ends.reserve(lines.size());
   for (const Line<T>* line : lines)
-    ends.push_back({line->Number, identity(line->Points.front()), identity(line->Points.back())});
+    ends.push_back({line->GmshTag, identity(line->Points.front()), identity(line->Points.back())});
   return ends;
 }
 

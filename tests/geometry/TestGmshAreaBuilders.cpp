@@ -135,6 +135,17 @@ TEST_F(GmshBuilders, SurfaceOfLinesWritesOneLoopPerContour) {
   EXPECT_EQ(Sent([&] { fem->AddGeoSurface(1, lines); }),
             "out[1] = newll;\r\nLine Loop(out[1]) = {1, 3, 2, 4};\r\nSurface(1) = {out[1]};\r\n");
   ExpectRelative(AreaSize(1), 1, "square in space");
+
+  // A line whose number is no longer its curve's tag (as coherence can leave it) is named by its tag.
+  fem = std::make_unique<Fem<double>>(0);
+  Points({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  Lines({{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+  Line<double>* renamed = L(2);
+  renamed->Number = 12;
+  lines = {L(1), renamed, L(3), L(4)};
+  EXPECT_EQ(Sent([&] { fem->AddGeoSurface(1, lines); }),
+            "out[1] = newll;\r\nLine Loop(out[1]) = {1, 2, 3, 4};\r\nPlane Surface(1) = {out[1]};\r\n");
+  ExpectRelative(AreaSize(1), 1, "square of a renumbered line");
 }
 
 TEST_F(GmshBuilders, BooleansKeepTheUsersNumberWithoutRenumbering) {
