@@ -48,8 +48,8 @@ constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the large
 constexpr int kPivotBlock = 16;
 // About this many multiplications make one piece of the work below a block; below this many
 // in all the work is not worth waking the other threads for.
-constexpr double kProductsPerPiece = 1e5;
-constexpr double kProductsToShare = 4e5;
+constexpr double kProductsPerPiece = 4e5;
+constexpr double kProductsToShare = 3e6;
 constexpr std::size_t kRowsPerPiece = 512;
 
 // The block's pivots side by side, one column of the factor at a time: each lane is the sum of
