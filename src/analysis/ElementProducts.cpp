@@ -134,41 +134,44 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
   nonzeroColumns_.clear();
   nonzeroRowStart_.clear();
   localEquations_.clear();
+  largestElement_ = 0;
   // Where each element's terms and equations begin; pointers only once the arrays stop growing.
   struct Offsets {
     std::size_t terms = 0, rows = 0, equations = 0;
   };
   std::vector<Offsets> offsets(count);
-  // Owners already laid out, by their full matrix.
-  std::vector<std::size_t> ownerOf(count, count);
+  // The element whose terms every free element of the same owner shares, by the owner's matrix.
+  std::vector<std::size_t> sharedBy(count, count);
   for (std::size_t e = 0; e < count; ++e) {
     const std::vector<int>& dofs = this->ElementDofs[e];
     const std::vector<T>& full = *this->ElementMatrixOf[e];
     const std::size_t size = dofs.size();
     if (full.size() < size * size) throw std::out_of_range("element matrix smaller than its DOFs");
     if (size > 0xffff) throw std::out_of_range("element with more DOFs than a local column holds");
+    largestElement_ = std::max(largestElement_, static_cast<std::uint32_t>(size));
+    const bool allFree = std::all_of(dofs.begin(), dofs.end(), [](int dof) { return dof >= 0; });
     const auto owner = static_cast<std::size_t>(this->ElementMatrixOf[e] - this->ElementMatrices.data());
-    if (ownerOf[owner] == count) {
-      ownerOf[owner] = e;
+    if (allFree && sharedBy[owner] != count) {
+      offsets[e].terms = offsets[sharedBy[owner]].terms;
+      offsets[e].rows = offsets[sharedBy[owner]].rows;
+    } else {
+      if (allFree) sharedBy[owner] = e;
       offsets[e].terms = nonzeroValues_.size();
       offsets[e].rows = nonzeroRowStart_.size();
       for (std::size_t r = 0; r < size; ++r) {
         nonzeroRowStart_.push_back(static_cast<std::uint32_t>(nonzeroValues_.size() - offsets[e].terms));
         for (std::size_t c = 0; c < size; ++c) {
-          if (full[r * size + c] == 0) continue;
+          if (full[r * size + c] == 0 || dofs[c] < 0) continue;
           nonzeroValues_.push_back(full[r * size + c]);
           nonzeroColumns_.push_back(static_cast<std::uint16_t>(c));
         }
       }
       nonzeroRowStart_.push_back(static_cast<std::uint32_t>(nonzeroValues_.size() - offsets[e].terms));
-    } else {
-      offsets[e].terms = offsets[ownerOf[owner]].terms;
-      offsets[e].rows = offsets[ownerOf[owner]].rows;
     }
     offsets[e].equations = localEquations_.size();
+    views_[e].size = static_cast<std::uint32_t>(size);
     views_[e].factor = factors_[e];
     for (const int dof : dofs) {
-      views_[e].allFree = views_[e].allFree && dof >= 0;
       // The products read v at these equations without a bounds test.
       if (dof >= 0 && static_cast<std::size_t>(dof) >= n)
         throw std::out_of_range("element equation beyond the equation count");
@@ -181,15 +184,24 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
     views_[e].rowStart = nonzeroRowStart_.data() + offsets[e].rows;
     views_[e].equations = localEquations_.data() + offsets[e].equations;
   }
+  // The slots of parts_ in equation order, then each element's rows with their slots.
   equationStart_.assign(n + 1, 0);
-  equationElements_.clear();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::vector<int>& elements = this->DofElements[i];
-    for (std::size_t p = 0; p < elements.size(); ++p)
-      equationElements_.push_back(
-          {static_cast<std::uint32_t>(elements[p]), static_cast<std::uint32_t>(this->DofLocals[i][p])});
-    equationStart_[i + 1] = equationElements_.size();
+  for (std::size_t i = 0; i < n; ++i) equationStart_[i + 1] = equationStart_[i] + this->DofElements[i].size();
+  if (equationStart_[n] >= kNoEquation) throw std::out_of_range("more element rows than a slot numbers");
+  std::vector<std::uint32_t> fill(count + 1, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (const int element : this->DofElements[i]) ++fill[static_cast<std::size_t>(element) + 1];
+  for (std::size_t e = 0; e < count; ++e) {
+    fill[e + 1] += fill[e];
+    views_[e].firstPart = views_[e].endPart = fill[e];
   }
+  elementParts_.assign(equationStart_[n], ElementPart{});
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t p = 0; p < this->DofElements[i].size(); ++p) {
+      ElementView& view = views_[static_cast<std::size_t>(this->DofElements[i][p])];
+      elementParts_[view.endPart++] = {this->DofLocals[i][p], static_cast<std::uint32_t>(equationStart_[i] + p)};
+    }
+  parts_.assign(equationStart_[n], 0);
 }
 
 template <class T>
@@ -198,19 +210,52 @@ std::uint64_t SolveIterativeConjugategradientElements<T>::MemoryBytes() const {
          views_.capacity() * sizeof(ElementView) +
          nonzeroValues_.capacity() * sizeof(T) + nonzeroColumns_.capacity() * sizeof(std::uint16_t) +
          (nonzeroRowStart_.capacity() + localEquations_.capacity()) * sizeof(std::uint32_t) +
-         equationStart_.capacity() * sizeof(std::size_t) + equationElements_.capacity() * sizeof(EquationElement);
+         elementParts_.capacity() * sizeof(ElementPart) + equationStart_.capacity() * sizeof(std::size_t) +
+         parts_.capacity() * sizeof(T);
+}
+
+template <class T>
+void SolveIterativeConjugategradientElements<T>::FormElementParts(const std::vector<T>& v) {
+  if (v.size() + 1 != equationStart_.size()) throw std::length_error("element product of a vector of another length");
+  ForPieces(views_.size(), [&](std::size_t first, std::size_t last) {
+    std::vector<T> gathered(largestElement_);
+    for (std::size_t e = first; e < last; ++e) {
+      const ElementView& view = views_[e];
+      if (view.firstPart == view.endPart) continue;
+      for (std::uint32_t k = 0; k < view.size; ++k) {
+        const std::uint32_t equation = view.equations[k];
+        gathered[k] = equation != kNoEquation ? v[equation] : T(0);
+      }
+      for (std::uint32_t part = view.firstPart; part < view.endPart; ++part) {
+        const ElementPart& row = elementParts_[part];
+        T sum = 0;
+        for (std::uint32_t p = view.rowStart[row.local], end = view.rowStart[row.local + 1]; p < end; ++p)
+          sum += view.values[p] * gathered[view.columns[p]];
+        parts_[row.slot] = view.factor * sum;
+      }
+    }
+  });
+}
+
+template <class T>
+void SolveIterativeConjugategradientElements<T>::MultiplyDirection() {
+  FormElementParts(this->Direction);
+  SolveIterativeConjugategradientCpu<T>::MultiplyDirection();
+}
+
+template <class T>
+void SolveIterativeConjugategradientElements<T>::SubtractProduct() {
+  FormElementParts(this->Solution);
+  SolveIterativeConjugategradientCpu<T>::SubtractProduct();
 }
 
 template <class T>
 void SolveIterativeConjugategradientElements<T>::SubtractRows(std::size_t first, std::size_t last) {
-  const T* x = this->Solution.data();
   T* r = this->Residual.data();
+  const T* parts = parts_.data();
   for (std::size_t i = first; i < last; ++i) {
     T residual = r[i];
-    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) {
-      const EquationElement& entry = equationElements_[p];
-      residual -= views_[entry.element].factor * ElementRowProduct(entry, x);
-    }
+    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) residual -= parts[p];
     r[i] = residual;
   }
 }
@@ -220,12 +265,10 @@ void SolveIterativeConjugategradientElements<T>::MultiplyRows(std::size_t first,
                                                               T& directionProduct) {
   const T* d = this->Direction.data();
   T* q = this->Product.data();
+  const T* parts = parts_.data();
   for (std::size_t i = first; i < last; ++i) {
     T product = 0;
-    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) {
-      const EquationElement& entry = equationElements_[p];
-      product += views_[entry.element].factor * ElementRowProduct(entry, d);
-    }
+    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) product += parts[p];
     q[i] = product;
     directionProduct += product * d[i];
   }

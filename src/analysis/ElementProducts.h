@@ -20,50 +20,44 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   // inverse diagonal.
   void Setup(int state, ProgressCallback callback) override;
   std::uint64_t MemoryBytes() const override;
+  // q = A d and r -= A x: the pass over the elements, then the one over the equations, where each
+  // adds its elements' parts in order.
+  void MultiplyDirection() override;
+  void SubtractProduct() override;
 
  protected:
   void MultiplyRows(std::size_t first, std::size_t last, T& directionProduct) override;
   void SubtractRows(std::size_t first, std::size_t last) override;
 
  private:
-  // What the products read of one element: its matrix owner's nonzero terms row by row (the
-  // exact zeros of the element matrices skipped once, when the views are made; a skipped 0 v
-  // changes no finite sum) and the equation of each of its local DOFs.
+  // What the products read of one element: the nonzero terms of its matrix row by row (the
+  // exact zeros skipped once, when the views are made; a skipped 0 v changes no finite sum), the
+  // equation of each of its local DOFs, and the rows it gives to equations with where each goes.
+  // Elements with every DOF free share their owner's terms; the others keep a copy without the
+  // columns of the DOFs that are not free.
   struct ElementView {
     const T* values = nullptr;                  // the nonzero terms, row after row
     const std::uint16_t* columns = nullptr;     // their local columns
     const std::uint32_t* rowStart = nullptr;    // N + 1 offsets of the rows into values and columns
     const std::uint32_t* equations = nullptr;   // N equations, kNoEquation where not free
-    bool allFree = true;
+    std::uint32_t size = 0;                     // N
+    std::uint32_t firstPart = 0, endPart = 0;   // its rows in elementParts_
     T factor = 1;
   };
   static constexpr std::uint32_t kNoEquation = 0xffffffffu;
-  // One element of an equation: the element and the equation's local index in it.
-  struct EquationElement {
-    std::uint32_t element;
+  // One element row that an equation adds: the local row and where its product goes in parts_,
+  // which holds the parts of equation 0 first, each equation's in the order of its elements.
+  struct ElementPart {
     std::uint32_t local;
+    std::uint32_t slot;
   };
 
   void BuildElementStructures();
   // The flat copies of the lists that the products read, their equations checked once.
   void BuildProductViews();
-  // The sum over the free local DOFs k of the element of F(local, k) v_g(k), in local order.
-  T ElementRowProduct(const EquationElement& entry, const T* v) const {
-    const ElementView& element = views_[entry.element];
-    const std::uint32_t end = element.rowStart[entry.local + 1];
-    T sum = 0;
-    // Most elements have every DOF free: their terms are read straight through.
-    if (element.allFree) {
-      for (std::uint32_t p = element.rowStart[entry.local]; p < end; ++p)
-        sum += element.values[p] * v[element.equations[element.columns[p]]];
-    } else {
-      for (std::uint32_t p = element.rowStart[entry.local]; p < end; ++p) {
-        const std::uint32_t equation = element.equations[element.columns[p]];
-        if (equation != kNoEquation) sum += element.values[p] * v[equation];
-      }
-    }
-    return sum;
-  }
+  // parts_ from v: every element gathers v at its equations once, and each of its rows that an
+  // equation adds leaves factor (row . v) in its slot, the row summed in local order.
+  void FormElementParts(const std::vector<T>& v);
 
   Fem<T>& model_;
   std::vector<T> factors_;  // density factor of every element
@@ -72,8 +66,10 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   std::vector<std::uint16_t> nonzeroColumns_;
   std::vector<std::uint32_t> nonzeroRowStart_;
   std::vector<std::uint32_t> localEquations_;
-  std::vector<std::size_t> equationStart_;  // DofCount + 1 offsets into equationElements_
-  std::vector<EquationElement> equationElements_;
+  std::vector<ElementPart> elementParts_;  // of every element, element after element
+  std::vector<std::size_t> equationStart_;  // DofCount + 1 offsets into parts_
+  std::vector<T> parts_;
+  std::uint32_t largestElement_ = 0;  // DOFs of the largest element
 };
 
 extern template class SolveIterativeConjugategradientElements<double>;

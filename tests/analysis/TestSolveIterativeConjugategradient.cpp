@@ -325,9 +325,9 @@ void BuildFrameForThePool(testing::BarModel& model) {
   model.ComputeElementMatrices();
 }
 
-// The product formed from the element matrices skips their exact zeros (half the terms of an
-// axis-parallel bar), yet gives the bits of every full element row summed in local order,
-// for the elements with prescribed DOFs too.
+// The products formed from the element matrices skip their exact zeros (half the terms of an
+// axis-parallel bar), yet give the bits of every full element row summed in local order, for the
+// elements with prescribed DOFs too: q = A d adds them from 0, r -= A x takes them from r.
 TEST(SolveIterativeConjugategradient, ProductWithoutAssemblyGivesTheBitsOfTheFullElementRows) {
   testing::BarModel model(2, 2);
   BuildFrameForThePool(model);
@@ -340,11 +340,14 @@ TEST(SolveIterativeConjugategradient, ProductWithoutAssemblyGivesTheBitsOfTheFul
   solver.Setup(1, nullptr);
   for (std::size_t i = 0; i < n; ++i) solver.Direction[i] = solver.Prescribed[i] ? 0.0 : std::sin(0.37 * i);
   solver.MultiplyDirection();
+  for (std::size_t i = 0; i < n; ++i) solver.Solution[i] = solver.Direction[i];
+  const std::vector<double> residual = solver.Residual;
+  solver.SubtractProduct();
 
   std::size_t zeros = 0, terms = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (solver.Prescribed[i]) continue;
-    double expected = 0;
+    double expected = 0, subtracted = residual[i];
     for (std::size_t p = 0; p < solver.DofElements[i].size(); ++p) {
       const auto element = static_cast<std::size_t>(solver.DofElements[i][p]);
       const std::vector<int>& dofs = solver.ElementDofs[element];
@@ -357,8 +360,10 @@ TEST(SolveIterativeConjugategradient, ProductWithoutAssemblyGivesTheBitsOfTheFul
         ++terms;
       }
       expected += model.fem.DensityFactor(*model.fem.Elements[element]) * sum;
+      subtracted -= model.fem.DensityFactor(*model.fem.Elements[element]) * sum;
     }
     ASSERT_EQ(solver.Product[i], expected) << i;
+    ASSERT_EQ(solver.Residual[i], subtracted) << i;
   }
   EXPECT_GT(zeros, terms / 3);
 }
