@@ -2,8 +2,13 @@
 // with number, type, tag count, tags (the second the elementary entity) and nodes per line.
 #include "mesh/GmshMeshFile.h"
 
+#include <gmsh.h>
+
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -152,16 +157,19 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
   };
 
   const std::size_t firstElement = cursor.Where();
-  std::unordered_map<const void*, std::vector<std::size_t>> counts;
-  for (auto* list : {&lineElements, &surfaceElements, &volumeElements}) counts[list].assign(list->size(), 0);
+  std::vector<std::size_t> lineCounts(lineElements.size()), surfaceCounts(surfaceElements.size()),
+      volumeCounts(volumeElements.size());
+  const auto countsOf = [&](Holder kind) -> std::vector<std::size_t>& {
+    return kind == Holder::Curve ? lineCounts : kind == Holder::Surface ? surfaceCounts : volumeCounts;
+  };
   ElementHead head;
   for (std::size_t e = 0; e < elementCount; ++e) {
     if (!readHead(head)) return true;
-    if (head.Type->Kind != Holder::Point) ++counts[lists(head.Type->Kind)].at(head.Entity);
+    if (head.Type->Kind != Holder::Point) ++countsOf(head.Type->Kind).at(head.Entity);
     cursor.SkipLine();
   }
-  for (auto* list : {&lineElements, &surfaceElements, &volumeElements})
-    for (std::size_t i = 0; i < list->size(); ++i) (*list)[i].reserve(counts[list][i]);
+  for (Holder kind : {Holder::Curve, Holder::Surface, Holder::Volume})
+    for (std::size_t i = 0; i < lists(kind)->size(); ++i) (*lists(kind))[i].reserve(countsOf(kind)[i]);
 
   cursor.Return(firstElement);
   for (std::size_t e = 0; e < elementCount; ++e) {
@@ -187,6 +195,49 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
   return false;
 }
 
+template <class T>
+bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, int order) {
+  const std::string path = GmshWorkFolder() + "gmsh.msh";
+  std::remove(path.c_str());
+  try {
+    gmsh.MakeCurrent();
+    gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
+    if (order >= 2) {
+      gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
+      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
+      gmsh::model::mesh::setOrder(order);
+    }
+    // MSH 2.2 text, every element with its two tags (no physical groups, so all are saved).
+    gmsh::option::setNumber("Mesh.MshFileVersion", 2.2);
+    gmsh::option::setNumber("Mesh.Binary", 0);
+    gmsh::option::setNumber("Mesh.SaveAll", 0);
+    gmsh::option::setNumber("Mesh.SaveParametric", 0);
+    gmsh::option::setNumber("Mesh.ScalingFactor", 1);
+    gmsh::write(path);
+  } catch (const Error<std::string>&) {
+    std::remove(path.c_str());
+    throw;
+  } catch (const std::string&) {
+    std::remove(path.c_str());
+    GeometryGmsh<T>::RethrowAsError("Error en mallado: ");
+  } catch (const std::exception&) {
+    std::remove(path.c_str());
+    GeometryGmsh<T>::RethrowAsError("Error en mallado: ");
+  } catch (...) {
+    std::remove(path.c_str());
+    throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  }
+  std::string text;
+  {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return true;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  std::remove(path.c_str());
+  return ReadGmshMeshText(text, gmsh);
+}
+
 template bool ReadGmshMeshText(const std::string&, GeometryGmsh<double>&);
+template bool MeshAndReadGmshMesh(GeometryGmsh<double>&, int);
 
 }  // namespace talu

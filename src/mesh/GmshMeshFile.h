@@ -22,4 +22,13 @@ std::string MeshNotGeneratedMessage();
 template <class T>
 bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh);
 
+// Meshes the holder's model in this process (in three dimensions when it has volumes; order 2 and
+// above as incomplete elements with straight sides), has Gmsh write "gmsh.msh" to the work folder
+// as MSH 2.2 text, reads it back as above and removes it. A file left by an earlier run is removed
+// first, so that it is never read. Gmsh failures are Errors ("Error en mallado: ..."); true when
+// the file is missing or broken. Gmsh cannot be stopped here: the stoppable exchange runs it
+// elsewhere and shares only the reading.
+template <class T>
+bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, int order);
+
 }  // namespace talu

@@ -1,6 +1,8 @@
 // The mesh file Gmsh writes, read back and brought into the model's nodes and element lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,66 @@ TEST_F(GmshMeshImport, VolumeCellsReorderedWithContourFaces) {
   EXPECT_EQ(volume.ElementFaces[0], (std::vector<unsigned char>{1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(volume.ElementFaces[1], (std::vector<unsigned char>{1, 0, 0, 0}));
   EXPECT_EQ(fem->Nodes.size(), 20u);
+}
+
+}  // namespace
+
+namespace {
+
+// Gmsh itself meshes, writes and the mesh comes back in: a transfinite block of hexahedra, then
+// quadratic tetrahedra.
+class GmshMeshInProcess : public GmshMeshImport {};
+
+TEST_F(GmshMeshInProcess, TransfiniteBlockOfHexahedra) {
+  Import("Box(1) = {0, 0, 0, 2, 1, 1};");
+  fem->SecondPass = 1;
+  fem->LoadStateCount = 1;
+  for (auto& line : fem->Lines) line->Divisions = 2;
+  fem->Volumes[0]->ElementKind = talu::ElementKindSolid;
+  fem->AddGmshMeshingDirectives();
+  // A leftover file is never read.
+  ASSERT_FALSE(talu::GeometryGmsh<double>::WriteTextFile("garbage", talu::GmshWorkFolder() + "gmsh.msh"));
+  ASSERT_FALSE(talu::MeshAndReadGmshMesh(*fem->Gmsh, 1));
+  EXPECT_FALSE(std::ifstream(talu::GmshWorkFolder() + "gmsh.msh").good());
+  EXPECT_EQ(fem->Gmsh->MeshText.rfind("$MeshFormat\n2.2 0 8\n", 0), 0u);
+  fem->ImportGmshMesh(nullptr);
+  EXPECT_EQ(fem->Nodes.size(), 27u);
+  const auto& volume = *fem->Volumes[0];
+  ASSERT_EQ(volume.ElementNodes.size(), 8u);
+  for (std::size_t e = 0; e < 8; ++e) {
+    EXPECT_EQ(volume.ElementNodes[e].size(), 8u);
+    // Every cell of a 2x2x2 block touches three faces of the block.
+    EXPECT_EQ(std::count(volume.ElementFaces[e].begin(), volume.ElementFaces[e].end(), 1), 3) << e;
+  }
+  for (const auto& area : fem->Areas) EXPECT_EQ(area->ElementNodes.size(), 4u) << area->Number;
+  for (const auto& line : fem->Lines) {
+    EXPECT_EQ(line->Naturals, (std::vector<double>{-1, 0, 1})) << line->Number;
+    EXPECT_EQ(line->Nodes.size(), 3u);
+  }
+  for (const auto& point : fem->Points) EXPECT_NE(point->Node, nullptr) << point->Number;
+}
+
+TEST_F(GmshMeshInProcess, QuadraticTetrahedraUseEveryNode) {
+  Import("Box(1) = {0, 0, 0, 1, 1, 1};");
+  fem->SecondPass = 1;
+  fem->LoadStateCount = 1;
+  for (auto& point : fem->Points) point->Size = 0.5;
+  fem->Volumes[0]->ElementKind = talu::ElementKindSolid;
+  fem->Volumes[0]->Tetrahedra = true;
+  fem->AddGmshMeshingDirectives();
+  ASSERT_FALSE(talu::MeshAndReadGmshMesh(*fem->Gmsh, 2));
+  fem->ImportGmshMesh(nullptr);
+  const auto& volume = *fem->Volumes[0];
+  ASSERT_FALSE(volume.ElementNodes.empty());
+  for (const auto& cell : volume.ElementNodes) {
+    ASSERT_EQ(cell.size(), 10u);
+    // Node 4 of the program's order is the middle of edge 0-1, node 8 that of edge 1-3.
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(cell[4]->Coordinates[k], (cell[0]->Coordinates[k] + cell[1]->Coordinates[k]) / 2, 1e-12);
+      EXPECT_NEAR(cell[8]->Coordinates[k], (cell[1]->Coordinates[k] + cell[3]->Coordinates[k]) / 2, 1e-12);
+    }
+  }
+  EXPECT_EQ(volume.Nodes.size(), fem->Nodes.size());
 }
 
 }  // namespace
