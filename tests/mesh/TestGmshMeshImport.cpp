@@ -10,6 +10,7 @@
 #include "elements/ElementKinds.h"
 #include "geometry/Node.h"
 #include "mesh/GmshMeshFile.h"
+#include "../model/ProgressRecorder.h"
 
 namespace {
 
@@ -188,6 +189,29 @@ TEST_F(GmshMeshImport, PlaneAreasTakeTheirCellsAndIdleNodesGo) {
     EXPECT_TRUE(line->ElementNodes.empty()) << line->Number;
     EXPECT_TRUE(line->Nodes.empty() && line->Naturals.empty()) << line->Number;
   }
+}
+
+TEST_F(GmshMeshImport, ProgressTextsWithACallbackOnly) {
+  Import("Rectangle(1) = {0, 0, 0, 1, 1};");
+  fem->LoadStateCount = 1;
+  fem->ProgressId = 4;
+  fem->Areas[0]->ElementKind = talu::ElementKindPlaneStress;
+  const std::string mesh = "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 1 1 0\n$EndNodes\n$Elements\n1\n1 2 2 0 " +
+                           std::to_string(fem->Areas[0]->GmshTag) + " 1 2 3\n$EndElements\n";
+  ASSERT_FALSE(ReadGmshMeshText(mesh, *fem->Gmsh));
+  auto& records = talu::testing::RecordedProgress();
+  records.clear();
+  fem->ImportGmshMesh(talu::testing::RecordProgress);
+  const std::string area = std::to_string(fem->Areas[0]->Number);
+  EXPECT_EQ(records, (std::vector<talu::testing::ProgressRecord>{{4, "Mallando nodos (1)", 1, true},
+                                                                  {4, "Mallando nodos (2)", 1, true},
+                                                                  {4, "Mallando nodos (3)", 1, true},
+                                                                  {4, "Mallados nodos (3)", 0, false},
+                                                                  {4, "Mallados nodos caras área " + area + " (1)", 0, false}}));
+  const auto first = fem->Areas[0]->ElementNodes.at(0).at(2)->Coordinates;
+  fem->ImportGmshMesh(nullptr);
+  EXPECT_EQ(fem->Areas[0]->ElementNodes.at(0).at(2)->Coordinates, first);
+  EXPECT_EQ(fem->Nodes.size(), 3u);
 }
 
 TEST_F(GmshMeshImport, NodeLayoutFollowsTheProblem) {
