@@ -351,6 +351,15 @@ class Fem {
   // The point lies on a contour line of an area (of a volume's area when there are volumes),
   // other than as an arc's centre.
   bool IsPointOnContour(const Point<T>* point) const;
+  // The first area whose lines are those of the Gmsh surface's curves (degenerate curves left
+  // out), or null.
+  Area<T>* FindAreaOfGmshSurface(const std::vector<int>& surfaceLines);
+  // The mesh read back from Gmsh becomes the model's nodes (the mesh being empty) and the element
+  // lists of its areas (no volumes) or volumes, of the areas on Gmsh surfaces, of the lines on
+  // Gmsh curves and the nodes of its points; nodes no area (volume) element uses are dropped,
+  // and so are the lists of lines and areas that held them. Lists that do not belong to this
+  // model's Gmsh entities are an Error.
+  void ImportGmshMesh(ProgressCallback callback);
 
   // Element assignment of points and lines.
   virtual bool ReadElements(std::istream& stream, std::string& word);
@@ -368,6 +377,14 @@ class Fem {
   // Checks, preparation, meshing, mesh phases and entity queries of the read model.
   virtual void CheckData();
   virtual void PrepareGmshMeshing();
+  // Meshing a model Gmsh holds (second reading, no reading failure): the .geo statements that
+  // tell Gmsh the points' characteristic lengths, or, once any line has divisions, the
+  // transfinite lines (divisions carried across four-line areas first), surfaces and volumes;
+  // quadrangles when the first volume or area asks for them. Empty otherwise. Refuses mapped
+  // volumes without six areas, areas without four lines and hexahedra in a free volume.
+  std::string ComposeGmshMeshingDirectives();
+  // Hands a non-empty directive text to the Gmsh model.
+  void AddGmshMeshingDirectives();
   virtual void Mesh(ProgressCallback callback);
   virtual void ComputeElementMatrices(ProgressCallback callback);
   // Takes the mesh off the entities (and deletes it with deleteMesh), but only a numbered one.

@@ -92,6 +92,8 @@ void Fem<T>::PrepareGmshMeshing() {
     }
   }
 
+  AddGmshMeshingDirectives();
+
   const int primaryStates = LoadStateCount - static_cast<int>(CombinationStates.size());
   const std::size_t dim = static_cast<std::size_t>(std::max(GetDimension(), 0));
   std::optional<T> diagonal;

@@ -1,0 +1,34 @@
+// The mesh file Gmsh writes for the program ("gmsh.msh", MSH 2.2 text) read back into the
+// holder's mesh lists.
+#pragma once
+
+#include <string>
+
+#include "geometry/GeometryGmsh.h"
+
+namespace talu {
+
+// "Mallado no generado": the mesh failed in a way nobody foresaw; it asks for the data file.
+std::string MeshNotGeneratedMessage();
+
+// Fills MeshNodeTags, MeshNodeCoordinates, PointMeshNodes and the element lists of the holder's
+// curves, surfaces and volumes (node indices from 0, in the file's node order per element) from
+// the text, and keeps the text as MeshText. The lists are replaced only by a whole, sound read.
+// True when the text breaks the layout Gmsh writes: a missing "$Nodes" or "$Elements" marker, a
+// number that is not one, a truncated block, nodes not numbered 1, 2, 3 ... in file order, an
+// element of an unknown type, of fewer than two tags, on an entity tag the holder does not know
+// or naming a node the file lacks. Element kinds the program has no element for (9-node
+// quadrangles, 27-node hexahedra, prisms and pyramids) are an Error that names them.
+template <class T>
+bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh);
+
+// Meshes the holder's model in this process (in three dimensions when it has volumes; order 2 and
+// above as incomplete elements with straight sides), has Gmsh write "gmsh.msh" to the work folder
+// as MSH 2.2 text, reads it back as above and removes it. A file left by an earlier run is removed
+// first, so that it is never read. Gmsh failures are Errors ("Error en mallado: ..."); true when
+// the file is missing or broken. Gmsh cannot be stopped here: the stoppable exchange runs it
+// elsewhere and shares only the reading.
+template <class T>
+bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, int order);
+
+}  // namespace talu
