@@ -12,6 +12,7 @@
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
+#include "mesh/GmshMeshFile.h"
 #include "mesh/MeshSteps.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -63,6 +64,44 @@ void ForAreasByOrder(const std::vector<std::unique_ptr<Area<T>>>& areas, Visit v
       if (area->ElementKind != 0 && area->ElementOrder == order) visit(*area);
 }
 
+// The "Finalizado mallado" closing text of both roads.
+template <class T>
+void ReportMeshed(const Fem<T>& fem, ProgressCallback callback) {
+  if (callback != nullptr)
+    callback(fem.ProgressId,
+             "Finalizado mallado (nod = " + FormatNumber(static_cast<std::uint64_t>(fem.Nodes.size())) +
+                 ", ele = " + FormatNumber(static_cast<std::uint64_t>(fem.Elements.size())) + ")",
+             0, false);
+}
+
+// Gmsh meshes the areas, or the volumes when there are any (its directives were sent when the
+// text was read); the mesh is brought in and the entities make their elements from it. Without a
+// callback the holder's mesh lists of the last exchange are imported.
+template <class T>
+void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
+  const bool solid = !fem.Volumes.empty();
+  if (callback != nullptr) {
+    GmshMeshRun run;
+    run.Heading = solid ? "Mallando volúmenes" : "Mallando áreas";
+    run.Callback = callback;
+    run.ProgressId = fem.ProgressId;
+    if (solid) run.Order = fem.Volumes.front()->ElementOrder;
+    else if (!fem.Areas.empty()) run.Order = fem.Areas.front()->ElementOrder;
+    callback(fem.ProgressId, run.Heading, 0, false);
+    if (MeshAndReadGmshMesh(*fem.Gmsh, run)) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  }
+  fem.ImportGmshMesh(callback);
+  const auto meshEntity = [&](auto& entity) {
+    if (entity.ElementKind != 0) entity.MeshElements(fem.Nodes, fem.Elements, fem.LoadStateCount, callback, fem.ProgressId);
+  };
+  if (solid)
+    for (const auto& volume : fem.Volumes) meshEntity(*volume);
+  else
+    for (const auto& area : fem.Areas) meshEntity(*area);
+  fem.BuildNodeElementLists();
+  ReportMeshed(fem, callback);
+}
+
 }  // namespace
 
 template <class T>
@@ -96,9 +135,11 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
       throw Error<std::string>(ErrorCodeData, "Error en mallado: Punto [", point->Number,
                                "] con tamaño demasiado pequeño [", point->Size, "]");
 
-  if (SecondPass) throw Error<std::string>(ErrorCodeData, "Error en mallado: Mallado con Gmsh (no implementado)");
-
   if (!Nodes.empty()) return;
+  if (SecondPass) {
+    GenerateGmshMesh(*this, callback);
+    return;
+  }
   RefuseOverlappingAreas();
   for (const auto& line : Lines) CollectRequiredNodePositions(*line);
   for (const auto& area : Areas) CollectRequiredNodePositions(*area);
@@ -195,11 +236,7 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
     if (point->Node != nullptr) point->Node->SkipThirdDof = point->PinnedRotation;
 
   BuildNodeElementLists();
-  if (callback != nullptr)
-    callback(ProgressId,
-             "Finalizado mallado (nod = " + FormatNumber(static_cast<std::uint64_t>(Nodes.size())) +
-                 ", ele = " + FormatNumber(static_cast<std::uint64_t>(Elements.size())) + ")",
-             0, false);
+  ReportMeshed(*this, callback);
 }
 
 template void Fem<double>::RefuseOverlappingAreas();

@@ -2,8 +2,6 @@
 // with number, type, tag count, tags (the second the elementary entity) and nodes per line.
 #include "mesh/GmshMeshFile.h"
 
-#include <gmsh.h>
-
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -196,36 +194,14 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
 }
 
 template <class T>
-bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, int order) {
+bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, const GmshMeshRun& run) {
   const std::string path = GmshWorkFolder() + "gmsh.msh";
   std::remove(path.c_str());
   try {
-    gmsh.MakeCurrent();
-    gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
-    if (order >= 2) {
-      gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
-      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
-      gmsh::model::mesh::setOrder(order);
-    }
-    // MSH 2.2 text, every element with its two tags (no physical groups, so all are saved).
-    gmsh::option::setNumber("Mesh.MshFileVersion", 2.2);
-    gmsh::option::setNumber("Mesh.Binary", 0);
-    gmsh::option::setNumber("Mesh.SaveAll", 0);
-    gmsh::option::setNumber("Mesh.SaveParametric", 0);
-    gmsh::option::setNumber("Mesh.ScalingFactor", 1);
-    gmsh::write(path);
-  } catch (const Error<std::string>&) {
-    std::remove(path.c_str());
-    throw;
-  } catch (const std::string&) {
-    std::remove(path.c_str());
-    GeometryGmsh<T>::RethrowAsError("Error en mallado: ");
-  } catch (const std::exception&) {
-    std::remove(path.c_str());
-    GeometryGmsh<T>::RethrowAsError("Error en mallado: ");
+    MeshGmshModelInChild(gmsh, run, path);
   } catch (...) {
     std::remove(path.c_str());
-    throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+    throw;
   }
   std::string text;
   {
@@ -238,6 +214,6 @@ bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, int order) {
 }
 
 template bool ReadGmshMeshText(const std::string&, GeometryGmsh<double>&);
-template bool MeshAndReadGmshMesh(GeometryGmsh<double>&, int);
+template bool MeshAndReadGmshMesh(GeometryGmsh<double>&, const GmshMeshRun&);
 
 }  // namespace talu

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/GeometryGmsh.h"
+#include "mesh/GmshMeshChild.h"
 
 namespace talu {
 
@@ -22,13 +23,12 @@ std::string MeshNotGeneratedMessage();
 template <class T>
 bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh);
 
-// Meshes the holder's model in this process (in three dimensions when it has volumes; order 2 and
-// above as incomplete elements with straight sides), has Gmsh write "gmsh.msh" to the work folder
-// as MSH 2.2 text, reads it back as above and removes it. A file left by an earlier run is removed
-// first, so that it is never read. Gmsh failures are Errors ("Error en mallado: ..."); true when
-// the file is missing or broken. Gmsh cannot be stopped here: the stoppable exchange runs it
-// elsewhere and shares only the reading.
+// Meshes the holder's model in a child process that the callback's stop request ends (see
+// MeshGmshModelInChild), has it write "gmsh.msh" to the work folder, reads the file back as above
+// and removes it. A file left by an earlier run is removed first, so that it is never read, and
+// none is left when this throws. Gmsh failures are Errors ("Error en mallado: ..."); true when the
+// file is missing or broken.
 template <class T>
-bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, int order);
+bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, const GmshMeshRun& run);
 
 }  // namespace talu

@@ -100,12 +100,6 @@ TEST_F(MeshingDriver, AModelWithoutPointsMeshesToNothing) {
   EXPECT_EQ(RecordedProgress().back(), (ProgressText{"Finalizado mallado (nod = 0, ele = 0)", 0, false}));
 }
 
-TEST_F(MeshingDriver, TheGmshRoadIsNotOffered) {
-  AddPoint(1, {0, 0, 0});
-  fem->SecondPass = 1;
-  EXPECT_EQ(ErrorOf([&] { fem->GenerateMesh(nullptr); }), "Error en mallado: Mallado con Gmsh (no implementado)");
-}
-
 TEST_F(MeshingDriver, FreeCoupledPointsTakeTheLayoutOfTheRichestCoupledNode) {
   Point<double>* a = AddPoint(1, {0, 0});
   Point<double>* b = AddPoint(2, {4, 0});

@@ -299,11 +299,18 @@ TEST_F(GmshMeshImport, VolumeCellsReorderedWithContourFaces) {
 
 namespace {
 
-// Gmsh itself meshes, writes and the mesh comes back in: a transfinite block of hexahedra, then
-// quadratic tetrahedra.
-class GmshMeshInProcess : public GmshMeshImport {};
+// Gmsh itself meshes (in a child process), writes and the mesh comes back in: a transfinite
+// block of hexahedra, then quadratic tetrahedra.
+class GmshMeshExchange : public GmshMeshImport {
+ protected:
+  static talu::GmshMeshRun RunOfOrder(int order) {
+    talu::GmshMeshRun run;
+    run.Order = order;
+    return run;
+  }
+};
 
-TEST_F(GmshMeshInProcess, TransfiniteBlockOfHexahedra) {
+TEST_F(GmshMeshExchange, TransfiniteBlockOfHexahedra) {
   Import("Box(1) = {0, 0, 0, 2, 1, 1};");
   fem->SecondPass = 1;
   fem->LoadStateCount = 1;
@@ -312,7 +319,7 @@ TEST_F(GmshMeshInProcess, TransfiniteBlockOfHexahedra) {
   fem->AddGmshMeshingDirectives();
   // A leftover file is never read.
   ASSERT_FALSE(talu::GeometryGmsh<double>::WriteTextFile("garbage", talu::GmshWorkFolder() + "gmsh.msh"));
-  ASSERT_FALSE(talu::MeshAndReadGmshMesh(*fem->Gmsh, 1));
+  ASSERT_FALSE(talu::MeshAndReadGmshMesh(*fem->Gmsh, RunOfOrder(1)));
   EXPECT_FALSE(std::ifstream(talu::GmshWorkFolder() + "gmsh.msh").good());
   EXPECT_EQ(fem->Gmsh->MeshText.rfind("$MeshFormat\n2.2 0 8\n", 0), 0u);
   fem->ImportGmshMesh(nullptr);
@@ -332,7 +339,7 @@ TEST_F(GmshMeshInProcess, TransfiniteBlockOfHexahedra) {
   for (const auto& point : fem->Points) EXPECT_NE(point->Node, nullptr) << point->Number;
 }
 
-TEST_F(GmshMeshInProcess, QuadraticTetrahedraUseEveryNode) {
+TEST_F(GmshMeshExchange, QuadraticTetrahedraUseEveryNode) {
   Import("Box(1) = {0, 0, 0, 1, 1, 1};");
   fem->SecondPass = 1;
   fem->LoadStateCount = 1;
@@ -340,7 +347,7 @@ TEST_F(GmshMeshInProcess, QuadraticTetrahedraUseEveryNode) {
   fem->Volumes[0]->ElementKind = talu::ElementKindSolid;
   fem->Volumes[0]->Tetrahedra = true;
   fem->AddGmshMeshingDirectives();
-  ASSERT_FALSE(talu::MeshAndReadGmshMesh(*fem->Gmsh, 2));
+  ASSERT_FALSE(talu::MeshAndReadGmshMesh(*fem->Gmsh, RunOfOrder(2)));
   fem->ImportGmshMesh(nullptr);
   const auto& volume = *fem->Volumes[0];
   ASSERT_FALSE(volume.ElementNodes.empty());

@@ -1,0 +1,198 @@
+// Why a child process: Gmsh 4.8 offers no progress callback and no way to stop a running mesh,
+// and an exception thrown through it leaves the library in an undefined state. A forked child
+// meshes its own copy of the model and writes the mesh file; killing it leaves the program's
+// Gmsh untouched. Its terminal messages come back through a pipe as the progress texts.
+#include "mesh/GmshMeshChild.h"
+
+#include <fcntl.h>
+#include <gmsh.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "mesh/GmshMeshFile.h"
+#include "model/Error.h"
+
+namespace talu {
+
+namespace {
+
+constexpr int PollMilliseconds = 50;
+constexpr auto ReportInterval = std::chrono::milliseconds(200);
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The child's whole life: only Gmsh calls on its copy of the model, then _exit, so that nothing
+// of the parent (its exit handlers, its buffered output) runs twice.
+template <class T>
+[[noreturn]] void RunChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path, pid_t parent,
+                           int out) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(2);
+  if (dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) _exit(2);
+  ::close(out);
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  int status = 0;
+  try {
+    gmsh.MakeCurrent();
+    gmsh::option::setNumber("General.Terminal", 1);
+    gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
+    if (run.Order >= 2) {
+      gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
+      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
+      gmsh::model::mesh::setOrder(run.Order);
+    }
+    // MSH 2.2 text, every element with its two tags (no physical groups, so all are saved).
+    gmsh::option::setNumber("Mesh.MshFileVersion", 2.2);
+    gmsh::option::setNumber("Mesh.Binary", 0);
+    gmsh::option::setNumber("Mesh.SaveAll", 0);
+    gmsh::option::setNumber("Mesh.SaveParametric", 0);
+    gmsh::option::setNumber("Mesh.ScalingFactor", 1);
+    gmsh::write(path);
+  } catch (const std::string& text) {
+    std::fflush(stdout);
+    WriteAll(STDOUT_FILENO, "\nError   : " + text + "\n");
+    status = 1;
+  } catch (const std::exception& failure) {
+    std::fflush(stdout);
+    WriteAll(STDOUT_FILENO, std::string("\nError   : ") + failure.what() + "\n");
+    status = 1;
+  } catch (...) {
+    status = 2;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(status);
+}
+
+// Owns the running child and the read end of its pipe: however the parent leaves, the child is
+// killed and reaped, so that none is left behind.
+class ChildWatch {
+ public:
+  ChildWatch(pid_t child, int in) : child_(child), in_(in) {}
+  ChildWatch(const ChildWatch&) = delete;
+  ChildWatch& operator=(const ChildWatch&) = delete;
+  ~ChildWatch() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      int status = 0;
+      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    ::close(in_);
+  }
+
+  // True once the child has ended; its wait status is then kept.
+  bool Ended() {
+    if (child_ <= 0) return true;
+    pid_t done = 0;
+    do done = ::waitpid(child_, &status_, WNOHANG);
+    while (done < 0 && errno == EINTR);
+    if (done == 0) return false;
+    if (done < 0) status_ = -1;  // nothing to reap: taken for a death
+    child_ = -1;
+    return true;
+  }
+  bool Succeeded() const { return child_ <= 0 && status_ >= 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+
+  // Waits up to the poll interval for output and takes what came, whole lines to the log.
+  void Read(int milliseconds) {
+    pollfd ready{in_, POLLIN, 0};
+    if (::poll(&ready, 1, milliseconds) <= 0) return;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(in_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;
+      pending_.append(buffer, static_cast<std::size_t>(got));
+      for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+        TakeLine(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+      }
+    }
+  }
+
+  const std::string& LatestMessage() const { return latest_; }
+  const std::string& LastError() const { return lastError_; }
+
+ private:
+  // A terminal line of Gmsh is "Level   : text".
+  void TakeLine(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t colon = line.find(" : ");
+    const std::string text = colon == std::string::npos ? line : line.substr(colon + 3);
+    if (text.empty()) return;
+    if (line.rfind("Error", 0) == 0) lastError_ = text;
+    latest_ = text;
+  }
+
+  pid_t child_;
+  int in_;
+  int status_ = 0;
+  std::string pending_;
+  std::string latest_;
+  std::string lastError_;
+};
+
+}  // namespace
+
+template <class T>
+void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  // Output still buffered here would otherwise be written a second time by the child.
+  std::fflush(nullptr);
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    RunChild(gmsh, run, path, parent, ends[1]);
+  }
+  ::close(ends[1]);
+  if (child < 0) {
+    ::close(ends[0]);
+    throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  }
+  ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+  ChildWatch watch(child, ends[0]);
+
+  auto reported = std::chrono::steady_clock::now();
+  const auto report = [&] {
+    if (run.Callback == nullptr) return;
+    const std::string& latest = watch.LatestMessage();
+    run.Callback(run.ProgressId, latest.empty() ? run.Heading : run.Heading + " (" + latest + ")", 1, true);
+    reported = std::chrono::steady_clock::now();
+  };
+  report();
+  while (!watch.Ended()) {
+    watch.Read(PollMilliseconds);
+    if (std::chrono::steady_clock::now() - reported >= ReportInterval) report();
+  }
+  watch.Read(0);
+  if (watch.Succeeded()) return;
+  if (watch.LastError().empty()) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  try {
+    throw watch.LastError();
+  } catch (...) {
+    GeometryGmsh<T>::RethrowAsError("Error en mallado: ");
+  }
+}
+
+template void MeshGmshModelInChild(const GeometryGmsh<double>&, const GmshMeshRun&, const std::string&);
+
+}  // namespace talu
