@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "../geometry/GmshModelFixture.h"
+#include "../model/DataTextRoad.h"
+#include "../model/FemFixture.h"
 #include "../model/ProgressRecorder.h"
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"
@@ -137,6 +140,74 @@ TEST_F(GmshMeshRoad, WithoutACallbackTheLastExchangeIsImported) {
   ClearMesh();
   fem->GenerateMesh(nullptr);
   EXPECT_EQ(Counts(), first);
+}
+
+}  // namespace
+
+namespace {
+
+// The number of the block's face on which every point has the coordinate given along the axis.
+int FaceNumber(const talu::Fem<double>& fem, std::size_t axis, double value) {
+  for (const auto& area : fem.Areas) {
+    bool on = true;
+    for (const auto* line : area->Lines)
+      for (const auto* point : line->Points) on = on && std::abs(point->Coordinates[axis] - value) < 1e-9;
+    if (on) return area->Number;
+  }
+  return -1;
+}
+
+// A solid cantilever 20 long with a unit square section, meshed by Gmsh in transfinite quadratic
+// hexahedra (an area size sends the text to Gmsh), clamped over its face x = 0 and pressed down by
+// 1 per unit area over its top z = 1: the end goes down as a beam under a uniform load, with shear
+// deformation.
+class GmshMeshRoadEndToEnd : public FemTest {};
+
+TEST_F(GmshMeshRoadEndToEnd, SolidCantileverOfGmshHexahedra) {
+  const std::string block = "VOLÚMENES\r\n  1   BLOQUE  0 0 0 20 1 1\r\nMALLADO_ÁREAS\r\nTODAS 0.5\r\n";
+  std::string divisions = "MALLADO_LÍNEAS\r\n";
+  talu::Fem<double> geometry(0);
+  ASSERT_EQ(talu::testing_support::ReadAndMesh(geometry, block, false), "");
+  ASSERT_EQ(geometry.SecondPass, 1);
+  for (const auto& line : geometry.Lines) {
+    const auto& ends = line->Points;
+    const bool alongX = std::abs(ends.front()->Coordinates[0] - ends.back()->Coordinates[0]) > 1e-9;
+    divisions += "  " + std::to_string(line->Number) + (alongX ? " 20\r\n" : " 2\r\n");
+  }
+  const int clamped = FaceNumber(geometry, 0, 0), loaded = FaceNumber(geometry, 2, 1);
+  ASSERT_GT(clamped, 0);
+  ASSERT_GT(loaded, 0);
+  const std::string text = block + divisions +
+                           "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\n"
+                           "ELEMENTOS_VOLÚMENES\r\n  1   SÓLIDO  HEXAEDRO_CUADRÁTICO  1\r\n"
+                           "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n  " +
+                           std::to_string(clamped) + "   0   0.0  0.0  0.0\r\nCARGAS_GLOBALES_ÁREAS\r\n  " +
+                           std::to_string(loaded) + "   1   UNIFORME  0 0 -1\r\n";
+  const double young = 2e8, poisson = 0.3, length = 20, inertia = 1.0 / 12, load = 1;  // per unit length
+  const double shearModulus = young / (2 * (1 + poisson));
+  const double deflection = load * std::pow(length, 4) / (8 * young * inertia) +
+                            load * length * length / (2 * 5.0 / 6 * shearModulus);
+
+  talu::Fem<double> fem(0);
+  ASSERT_EQ(talu::testing_support::ReadAndMesh(fem, text, false), "");
+  RecordedProgress().clear();
+  ASSERT_NO_THROW(fem.Mesh(RecordProgress));
+  // 20 x 2 x 2 cells of 20 nodes: 21 x 3 x 3 corners and 20 x 3 x 3 + 21 x 2 x 3 + 21 x 3 x 2 sides.
+  EXPECT_EQ(RecordedProgress().back().text, "Finalizado mallado (nod = 621, ele = 80, gdl = 1863)");
+  fem.IntegrationOrder = 3;  // full integration: a quadratic hexahedron under the reduced rule has modes without energy
+  ASSERT_FALSE(talu::testing_support::Analyse(fem, false));
+  double tip = 0, shear = 0;
+  int tipNodes = 0;
+  for (const auto& node : fem.Nodes) {
+    if (std::abs(node->Coordinates[0] - length) < 1e-9) {
+      tip += node->Displacements[1][2];
+      ++tipNodes;
+    }
+    if (std::abs(node->Coordinates[0]) < 1e-9) shear += node->Loads[1][2];
+  }
+  ASSERT_GT(tipNodes, 0);
+  EXPECT_NEAR(tip / tipNodes, -deflection, 0.02 * deflection);
+  EXPECT_NEAR(shear, load * length, 1e-6);
 }
 
 }  // namespace
