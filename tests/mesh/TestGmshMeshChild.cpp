@@ -18,6 +18,7 @@
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"
 #include "geometry/GeometryGmsh.h"
+#include "mesh/GmshMeshChild.h"
 
 namespace {
 
@@ -131,6 +132,19 @@ TEST_F(GmshMeshRoad, StopEndsALongMeshAtOnceAndTheModelMeshesAgain) {
   MeshSize(0.5);
   fem->GenerateMesh(RecordProgress);
   EXPECT_EQ(Counts(), coarse);
+}
+
+// A child whose Gmsh fails comes back as an Error with Gmsh's words, and is gone.
+TEST_F(GmshMeshRoad, AFailedChildIsAnErrorWithGmshsLastError) {
+  MeshSize(0.5);
+  std::string message;
+  try {
+    talu::MeshGmshModelInChild(*fem->Gmsh, {}, "/nonexistent-folder/gmsh.msh");
+  } catch (const talu::Error<std::string>& error) {
+    message = error.message;
+  }
+  EXPECT_EQ(message, "Error en mallado: Unable to open file '/nonexistent-folder/gmsh.msh'");
+  EXPECT_TRUE(NoChildLeft());
 }
 
 TEST_F(GmshMeshRoad, WithoutACallbackTheLastExchangeIsImported) {
