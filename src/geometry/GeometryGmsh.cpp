@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "model/Error.h"
 
 namespace talu {
@@ -19,9 +21,16 @@ std::string& WorkFolderText() {
   return folder;
 }
 
+// The process that made the folder; a meshing child that leaves through exit() must not take it.
+pid_t& WorkFolderOwner() {
+  static pid_t owner = 0;
+  return owner;
+}
+
 void RemoveWorkFolder() {
   std::error_code ignored;
-  if (!WorkFolderText().empty()) std::filesystem::remove_all(WorkFolderText(), ignored);
+  if (!WorkFolderText().empty() && getpid() == WorkFolderOwner())
+    std::filesystem::remove_all(WorkFolderText(), ignored);
 }
 
 void FinalizeGmsh() {
@@ -75,6 +84,7 @@ const std::string& GmshWorkFolder() {
   if (mkdtemp(buffer.data()) == nullptr)
     throw Error<std::string>(ErrorCodeData, "Error en datos: No se puede crear la carpeta de trabajo '", pattern, "'");
   folder = std::string(buffer.data()) + "/";
+  WorkFolderOwner() = getpid();
   std::atexit(RemoveWorkFolder);
   return folder;
 }

@@ -1,3 +1,11 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "GmshModelFixture.h"
 #include "geometry/GeometryGmsh.h"
 
@@ -101,4 +109,17 @@ TEST_F(GmshModel, HarmlessErrorThatBrokeOffTheReadingStopsTheBuilder) {
   EXPECT_EQ(ImportError("Error(\"OCC Project Point on Surface FAIL\");\nBox(2) = {5, 0, 0, 1, 1, 1};"),
             "Error en datos: OCC Project Point on Surface FAIL");
   GeometryGmsh<double>::ResetErrorCounter();
+}
+
+// A child of the program that leaves through exit() (as a meshing child would on a fatal Gmsh
+// message) runs the exit handlers it inherited: the work folder must stay for the program.
+TEST(GmshWorkFolder, StaysWhenAChildOfTheProgramExits) {
+  const std::string folder = talu::GmshWorkFolder();
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) std::exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
