@@ -20,8 +20,7 @@ ToolBarWidths ToolBarButtonCounts(const Fem<double>* fem) {
                        [&](const auto& volume) { return test(volume->ElementKind); });
   };
   const bool space = fem->GetDimension() == 3;
-  // The model's own test covers points and lines; structural continua count as well.
-  const int mechanical = fem->HasMechanicalElements() || anyArea(IsSolidMechanics) || anyVolume(IsSolidMechanics);
+  const int mechanical = fem->HasMechanicalElements();
   const int continuum = fem->HasContinuumElements();
   const int frames = fem->HasFrameBars();
   const int bars = fem->HasLinkBars() || frames;

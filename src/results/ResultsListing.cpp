@@ -45,8 +45,7 @@ ListingWriter<T>::ListingWriter(const Fem<T>& fem, std::string& text, ProgressCa
   for (const auto& volume : fem.Volumes) kinds_.at(static_cast<std::size_t>(volume->ElementKind)) = true;
   frameLine_ = fem.HasFrameBars();
   linkBars_ = fem.HasLinkBars();
-  // The model's own test covers points and lines; continua are known here from their elements.
-  mechanical_ = fem.HasMechanicalElements() || IsStructuralContinuum();
+  mechanical_ = fem.HasMechanicalElements();
 }
 
 template <class T>

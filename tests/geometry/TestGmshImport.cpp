@@ -11,15 +11,11 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::vector<int> NumbersOf(const std::vector<Line<double>*>& lines) {
+// The numbers of the entities a line, area or volume lists.
+template <class Entity>
+std::vector<int> NumbersOf(const std::vector<Entity*>& entities) {
   std::vector<int> numbers;
-  for (const auto* line : lines) numbers.push_back(line->Number);
-  return numbers;
-}
-
-std::vector<int> NumbersOf(const std::vector<Area<double>*>& areas) {
-  std::vector<int> numbers;
-  for (const auto* area : areas) numbers.push_back(area->Number);
+  for (const Entity* entity : entities) numbers.push_back(entity->Number);
   return numbers;
 }
 

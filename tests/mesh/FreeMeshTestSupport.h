@@ -1,5 +1,6 @@
 // A free area's triangulation built by hand: nodes owned by the test, edges and faces in the
-// area's working lists with their geometry and neighbours, as the mesher would leave them.
+// area's working lists with their geometry and neighbours, as the mesher would leave them; and the
+// turn of three nodes that the tests check orientations by.
 #pragma once
 
 #include <cmath>
@@ -11,6 +12,14 @@
 #include "geometry/Node.h"
 
 namespace talu::testing_support {
+
+// Twice the signed area of the triangle o, a, b in the plane: positive when it turns counter-clockwise.
+inline double Cross(const Node<double>* o, const Node<double>* a, const Node<double>* b) {
+  const auto& p = o->Coordinates;
+  const auto& u = a->Coordinates;
+  const auto& v = b->Coordinates;
+  return (u[0] - p[0]) * (v[1] - p[1]) - (u[1] - p[1]) * (v[0] - p[0]);
+}
 
 class HandTriangulation {
  public:

@@ -18,8 +18,10 @@
 
 #include "../geometry/ContourFixture.h"
 #include "../model/ProgressRecorder.h"
+#include "FreeMeshTestSupport.h"
 
 using namespace talu;
+using testing_support::Cross;
 using testing_support::Contour;
 using testing_support::MessageOf;
 using testing_support::Pi;
@@ -27,13 +29,6 @@ using testing_support::Pi;
 namespace {
 
 using NodeList = std::vector<Node<double>*>;
-
-double Cross(const Node<double>* o, const Node<double>* a, const Node<double>* b) {
-  const auto& p = o->Coordinates;
-  const auto& u = a->Coordinates;
-  const auto& v = b->Coordinates;
-  return (u[0] - p[0]) * (v[1] - p[1]) - (u[1] - p[1]) * (v[0] - p[0]);
-}
 
 double TwiceArea(const NodeList& polygon) {
   double sum = 0;

@@ -17,20 +17,15 @@
 #include "geometry/Node.h"
 #include "model/Error.h"
 #include "model/Fem.h"
+#include "FreeMeshTestSupport.h"
 
 using namespace talu;
+using talu::testing_support::Cross;
 using talu::testing_support::ReadAndMesh;
 
 namespace {
 
 using Polygon = std::vector<const Node<double>*>;
-
-double Cross(const Node<double>* o, const Node<double>* a, const Node<double>* b) {
-  const auto& p = o->Coordinates;
-  const auto& q = a->Coordinates;
-  const auto& r = b->Coordinates;
-  return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
-}
 
 double SignedArea(const Polygon& polygon) {
   double twice = 0;

@@ -13,19 +13,14 @@
 
 #include "geometry/AreaFree.h"
 #include "model/Error.h"
+#include "FreeMeshTestSupport.h"
 
 namespace talu {
 namespace {
 
 using Face = FreeMeshFace<double>;
 using Edge = FreeMeshEdge<double>;
-
-double Cross(const Node<double>* o, const Node<double>* a, const Node<double>* b) {
-  const auto& p = o->Coordinates;
-  const auto& u = a->Coordinates;
-  const auto& v = b->Coordinates;
-  return (u[0] - p[0]) * (v[1] - p[1]) - (u[1] - p[1]) * (v[0] - p[0]);
-}
+using testing_support::Cross;
 
 class FreeMeshKernel : public ::testing::Test {
  protected:
