@@ -355,6 +355,38 @@ TEST(ElementHeading, ContinuumLoadsGatherTheEdgeLoads) {
   EXPECT_NEAR(sideSum(1, 0, -1, 0), 0, 1e-9);
 }
 
+// A solid element's load column gathers the face loads of the areas on its faces: the top of the
+// block (area 6) pushed down by 3 per unit area in state 1, its end x = 2 (area 3) pushed along x
+// by 5 in state 0. Each of the two hexahedra carries half the top and only the second the end.
+TEST(ElementHeading, SolidLoadsGatherTheFaceLoads) {
+  auto fem = Model(std::string(kBlock) + "CARGAS_GLOBALES_ÁREAS\r\n6 1 UNIFORME 0 0 -3\r\n3 0 UNIFORME 5 0 0\r\n");
+  ASSERT_EQ(fem->LoadStateCount, 2);
+  for (Element<double>* element : fem->Volumes.at(0)->Elements) {
+    ASSERT_EQ(element->Nodes.size(), 8u);
+    const std::vector<std::string> lines = Lines(Block(*fem, *element));
+    ASSERT_EQ(lines.size(), 3u + 24);
+    bool atEnd = false;
+    double top = 0, bottom = 0, end = 0, across = 0;
+    for (std::size_t p = 0; p < 8; ++p) {
+      const auto& at = element->Nodes[p]->Coordinates;
+      const auto load = [&](std::size_t q) { return Cell(lines.at(3 + 3 * p + q), 24, 12); };
+      EXPECT_EQ(Separators(lines[3 + 3 * p]), 25u);
+      (std::abs(at[2] - 1) < 1e-9 ? top : bottom) += load(2);
+      if (std::abs(at[0] - 2) < 1e-9) {
+        atEnd = true;
+        end += load(0);
+      } else {
+        across += std::abs(load(0));
+      }
+      across += std::abs(load(1));
+    }
+    EXPECT_NEAR(std::abs(top), 3, 1e-9);
+    EXPECT_NEAR(bottom, 0, 1e-9);
+    EXPECT_NEAR(std::abs(end), atEnd ? 5 : 0, 1e-9);
+    EXPECT_NEAR(across, 0, 1e-9);
+  }
+}
+
 // An element whose matrices are not computed has no rows: the heading between two rules, and a
 // hinged bar's shown count would be negative, which must give an empty rule.
 TEST(ElementHeading, NoStiffnessYetGivesTheHeadingOnly) {
