@@ -2,9 +2,9 @@
 // tetrahedra and analysed, from its data text, at about 10^5 and 10^6 degrees of freedom. Each
 // phase is timed once and reported as a counter, in seconds: the reading (Gmsh builds the
 // geometry), Gmsh's meshing (the child's exchange, the mesh file written), reading that file back,
-// the import into the model (nodes, element node lists, elements, the loads onto the nodes) and
-// the analysis (element matrices, solution, stresses). The import must stay a small part of
-// Gmsh's own time.
+// the mesh phase (the import into nodes and element node lists, the elements made from them, the
+// numbering, the loads onto the nodes), the analysis (element matrices, solution, stresses), and
+// the import by itself. Bringing Gmsh's mesh in must stay a small part of Gmsh's own time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,6 +39,7 @@ double Seconds(Work&& work) {
 // A beam 4 x 1 x 1 with a hole of radius 0.25 across its middle.
 constexpr const char* Solid =
     "VOLÚMENES\r\n  1   BLOQUE  0 0 0 4 1 1\r\n  2   CILINDRO  2 -1 0.5  0 3 0  0.25\r\n  3   RESTA  1 2\r\n";
+
 // The number of the face on which every point has the given coordinate along the axis.
 int FaceNumber(const Fem<double>& fem, std::size_t axis, double value) {
   for (const auto& area : fem.Areas) {
@@ -69,11 +70,13 @@ std::string SolidDataText(double size) {
 
 // The road of the window's mesh phase taken apart: the child meshes and writes the file, the file
 // is read back into the holder's lists, and the mesh phase without a callback imports those lists
-// (the model's own options otherwise: conjugate gradients on the assembled rows).
+// (the model's own options otherwise: conjugate gradients on the assembled rows). Once analysed,
+// a second model of the same text imports the same file alone, to time the import without the
+// elements (with memory as fresh as the first model's, which is still held).
 void GmshSolid(benchmark::State& state, double size) {
   BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
   LanguageCurrent = LanguageSpanish;
-  double read = 0, gmsh = 0, file = 0, import = 0, analysis = 0;
+  double read = 0, gmsh = 0, file = 0, mesh = 0, analysis = 0, import = 0;
   try {
     const std::string data = SolidDataText(size);
     for (auto _ : state) {
@@ -85,8 +88,8 @@ void GmshSolid(benchmark::State& state, double size) {
       GmshMeshRun run;
       run.Order = 2;
       gmsh = Seconds([&] { MeshGmshModelInChild(*fem.Gmsh, run, path); });
+      std::string text;
       file = Seconds([&] {
-        std::string text;
         {
           std::ifstream in(path, std::ios::binary);
           text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -98,7 +101,7 @@ void GmshSolid(benchmark::State& state, double size) {
         state.SkipWithError("the mesh file is broken");
         return;
       }
-      import = Seconds([&] { failed = analyse.Run(nullptr, PhaseMesh, true, 1e12); });
+      mesh = Seconds([&] { failed = analyse.Run(nullptr, PhaseMesh, true, 1e12); });
       analysis = Seconds([&] {
         failed = failed || analyse.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12);
       });
@@ -106,10 +109,17 @@ void GmshSolid(benchmark::State& state, double size) {
         state.SkipWithError("the analysis failed");
         return;
       }
-      state.SetIterationTime(read + gmsh + file + import + analysis);
+      state.SetIterationTime(read + gmsh + file + mesh + analysis);
       state.counters["dof"] = fem.DofCount;
       state.counters["nodes"] = static_cast<double>(fem.Nodes.size());
       state.counters["elements"] = static_cast<double>(fem.Elements.size());
+      Fem<double> alone(0);
+      alone.ReadData(data);
+      if (ReadGmshMeshText(text, *alone.Gmsh)) {
+        state.SkipWithError("the mesh file is broken");
+        return;
+      }
+      import = Seconds([&] { alone.ImportGmshMesh(nullptr); });
     }
   } catch (const Error<std::string>& error) {
     state.SkipWithError(error.message.c_str());
@@ -118,10 +128,13 @@ void GmshSolid(benchmark::State& state, double size) {
   state.counters["read_s"] = read;
   state.counters["gmsh_s"] = gmsh;
   state.counters["file_s"] = file;
-  state.counters["import_s"] = import;
+  state.counters["mesh_s"] = mesh;
   state.counters["analyse_s"] = analysis;
-  // Bringing Gmsh's mesh in, against Gmsh's own meshing: to be kept a small fraction.
-  state.counters["in_per_gmsh"] = (file + import) / gmsh;
+  state.counters["import_s"] = import;
+  // Bringing Gmsh's mesh in, against Gmsh's own meshing: the file and the import, and the whole
+  // mesh phase with the elements.
+  state.counters["import_per_gmsh"] = (file + import) / gmsh;
+  state.counters["mesh_per_gmsh"] = (file + mesh) / gmsh;
 }
 
 }  // namespace
