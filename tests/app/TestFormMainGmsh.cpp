@@ -96,6 +96,41 @@ class TestFormMainGmsh : public QObject {
     }
   }
 
+  // Closing the tab before the meshing one moves it to a new index; the mesh keeps reporting to
+  // it and goes on to its end, and the tab after it is left alone.
+  void closingAnEarlierTabWhileGmshMeshesLeavesTheMeshAtWork() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText("TITULO Antes");
+    window.DataEditor(0)->document()->setModified(false);
+    window.CreateTab(folder.filePath("meshing.talu"));
+    window.DataEditor(1)->setPlainText(SolidCube(SecondsOfMeshing));
+    window.CreateTab(folder.filePath("after.talu"));
+    window.DataEditor(2)->setPlainText("TITULO Luego");
+    window.MenuActualizeClick();
+    window.PageControl()->setCurrentIndex(1);
+    const talu::Fem<double>* meshing = nullptr;
+    WhileRunning during(
+        window, 1,
+        [&] {
+          meshing = window.Model(1);
+          window.PageControl()->setCurrentIndex(0);
+          window.MenuCloseClick();
+        },
+        [&] { return GmshMeshes(window, 1); });
+    window.MenuMeshClick();
+    QVERIFY(during.Ran());
+    QCOMPARE(window.TabCount(), 2);
+    QCOMPARE(script.errors, QStringList{});
+    QVERIFY(window.Model(0) == meshing && meshing->Meshed);
+    QVERIFY2(window.Tab(0).StatusMessage.rfind("Finalizado mallado (nod = ", 0) == 0, window.Tab(0).StatusMessage.c_str());
+    QCOMPARE(window.Tab(1).StatusMessage, std::string());
+    QVERIFY(window.Model(1) != nullptr && window.Model(1)->StopFlag);
+    QVERIFY(NoChildLeft() && !MeshFileLeft());
+  }
+
   void stopEndsTheGmshChildAndTheTabMeshesAgain() {
     DialogScript script;
     script.Install();
