@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "graphics/GraphFlags.h"
 #include "graphics/GraphOpengl.h"
@@ -90,6 +91,15 @@ class GraphFem : public GraphOpengl<T> {
  protected:
   // Active and dense enough to be drawn: only such elements are drawn and picked.
   bool IsElementShown(const Element<T>& element) const;
+  // The states whose results the scales measure: every state but 0 (ScaleKind 2), the state
+  // shown, or the members of the envelope shown.
+  std::vector<int> ShownStates() const;
+
+ private:
+  void ComputeModelBox();
+  void ComputeReserves();
+  void ComputeMapRange();
+  void ComputeLoadMaxima();
 };
 
 extern template class GraphFem<double>;
