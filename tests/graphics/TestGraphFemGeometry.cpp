@@ -105,9 +105,13 @@ TEST(GraphArc, VertexCountsAndTheWhiteDiscOfAColouredFullCircle) {
     EXPECT_EQ(view.Blocks(), c.blocks) << c.radius << " " << c.segments;
     EXPECT_EQ(view.VertexColours(), c.colours) << c.segments;
     EXPECT_EQ(Balance(view, "PushMatrix", "PopMatrix"), 0);
-    if (c.radius == 0) { EXPECT_TRUE(view.Calls.empty()); }
+    if (c.radius == 0) {
+      EXPECT_TRUE(view.Calls.empty());
+    }
     // The colour given is current again after the white disc.
-    if (c.colour != nullptr && c.radius != 0) { EXPECT_EQ(view.CurrentColour, (Colour{1, 0, 0})); }
+    if (c.colour != nullptr && c.radius != 0) {
+      EXPECT_EQ(view.CurrentColour, (Colour{1, 0, 0}));
+    }
   }
 }
 
@@ -178,7 +182,8 @@ TEST(GraphLines, SegmentCountsFollowTheCurvesShareOfTheView) {
     Fem<double> fem(0);
     const std::string r = std::to_string(c.radius);
     const double radius = std::stod(r);  // as the text gives it
-    ASSERT_EQ(ReadModel(fem, "PUNTOS\r\n1 0 0\r\n2 " + r + " 0\r\n3 0 " + r + "\r\n4 5 5\r\n5 6 5\r\nLÍNEAS\r\n"
+    ASSERT_EQ(ReadModel(fem, "PUNTOS\r\n1 0 0\r\n2 " + r + " 0\r\n3 0 " + r +
+                                 "\r\n4 5 5\r\n5 6 5\r\nLÍNEAS\r\n"
                                  "1 ARCO 1 2 3\r\n2 POLINOMIAL 4 5\r\n"),
               "");
     RecordingGraph view(&fem);
@@ -239,7 +244,9 @@ TEST(GraphLines, SolidDashedOrHiddenByKindMeshFlagsAndModel) {
     const bool dashed = c.draw == Dashed || c.draw == DashedHidden;
     EXPECT_EQ(view.Count("Enable"), dashed ? 1 : 0);
     EXPECT_EQ(view.Count("Disable"), dashed ? 1 : 0);
-    if (dashed) { EXPECT_EQ(view.Find("LineStipple").at(0)->Values, (std::vector<double>{3, 0x7777})); }
+    if (dashed) {
+      EXPECT_EQ(view.Find("LineStipple").at(0)->Values, (std::vector<double>{3, 0x7777}));
+    }
     const auto widths = view.Find("LineWidth");
     if (c.draw == Wide2 || c.draw == Wide4) {
       ASSERT_EQ(widths.size(), 2U);
@@ -291,9 +298,8 @@ TEST(GraphSpring, CoincidentPointsGiveASpiralOfFiveHalfCirclesTurnedAwayFromTheB
   EXPECT_NEAR(Distance(*tail[2], {3 * s, 0, 0}), 0, 1e-12);
   // Turned about Z to point away from the bar that leaves the point along +x.
   const auto rotations = view.Find("Rotate");
-  const auto turn = std::find_if(rotations.begin(), rotations.end(), [](const RecordedCall* r) {
-    return r->Values[3] == 1;
-  });
+  const auto turn =
+      std::find_if(rotations.begin(), rotations.end(), [](const RecordedCall* r) { return r->Values[3] == 1; });
   ASSERT_NE(turn, rotations.end());
   EXPECT_NEAR(std::cos((*turn)->Values[0] * Pi / 180), -1, 1e-12);
   EXPECT_EQ(view.Find("Translate").at(0)->Values, (std::vector<double>{2, 1, 0}));
@@ -314,7 +320,9 @@ TEST(GraphSpring, ZigzagTeethFollowTheSpringsShareOfTheView) {
     ASSERT_EQ(strips.size(), 1U);
     ASSERT_EQ(strips[0].size(), static_cast<std::size_t>(c.vertices)) << c.length;
     EXPECT_NEAR(Distance(*strips[0].back(), {c.length, 0, 0}), 0, 1e-12);
-    if (c.size > 0) { EXPECT_NEAR(strips[0][1]->Values[1], 0.15, 1e-12); }
+    if (c.size > 0) {
+      EXPECT_NEAR(strips[0][1]->Values[1], 0.15, 1e-12);
+    }
     EXPECT_EQ(view.Find("Translate").at(0)->Values, (std::vector<double>{1, 1, 0}));
     EXPECT_NEAR(view.Find("Rotate").at(0)->Values[0], std::atan2(0.8, 0.6) * 180 / Pi, 1e-9);
     EXPECT_EQ(Balance(view, "PushMatrix", "PopMatrix"), 0);
@@ -404,8 +412,12 @@ TEST(GraphNode, OnlyNodesWithDegreesOfFreedomAndElementsAreMarked) {
     int node, map;
     bool evaluated;
     int points;
-  } cases[] = {{0, 0, true, 1}, {1, 0, true, 0}, {2, 0, true, 0}, {0, GraphMap::Displacement, true, 1},
-               {0, GraphMap::Displacement, false, 0}, {0, 0, false, 1}};
+  } cases[] = {{0, 0, true, 1},
+               {1, 0, true, 0},
+               {2, 0, true, 0},
+               {0, GraphMap::Displacement, true, 1},
+               {0, GraphMap::Displacement, false, 0},
+               {0, 0, false, 1}};
   for (const auto& c : cases) {
     view.Clear();
     view.Map = c.map;
@@ -431,8 +443,8 @@ TEST(GraphNode, DeformedPlacesNeverReadAComponentThatDoesNotExist) {
   fem.DeformScale = 2;
   RecordingGraph view(&fem);
   view.Flags = GraphFlags::Deform;
-  for (const auto& [state, expected] : std::vector<std::pair<int, std::vector<double>>>{
-           {1, {2, 2}}, {5, {1, 2}}, {-1, {1, 2}}}) {
+  for (const auto& [state, expected] :
+       std::vector<std::pair<int, std::vector<double>>>{{1, {2, 2}}, {5, {1, 2}}, {-1, {1, 2}}}) {
     fem.StateShown = state;
     view.Clear();
     view.DrawNode(0);
@@ -454,7 +466,8 @@ std::vector<Line<double>*> AddPolygon(Fem<double>& fem, const std::vector<std::v
   std::vector<Point<double>*> points;
   for (const auto& corner : corners) points.push_back(AddPoint(fem, corner));
   std::vector<Line<double>*> lines;
-  for (std::size_t i = 0; i < points.size(); ++i) lines.push_back(&AddLine(fem, points[i], points[(i + 1) % points.size()]));
+  for (std::size_t i = 0; i < points.size(); ++i)
+    lines.push_back(&AddLine(fem, points[i], points[(i + 1) % points.size()]));
   return lines;
 }
 
@@ -605,7 +618,8 @@ TEST(GraphAreas, TheGmshDisplayTriangulationIsDrawnAsItsTrianglesWithCornerNorma
   Fem<double> fem(0);
   AddFreeArea(fem, AddPolygon(fem, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
   fem.SurfaceTriangulation.TrianglePoints = {{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}}}};
-  fem.SurfaceTriangulation.TriangleNormals = {{{{0, 0, 1}, {0, 0.6, 0.8}, {0, 0, 1}}, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}};
+  fem.SurfaceTriangulation.TriangleNormals = {
+      {{{0, 0, 1}, {0, 0.6, 0.8}, {0, 0, 1}}, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}};
   RecordingGraph view(&fem);
   view.DrawAreas();
   EXPECT_EQ(view.Blocks(), (std::vector<std::pair<GLenum, int>>{{GL_TRIANGLES, 6}}));
@@ -636,6 +650,84 @@ TEST(GraphLineAngles, MeanOfTheLinesThroughThePointOrTheDirectionAwayFromOne) {
   const double both = ComputeLineAnglesAtPoint(fem, *corner);
   EXPECT_NEAR(std::fabs(std::cos(both)), std::sqrt(0.5), 1e-12);
   EXPECT_EQ(ComputeLineAnglesAtPoint(fem, *loose), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphAreas, AMappedAreaInSpaceIsAGridOfQuadrilateralsInItsNaturalCoordinates) {
+  // Line 1 straight or a quarter circle about (1, 1, 0); the other sides straight.
+  const struct {
+    const char* first;
+    int quads;
+  } cases[] = {{"1 POLINOMIAL 1 2\r\n", 1}, {"1 ARCO 5 1 2\r\n", 20}};
+  for (const auto& c : cases) {
+    Fem<double> fem(0);
+    ASSERT_EQ(
+        ReadModel(fem, std::string("PUNTOS\r\n1 0 0 0\r\n2 2 0 0\r\n3 2 2 0\r\n4 0 2 0\r\n5 1 1 0\r\nLÍNEAS\r\n") +
+                           c.first +
+                           "2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n"
+                           "ÁREAS\r\n1 MAPEADA 1 2 3 4\r\n"),
+        "");
+    RecordingGraph view(&fem);
+    SetViewSize(view, 10);
+    view.DrawAreas();
+    const auto quads = BlocksOf(view, GL_QUADS);
+    ASSERT_EQ(quads.size(), 1U);
+    ASSERT_EQ(quads[0].size(), static_cast<std::size_t>(4 * c.quads)) << c.first;
+    EXPECT_EQ(view.Count("NewTess"), 0);
+    // Each corner its normal, then its place; the normal is put back to +z after the area.
+    EXPECT_EQ(view.Count("Normal"), 4 * c.quads + 1);
+    EXPECT_EQ(view.Find("Normal").back()->Values, (std::vector<double>{0, 0, 1}));
+    for (const RecordedCall* normal : view.Find("Normal"))
+      EXPECT_NEAR(std::fabs(normal->Values[2]), 1, 1e-12);  // the area lies in z = 0
+    for (const RecordedCall* vertex : quads[0]) EXPECT_NEAR(vertex->Values[2], 0, 1e-12);
+    EXPECT_EQ(quads[0][0]->Colour, Grey);
+  }
+}
+
+TEST(GraphAreas, AFreeAreaInSpaceIsTessellatedAtItsOwnHeight) {
+  Fem<double> fem(0);
+  AddFreeArea(fem, AddPolygon(fem, {{0, 0, 3}, {2, 0, 3}, {2, 2, 3}, {0, 2, 3}}));
+  RecordingGraph view(&fem);
+  SetViewSize(view, 10);
+  view.RotationX = 30;  // a model in space is never drawn as slabs
+  view.DrawAreas();
+  EXPECT_EQ(view.Count("TessBeginPolygon"), 1);
+  for (const RecordedCall* vertex : view.Find("TessVertex")) EXPECT_EQ(vertex->Values[2], 3);
+  EXPECT_NEAR(TriangleArea(view), 4, 1e-12);
+  EXPECT_EQ(view.Count("Enable"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A view whose vertex hand-over to the tessellator fails part way, as an allocation might.
+class FailingTessVertex : public RecordingGraph {
+ public:
+  using RecordingGraph::RecordingGraph;
+  void TessVertex(GLUtesselator* tess, const double* location, void* data) override {
+    if (Count("TessVertex") == 2) throw std::runtime_error("vertex refused");
+    RecordingGraph::TessVertex(tess, location, data);
+  }
+};
+
+TEST(GraphAreas, AFailureInsideAPolygonStillFreesTheTessellatorAndPopsEveryMatrix) {
+  Fem<double> fem(0);
+  AddFreeArea(fem, AddPolygon(fem, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+  FailingTessVertex view(&fem);
+  SetViewSize(view, 10);
+  view.RotationY = 10;
+  EXPECT_THROW(view.DrawAreas(), std::runtime_error);
+  EXPECT_EQ(view.Count("NewTess"), 1);
+  EXPECT_EQ(view.Count("DeleteTess"), 1);
+  EXPECT_EQ(Balance(view, "PushMatrix", "PopMatrix"), 0);
+  EXPECT_EQ(Balance(view, "PushView", "PopView"), 0);
+  EXPECT_EQ(view.Count("Enable"), view.Count("Disable"));  // face culling off again
+  EXPECT_EQ(view.Find("FrontFace").size(), 0U);            // the top face failed first
+  EXPECT_FALSE(view.AreaFillFailed);                       // not a refused contour
 }
 
 }  // namespace
