@@ -447,6 +447,7 @@ void GraphFem<T>::DrawSpring(Line<T>* line) {
 
 template <class T>
 void GraphFem<T>::DrawNode(int index) {
+  if (Fem == nullptr) return;
   const Node<T>& node = *Fem->Nodes.at(static_cast<std::size_t>(index));
   if (node.Equations.empty() || node.Elements.empty()) return;
   // Under a map only nodes of evaluated elements can be picked.
