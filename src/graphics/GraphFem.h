@@ -20,7 +20,9 @@ class Element;
 template <class T>
 class GraphFem : public GraphOpengl<T> {
  public:
-  talu::Fem<T>* Fem = nullptr;  // not owned
+  // Not owned. Within the view and its subclasses `Fem` names this member: the model's class is
+  // talu::Fem there.
+  talu::Fem<T>* Fem = nullptr;
   int Flags = 0;                // GraphFlags bits
   int Map = GraphMap::None;
   int NumberingSelector = 1;  // one bit of 1, 2, 4 ... 0x40
@@ -37,8 +39,9 @@ class GraphFem : public GraphOpengl<T> {
 
   explicit GraphFem(talu::Fem<T>* model) : Fem(model) {}
 
-  // Normal pass: extents, then the model view or a special view; pick pass: active nodes and
-  // elements under their selection names.
+  // Normal pass: extents, then the model view, or the stiffness pattern (Fem->ShowAssembly) or
+  // the section stresses (Fem->ShowSection) in its place; pick pass: active nodes and elements
+  // under their selection names.
   void DrawScene(bool pick) override;
   // Index in Fem->Nodes of the node under the position, or -1.
   int PickNode(int x, int y);
