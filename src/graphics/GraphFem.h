@@ -80,6 +80,10 @@ class GraphFem : public GraphOpengl<T> {
   // What the pick pass names: node `index` of Fem->Nodes, element `index` of Fem->Elements.
   virtual void DrawNode(int index);
   virtual void DrawElement(int index);
+  // A circle or arc about (x, y, z) in the x-y plane, angles in radians, turned by angle about Y;
+  // filled as a fan from the centre; colour r, g, b or null. A coloured full outline covers its
+  // inside in white.
+  void DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
 
@@ -97,9 +101,6 @@ class GraphFem : public GraphOpengl<T> {
   // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
   // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5").
   void DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy);
-  // A circle or arc of the x-y plane about (x, y, z), angles in radians; a coloured full outline
-  // also covers its inside in white.
-  void DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments);
 
  protected:
   // Active and dense enough to be drawn: only such elements are drawn and picked.
@@ -107,6 +108,8 @@ class GraphFem : public GraphOpengl<T> {
   // The states whose results the scales measure: every state but 0 (ScaleKind 2), the state
   // shown, or the members of the envelope shown.
   std::vector<int> ShownStates() const;
+  // The faces of every area: side 0 flat, 1 the top and -1 the bottom of a plane model's slabs.
+  void DrawAreaFaces(int side);
 
  private:
   void ComputeModelBox();

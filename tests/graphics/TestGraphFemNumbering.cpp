@@ -13,6 +13,7 @@
 #include "RecordingGraph.h"
 #include "ViewModels.h"
 #include "geometry/LineCoupling.h"
+#include "geometry/Node.h"
 #include "geometry/Point.h"
 #include "graphics/GraphFemNumbering.h"
 #include "model/Fem.h"
@@ -335,4 +336,56 @@ TEST(GraphNumbering, LoosePointInsideAPlateGetsACrossOnItsNode) {
   none.NumberingSelector = 0x2;
   none.DrawNumbering();
   EXPECT_EQ(none.Count("Vertex"), 0);
+}
+
+TEST(GraphNumbering, DeformedCrossReadsOnlyTheDisplacementsTheNodeHas) {
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, PlateText + "PUNTOS\r\n  9   2.0  1.0\r\n"), "");
+  fem.Points.back()->Node = nullptr;
+  fem.DeformScale = 10;
+  Node<double>* node = nullptr;
+  for (const auto& candidate : fem.Nodes)
+    if (candidate->Coordinates.at(0) == 2 && candidate->Coordinates.at(1) == 1) node = candidate.get();
+  ASSERT_NE(node, nullptr);
+  // Two translations move the cross; a node of one value (a potential) moves it along x only.
+  const struct {
+    std::vector<double> values;
+    double x, y;
+  } cases[] = {{{0.01, -0.02}, 2.1, 0.8}, {{0.01}, 2.1, 1}, {{}, 2, 1}};
+  for (const auto& c : cases) {
+    node->Displacements.at(fem.StateShown) = c.values;
+    View view(&fem);
+    view.NumberingSelector = 0x2;
+    view.Flags = GraphFlags::Deform;
+    view.DrawNumbering();
+    const auto vertices = view.Find("Vertex");
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_NEAR(vertices[0]->Values[0], c.x - 0.06, 1e-12);
+    EXPECT_NEAR(vertices[0]->Values[1], c.y, 1e-12);
+  }
+}
+
+TEST(GraphNumbering, DrawLabelShortensExponentsAndStandsPlaneLabelsInFront) {
+  const struct {
+    std::string text, drawn;
+  } texts[] = {{"1.5e+03", "1.5e3"}, {"2e-05", "2e-5"}, {"3e+12", "3e+12"}, {"7", "7"}};
+  for (const int dimension : {2, 3}) {
+    Fem<double> fem(0);
+    AddPoint(fem, std::vector<double>(static_cast<std::size_t>(dimension), 0.0));
+    for (const auto& t : texts) {
+      View view(&fem);
+      view.SymbolScale = 0.5;
+      view.TextScale = 3;  // label unit 1.5
+      view.DrawLabel(t.text, 1, 2, 3, -0.5, 0.6, -1.4);
+      const auto labels = view.Labels();
+      ASSERT_EQ(labels.size(), 1u);
+      EXPECT_EQ(labels[0].Text, t.drawn);
+      const double n = static_cast<double>(t.drawn.size());
+      ExpectAt(labels[0].At, {1 + (n * -0.5 + 0.6) * 0.1 * 1.5, 2 - 1.4 * 0.16 * 1.5, dimension == 2 ? 3.2 : 3.0});
+      view.Clear();
+      view.UseTextScale = false;  // label unit 0.5
+      view.DrawLabel(t.text, 1, 2, 3, -0.5, 0.6, -1.4);
+      EXPECT_NEAR(view.Labels().at(0).At[1], 2 - 1.4 * 0.16 * 0.5, 1e-12);
+    }
+  }
 }
