@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "graphics/GraphFlags.h"
@@ -77,6 +78,8 @@ class GraphFem : public GraphOpengl<T> {
   virtual void DrawLegend();
   virtual void DrawMap();
   virtual void DrawNumbering();
+  // Closing step of the shaded faces while the deformed shape is shown: the frame bars' marks.
+  virtual void DrawDeformedBarMarkers();
   // The special views drawn instead of the model.
   virtual void DrawStiffnessMatrix();
   virtual void DrawSectionStresses();
@@ -100,6 +103,10 @@ class GraphFem : public GraphOpengl<T> {
   void DrawSupportsArea(Area<T>& area, int state) override;
   void DrawLoadsPoint(Point<T>& point, int state, T factor) override;
   void DrawSpring(Line<T>* line) override;
+
+  // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
+  // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5").
+  void DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy);
 
  protected:
   // Active and dense enough to be drawn: only such elements are drawn and picked.

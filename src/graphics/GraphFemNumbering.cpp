@@ -1,12 +1,310 @@
-// Numbering labels.
-#include "graphics/GraphFem.h"
+// Numbering labels: the user's numbers of points (coincident coupled points in one label), lines
+// and areas, the node found at each loose point of a plane mesh, and the label helpers that the
+// label passes share.
+#include "graphics/GraphFemNumbering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+#include "elements/PropertySet.h"
+#include "geometry/Area.h"
+#include "geometry/Line.h"
+#include "geometry/LineCoupling.h"
+#include "geometry/Point.h"
+#include "model/Fem.h"
+#include "model/NumberFormat.h"
+#include "results/ResultsAtPoint.h"
 
 namespace talu {
 
-// Will draw the numbers of the entities the numbering selector picks.
-template <class T>
-void GraphFem<T>::DrawNumbering() {}
+namespace {
 
+constexpr int LabelFontBase = 14;
+constexpr int LabelFontWeight = 400;
+constexpr int GlyphCount = 256;
+constexpr double NormalOffset = 0.013;  // of the view size, per label unit
+constexpr double CoincidenceTolerance = 1e-6;
+constexpr double NodeCrossHalf = 0.006;  // of the view size
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+template <class T>
+bool Coincide(const Point<T>& a, const Point<T>& b) {
+  if (a.Coordinates.size() != b.Coordinates.size()) return false;
+  for (std::size_t k = 0; k < a.Coordinates.size(); ++k)
+    if (std::fabs(a.Coordinates[k] - b.Coordinates[k]) >= CoincidenceTolerance) return false;
+  return true;
+}
+
+template <class T>
+void ScaleToUnit(std::vector<T>& v) {
+  const T length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (length != 0)
+    for (T& c : v) c /= length;
+}
+
+template <class T>
+T Coordinate(const std::vector<T>& v, std::size_t k) {
+  return k < v.size() ? v[k] : T(0);
+}
+
+// The node at the coordinates with its results of the state shown; a model whose nodes hold no
+// results of that state has none to show.
+template <class T>
+bool FindNodeAt(const Fem<T>& fem, const std::vector<T>& at, PointResults<T>& found) {
+  try {
+    return EvaluateResultsAtPoint(fem, at, fem.StateShown, found, T(1e-6));
+  } catch (const std::out_of_range&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+template <class T>
+T LabelUnit(const GraphFem<T>& view) {
+  return view.SymbolScale * (view.UseTextScale ? view.TextScale : T(1));
+}
+
+template <class T>
+int LabelFontHeight(T unit) {
+  const T height = std::round(LabelFontBase * unit);
+  // NaN fails both comparisons and becomes 0.
+  if (!(height > 0)) return 0;
+  return static_cast<int>(std::min<T>(height, 10000));
+}
+
+template <class T>
+void SelectLabelFont(GraphFem<T>& view) {
+  view.SelectFont(LabelFontHeight(LabelUnit(view)), LabelFontWeight);
+}
+
+template <class T>
+void ReleaseLabelFont(GraphFem<T>& view) {
+  view.DeleteLists(GraphOpengl<T>::FontListBase, GlyphCount);
+}
+
+template <class T>
+LabelShift<T> PlaceLabelByAngle(T theta) {
+  constexpr T c45 = 0.7071067811865476;
+  const T c = std::cos(theta);
+  if (c > c45) return {0, 0.6, -0.4};
+  if (c < -c45) return {-1, -0.4, -0.4};
+  if (std::sin(theta) > 0) return {-0.5, 0, 0.6};
+  return {-0.5, 0, -1.4};
+}
+
+template <class T>
+void SumAreaNormalsAtPoint(const Fem<T>& fem, const Point<T>& point, std::vector<T>& out) {
+  out.assign(3, 0);
+  int count = 0;
+  std::vector<T> normal;
+  for (const auto& area : fem.Areas) {
+    const auto usesPoint = [&](const Line<T>* line) {
+      for (std::size_t k = 0; k < line->Points.size(); ++k)
+        if (line->Points[k] == &point && !(line->Type == LineTypeArc && k == 1)) return true;
+      return false;
+    };
+    if (std::none_of(area->Lines.begin(), area->Lines.end(), usesPoint)) continue;
+    normal.assign(3, 0);
+    area->ComputeNormal(0, 0, normal, point.Coordinates, true, -1);
+    for (std::size_t k = 0; k < 3; ++k) out[k] += Coordinate(normal, k);
+    ++count;
+  }
+  if (count == 0) {
+    out = {0, 0, 1};
+    return;
+  }
+  for (T& c : out) c /= count;
+  ScaleToUnit(out);
+}
+
+template <class T>
+void SumAreaNormalsAtLine(const Fem<T>& fem, const Line<T>& line, std::vector<T>& out) {
+  std::vector<T> middle(static_cast<std::size_t>(fem.GetDimension()), T(0));
+  line.ComputePosition(0, middle);
+  out.assign(3, 0);
+  int count = 0;
+  std::vector<T> normal;
+  const bool open = !line.Points.empty() && line.Points.front() != line.Points.back();
+  for (const auto& area : fem.Areas) {
+    if (!open || std::find(area->Lines.begin(), area->Lines.end(), &line) == area->Lines.end()) continue;
+    normal.assign(3, 0);
+    area->ComputeNormal(0, 0, normal, middle, true, -1);
+    for (std::size_t k = 0; k < 3; ++k) out[k] += Coordinate(normal, k);
+    ++count;
+  }
+  if (count == 0) {
+    out = {0, 0, 1};
+    return;
+  }
+  ScaleToUnit(out);
+}
+
+template <class T>
+void GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy) {
+  ReplaceAll(text, "e+0", "e");
+  ReplaceAll(text, "e-0", "e-");
+  const T size = this->ViewSize();
+  const T unit = LabelUnit(*this);
+  const T length = static_cast<T>(text.size());
+  // A plane model's labels stand just in front of its drawing.
+  const bool plane = Fem == nullptr || Fem->GetDimension() != 3;
+  this->RasterPos(x + (length * kx + ox) * 0.01 * size * unit, y + oy * 0.016 * size * unit,
+                  plane ? z + 0.02 * size : z);
+  this->CallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+}
+
+template <class T>
+void GraphFem<T>::DrawNumbering() {
+  if (Fem == nullptr) return;
+  const talu::Fem<T>& model = *Fem;
+  const T size = this->ViewSize();
+  const T unit = LabelUnit(*this);
+  const std::size_t dimension = static_cast<std::size_t>(model.GetDimension());
+  const bool solid = dimension == 3;
+  const bool deformed = (Flags & GraphFlags::Deform) != 0;
+  const auto wants = [&](int bit) { return (NumberingSelector & (bit | 0x40)) != 0; };
+  const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal) {
+    const T offset = NormalOffset * size * unit;
+    DrawLabel(text, Coordinate(at, 0) + offset * normal[0], Coordinate(at, 1) + offset * normal[1],
+              Coordinate(at, 2) + offset * normal[2], 0, 0, 0);
+  };
+
+  this->PushView();
+  // Labels on the top face of the slabs that the area pass draws for a plane model.
+  T lift = 0;
+  if (!model.DataError && (Flags & (GraphFlags::Fem | GraphFlags::Deform)) == 0 && Map == GraphMap::None)
+    for (const auto& area : model.Areas)
+      for (const PropertySet<T>* set : area->PropertySets)
+        if (set != nullptr && !set->Values.empty()) lift = std::max(lift, set->Values.front());
+  this->Translate(0, 0, lift <= size ? 0.5 * lift : T(0));
+  SelectLabelFont(*this);
+
+  if (wants(0x2)) {
+    this->Color(0, 0, 0);
+    std::vector<int> grouped;
+    for (const auto& group : model.CouplingPoints) {
+      if (group->Points.empty()) continue;
+      const Point<T>& first = *group->Points.front();
+      std::vector<int> numbers;
+      std::string text;
+      for (const Point<T>* p : group->Points) {
+        if (std::find(numbers.begin(), numbers.end(), p->Number) != numbers.end() || !Coincide(*p, first)) continue;
+        numbers.push_back(p->Number);
+        if (!text.empty()) text += ",";
+        text += FormatNumber(p->Number);
+      }
+      if (numbers.size() < 2) continue;
+      grouped.insert(grouped.end(), numbers.begin(), numbers.end());
+      DrawLabel(text, Coordinate(first.Coordinates, 0), Coordinate(first.Coordinates, 1), 0, 0,
+                first.PrescribedFlags.empty() ? 1.5 : 3.5, -2);
+    }
+    std::vector<T> normal;
+    PointResults<T> found;
+    for (const auto& point : model.Points) {
+      if (point->Construction || std::find(grouped.begin(), grouped.end(), point->Number) != grouped.end()) continue;
+      const std::vector<T>& at = point->Coordinates;
+      const bool numbered = point->Number != Point<T>::UnsetNumber;
+      if (solid) {
+        if (numbered && model.Areas.empty()) {
+          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), Coordinate(at, 2), 0, 0, 0);
+        } else if (numbered) {
+          SumAreaNormalsAtPoint(model, *point, normal);
+          labelAtNormal(FormatNumber(point->Number), at, normal);
+        }
+        continue;
+      }
+      if (numbered) {
+        if (model.Lines.empty() || model.HasContinuumElements())
+          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0, 0.7, 0.35);
+        else
+          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0,
+                    point->PrescribedFlags.empty() ? 1.0 : 2.5, -1.5);
+      }
+      if (model.ElementModel) continue;
+      // A loose point inside a meshed area: a cross on the node found there.
+      if (model.StateShown == -1 || model.Areas.empty() || point->Node != nullptr || !model.HasContinuumElements())
+        continue;
+      const bool onLine = std::any_of(model.Lines.begin(), model.Lines.end(), [&](const auto& line) {
+        return std::find(line->Points.begin(), line->Points.end(), point.get()) != line->Points.end();
+      });
+      if (onLine || !FindNodeAt(model, at, found)) continue;
+      T px = Coordinate(at, 0), py = Coordinate(at, 1);
+      if (deformed) {
+        px += model.DeformScale * Coordinate(found.Displacements, 0);
+        py += model.DeformScale * Coordinate(found.Displacements, 1);
+      }
+      const T half = NodeCrossHalf * size;
+      this->Begin(GL_LINES);
+      this->Vertex(px - half, py, 0);
+      this->Vertex(px + half, py, 0);
+      this->Vertex(px, py - half, 0);
+      this->Vertex(px, py + half, 0);
+      this->End();
+    }
+  }
+
+  if (wants(0x4)) {
+    const T grey = model.WireModel ? 0.4 : 0.5;
+    this->Color(grey, grey, grey);
+    const T x0 = (Flags & GraphFlags::Sections) != 0 ? 0.1 : 0.0;
+    std::vector<T> at, normal;
+    for (const auto& line : model.Lines) {
+      if (line->Number == Line<T>::UnsetNumber) continue;
+      at.assign(dimension, 0);
+      line->ComputePosition(x0, at);
+      const std::string text = FormatNumber(line->Number);
+      if (solid) {
+        if (model.Areas.empty()) normal = {0, 0, 0};
+        else SumAreaNormalsAtLine(model, *line, normal);
+        labelAtNormal(text, at, normal);
+      } else {
+        const LabelShift<T> shift = PlaceLabelByAngle(line->ComputeTangentAngle(x0) + std::numbers::pi_v<T>);
+        DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, shift.PerCharacter, shift.Across, shift.Up);
+      }
+    }
+  }
+
+  if (wants(0x8)) {
+    const T grey = model.WireModel ? 0.7 : 1.0;
+    this->Color(grey, grey, grey);
+    std::vector<T> at, normal;
+    for (const auto& area : model.Areas) {
+      if (area->Number == Area<T>::UnsetNumber) continue;
+      at.assign(dimension, 0);
+      area->ComputePosition(0, 0, at);
+      const std::string text = FormatNumber(area->Number);
+      if (solid) {
+        normal.assign(3, 0);
+        area->ComputeNormal(0, 0, normal, {}, false, -1);
+        normal.resize(3, 0);
+        labelAtNormal(text, at, normal);
+      } else {
+        DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, 0, -0.4);
+      }
+    }
+  }
+
+  this->Flush();
+  ReleaseLabelFont(*this);
+  this->PopView();
+}
+
+template double LabelUnit(const GraphFem<double>&);
+template int LabelFontHeight(double);
+template void SelectLabelFont(GraphFem<double>&);
+template void ReleaseLabelFont(GraphFem<double>&);
+template LabelShift<double> PlaceLabelByAngle(double);
+template void SumAreaNormalsAtPoint(const Fem<double>&, const Point<double>&, std::vector<double>&);
+template void SumAreaNormalsAtLine(const Fem<double>&, const Line<double>&, std::vector<double>&);
+template void GraphFem<double>::DrawLabel(std::string, double, double, double, double, double, double);
 template void GraphFem<double>::DrawNumbering();
 
 }  // namespace talu

@@ -1,0 +1,52 @@
+// What the label passes share: the label unit and font, the placement of a label by a direction,
+// and the mean area normal that pushes a label off a point or a line of a three-dimensional model.
+#pragma once
+
+#include <vector>
+
+#include "graphics/GraphFem.h"
+
+namespace talu {
+
+template <class T>
+class Fem;
+template <class T>
+class Point;
+template <class T>
+class Line;
+
+// Shifts of GraphFem::DrawLabel: per character, fixed, vertical.
+template <class T>
+struct LabelShift {
+  T PerCharacter = 0;
+  T Across = 0;
+  T Up = 0;
+};
+
+// The factor of every label size: the symbol scale, times the text scale while it is in force.
+template <class T>
+T LabelUnit(const GraphFem<T>& view);
+// The label font's height for a label unit: 14 pixels a unit, rounded half away from zero; a unit
+// that is not a number or absurdly large gives a height in [0, 10000], never an undefined
+// conversion.
+template <class T>
+int LabelFontHeight(T unit);
+// The label font of the view (normal weight).
+template <class T>
+void SelectLabelFont(GraphFem<T>& view);
+// Deletes the 256 glyph lists of the label font.
+template <class T>
+void ReleaseLabelFont(GraphFem<T>& view);
+// Right of, left of, above or below the anchor, as the direction theta points.
+template <class T>
+LabelShift<T> PlaceLabelByAngle(T theta);
+
+// The unit mean of Area::ComputeNormal(0, 0) at the point over the areas whose contour lines use
+// it (an arc's centre does not count); (0, 0, 1) when no area does.
+template <class T>
+void SumAreaNormalsAtPoint(const Fem<T>& fem, const Point<T>& point, std::vector<T>& out);
+// The same at the line's middle over the areas whose contour holds the open line.
+template <class T>
+void SumAreaNormalsAtLine(const Fem<T>& fem, const Line<T>& line, std::vector<T>& out);
+
+}  // namespace talu
