@@ -9,6 +9,7 @@
 #include "PanelGraph.h"
 #include "UpDown.h"
 #include "WindowFixture.h"
+#include "elements/Element.h"
 #include "geometry/Node.h"
 #include "graphics/GraphFem.h"
 #include "model/Error.h"
@@ -46,6 +47,12 @@ class TestView : public talu::GraphFem<double> {
     glPointSize(5);
     Begin(GL_POINTS);
     Vertex(at.at(0), at.at(1), 0);
+    End();
+  }
+  void DrawElement(int index) override {
+    Begin(GL_POLYGON);
+    for (const auto* node : Fem->Elements.at(static_cast<std::size_t>(index))->Nodes)
+      Vertex(node->Coordinates.at(0), node->Coordinates.at(1), 0);
     End();
   }
   void DrawAxes() override {
@@ -378,6 +385,56 @@ class TestFormMainGraph : public QObject {
     QCOMPARE(window.Graph(0)->Zoom, 1.05);
     QVERIFY(!IsBlank(window.GraphPanel(0)->grabFramebuffer()));
     QCOMPARE(script.errors.size(), 1);
+  }
+
+  // Ctrl and the right button on an element pick it and show its heading; during a running
+  // analysis the pick is refused, since it would compute matrices and clear the loads of the
+  // model at work.
+  void anElementPickShowsItsHeadingAndWaitsForTheProcess() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    OpenSample(window, talu::SampleProblemPlaneStress(), false);
+    window.MenuMeshClick();
+    talu::Fem<double>& fem = *window.Model(0);
+    QVERIFY(fem.Meshed && !fem.Elements.empty());
+    TestView& view = View(window);
+    window.RedrawGraph(0, false);
+    // The centre of the first element's first three nodes lies inside it.
+    const auto& nodes = fem.Elements.front()->Nodes;
+    QPoint centre;
+    for (int i = 0; i < 3; ++i) centre += view.PixelOf(static_cast<int>(std::find_if(fem.Nodes.begin(), fem.Nodes.end(), [&](const auto& n) { return n.get() == nodes.at(static_cast<std::size_t>(i)); }) - fem.Nodes.begin()));
+    centre /= 3;
+    window.ResultsEditor(0)->clear();
+    QTest::mouseClick(window.GraphPanel(0), Qt::RightButton, Qt::ControlModifier, centre);
+    QVERIFY(fem.PickedElement >= 0);
+    QVERIFY(!window.ResultsEditor(0)->toPlainText().isEmpty());
+    QCOMPARE(script.errors, QStringList{});
+
+    // Once the new mesh shows and the analysis goes on.
+    const std::size_t elementCount = fem.Elements.size(), nodeCount = fem.Nodes.size();
+    bool ran = false, refused = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      talu::Fem<double>* running = window.Model(0);
+      if (ran || running == nullptr || running->StopFlag || !running->Meshed || window.Graph(0) == nullptr ||
+          running->Elements.size() != elementCount || running->Nodes.size() != nodeCount ||
+          window.Graph(0)->Fem != running)
+        return;
+      ran = true;
+      during.stop();
+      running->PickedElement = -1;
+      window.RedrawGraph(0, false);
+      window.PanelGraphMouseDown(Qt::RightButton, Qt::ControlModifier, centre.x(), centre.y());
+      window.PanelGraphMouseUp(Qt::ControlModifier, centre.x(), centre.y());
+      refused = running->PickedElement == -1;
+    });
+    during.start(0);
+    window.MenuAnalyzeClick();
+    QVERIFY(ran && refused);
+    QVERIFY(window.Model(0)->Analysed);
+    QCOMPARE(script.errors, QStringList{});
   }
 
   // Hiding the graph pane empties status panel 3; no view is made for a hidden pane.
