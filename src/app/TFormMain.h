@@ -40,16 +40,21 @@ class UpDown;
 class TFormHelp;
 class TFormList;
 
-// The window's progress functions (talu::ProgressCallback): throttle drops the text when the last
-// one is under 0.1 s old; busy is ignored.
-void ReportProgress(int tab, const std::string& text, int busy, bool throttle);
-void ReportProgressOnActiveTab(int tab, const std::string& text, int busy, bool throttle);
+// The window's progress functions (talu::ProgressCallback), called with the model's ProgressId,
+// which is its tab's ProgressKey: throttle drops the text when the last one is under 0.1 s old;
+// busy is ignored.
+void ReportProgress(int key, const std::string& text, int busy, bool throttle);
+// A negative key stands for the active tab.
+void ReportProgressOnActiveTab(int key, const std::string& text, int busy, bool throttle);
 
 // The main window's size on a screen of the given size.
 QSize WindowSizeFor(const QSize& screen);
 
 // The state the window keeps for one tab; tabs are named by their page index.
 struct ProblemTab {
+  // The tab's name in its model's progress reports. Unlike the page index it never changes, so a
+  // running phase that took it at its start still reaches this tab after an earlier one closes.
+  int ProgressKey = 0;
   std::unique_ptr<talu::Fem<double>> Fem;
   // The analysis of the current model; it goes with the model at the next update.
   std::unique_ptr<talu::AnalysisStaticLineal<double>> Analysis;
@@ -121,6 +126,8 @@ class TFormMain : public QMainWindow {
   void ToolButtonStopClick();
   void ReportMessage(int tab, int kind, const std::string& text, bool clearStatus);
   void ReportProgressText(int tab, const std::string& text, bool throttle);
+  // The page index of the tab whose ProgressKey is key; -1 once closed.
+  int TabIndexOfProgressKey(int key) const;
 
   // Control state.
   void UpdateControls(int tab, bool setDown);
@@ -428,6 +435,7 @@ class TFormMain : public QMainWindow {
   QStringList commandLine;
   bool activated = false;
   int previousTab = -1;  // Qt reports a page change only after it happened
+  int nextProgressKey = 0;
   std::string translatedUntitledName;
   bool templateClearedText = false;  // the template's paste joins the removal of the old text
 };

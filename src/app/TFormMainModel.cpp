@@ -62,7 +62,7 @@ void TFormMain::CreateModel(int tab) {
   ProblemTab& problem = *tabs[tab];
   if (problem.Fem && !problem.Fem->DataRead) return;
   FreeModel(tab);
-  problem.Fem = std::make_unique<Fem<double>>(tab);
+  problem.Fem = std::make_unique<Fem<double>>(problem.ProgressKey);
   problem.Analysis = std::make_unique<talu::AnalysisStaticLineal<double>>(problem.Fem.get());
   ApplyOptionsToFem(tab);
 }
@@ -81,7 +81,7 @@ void TFormMain::ResetModel(int tab) {
   if (fem == nullptr) return;
   DropResultsListings(tab);
   fem->Clear();
-  fem->ProgressId = tab;
+  fem->ProgressId = tabs[tab]->ProgressKey;
   ApplyOptionsToFem(tab);
 }
 

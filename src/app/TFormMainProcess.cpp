@@ -77,6 +77,12 @@ int TFormMain::TabIndexOf(const ProblemTab* problem) const {
   return found == tabs.end() ? -1 : static_cast<int>(found - tabs.begin());
 }
 
+int TFormMain::TabIndexOfProgressKey(int key) const {
+  const auto found =
+      std::find_if(tabs.begin(), tabs.end(), [key](const auto& each) { return each->ProgressKey == key; });
+  return found == tabs.end() ? -1 : static_cast<int>(found - tabs.begin());
+}
+
 void TFormMain::MenuActualizeClick() {
   const int tab = ActiveTab();
   // An update replaces the model: never while it, or another update, is at work.
@@ -331,13 +337,13 @@ void TFormMain::ToolButtonStopClick() {
   if (Fem<double>* fem = Model(ActiveTab())) fem->StopFlag = 1;
 }
 
-void ReportProgress(int tab, const std::string& text, int /*busy*/, bool throttle) {
-  if (FormMain != nullptr) FormMain->ReportProgressText(tab, text, throttle);
+void ReportProgress(int key, const std::string& text, int /*busy*/, bool throttle) {
+  if (FormMain != nullptr) FormMain->ReportProgressText(FormMain->TabIndexOfProgressKey(key), text, throttle);
 }
 
-void ReportProgressOnActiveTab(int tab, const std::string& text, int /*busy*/, bool throttle) {
+void ReportProgressOnActiveTab(int key, const std::string& text, int /*busy*/, bool throttle) {
   if (FormMain == nullptr) return;
-  ReportProgress(tab < 0 ? FormMain->ActiveTab() : tab, text, 0, throttle);
+  FormMain->ReportProgressText(key < 0 ? FormMain->ActiveTab() : FormMain->TabIndexOfProgressKey(key), text, throttle);
 }
 
 void TFormMain::ReportProgressText(int tab, const std::string& text, bool throttle) {
@@ -346,8 +352,11 @@ void TFormMain::ReportProgressText(int tab, const std::string& text, bool thrott
     if (static_cast<int>(now - ProgressTime) / 1000.0 < 0.1) return;
     ProgressTime = now;
   }
+  const ProblemTab* const problem = tab >= 0 && tab < TabCount() ? tabs[tab].get() : nullptr;
   SetStatusMessage(tab, text);
   QCoreApplication::processEvents();
+  // The events may have closed an earlier tab, which moves this one.
+  tab = TabIndexOf(problem);
   Fem<double>* fem = Model(tab);
   if (fem != nullptr && fem->StopFlag) {
     UpdateControls(tab, false);

@@ -49,6 +49,7 @@ void TFormMain::CreateTab(const QString& path) {
   if (active >= 0) SaveTabState(active);
 
   auto tab = std::make_unique<ProblemTab>();
+  tab->ProgressKey = nextProgressKey++;
   tab->Page = new QWidget;
   auto* layout = new QVBoxLayout(tab->Page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -107,9 +108,6 @@ void TFormMain::CreateTab(const QString& path) {
 void TFormMain::DeleteTab(int tab) {
   if (tab < 0 || tab >= TabCount()) return;
   FreeModel(tab);
-  // Models of later tabs report progress by their new index.
-  for (int later = tab + 1; later < TabCount(); ++later)
-    if (tabs[later]->Fem) tabs[later]->Fem->ProgressId = later - 1;
   QWidget* page = tabs[tab]->Page;
   const bool wasActive = tab == ActiveTab();
   {

@@ -42,6 +42,15 @@ std::vector<char> PointsOnCurves(const GeometryGmsh<T>& gmsh) {
   return used;
 }
 
+// Gmsh fragments only the entities of the model's highest dimension, and refuses to when there is
+// one ("Boolean fragments failed"): nothing would be shared, nor any lower entity merged.
+template <class T>
+bool HasSeveralTopEntities(const GeometryGmsh<T>& gmsh) {
+  for (const std::vector<int>* tags : {&gmsh.VolumeTags, &gmsh.SurfaceTags, &gmsh.LineTags, &gmsh.PointTags})
+    if (!tags->empty()) return tags->size() > 1;
+  return false;
+}
+
 template <class Target, class Source>
 std::vector<Target*> Mapped(const std::vector<Source*>& map, const std::vector<int>& positions) {
   std::vector<Target*> entities;
@@ -202,9 +211,9 @@ template <class T>
 void Fem<T>::ApplyGmshCoherence() {
   using Saved = SavedGeometry<T>;
   const Saved saved(*this);
-  if (!Points.empty()) {
+  if (HasSeveralTopEntities(*Gmsh)) {
     Gmsh->AddGeoText("Coherence;\r\n", false);
-    ImportGmshEntities(false, true);
+    ImportGmshEntities(true, true);
   }
   for (const auto& point : Points)
     point->Number = Saved::SmallestMatch(saved.Points, {&point->Coordinates}, point->Number);
@@ -234,7 +243,7 @@ void Fem<T>::ApplyGmshCoherence() {
   }
   ResetEntityIndexes();
   Gmsh->TriangulateSurfaces(SurfaceTriangulation.TrianglePoints, SurfaceTriangulation.TriangleNormals,
-                            SurfaceTriangulation.BoundingBox);
+                            SurfaceTriangulation.BoundingBox, ReadProgress, ProgressId);
 }
 
 namespace {

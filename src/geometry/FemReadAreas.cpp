@@ -328,9 +328,7 @@ class AreaInstructionReader {
       return numbers;
     };
     ReadNumberLists("Error en datos: Área [", "] con línea", "no válida", allLines, [&](int number) {
-      Line<T>* line = fem_.FindByNumber(fem_.Lines, number);
-      if (line == nullptr)
-        throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con línea inexistente [", number, "]");
+      Line<T>* line = &FindLine("Error en datos: Área [", number);
       for (const Line<T>* taken : area.Lines)
         if (taken == line)
           throw Raise(ErrorCodeData, "Error en datos: Área [", number_, "] con línea repetida [", number, "]");
@@ -339,6 +337,12 @@ class AreaInstructionReader {
       // A line two areas share ends off the contour of the model.
       if (plane) line->BoundaryMark = !line->BoundaryMark;
     });
+  }
+
+  Line<T>& FindLine(const char* head, int number) {
+    Line<T>* line = fem_.FindByNumber(fem_.Lines, number);
+    if (line == nullptr) throw Raise(ErrorCodeData, head, number_, "] con línea inexistente [", number, "]");
+    return *line;
   }
 
   void CheckLineCount(const Area<T>& area) const {
@@ -502,22 +506,29 @@ class AreaInstructionReader {
   }
 
   // A line swept by a translation (one value per coordinate) or by a rotation (axis direction,
-  // a point of the axis, the angle in radians) into the area. Gmsh looks the line up.
+  // a point of the axis, the angle in radians) into the area. Gmsh knows the line by its curve's
+  // tag, which after a coherence step need not be the line's number.
   void ReadExtrusion() {
     if (AtRowEnd(stream_)) throw Raise(ErrorCodeData, head_, number_, "] sin línea definida");
-    int line = 0;
-    if (!fem_.ReadRecordNumber(stream_, text_, &line)) {
+    int number = 0;
+    if (!fem_.ReadRecordNumber(stream_, text_, &number)) {
       fem_.DescribeInvalidValue(text_, "no válida");
       throw Raise(ErrorCodeData, head_, number_, "] con línea", text_);
     }
+    const int curve = FindLine(head_, number).GmshTag;
     const std::vector<T> values = ReadValues(false);
     const std::size_t dimension = fem_.GetDimension() == 3 ? 3 : 2;
     const auto first = values.begin();
     const auto at = [&](std::size_t position) { return first + static_cast<std::ptrdiff_t>(position); };
     if (values.size() == dimension) {
-      fem_.AddGeoExtrudeLines(number_, line, values);
+      fem_.AddGeoExtrudeLines(number_, curve, values);
     } else if (values.size() == 2 * dimension + 1) {
-      fem_.AddGeoRevolveLines(number_, line, std::vector<T>(first, at(dimension)),
+      // The axis of a plane model lies in its plane, and a line turned about it leaves the plane:
+      // Gmsh would build a surface in space that the plane model cannot hold.
+      if (dimension == 2)
+        throw Raise(ErrorCodeData, head_, number_, "] con dirección de eje no válida [", values[0], ", ", values[1],
+                    ", 0]");
+      fem_.AddGeoRevolveLines(number_, curve, std::vector<T>(first, at(dimension)),
                               std::vector<T>(at(dimension), at(2 * dimension)), values.back());
     } else {
       throw Raise(ErrorCodeData, head_, number_, "] con número de parámetros no válido [", values.size(),

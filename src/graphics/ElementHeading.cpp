@@ -135,12 +135,13 @@ class ElementBlock {
                       const std::vector<std::vector<std::vector<T>>>& loads, std::size_t corners,
                       std::size_t state, std::vector<T>& column) const {
     const auto& nodes = element_.Nodes;
-    const auto isOwnNode = [&](const Node<T>* node) { return std::find(nodes.begin(), nodes.end(), node) != nodes.end(); };
+    const auto isOwnNode = [&](const Node<T>* node) { return PositionIn(nodes, node) >= 0; };
     const auto dofs = static_cast<std::size_t>(element_.DofsPerNode);
     for (std::size_t e = 0; e < elementNodes.size(); ++e) {
       const auto& entityNodes = elementNodes[e];
-      if (entityNodes.size() < corners || !std::all_of(entityNodes.begin(), entityNodes.begin() + static_cast<std::ptrdiff_t>(corners), isOwnNode))
-        continue;
+      if (entityNodes.size() < corners) continue;
+      const auto cornersEnd = entityNodes.begin() + static_cast<std::ptrdiff_t>(corners);
+      if (!std::all_of(entityNodes.begin(), cornersEnd, isOwnNode)) continue;
       for (const std::size_t s : {std::size_t{0}, state}) {
         if (s >= loads.size() || e >= loads[s].size() || loads[s][e].empty()) continue;
         const auto& values = loads[s][e];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "graphics/GraphFlags.h"
 #include "graphics/GraphOpengl.h"
@@ -18,7 +19,9 @@ class Element;
 template <class T>
 class GraphFem : public GraphOpengl<T> {
  public:
-  talu::Fem<T>* Fem = nullptr;  // not owned
+  // Not owned. Within the view and its subclasses `Fem` names this member: the model's class is
+  // talu::Fem there.
+  talu::Fem<T>* Fem = nullptr;
   int Flags = 0;                // GraphFlags bits
   int Map = GraphMap::None;
   int NumberingSelector = 1;  // one bit of 1, 2, 4 ... 0x40
@@ -35,8 +38,9 @@ class GraphFem : public GraphOpengl<T> {
 
   explicit GraphFem(talu::Fem<T>* model) : Fem(model) {}
 
-  // Normal pass: extents, then the model view or a special view; pick pass: active nodes and
-  // elements under their selection names.
+  // Normal pass: extents, then the model view, or the stiffness pattern (Fem->ShowAssembly) or
+  // the section stresses (Fem->ShowSection) in its place; pick pass: active nodes and elements
+  // under their selection names.
   void DrawScene(bool pick) override;
   // Index in Fem->Nodes of the node under the position, or -1.
   int PickNode(int x, int y);
@@ -73,6 +77,10 @@ class GraphFem : public GraphOpengl<T> {
   // What the pick pass names: node `index` of Fem->Nodes, element `index` of Fem->Elements.
   virtual void DrawNode(int index);
   virtual void DrawElement(int index);
+  // A circle or arc about (x, y, z) in the x-y plane, angles in radians, turned by angle about Y;
+  // filled as a fan from the centre; colour r, g, b or null. A coloured full outline covers its
+  // inside in white.
+  void DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
 
@@ -90,6 +98,17 @@ class GraphFem : public GraphOpengl<T> {
  protected:
   // Active and dense enough to be drawn: only such elements are drawn and picked.
   bool IsElementShown(const Element<T>& element) const;
+  // The states whose results the scales measure: every state but 0 (ScaleKind 2), the state
+  // shown, or the members of the envelope shown.
+  std::vector<int> ShownStates() const;
+  // The faces of every area: side 0 flat, 1 the top and -1 the bottom of a plane model's slabs.
+  void DrawAreaFaces(int side);
+
+ private:
+  void ComputeModelBox();
+  void ComputeReserves();
+  void ComputeMapRange();
+  void ComputeLoadMaxima();
 };
 
 extern template class GraphFem<double>;

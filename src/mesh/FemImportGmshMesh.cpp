@@ -25,6 +25,42 @@ namespace {
 constexpr std::array<int, 10> Tetrahedron10Order{0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 constexpr std::array<int, 20> Hexahedron20Order{0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 13, 9, 16, 18, 19, 17, 10, 12, 14, 15};
 
+// Gmsh meshes a plane surface about the surface's own normal, which may face -z, and then its cells
+// run clockwise; a plane element needs them counter-clockwise. Position i of the turned cell takes
+// the cell's node p[i]: the first corner stays, the others and the sides are read backwards.
+constexpr std::array<int, 3> Triangle3Turned{0, 2, 1};
+constexpr std::array<int, 6> Triangle6Turned{0, 2, 1, 5, 4, 3};
+constexpr std::array<int, 4> Quadrangle4Turned{0, 3, 2, 1};
+constexpr std::array<int, 8> Quadrangle8Turned{0, 3, 2, 1, 7, 6, 5, 4};
+
+template <class T, std::size_t N>
+void Reorder(std::vector<Node<T>*>& cell, const std::array<int, N>& order) {
+  std::vector<Node<T>*> turned;
+  turned.reserve(N);
+  for (int p : order) turned.push_back(cell[static_cast<std::size_t>(p)]);
+  cell = std::move(turned);
+}
+
+// A plane cell of the sizes a surface holder takes, turned counter-clockwise when it runs the other way.
+template <class T>
+void TurnCounterClockwise(std::vector<Node<T>*>& cell) {
+  const std::size_t corners = cell.size() == 3 || cell.size() == 6 ? 3 : 4;
+  T twiceArea = 0;
+  for (std::size_t k = 0; k < corners; ++k) {
+    const auto& a = cell[k]->Coordinates;
+    const auto& b = cell[(k + 1) % corners]->Coordinates;
+    twiceArea += a[0] * b[1] - a[1] * b[0];
+  }
+  if (twiceArea >= 0) return;
+  switch (cell.size()) {
+    case 3: Reorder(cell, Triangle3Turned); break;
+    case 6: Reorder(cell, Triangle6Turned); break;
+    case 4: Reorder(cell, Quadrangle4Turned); break;
+    case 8: Reorder(cell, Quadrangle8Turned); break;
+    default: break;
+  }
+}
+
 // Faces by their corners, for the flags of the faces on the model's contour.
 constexpr std::array<std::array<int, 3>, 4> TetrahedronFaces{{{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
 constexpr std::array<std::array<int, 4>, 6> HexahedronFaces{
@@ -134,6 +170,8 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
     for (std::size_t a = 0; a < Areas.size(); ++a) {
       Area<T>& area = *Areas[a];
       area.ElementNodes = cellsOf(gmsh.SurfaceMeshElements[a], false);
+      if (coordinates == 2)
+        for (auto& cell : area.ElementNodes) TurnCounterClockwise(cell);
       area.OnContour = true;
       if (callback)
         callback(ProgressId,

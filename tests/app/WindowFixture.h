@@ -125,13 +125,14 @@ inline QString SampleText(const std::vector<talu::TemplateLine>& lines) {
 }
 
 // Runs action once, inside the first progress report or message pump of a mesh or an analysis
-// of the tab (as a click would come); true when it ran.
+// of the tab (as a click would come) at which ready holds, when given; true when it ran.
 class WhileRunning {
  public:
-  WhileRunning(TFormMain& window, int tab, std::function<void()> action) : action_(std::move(action)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this, &window, tab] {
+  WhileRunning(TFormMain& window, int tab, std::function<void()> action, std::function<bool()> ready = {})
+      : action_(std::move(action)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window, tab, ready = std::move(ready)] {
       const talu::Fem<double>* fem = window.Model(tab);
-      if (ran_ || fem == nullptr || fem->StopFlag) return;
+      if (ran_ || fem == nullptr || fem->StopFlag || (ready && !ready())) return;
       ran_ = true;
       timer_.stop();
       action_();

@@ -89,6 +89,57 @@ TEST_F(GmshModel, CoherenceWithoutPointsSendsNothing) {
   EXPECT_TRUE(fem->SurfaceTriangulation.TrianglePoints.empty());
 }
 
+// Gmsh refuses to fragment a model with one entity of its highest dimension, whatever lies beside
+// it: no step is sent, and the model stays as it was.
+TEST_F(GmshModel, CoherenceOfOneTopEntitySendsNothing) {
+  const char* models[] = {
+      "Rectangle(1) = {0, 0, 0, 1, 1};",
+      "Rectangle(1) = {0, 0, 0, 1, 1};\nPoint(9) = {5, 5, 0};",
+      "Box(1) = {0, 0, 0, 1, 2, 3};",
+      "Box(1) = {0, 0, 0, 1, 2, 3};\nRectangle(20) = {5, 5, 5, 1, 1};",
+  };
+  for (const char* model : models) {
+    fem = std::make_unique<Fem<double>>(0);
+    if (std::string(model).find("Box") == std::string::npos) fem->Gmsh->Dimension = 2;
+    Import(model);
+    const std::string before = Signature();
+    const std::string text = fem->Gmsh->GeoText;
+    // A mark the Gmsh model loses when a failed step makes it be rebuilt from its text.
+    fem->Gmsh->MakeCurrent();
+    const int dimension = fem->Volumes.empty() ? 2 : 3;
+    gmsh::model::addPhysicalGroup(dimension, {1}, 77);
+    fem->ApplyGmshCoherence();
+    fem->Gmsh->MakeCurrent();
+    gmsh::vectorpair groups;
+    gmsh::model::getPhysicalGroups(groups);
+    EXPECT_EQ(groups, (gmsh::vectorpair{{dimension, 77}})) << model;
+    EXPECT_EQ(fem->Gmsh->GeoText, text) << model;
+    EXPECT_FALSE(fem->Gmsh->ModelFailed()) << model;
+    EXPECT_EQ(Signature(), before) << model;
+    EXPECT_FALSE(fem->SurfaceTriangulation.TrianglePoints.empty()) << model;
+  }
+  EXPECT_NEAR(TotalVolume(), 6.0, 6e-6);
+}
+
+TEST_F(GmshModel, CoherenceFailureOfALargerModelIsReported) {
+  // OpenCASCADE cannot fragment a square a millionth wide lying on one of a million kilometres.
+  fem->Gmsh->Dimension = 2;
+  Import("Rectangle(1) = {0, 0, 0, 1e12, 1e12};\nRectangle(2) = {0.5, 0.5, 0, 1e-5, 1e-5};");
+  const std::string text = fem->Gmsh->GeoText;
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler gmshParserLeaks;
+#endif
+  try {
+    fem->ApplyGmshCoherence();
+    ADD_FAILURE() << "no error";
+  } catch (const Error<std::string>& error) {
+    EXPECT_EQ(error.message, "Error en datos: Boolean fragments failed");
+  }
+  // The failed step is discarded: the Gmsh model is again the one from before it.
+  EXPECT_FALSE(fem->Gmsh->ModelFailed());
+  EXPECT_EQ(fem->Gmsh->GeoText, text);
+}
+
 TEST_F(GmshModel, RenumberingUnionsMoveTheTag) {
   Import("Rectangle(1) = {0, 0, 0, 2, 1};");
   fem->AddGeoRenumberSurface(1, 1);

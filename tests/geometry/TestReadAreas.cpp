@@ -313,8 +313,7 @@ TEST_F(AreasReader, SecondPassKinds) {
           {"ÁREAS\r\n1 RADIO_ACUERDO 1 1 1", "Error en datos: Área [1] con tipo no válido [RADIO_ACUERDO]"},
           {"ÁREAS\r\n1 RECTÁNGULO 0 0 1 1 0.1", ""},
           {"ÁREAS\r\n1 CÍRCULO 0 0 1 4", ""},
-          // Gmsh looks the swept line up.
-          {"ÁREAS\r\n1 EXTRUSIÓN 1 0 1", "Error en datos: Unknown OpenCASCADE entity of dimension 1 with tag 1"},
+          {"ÁREAS\r\n1 EXTRUSIÓN 1 0 1", "Error en datos: Área extrusión [1] con línea inexistente [1]"},
           {"ÁREAS\r\n1 SUMA 2 3", "Error en datos: Área suma [1] con área inexistente [2]"},
           {"ÁREAS\r\n1 MAPEADA 1 2 3", "Error en datos: Área [1] con línea inexistente [1]"},
       },
@@ -356,10 +355,12 @@ TEST_F(AreasReader, SecondPassFigureAndExtrusionMessages) {
       {plane + "5 EXTRUSIÓN 1 0 1 0", extrusion + " con número de parámetros no válido [3] (deben ser dos o cinco)"},
       {space + "5 EXTRUSIÓN 1 0 1", extrusion + " con número de parámetros no válido [2] (deben ser tres o siete)"},
       {plane + "5 EXTRUSIÓN 1 0 1.5", ""},
-      // The axis of a plane model lies in its plane: the swept line leaves it, and its arcs seen
-      // in the plane are no arcs.
-      {plane + "5 EXTRUSIÓN 1 0 1 0 0 1.5",
-       "Error en datos: Arco [2] con puntos inicial y final con la misma ordenada y diferente radio"},
+      // The axis of a plane model lies in its plane: the swept line would leave it. Refused
+      // before Gmsh sees it, whatever the angle.
+      {plane + "5 EXTRUSIÓN 1 0 1 0 0 1.5", extrusion + " con dirección de eje no válida [0, 1, 0]"},
+      {plane + "5 EXTRUSIÓN 1 1 0 0 0 3.141592653589793", extrusion + " con dirección de eje no válida [1, 0, 0]"},
+      {plane + "5 EXTRUSIÓN 1 0 0 0 0 1", extrusion + " con dirección de eje no válida [0, 0, 0]"},
+      {plane + "5 EXTRUSIÓN 2 0 1", extrusion + " con línea inexistente [2]"},
       {space + "5 EXTRUSIÓN 1 0 1 0 0 0 0 1.5", ""},
   };
   for (const auto& c : cases) {
@@ -381,5 +382,7 @@ TEST_F(AreasReader, MessagesReadInEnglish) {
             "Error in data: Area quadrangle [2] with invalid number of coordinates [7] (must be eight)");
   EXPECT_EQ(Translate("Error en datos: Área polígono [4] con número de lados no entero [3.5]"),
             "Error in data: Area polygon [4] with non-integer number of sides [3.5]");
+  EXPECT_EQ(Translate("Error en datos: Área extrusión [5] con dirección de eje no válida [0, 1, 0]"),
+            "Error in data: Area extrusion [5] with invalid axis direction [0, 1, 0]");
   LanguageCurrent = language;
 }

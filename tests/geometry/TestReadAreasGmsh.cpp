@@ -1,5 +1,6 @@
 // Data texts read on the Gmsh road: the second reading builds points, lines and areas through
 // Gmsh, and an instruction that fails there leaves the model as it was before it.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -81,7 +82,8 @@ TEST_F(GmshRoad, FailedInstructionLeavesTheModelAsBeforeIt) {
   const std::string script = fem->Gmsh->GeoText;
   // Gmsh's refusal, the reader's own, and a refusal after Gmsh has built the operands.
   const MessageRow rows[] = {
-      {"6 EXTRUSIÓN 99 1 0", "Error en datos: Unknown OpenCASCADE entity of dimension 1 with tag 99"},
+      {"6 LIBRE 1", "Error en datos: Área con contorno no cerrado"},
+      {"6 EXTRUSIÓN 99 1 0", "Error en datos: Área extrusión [6] con línea inexistente [99]"},
       {"6 RESTA 5 9", "Error en datos: Área resta [6] con área inexistente [9]"},
       {"6 CÍRCULO 0 0 1 9", "Error en datos: Área círculo [6] con número de sectores no válido [9] (deben ser de uno a ocho)"},
   };
@@ -119,4 +121,22 @@ TEST_F(GmshRoad, PointsReadAfterASplineKeepTheirNumbers) {
     EXPECT_FALSE(point->Construction) << number;
     EXPECT_EQ(point->Coordinates, place) << number;
   }
+}
+
+TEST_F(GmshRoad, ExtrusionSweepsTheLineItNamesAfterCoherence) {
+  // The end of the first section makes the model conformal, which gives the curves new tags while
+  // the lines keep their numbers: the later extrusion names line 2's curve, not the curve tagged 2.
+  const std::string text =
+      "PUNTOS\r\n1 0 0\r\n2 2 0\r\n3 2 0\r\n4 5 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 3 4\r\n"
+      "ÁREAS\r\n5 EXTRUSIÓN 1 0 1.5\r\n6 EXTRUSIÓN 2 0 1\r\nÁREAS\r\n7 EXTRUSIÓN 2 0 -0.5\r\n";
+  ASSERT_EQ(Read(text), "");
+  ASSERT_EQ(fem->Areas.size(), 3u);
+  EXPECT_NEAR(AreaSize(5), 3, 3e-6);
+  EXPECT_NEAR(AreaSize(6), 3, 3e-6);
+  // Line 2, from (2, 0) to (5, 0), swept down by 0.5.
+  EXPECT_NEAR(AreaSize(7), 1.5, 1.5e-6);
+  double lowest = 0;
+  for (const auto* side : fem->FindByNumber(fem->Areas, 7)->Lines)
+    for (const auto* point : side->Points) lowest = std::min(lowest, point->Coordinates[1]);
+  EXPECT_NEAR(lowest, -0.5, 1e-12);
 }

@@ -10,6 +10,7 @@
 #include "elements/ElementKinds.h"
 #include "geometry/Node.h"
 #include "mesh/GmshMeshFile.h"
+#include "../model/DataTextRoad.h"
 #include "../model/ProgressRecorder.h"
 
 namespace {
@@ -188,6 +189,50 @@ TEST_F(GmshMeshImport, PlaneAreasTakeTheirCellsAndIdleNodesGo) {
   for (const auto& line : fem->Lines) {
     EXPECT_TRUE(line->ElementNodes.empty()) << line->Number;
     EXPECT_TRUE(line->Nodes.empty() && line->Naturals.empty()) << line->Number;
+  }
+}
+
+// Gmsh meshes a plane surface about its own normal: when that faces -z the cells come clockwise,
+// and the plane elements take them turned counter-clockwise, sides and all.
+TEST_F(GmshMeshImport, PlaneCellsComeCounterClockwise) {
+  // A plane problem: the unit square extruded from its base through Gmsh.
+  fem = std::make_unique<talu::Fem<double>>(0);
+  ASSERT_EQ(talu::testing_support::ReadAndMesh(
+                *fem, "PUNTOS\r\n1 0 0\r\n2 1 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n1 EXTRUSIÓN 1 0 1\r\n", false),
+            "");
+  ASSERT_EQ(fem->GetDimension(), 2);
+  ASSERT_EQ(fem->Areas.size(), 1u);
+  fem->LoadStateCount = 1;
+  fem->Areas[0]->ElementKind = talu::ElementKindPlaneStress;
+  // The unit square's corners 1-4 counter-clockwise from the origin, the middles of its sides 5-8
+  // (5 on the bottom), 9 its centre.
+  const std::vector<std::vector<double>> places{{0, 0},   {1, 0},   {1, 1}, {0, 1},    {0.5, 0},
+                                                {1, 0.5}, {0.5, 1}, {0, 0.5}, {0.5, 0.5}};
+  struct Case {
+    int type;
+    const char* nodes;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {{2, "1 3 2", {1, 2, 3}},
+                        {2, "1 2 3", {1, 2, 3}},
+                        {9, "1 3 2 9 6 5", {1, 2, 3, 5, 6, 9}},
+                        {9, "2 3 1 6 9 5", {2, 3, 1, 6, 9, 5}},
+                        {3, "1 4 3 2", {1, 2, 3, 4}},
+                        {16, "1 4 3 2 8 7 6 5", {1, 2, 3, 4, 5, 6, 7, 8}},
+                        {16, "3 4 1 2 7 8 5 6", {3, 4, 1, 2, 7, 8, 5, 6}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nodes);
+    std::string mesh = "$Nodes\n9\n";
+    for (std::size_t k = 0; k < places.size(); ++k)
+      mesh += std::to_string(k + 1) + " " + std::to_string(places[k][0]) + " " + std::to_string(places[k][1]) + " 0\n";
+    mesh += "$EndNodes\n$Elements\n1\n1 " + std::to_string(c.type) + " 2 0 " + std::to_string(fem->Areas[0]->GmshTag) +
+            " " + c.nodes + "\n$EndElements\n";
+    Load(mesh);
+    ASSERT_EQ(fem->Areas[0]->ElementNodes.size(), 1u);
+    const auto& cell = fem->Areas[0]->ElementNodes[0];
+    ASSERT_EQ(cell.size(), c.expected.size());
+    for (std::size_t i = 0; i < cell.size(); ++i)
+      EXPECT_EQ(cell[i]->Coordinates, places[static_cast<std::size_t>(c.expected[i] - 1)]) << i;
   }
 }
 

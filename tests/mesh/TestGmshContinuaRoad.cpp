@@ -1,0 +1,199 @@
+// Continua meshed through Gmsh from a data text and analysed, against closed forms: the import of
+// the quadratic triangles and tetrahedra, and the supports and loads carried onto their nodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "../model/DataTextRoad.h"
+#include "geometry/Area.h"
+#include "geometry/Line.h"
+#include "geometry/Point.h"
+#include "geometry/Volume.h"
+#include "language/BilingualTables.h"
+#include "language/Dictionaries.h"
+#include "model/Error.h"
+#include "model/Fem.h"
+
+namespace {
+
+using talu::testing_support::Analyse;
+using talu::testing_support::ReadAndMesh;
+using Where = std::function<bool(const std::vector<double>&)>;
+
+// By its ends: an arc's centre is one of its points, but off its place.
+bool BothEndsOf(const talu::Line<double>& line, const Where& where) {
+  return where(line.Points.front()->Coordinates) && where(line.Points.back()->Coordinates);
+}
+
+// The number of the first line, or of the first area, all of whose line ends stand where asked; -1
+// when none. The second reading numbers Gmsh's entities itself, so the tests find them by place.
+int LineWhere(const talu::Fem<double>& fem, const Where& where) {
+  for (const auto& line : fem.Lines)
+    if (BothEndsOf(*line, where)) return line->Number;
+  return -1;
+}
+int AreaWhere(const talu::Fem<double>& fem, const Where& where) {
+  for (const auto& area : fem.Areas) {
+    bool on = true;
+    for (const auto* line : area->Lines) on = on && BothEndsOf(*line, where);
+    if (on) return area->Number;
+  }
+  return -1;
+}
+int PointWhere(const talu::Fem<double>& fem, const Where& where) {
+  for (const auto& point : fem.Points)
+    if (where(point->Coordinates)) return point->Number;
+  return -1;
+}
+
+Where OnPlane(std::size_t axis, double value) {
+  return [=](const std::vector<double>& at) { return std::abs(at.at(axis) - value) < 1e-6; };
+}
+Where At(double x, double y) {
+  return [=](const std::vector<double>& at) { return std::hypot(at.at(0) - x, at.at(1) - y) < 1e-6; };
+}
+Where OnSphere(double radius) {
+  return [=](const std::vector<double>& at) { return std::abs(std::hypot(at.at(0), at.at(1), at.at(2)) - radius) < 1e-6; };
+}
+
+// The whole-list word of the meshing rows is a word of the dictionaries.
+class GmshContinuaRoad : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    talu::BuildDictionaries(talu::LanguageSpanish, talu::TableKeywords2, talu::TableResultNames, talu::TableMessages2);
+  }
+};
+
+// Reads the text and meshes it through Gmsh: the road meshes only for a caller that watches its
+// progress (without one it imports the last exchange).
+void Unwatched(int, const std::string&, int, bool) {}
+std::string ReadAndMeshThroughGmsh(talu::Fem<double>& fem, const std::string& text) {
+  const std::string message = ReadAndMesh(fem, text, false);
+  if (!message.empty()) return message;
+  try {
+    fem.Mesh(Unwatched);
+  } catch (const talu::Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
+std::string Row(int number, const std::string& rest) { return "  " + std::to_string(number) + "   " + rest + "\r\n"; }
+
+// A square plate 20 wide with a hole of radius 1 in its middle, pulled along x by a uniform stress:
+// its quarter x, y >= 0 by symmetry, the square extruded from its base (which sends the text to
+// Gmsh) less the disc, meshed by Gmsh in quadratic triangles refined towards the hole. At the edge
+// of the hole, across the pull, the stress is three times the pull (the infinite plate's
+// concentration; the finite width adds about 1%).
+TEST_F(GmshContinuaRoad, PlateWithAHoleConcentratesThreeTimesThePull) {
+  const double half = 10, radius = 1, pull = 2.5;
+  const std::string geometry = "PUNTOS\r\n  1   0 0\r\n  2   10 0\r\nLÍNEAS\r\n  1   POLINOMIAL  1 2\r\n"
+                               "ÁREAS\r\n  1   EXTRUSIÓN  1  0 10\r\n  2   CÍRCULO  0 0 1\r\n  3   RESTA  1 2\r\n";
+  talu::Fem<double> shape(0);
+  ASSERT_EQ(ReadAndMesh(shape, geometry, false), "");
+  ASSERT_EQ(shape.SecondPass, 1);
+  ASSERT_EQ(shape.Areas.size(), 1u);
+  const int acrossPull = PointWhere(shape, At(0, radius)), alongPull = PointWhere(shape, At(radius, 0));
+  const int base = LineWhere(shape, OnPlane(1, 0)), side = LineWhere(shape, OnPlane(0, 0));
+  const int pulled = LineWhere(shape, OnPlane(0, half));
+  ASSERT_GT(acrossPull, 0);
+  ASSERT_GT(alongPull, 0);
+  ASSERT_GT(base, 0);
+  ASSERT_GT(side, 0);
+  ASSERT_GT(pulled, 0);
+  const std::string text = geometry + "MALLADO_PUNTOS\r\n  TODOS 1.0\r\n" + Row(acrossPull, "0.05") +
+                           Row(alongPull, "0.05") +
+                           "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nPROPIEDADES\r\n  1   1.0\r\n"
+                           "ELEMENTOS_ÁREAS\r\n" +
+                           Row(shape.Areas[0]->Number, "TENSIÓN_PLANA  TRIÁNGULO_CUADRÁTICO  1  1") +
+                           "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" + Row(base, "0   LIBRE  0.0") +
+                           Row(side, "0   0.0  LIBRE") + "CARGAS_GLOBALES_LÍNEAS\r\n" +
+                           Row(pulled, "1   UNIFORME  " + std::to_string(pull) + "  0.0");
+
+  talu::Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMeshThroughGmsh(fem, text), "");
+  // The window's choice for a continuum.
+  ASSERT_FALSE(Analyse(fem, true));
+  double total = 0;
+  const talu::Node<double>* edge = nullptr;
+  for (const auto& node : fem.Nodes) {
+    if (At(0, radius)(node->Coordinates)) edge = node.get();
+    if (OnPlane(0, 0)(node->Coordinates)) total += node->Loads[1][0];
+  }
+  // The supports of the cut line hold the whole pull.
+  EXPECT_NEAR(total, -pull * half, 1e-6 * pull * half);
+  ASSERT_NE(edge, nullptr);
+  EXPECT_NEAR(edge->Stresses[1][0], 3 * pull, 0.03 * 3 * pull);
+}
+
+// A hollow sphere of radii 1 and 2 under an inner pressure: its octant x, y, z >= 0, the difference
+// of two sphere octants, held normally on its three cut planes and meshed by Gmsh in quadratic
+// tetrahedra; the pressure pushes against the normal of the cavity's Gmsh surface, which faces
+// out of the solid. Its surfaces move out as Lamé's thick sphere,
+// u(r) = p a³ / (E (b³ − a³)) ((1 − 2ν) r + (1 + ν) b³ / (2 r²)).
+TEST_F(GmshContinuaRoad, ThickSphereUnderInnerPressureSwellsAsLame) {
+  const double inner = 1, outer = 2, pressure = 1000, young = 2e8, poisson = 0.3;
+  const std::string geometry = "VOLÚMENES\r\n"
+                               "  1   ESFERA  0 0 0 2  0 1.5707963267948966 1.5707963267948966\r\n"
+                               "  2   ESFERA  0 0 0 1  0 1.5707963267948966 1.5707963267948966\r\n"
+                               "  3   RESTA  1 2\r\n";
+  talu::Fem<double> shape(0);
+  ASSERT_EQ(ReadAndMesh(shape, geometry, false), "");
+  ASSERT_EQ(shape.Volumes.size(), 1u);
+  const int pressed = AreaWhere(shape, OnSphere(inner));
+  ASSERT_GT(pressed, 0);
+  std::string holds = "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n";
+  const char* const heldAlong[] = {"0   0.0  LIBRE  LIBRE", "0   LIBRE  0.0  LIBRE", "0   LIBRE  LIBRE  0.0"};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const int cut = AreaWhere(shape, OnPlane(axis, 0));
+    ASSERT_GT(cut, 0) << axis;
+    holds += Row(cut, heldAlong[axis]);
+  }
+  // Gmsh's quadratic nodes stand on straight sides: the cavity, most curved, gets the finer facets.
+  std::string sizes = "MALLADO_PUNTOS\r\n  TODOS 0.2\r\n";
+  for (const auto& point : shape.Points)
+    if (OnSphere(inner)(point->Coordinates)) sizes += Row(point->Number, "0.1");
+  const std::string text = geometry + sizes +
+                           "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\n"
+                           "ELEMENTOS_VOLÚMENES\r\n" +
+                           Row(shape.Volumes[0]->Number, "SÓLIDO  TETRAEDRO_CUADRÁTICO  1") + holds +
+                           "CARGAS_LOCALES_ÁREAS\r\n" + Row(pressed, "1   UNIFORME  0.0  0.0  " + std::to_string(-pressure));
+
+  talu::Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMeshThroughGmsh(fem, text), "");
+  ASSERT_FALSE(Analyse(fem, true));
+  const auto lame = [&](double r) {
+    const double a3 = inner * inner * inner, b3 = outer * outer * outer;
+    return pressure * a3 / (young * (b3 - a3)) * ((1 - 2 * poisson) * r + (1 + poisson) * b3 / (2 * r * r));
+  };
+  for (double radius : {inner, outer}) {
+    SCOPED_TRACE(radius);
+    int count = 0;
+    double worst = 0;
+    for (const auto& node : fem.Nodes) {
+      const auto& at = node->Coordinates;
+      if (!OnSphere(radius)(at)) continue;
+      const auto& u = node->Displacements[1];
+      const double radial = (u[0] * at[0] + u[1] * at[1] + u[2] * at[2]) / radius;
+      worst = std::max(worst, std::abs(radial - lame(radius)));
+      ++count;
+    }
+    EXPECT_GT(count, 3);
+    EXPECT_LT(worst, 0.01 * lame(radius));
+  }
+  // Each cut plane holds the pressure on the cavity's quarter disc seen across it.
+  const double quarterDisc = std::numbers::pi * inner * inner / 4;
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    double held = 0;
+    for (const auto& node : fem.Nodes)
+      if (std::abs(node->Coordinates[axis]) < 1e-9) held += node->Loads[1][axis];
+    EXPECT_NEAR(held, -pressure * quarterDisc, 0.01 * pressure * quarterDisc) << axis;
+  }
+}
+
+}  // namespace
