@@ -185,6 +185,7 @@ void TFormMain::BuildMenus() {
   connect(MenuSave, &QAction::triggered, this, [this] { MenuSaveClick(); });
   MenuSaveAs = AddItem(file, "Guardar como...", nullptr);
   connect(MenuSaveAs, &QAction::triggered, this, [this] { MenuSaveAsClick(); });
+  MenuSaveGraphs = AddItem(file, "Guardar gráficos...", &TFormMain::MenuSaveGraphsClick);
   MenuSaveResults = AddItem(file, "Guardar resultados...", &TFormMain::MenuSaveResultsClick);
   MenuSaveResultsTab = AddItem(file, "Guardar resultados (con tabulaciones)...", &TFormMain::MenuSaveResultsTabClick);
   file->addSeparator();
@@ -217,9 +218,10 @@ void TFormMain::BuildMenus() {
   QMenu* view = topMenu("Ver");
   MenuView = view->menuAction();
   MenuDataWin = AddItem(view, "Ventana de datos", &TFormMain::MenuDataWinClick);
+  MenuGraphWin = AddItem(view, "Ventana de gráficos", &TFormMain::MenuGraphWinClick);
   MenuResultWin = AddItem(view, "Ventana de resultados", &TFormMain::MenuResultWinClick);
   MenuStatusBar = AddItem(view, "Barra de estado", &TFormMain::MenuStatusBarClick);
-  for (QAction* item : {MenuDataWin, MenuResultWin, MenuStatusBar}) {
+  for (QAction* item : {MenuDataWin, MenuGraphWin, MenuResultWin, MenuStatusBar}) {
     item->setCheckable(true);
     item->setChecked(true);
   }
@@ -307,9 +309,8 @@ void TFormMain::BuildInvisibleMenu() {
   QAction* weight = item("Ponderado de tensiones", ctrlAlt | Qt::Key_P);
   item("Traducción", ctrlAlt | Qt::Key_T);
   item("Vista ejes", ctrlAlt | Qt::Key_V);
-  // Zooming acts on the graph view, which is not built yet.
-  MenuZoomIn = item("Zoom ampliar", ctrlAlt | Qt::Key_Z);
-  MenuZoomOut = item("Zoom reducir", ctrlAlt | Qt::SHIFT | Qt::Key_Z);
+  MenuZoomIn = item("Zoom ampliar", ctrlAlt | Qt::Key_Z, &TFormMain::MenuZoomInClick);
+  MenuZoomOut = item("Zoom reducir", ctrlAlt | Qt::SHIFT | Qt::Key_Z, &TFormMain::MenuZoomOutClick);
   for (QAction* checkable : {MenuLongFormat, MenuWireModel, matrixElement, weight}) checkable->setCheckable(true);
   matrixElement->setChecked(true);
   weight->setChecked(true);
@@ -342,6 +343,7 @@ void TFormMain::BuildToolBars() {
   ToolButtonMesh->setVisible(false);
   ToolButtonAnalyze = AddToolButton(ToolBarProcess, "Analizar", &TFormMain::MenuAnalyzeClick, "system-run");
   ToolButtonStop = AddToolButton(ToolBarProcess, "Parar", &TFormMain::ToolButtonStopClick, "process-stop");
+  BuildViewToolBars();
   ToolBarLanguage = toolBar("ToolBarLanguage");
   ToolButtonSpanish = AddToolButton(ToolBarLanguage, "Español", &TFormMain::MenuSpanishClick, "flag-es");
   ToolButtonEnglish = AddToolButton(ToolBarLanguage, "Inglés", &TFormMain::MenuEnglishClick, "flag-gb");
@@ -413,6 +415,8 @@ void TFormMain::ApplyLanguage(int language) {
   talu::ApplyQtLanguage(language);
   for (const auto& [action, spanish] : captions) action->setText(TranslatedText(spanish));
   for (const auto& [action, spanish] : hints) action->setToolTip(TranslatedText(spanish));
+  LabelCase->setText(TranslatedText("Estado "));
+  LabelDeform->setText(TranslatedText("Deformada x "));
   const int tab = ActiveTab();
   SetStatusState(tab, tab < 0 ? std::string() : tabs[tab]->StatusState);
   SetStatusMessage(tab, tab < 0 ? std::string() : tabs[tab]->StatusMessage);
@@ -470,9 +474,12 @@ void TFormMain::ShowDateTime() {
 
 void TFormMain::ControlBarEndBandMove() {
   const ToolBarWidths widths = ToolBarButtonCounts(Model(ActiveTab()));
-  // The view, results and deformation bars come with the graph view.
-  const std::pair<QToolBar*, int> bars[] = {
-      {ToolBarFile, widths.File}, {ToolBarProcess, widths.Process}, {ToolBarLanguage, widths.Language}};
+  // The state and deformation bars are as wide as their controls.
+  const std::pair<QToolBar*, int> bars[] = {{ToolBarFile, widths.File},
+                                            {ToolBarProcess, widths.Process},
+                                            {ToolBarView, widths.View},
+                                            {ToolBarResults, widths.Results},
+                                            {ToolBarLanguage, widths.Language}};
   for (const auto& [bar, buttons] : bars) {
     const QList<QAction*> actions = bar->actions();
     const QWidget* button = actions.isEmpty() ? nullptr : bar->widgetForAction(actions.first());

@@ -13,9 +13,13 @@
 
 #include "ResultsListingCache.h"
 #include "analysis/AnalysisStaticLineal.h"
+#include "graphics/GraphFem.h"
+#include "graphics/GraphViewState.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
@@ -30,7 +34,9 @@ class DataHighlighter;
 struct TemplateLine;
 }  // namespace talu
 
+class PanelGraph;
 class TFormAbout;
+class UpDown;
 class TFormHelp;
 class TFormList;
 
@@ -52,11 +58,16 @@ struct ProblemTab {
   std::unique_ptr<talu::Fem<double>> Fem;
   // The analysis of the current model; it goes with the model at the next update.
   std::unique_ptr<talu::AnalysisStaticLineal<double>> Analysis;
+  // The view, only while the tab is shown with its graph pane; it goes before the model.
+  std::unique_ptr<talu::GraphFem<double>> Graph;
+  talu::GraphViewState ViewState;  // the view values while there is no view
   QString FileName;     // full path, or the untitled name
   bool Titled = false;  // opened from or saved to FileName
   QWidget* Page = nullptr;
   QSplitter* SplitterHor = nullptr;
+  QSplitter* SplitterVerUp = nullptr;  // data editor | graphics panel
   QPlainTextEdit* MemoData = nullptr;
+  ::PanelGraph* PanelGraph = nullptr;
   QPlainTextEdit* MemoResults = nullptr;
   talu::DataHighlighter* Highlighter = nullptr;
   std::string StatusState;    // untranslated
@@ -64,6 +75,7 @@ struct ProblemTab {
   std::vector<Qt::CursorShape> CursorStack;
   std::array<char, 60> UiState{};
   int PanelUpPercent = 74;
+  int MemoDataPercent = 32;
   bool OptionsFromModel = false;
   talu::ResultsListingCache Listings;
 };
@@ -180,6 +192,85 @@ class TFormMain : public QMainWindow {
   void SuspendDataEditor();
   void ResumeDataEditor();
 
+  // The graph of a tab (TFormMainGraph.cpp): its view, its drawing and the mouse on its panel.
+  void CreateGraph(int tab);
+  // Draws the active tab's view, making it when missing; reset ends the special views after it.
+  void RedrawGraph(int tab, bool reset);
+  // Releases and deletes the tab's view.
+  void DeleteGraph(int tab);
+  void PanelGraphResize();
+  void PanelGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void PanelGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void PanelGraphMouseUp(Qt::KeyboardModifiers shift, int x, int y);
+  void PanelGraphDblClick();
+  // distance: of the fingers of a pinch, in pixels; begins: the first event of the pinch.
+  void PanelGraphGesture(int distance, bool begins);
+  void MenuZoomInClick();
+  void MenuZoomOutClick();
+  void MenuGraphWinClick();
+  void MenuSaveGraphsClick();
+  // The picture of the tab's graph panel to a BMP file, or to the clipboard for an empty path.
+  void CaptureGraph(int tab, const QString& path);
+  void SelectGraphContent(int tab);
+  void SaveViewState(int tab);
+  void RestoreViewState(int tab);
+  void BindGraphToModel(int tab);
+  void ShowGraphSize(int tab);
+  talu::GraphFem<double>* Graph(int tab) const;
+  ::PanelGraph* GraphPanel(int tab) const;
+  // Makes the view of a tab; tests put a view of their own here.
+  std::function<std::unique_ptr<talu::GraphFem<double>>(talu::Fem<double>*)> MakeGraphView;
+
+  // Mouse state of the graph panel.
+  bool MouseButtonDown = false;
+  bool SkipNextPress = false;
+  int MouseMode = 0;  // 0 left, 1 right, 2 middle or left and right
+  int MouseX = 0, MouseY = 0;
+  bool MouseDragged = false;
+  int GestureDistance = 0;
+  bool IsSizing = false;
+  bool CreatingGraph = false;  // a view is being made: its panel's first resize draws nothing
+
+  // View and Results tool bars, load state and deformation scale (TFormMainView.cpp).
+  void RefreshView(int tab);
+  void UpdateDeformScale(int tab, double scale);
+  void ComboBoxCaseChange();
+  void EditDeformExit();
+  void UpDownDeformClick();
+  // Fills the load-state selector from the tab's model, selecting the state shown.
+  void FillLoadStates(int tab);
+  // The edit, the up-down position and its step from the tab's deformation scale.
+  void ShowDeformScale(int tab);
+  void ToolButtonSectionsClick();
+  void ToolButtonNumberingClick();
+  void ToolButtonScaleClick();
+  void ToolButtonDeformClick();
+  // A plain switch: one bit of the view's flags.
+  void ToggleGraphFlag(int bit);
+  // A colour-map button: its map while it is down, none when up.
+  void MapButtonClick(QAction* button, int map);
+  // Shows image index (the form's numbering of the glyphs) on a view button.
+  void SetButtonImage(QAction* button, int image);
+  QAction *MenuGraphWin = nullptr, *MenuSaveGraphs = nullptr;
+  QAction *ToolButtonSupports, *ToolButtonLoads, *ToolButtonSections, *ToolButtonNumbering, *ToolButtonScale,
+      *ToolButtonAxes, *ToolButtonFem;
+  QAction *ToolButtonReactions, *ToolButtonDeform, *ToolButtonAxil, *ToolButtonShear, *ToolButtonTorsor,
+      *ToolButtonBend, *ToolButtonVonMises, *ToolButtonElementsSolution;
+  QAction *ToolButtonPotential, *ToolButtonGradientX, *ToolButtonGradientY, *ToolButtonGradientZ,
+      *ToolButtonGradient, *ToolButtonFluxX, *ToolButtonFluxY, *ToolButtonFluxZ, *ToolButtonFlux;
+  QAction *ToolButtonDisplacementX, *ToolButtonDisplacementY, *ToolButtonDisplacementZ, *ToolButtonDisplacement;
+  QAction *ToolButtonNormalStressX, *ToolButtonNormalStressY, *ToolButtonNormalStressZ,
+      *ToolButtonTangentialStressXY, *ToolButtonTangentialStressXZ, *ToolButtonTangentialStressYZ;
+  QAction *ToolButtonPrincipal1Stress, *ToolButtonPrincipal2Stress, *ToolButtonEquivalentStress,
+      *ToolButtonStructuralError;
+  // The map buttons with their map codes, in tool-bar order.
+  std::vector<std::pair<QAction*, int>> MapButtons;
+  QLabel *LabelCase = nullptr, *LabelDeform = nullptr;
+  QComboBox* ComboBoxCase = nullptr;
+  QLineEdit* EditDeform = nullptr;
+  UpDown* UpDownDeform = nullptr;
+  QToolBar *ToolBarView = nullptr, *ToolBarResults = nullptr, *ToolBarCase = nullptr, *ToolBarDeform = nullptr;
+
   // Options.
   void MenuIntegrationClick(int order);
   void MenuStorageClick(int storage);
@@ -288,6 +379,16 @@ class TFormMain : public QMainWindow {
   void BuildMenus();
   void BuildToolBars();
   void BuildStatusBar();
+  void BuildViewToolBars();
+  void UpdateViewControls(int tab, bool setDown);
+  // The picks of the mouse press: the elements under the position, nearest aperture first.
+  std::vector<int> PickElements(int tab, int x, int y);
+  void PickNode(int tab, int x, int y);
+  void PickElement(int tab, int x, int y);
+  void PickSectionLine(int tab, int x, int y);
+  void PickBarLine(int tab, int x, int y);
+  // Makes the tab's panel context current for its view; false without one.
+  bool MakeGraphCurrent(int tab);
   QAction* AddItem(QMenu* menu, const char* spanish, void (TFormMain::*handler)(), const QKeySequence& shortcut = {});
   QAction* AddToolButton(QToolBar* bar, const char* spanishHint, void (TFormMain::*handler)(), const char* glyph);
   void PageControlCurrentChanged(int index);
@@ -299,6 +400,10 @@ class TFormMain : public QMainWindow {
   // A file named name proposed by a save dialog of tab: in the folder of the tab's data file, or
   // bare for an untitled tab, whose name has no folder.
   QString ProposedFile(int tab, const QString& name) const;
+  // The tab's file name with its extension replaced by extension, without folder.
+  QString ProposedSaveName(int tab, const char* extension) const;
+  // Runs a command of the graph panel; an error it raises is reported, never thrown on.
+  void RunGraphCommand(int tab, const std::function<void()>& command);
   void ReportUpdateFailure(int tab, int code, const std::string& message);
   // A process (update, mesh, analysis, analyse-all) is at work: no other may start.
   bool ProcessBusy() const;

@@ -60,6 +60,7 @@ void TFormMain::UpdateControls(int tab, bool setDown) {
   MenuCloseAll->setEnabled(validTab && !anyRunning && !IsAnalyzingAll);
   MenuSave->setEnabled(validTab && data->isModified());
   for (QAction* item : {MenuSaveResults, MenuSaveResultsTab}) item->setEnabled(fem != nullptr && fem->Analysed);
+  MenuSaveGraphs->setEnabled(fem != nullptr && (!fem->Title.empty() || !fem->Points.empty()));
   for (QAction* item : {MenuSaveAs, MenuUndo, MenuCut, MenuCopy, MenuCopyTab, MenuSelectAll})
     item->setEnabled(!dataEmpty);
   // One process at a time: a second one would run inside the first one's progress reports.
@@ -80,6 +81,7 @@ void TFormMain::UpdateControls(int tab, bool setDown) {
   ToolButtonAnalyze->setEnabled(MenuAnalyze->isEnabled());
   ToolButtonStop->setEnabled(running);
   RefreshMeshShortcut();
+  UpdateViewControls(tab, setDown);
   if (!setDown) return;
   ToolButtonSpanish->setChecked(talu::LanguageCurrent == talu::LanguageSpanish);
   ToolButtonEnglish->setChecked(talu::LanguageCurrent == talu::LanguageEnglish);

@@ -75,6 +75,8 @@ void TFormMain::MenuCopyClick() {
     text.replace(QChar::ParagraphSeparator, QChar('\n'));
     text.replace(QChar(0xA0), QChar(' '));
     QGuiApplication::clipboard()->setText(text);
+  } else {
+    CaptureGraph(ActiveTab(), QString());
   }
 }
 

@@ -70,7 +70,8 @@ void TFormMain::CreateModel(int tab) {
 void TFormMain::FreeModel(int tab) {
   if (tab < 0 || tab >= TabCount()) return;
   DropResultsListings(tab);
-  // The analysis works on the model: it goes first.
+  // The view draws the model and the analysis works on it: they go first.
+  DeleteGraph(tab);
   tabs[tab]->Analysis.reset();
   tabs[tab]->Fem.reset();
 }
@@ -114,6 +115,7 @@ void TFormMain::SyncOptionsWithModel(int tab) {
   ProblemTab& problem = *tabs[tab];
   fem->Meshed = 0;
   fem->Analysed = 0;
+  FillLoadStates(tab);
   DropResultsListings(tab);
   SetStatusState(tab, "");
   SetStatusMessage(tab, "");
@@ -183,6 +185,8 @@ void TFormMain::SyncOptionsWithModel(int tab) {
 void TFormMain::ShowMeshResult(int tab) {
   tabs.at(static_cast<std::size_t>(tab))->Fem->Meshed = 1;
   DropResultsListings(tab);
+  SelectGraphContent(tab);
+  RedrawGraph(tab, true);
   ShowModelSummary(tab);
 }
 
@@ -198,6 +202,9 @@ void TFormMain::ShowAnalysisResult(int tab) {
   fem.Meshed = 1;
   fem.Analysed = 1;
   DropResultsListings(tab);
+  SelectGraphContent(tab);
+  UpdateDeformScale(tab, 0.0);
+  RedrawGraph(tab, true);
   ShowResultsListing(tab, fem.StateShown);
 }
 

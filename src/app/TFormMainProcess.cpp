@@ -1,6 +1,7 @@
 // The process commands (update, mesh, analyse, analyse all, stop), progress reports and messages.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -99,7 +100,9 @@ void TFormMain::MenuActualizeClick() {
       const RunningProcess running(*problem);
       problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()), &ReportProgress);
     }
+    BindGraphToModel(tab);
     SyncOptionsWithModel(tab);
+    RedrawGraph(tab, true);
     PopCursor(tab);
     IsActualizing = false;
   } catch (const ModelError& error) {
@@ -108,6 +111,7 @@ void TFormMain::MenuActualizeClick() {
     ReportUpdateFailure(tab, talu::ErrorCodeInternal, talu::UnforeseenFailureText("lectura de datos"));
   }
   UpdateControls(tab, true);
+  RedrawGraph(tab, true);
 }
 
 void TFormMain::ReportUpdateFailure(int tab, int code, const std::string& message) {
@@ -233,7 +237,9 @@ void TFormMain::AnalyzeTab() {
   if (failure) {
     ToolButtonStop->setEnabled(false);
     if (fem->FailedState > 0) {
+      if (tab == ActiveTab()) ComboBoxCase->setCurrentIndex(fem->FailedState - 1);
       fem->StateShown = fem->FailedState;
+      RedrawGraph(tab, false);
       fem->FailedState = 0;
     }
     if (!meshed && !fem->ElementModel)

@@ -20,6 +20,11 @@ int FindExtensionLength(const QString& name) {
 }
 }  // namespace
 
+QString TFormMain::ProposedSaveName(int tab, const char* extension) const {
+  const QString data = tabs[tab]->FileName;
+  return QFileInfo(data.left(data.size() - FindExtensionLength(data)) + QString::fromLatin1(extension)).fileName();
+}
+
 void TFormMain::ShowResultsText(int tab, bool summary) {
   const talu::Fem<double>* fem = Model(tab);
   if (fem == nullptr) return;
@@ -58,10 +63,8 @@ void TFormMain::SaveResults(bool withTabs) {
   const int tab = ActiveTab();
   const talu::Fem<double>* fem = Model(tab);
   if (fem == nullptr || !fem->Analysed || TabHasProcess(tab)) return;
-  const QString data = tabs[tab]->FileName;
-  const QString name = QFileInfo(data.left(data.size() - FindExtensionLength(data)) + QStringLiteral("rst")).fileName();
   const QString path =
-      talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), ProposedFile(tab, name),
+      talu::AskSaveFile(this, talu::TranslatedText("Guardar resultados"), ProposedFile(tab, ProposedSaveName(tab, "rst")),
                         talu::TranslatedText("Archivos de resultados (*.rst)|*.rst"), QStringLiteral("rst"));
   if (path.isEmpty()) return;
   const std::string* listing = ComposeResultsListing(tab, -1);

@@ -4,15 +4,19 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "DataHighlighter.h"
 #include "ModelText.h"
+#include "PanelGraph.h"
 #include "TFormMain.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
@@ -51,7 +55,10 @@ void TFormMain::CreateTab(const QString& path) {
   layout->setContentsMargins(0, 0, 0, 0);
   tab->SplitterHor = new QSplitter(Qt::Vertical, tab->Page);
   layout->addWidget(tab->SplitterHor);
-  tab->MemoData = new QPlainTextEdit(tab->SplitterHor);
+  tab->SplitterVerUp = new QSplitter(Qt::Horizontal, tab->SplitterHor);
+  tab->SplitterVerUp->setChildrenCollapsible(false);
+  tab->MemoData = new QPlainTextEdit(tab->SplitterVerUp);
+  tab->PanelGraph = new PanelGraph(this, tab->SplitterVerUp);
   tab->MemoResults = new QPlainTextEdit(tab->SplitterHor);
   tab->MemoResults->setReadOnly(true);
   QFont font;
@@ -72,7 +79,11 @@ void TFormMain::CreateTab(const QString& path) {
           [made] { made->Listings.ForgetShown(); });
   connect(tab->SplitterHor, &QSplitter::splitterMoved, this, [this, made] {
     const int height = pageControl->height();
-    if (height > 0) made->PanelUpPercent = made->MemoData->height() * 100 / height;
+    if (height > 0) made->PanelUpPercent = made->SplitterVerUp->height() * 100 / height;
+  });
+  connect(tab->SplitterVerUp, &QSplitter::splitterMoved, this, [this, made] {
+    const int width = pageControl->width();
+    if (width > 0) made->MemoDataPercent = made->MemoData->width() * 100 / width;
   });
   tab->FileName = path;
   tabs.push_back(std::move(tab));
@@ -88,6 +99,7 @@ void TFormMain::CreateTab(const QString& path) {
   SetStatusMessage(index, "");
   ShowTabNumber(index);
   MenuDataWin->setChecked(true);
+  MenuGraphWin->setChecked(true);
   MenuResultWin->setChecked(true);
   FormResize();
   made->MemoData->setFocus();
@@ -115,6 +127,7 @@ void TFormMain::SaveTabState(int tab) {
   auto& state = tabs[tab]->UiState;
   state.fill(0);
   state[0] = MenuDataWin->isChecked();
+  state[1] = MenuGraphWin->isChecked();
   state[2] = MenuResultWin->isChecked();
   state[3] = MenuIntegrationDefect->isChecked();
   for (int i = 0; i < 10; ++i) state[4 + i] = MenuIntegrationOrders[i]->isChecked();
@@ -122,6 +135,10 @@ void TFormMain::SaveTabState(int tab) {
   for (int i = 0; i < talu::MatrixStorageKindCount; ++i) state[15 + i] = MenuStorage[i]->isChecked();
   state[19] = MenuRenumbering->isChecked();
   state[20] = MenuIterative->isChecked();
+  // Then the down states of the view and results buttons, in tool-bar order.
+  std::size_t byte = 21;
+  for (QToolBar* bar : {ToolBarView, ToolBarResults})
+    for (const QAction* button : bar->actions()) state.at(byte++) = button->isChecked();
   PushCursor(tab, QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
 }
 
@@ -129,6 +146,7 @@ void TFormMain::RestoreTabState(int tab) {
   if (tab < 0 || tab >= TabCount()) return;
   const auto& state = tabs[tab]->UiState;
   MenuDataWin->setChecked(state[0]);
+  MenuGraphWin->setChecked(state[1]);
   MenuResultWin->setChecked(state[2]);
   MenuIntegrationDefect->setChecked(state[3]);
   for (int i = 0; i < 10; ++i) MenuIntegrationOrders[i]->setChecked(state[4 + i]);
@@ -136,6 +154,12 @@ void TFormMain::RestoreTabState(int tab) {
   for (int i = 0; i < talu::MatrixStorageKindCount; ++i) MenuStorage[i]->setChecked(state[15 + i]);
   MenuRenumbering->setChecked(state[19]);
   MenuIterative->setChecked(state[20]);
+  std::size_t byte = 21;
+  for (QToolBar* bar : {ToolBarView, ToolBarResults})
+    for (QAction* button : bar->actions()) button->setChecked(state.at(byte++));
+  // The deformation scale is offered while the deformed shape is.
+  const bool deform = ToolButtonDeform->isEnabled() && ToolButtonDeform->isChecked();
+  for (QAction* control : ToolBarDeform->actions()) control->setEnabled(deform);
   PopCursor(tab);
 }
 
@@ -164,21 +188,36 @@ void TFormMain::PageControlChange() {
     DisableControls(true);
   else
     UpdateControls(tab, true);
+  const Fem<double>* fem = Model(tab);
+  if (fem != nullptr && fem->StateShown > 0) FillLoadStates(tab);
+  if (fem != nullptr && fem->HasMechanicalElements()) {
+    ShowDeformScale(tab);
+    // The edit shows the whole part of the scale, and nothing before an analysis.
+    if (fem->Analysed)
+      EditDeform->setText(QString::number(static_cast<long long>(std::clamp(fem->DeformScale, -1e15, 1e15))));
+    else
+      EditDeform->clear();
+  }
   RestoreTabState(tab);
   ApplyOptionsToFem(tab);
   SetStatusState(tab, tabs[tab]->StatusState);
   SetStatusMessage(tab, tabs[tab]->StatusMessage);
+  ShowGraphSize(tab);
   ShowTabNumber(tab);
   // The listing follows the language chosen since the tab was last shown.
   ShowResultsText(tab, true);
   if (tabs[tab]->MemoData->isVisible()) tabs[tab]->MemoData->setFocus();
+  const ProblemTab* entered = tabs[tab].get();
+  CreateGraph(tab);
+  QCoreApplication::processEvents();
+  if (TabIndexOf(entered) == ActiveTab()) RedrawGraph(ActiveTab(), false);
 }
 
 void TFormMain::ClearStatusBar() {
   UpdateControls(-1, true);
   SetStatusState(-1, "");
   SetStatusMessage(-1, "");
-  statusPanels[3]->clear();
+  ShowGraphSize(-1);
   statusPanels[5]->clear();
 }
 
@@ -186,11 +225,22 @@ void TFormMain::FormResize() {
   const int tab = ActiveTab();
   if (tab < 0) return;
   ProblemTab& t = *tabs[tab];
-  const bool data = MenuDataWin->isChecked(), results = MenuResultWin->isChecked();
+  const bool data = MenuDataWin->isChecked(), graph = MenuGraphWin->isChecked(), results = MenuResultWin->isChecked();
   t.MemoData->setVisible(data);
+  t.PanelGraph->setVisible(graph);
+  t.SplitterVerUp->setVisible(data || graph);
   t.MemoResults->setVisible(results);
-  t.SplitterHor->setHandleWidth(data && results ? 5 : 0);
-  if (data && results) {
+  t.SplitterHor->setHandleWidth((data || graph) && results ? 5 : 0);
+  t.SplitterVerUp->setHandleWidth(data && graph ? 5 : 0);
+  if (data && graph) {
+    const int width = pageControl->width();
+    const int row = t.SplitterVerUp->width() - t.SplitterVerUp->handleWidth();
+    for (const auto& each : tabs) {
+      const int left = each->MemoDataPercent * width / 100 - 1;
+      each->SplitterVerUp->setSizes({left, row - left});
+    }
+  }
+  if ((data || graph) && results) {
     // The results pane takes its share of the page control, the data pane what is left of the
     // page, which is the same for every tab.
     const int height = pageControl->height();

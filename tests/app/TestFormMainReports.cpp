@@ -26,6 +26,7 @@ std::string PaneText(const QPlainTextEdit* pane) {
 
 void AnalyseTruss(TFormMain& window, const DialogScript& script) {
   MenuItem(window, "MenuProblemLink")->trigger();
+  window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(window.DataEditor(window.ActiveTab()), Qt::Key_F9);
   QCOMPARE(script.errors, QStringList{});

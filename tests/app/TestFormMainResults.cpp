@@ -37,6 +37,7 @@ struct SaveDialogs {
 // The truss sample from the templates menu, analysed with F9.
 void AnalyseTruss(TFormMain& window, const DialogScript& script) {
   MenuItem(window, "MenuProblemLink")->trigger();
+  window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(window.DataEditor(window.ActiveTab()), Qt::Key_F9);
   QCOMPARE(script.errors, QStringList{});

@@ -96,10 +96,13 @@ class TestFormMainTabs : public QObject {
     TFormMain window;
     StartWindow(window, 1);
     QPlainTextEdit *data = window.DataEditor(0), *results = window.ResultsEditor(0);
+    // With the data and graph panes hidden the results fill the page.
+    window.MenuGraphWin->trigger();
     window.MenuDataWin->trigger();
     QVERIFY(!window.MenuDataWin->isChecked());
     QVERIFY(!data->isVisible() && results->isVisible());
-    QTRY_VERIFY(results->height() > window.PageControl()->height() / 2);  // the results fill the page
+    QTRY_VERIFY(results->height() > window.PageControl()->height() / 2);
+    window.MenuGraphWin->trigger();
     window.MenuDataWin->trigger();
     window.MenuResultWin->trigger();
     QVERIFY(data->isVisible() && !results->isVisible());

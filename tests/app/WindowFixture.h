@@ -11,10 +11,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <deque>
+#include <dlfcn.h>
 
 #include "Dialogs.h"
 #include "ModelText.h"
 #include "TFormMain.h"
+
+// The window's graph panel loads Mesa's driver, which is unloaded at exit before the leak check
+// could name it: kept loaded, its caches are suppressed by name like the other driver libraries.
+inline void* const MesaDriver =
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 
 struct DialogScript {
   std::deque<talu::MessageAnswer> answers;  // for questions; errors are answered Ok
@@ -71,6 +77,8 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes) {
 // Shows the window and waits for its first activation to open the command-line files.
 inline void StartWindow(TFormMain& window, int expectedTabs) {
   window.show();
+  // A virtual display has no window manager to activate a window that shows.
+  window.activateWindow();
   QTRY_COMPARE(window.TabCount(), expectedTabs);
 }
 

@@ -1,0 +1,133 @@
+#include "PanelGraph.h"
+
+#include <QGestureEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QPinchGesture>
+#include <cmath>
+
+#include "ModelText.h"
+#include "TFormMain.h"
+
+QSurfaceFormat PanelGraph::ContextFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setVersion(2, 1);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  format.setRedBufferSize(8);
+  format.setGreenBufferSize(8);
+  format.setBlueBufferSize(8);
+  format.setAlphaBufferSize(8);
+  format.setDepthBufferSize(24);
+  return format;
+}
+
+PanelGraph::PanelGraph(TFormMain* owner, QWidget* parent) : QOpenGLWidget(parent), form(owner) {
+  setFormat(ContextFormat());
+  // The view draws when the window asks it to (a command, a mouse move), not when Qt composes
+  // the window: the framebuffer must keep the last picture between compositions, so paintGL
+  // has nothing to draw.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+  setMinimumSize(1, 1);
+  setMouseTracking(false);
+  grabGesture(Qt::PinchGesture);
+}
+
+bool PanelGraph::MakeCurrent() {
+  // A panel never shown has no context yet: a grab makes it.
+  if (!contextReady) grabFramebuffer();
+  if (!contextReady || context() == nullptr || !context()->isValid()) return false;
+  makeCurrent();
+  return QOpenGLContext::currentContext() == context();
+}
+
+void PanelGraph::DoneCurrent() {
+  if (contextReady) doneCurrent();
+}
+
+void PanelGraph::SwapBuffers() { update(); }
+
+void PanelGraph::initializeGL() { contextReady = context() != nullptr && context()->isValid(); }
+
+void PanelGraph::paintGL() {}
+
+void PanelGraph::resizeGL(int, int) {
+  // The framebuffer was made again at the new size: its picture is gone until the next drawing.
+  form->PanelGraphResize();
+}
+
+std::vector<talu::GlyphBitmap> PanelGraph::RenderGlyphs(int height, int weight) {
+  QFont font = this->font();
+  font.setPixelSize(std::max(1, height));
+  font.setWeight(weight >= 700 ? QFont::Bold : QFont::Normal);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetrics metrics(font);
+  const int rows = std::max(1, metrics.ascent() + metrics.descent());
+  std::vector<talu::GlyphBitmap> glyphs(256);
+  for (int code = 32; code < 256; ++code) {
+    const std::string byte(1, static_cast<char>(code));
+    const QString text = talu::ToQString(byte);
+    talu::GlyphBitmap& glyph = glyphs[static_cast<std::size_t>(code)];
+    const int advance = metrics.horizontalAdvance(text);
+    glyph.AdvanceX = static_cast<float>(advance);
+    glyph.OriginY = static_cast<float>(metrics.descent());
+    const int columns = std::max(advance, metrics.boundingRect(text).right() + 1);
+    if (columns <= 0) continue;
+    QImage image(columns, rows, QImage::Format_Grayscale8);
+    image.fill(0);
+    {
+      QPainter painter(&image);
+      painter.setFont(font);
+      painter.setPen(Qt::white);
+      painter.drawText(0, metrics.ascent(), text);
+    }
+    glyph.Width = columns;
+    glyph.Height = rows;
+    const int rowBytes = (columns + 7) / 8;
+    glyph.Bits.assign(static_cast<std::size_t>(rowBytes * rows), 0);
+    // glBitmap reads the rows from the bottom up.
+    for (int y = 0; y < rows; ++y) {
+      const uchar* line = image.constScanLine(rows - 1 - y);
+      for (int x = 0; x < columns; ++x)
+        if (line[x] >= 128) glyph.Bits[static_cast<std::size_t>(y * rowBytes + x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+    }
+  }
+  return glyphs;
+}
+
+void PanelGraph::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  form->PanelGraphMouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void PanelGraph::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  form->PanelGraphMouseMove(event->buttons(), event->modifiers(), at.x(), at.y());
+}
+
+void PanelGraph::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  form->PanelGraphMouseUp(event->modifiers(), at.x(), at.y());
+}
+
+void PanelGraph::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt sends the double click in place of the second press; that press still follows it.
+  form->PanelGraphDblClick();
+  mousePressEvent(event);
+}
+
+bool PanelGraph::event(QEvent* event) {
+  if (event->type() != QEvent::Gesture) return QOpenGLWidget::event(event);
+  auto* gestures = static_cast<QGestureEvent*>(event);
+  if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+    // The distance between the fingers, taken as half the panel height when the pinch begins:
+    // spreading them to twice their distance doubles the zoom.
+    const int distance = static_cast<int>(std::lround(pinch->totalScaleFactor() * height() / 2.0));
+    form->PanelGraphGesture(distance, pinch->state() == Qt::GestureStarted);
+    gestures->accept(pinch);
+  }
+  return true;
+}
