@@ -111,37 +111,6 @@ std::optional<Position<T>> ShownDisplacement(const Fem<T>& fem, const Node<T>* n
 }  // namespace
 
 template <class T>
-void GraphFem<T>::DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments) {
-  if (radius == 0) return;
-  const T fullTurn = 2 * std::numbers::pi_v<T>;
-  this->PushMatrix();
-  this->Rotate(angle * DegreesPerRadian, 0, 1, 0);
-  if (colour != nullptr) this->Color(colour);
-  this->Begin(filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP);
-  if (filled) this->Vertex(x, y, z);
-  for (int k = 0; k <= segments; ++k) {
-    const T t = segments > 0 ? from + (to - from) * k / segments : from;
-    this->Vertex(x + radius * std::cos(t), y + radius * std::sin(t), z);
-  }
-  this->End();
-  if (colour != nullptr && !filled && to == fullTurn && from == 0) {
-    // A coloured circle hides what lies behind its inside.
-    this->Color(1, 1, 1);
-    this->PushMatrix();
-    this->Begin(GL_TRIANGLE_FAN);
-    this->Vertex(x, y, z);
-    for (int k = 0; k <= 25; ++k) {
-      const T t = fullTurn * k / 25;
-      this->Vertex(x + radius * std::cos(t), y + radius * std::sin(t), z);
-    }
-    this->End();
-    this->PopMatrix();
-    this->Color(colour);
-  }
-  this->PopMatrix();
-}
-
-template <class T>
 void GraphFem<T>::DrawCouplings() {
   const auto hingeCircle = [this](const Position<T>& centre, const double* colour) {
     DrawArc(centre[0], centre[1], centre[2], HingeRadius * this->ViewSize(), 0, 0, 2 * std::numbers::pi_v<T>, false,
@@ -372,7 +341,6 @@ void GraphFem<T>::DrawSectionShape(int line, T s, T dx, T dy, T angle, T divisor
   if (!filled) throw Error<std::string>(ErrorCodeData);
 }
 
-template void GraphFem<double>::DrawArc(double, double, double, double, double, double, double, bool, const double*, int);
 template void GraphFem<double>::DrawCouplings();
 template void GraphFem<double>::DrawCouplingGroup(LineCoupling<double>&, const std::array<bool, 3>&);
 template void GraphFem<double>::DrawSections();
