@@ -17,6 +17,8 @@ template <class T>
 class Fem;
 template <class T>
 class Element;
+template <class T>
+class LineCoupling;
 
 template <class T>
 class GraphFem : public GraphOpengl<T> {
@@ -83,6 +85,13 @@ class GraphFem : public GraphOpengl<T> {
   // The special views drawn instead of the model.
   virtual void DrawStiffnessMatrix();
   virtual void DrawSectionStresses();
+  // One coupling group's symbol; mask: x, y translation and a further DOF coupled.
+  virtual void DrawCouplingGroup(LineCoupling<T>& group, const std::array<bool, 3>& mask);
+  // The bar cross-sections (Sections flag), drawn by the shaded-faces pass.
+  virtual void DrawSections();
+  // The section of bar line `line` (index in Fem->Lines) at arc length s, centred at
+  // ViewCentre + (dx, dy), turned by angle (radians), its contour divided by divisor.
+  virtual void DrawSectionShape(int line, T s, T dx, T dy, T angle, T divisor);
   // What the pick pass names: node `index` of Fem->Nodes, element `index` of Fem->Elements.
   virtual void DrawNode(int index);
   virtual void DrawElement(int index);
