@@ -36,6 +36,10 @@ void Fem<T>::Clear() {
   ErrorElement = nullptr;
   StateShown = -1;
   PickedElement = -1;
+  PickedNode = -1;
+  ProfileStart = -1;
+  ProfileEnd = -1;
+  LinesSelected = 0;
   DeformScale = 0;
   DataError = 0;
   TotalMass = 0;

@@ -124,6 +124,13 @@ class Fem {
   int StateShown = -1;
   // The element picked in the graph, whose heading the results pane shows; negative when none.
   int PickedElement = -1;
+  // The node picked in the graph and the two end nodes of the result profile (indices in Nodes),
+  // -1 when none; written by the main window only.
+  int PickedNode = -1;
+  int ProfileStart = -1;
+  int ProfileEnd = -1;
+  // Some bar lines are selected: the diagrams and the section search keep to them.
+  char LinesSelected = 0;
   T DeformScale = 0.0;
   char DataError = 0;
   int ErrorLineStart = -1;

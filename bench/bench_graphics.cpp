@@ -1,0 +1,41 @@
+// Frames of the graphics view through the recording view, on a plane frame mesh of about 1e5
+// bar elements: the normal pass (extents, map range, load maxima and every drawing pass) and the
+// pick pass (every node and element under its name). The harness the drawing passes fill: the
+// time per frame is what redrawing with the mouse held costs, less the OpenGL driver.
+#include <benchmark/benchmark.h>
+
+#include "../tests/graphics/RecordingGraph.h"
+#include "BenchModels.h"
+#include "model/Fem.h"
+
+using namespace talu;
+
+namespace {
+
+const std::shared_ptr<Fem<double>>& Mesh() {
+  // Two bars per node, three degrees of freedom per node: 1.5e5 of them make 1e5 bars.
+  static const std::shared_ptr<Fem<double>> fem = bench::Frame(2, 150000);
+  return fem;
+}
+
+void Frame(benchmark::State& state, bool pick) {
+  Fem<double>& fem = *Mesh();
+  testing_support::RecordingGraph view(&fem);
+  view.Flags = 0x5B;
+  view.SetProjection(1200, 800);
+  for (auto _ : state) {
+    view.Clear();
+    view.Render(pick, !pick);
+    benchmark::DoNotOptimize(view.Calls.data());
+  }
+  state.counters["elements"] = static_cast<double>(fem.Elements.size());
+  state.counters["calls"] = static_cast<double>(view.Calls.size());
+}
+
+void BM_SceneNormalPass(benchmark::State& state) { Frame(state, false); }
+void BM_ScenePickPass(benchmark::State& state) { Frame(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_SceneNormalPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScenePickPass)->Unit(benchmark::kMillisecond);

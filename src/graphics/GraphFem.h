@@ -1,0 +1,110 @@
+// The graphics view of one problem: the model drawn, the display selections of the tool buttons,
+// the reference values the drawing passes share, and the scene: its extents, its dispatcher, the
+// passes in the dispatcher's order and the node pick.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "graphics/GraphFlags.h"
+#include "graphics/GraphOpengl.h"
+
+namespace talu {
+
+template <class T>
+class Fem;
+template <class T>
+class Element;
+
+template <class T>
+class GraphFem : public GraphOpengl<T> {
+ public:
+  // Not owned. Within the view and its subclasses `Fem` names this member: the model's class is
+  // talu::Fem there.
+  talu::Fem<T>* Fem = nullptr;
+  int Flags = 0;                // GraphFlags bits
+  int Map = GraphMap::None;
+  int NumberingSelector = 1;  // one bit of 1, 2, 4 ... 0x40
+  int ScaleKind = 1;          // scales of the state shown (1) or of all states (2)
+  T SymbolFactor = 1.0;
+  T SectionFactor = 1.0;
+  T TextScale = 1.0;
+  T DiagramFactor = 1.0;
+  bool UseTextScale = true;  // label fonts follow TextScale
+  std::array<T, 4> DiagramScales{0, 0, 0, 0};
+  // Largest loads shown: forces, moments, distributed loads, other local components.
+  std::array<T, 4> LoadMaxima{0, 0, 0, 0};
+  bool AreaFillFailed = false;
+
+  explicit GraphFem(talu::Fem<T>* model) : Fem(model) {}
+
+  // Normal pass: extents, then the model view, or the stiffness pattern (Fem->ShowAssembly) or
+  // the section stresses (Fem->ShowSection) in its place; pick pass: active nodes and elements
+  // under their selection names.
+  void DrawScene(bool pick) override;
+  // Index in Fem->Nodes of the node under the position, or -1.
+  int PickNode(int x, int y);
+  void ComputeDeformationScale() override;
+  bool ComputeExtents() override;
+
+  // The passes of the model view, in the dispatcher's order.
+  virtual void DrawPickedElement();
+  virtual void DrawAxes();
+  virtual void DrawCouplings();
+  virtual void DrawSupportsStates();
+  virtual void DrawLoadsPointsStates();
+  virtual void DrawLoadsLinesStates();
+  virtual void DrawLoadsAreasStates();
+  virtual void DrawLoadsVolumesStates();
+  virtual void DrawGravityStates();
+  virtual void DrawLoadsNodesStates();
+  virtual void DrawReactionsStates();
+  virtual void DrawPoints();
+  void DrawLines() override;
+  virtual void DrawAreas();
+  virtual void DrawDeformed();
+  virtual void DrawOutlines();
+  virtual void DrawShadedFaces();
+  virtual void DrawDiagrams();
+  virtual void DrawTitle(bool withState);
+  virtual void DrawLogo();
+  virtual void DrawLegend();
+  virtual void DrawMap();
+  virtual void DrawNumbering();
+  // The special views drawn instead of the model.
+  virtual void DrawStiffnessMatrix();
+  virtual void DrawSectionStresses();
+  // What the pick pass names: node `index` of Fem->Nodes, element `index` of Fem->Elements.
+  virtual void DrawNode(int index);
+  virtual void DrawElement(int index);
+  // The current map's value at node position `node` of element `element` in `state`.
+  virtual T ComputeMapValue(int element, int node, int state);
+
+  // The symbols called by the state passes, and the spring symbol of DrawLines.
+  void DrawSupports(int state) override;
+  void DrawLoadsPoints(int state, T factor) override;
+  void DrawLoadsLines(int state, T factor) override;
+  void DrawLoadsAreas(int state, T factor) override;
+  void DrawLoadsVolumes(int state, T factor) override;
+  void DrawSupportsLine(Line<T>& line, int state) override;
+  void DrawSupportsArea(Area<T>& area, int state) override;
+  void DrawLoadsPoint(Point<T>& point, int state, T factor) override;
+  void DrawSpring(Line<T>* line) override;
+
+ protected:
+  // Active and dense enough to be drawn: only such elements are drawn and picked.
+  bool IsElementShown(const Element<T>& element) const;
+  // The states whose results the scales measure: every state but 0 (ScaleKind 2), the state
+  // shown, or the members of the envelope shown.
+  std::vector<int> ShownStates() const;
+
+ private:
+  void ComputeModelBox();
+  void ComputeReserves();
+  void ComputeMapRange();
+  void ComputeLoadMaxima();
+};
+
+extern template class GraphFem<double>;
+
+}  // namespace talu

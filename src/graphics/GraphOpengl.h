@@ -1,0 +1,70 @@
+// The view realised with OpenGL 1.1 in immediate mode and GLU, on the context of a GraphWindow.
+#pragma once
+
+#include "graphics/Graph.h"
+
+namespace talu {
+
+template <class T>
+class GraphOpengl : public Graph<T> {
+ public:
+  // Selection buffer of a pick: records of four words (name count, depths, the one name).
+  static constexpr int SelectionBufferSize = 4096;
+  static constexpr GLuint FontListBase = 1000;
+
+  GraphWindow* DeviceContext = nullptr;  // the window drawn on, none without a window
+  bool RenderContext = false;            // the window's context was made current by Initialize
+
+  void Render(bool pick, bool swap) override;
+  bool Initialize(GraphWindow* window) override;
+  void Release() override;
+  void SetProjection(T width, T height) override;
+  int Pick(int x, int y, int aperture, PickNames& names) override;
+  // Glyphs 0 to 255 of the window's font into the lists 1000 to 1255, list base 1000; without a
+  // window the lists are emptied.
+  void SelectFont(int height, int weight) override;
+
+  void Begin(GLenum mode) override;
+  void CallLists(GLsizei count, GLenum type, const void* lists) override;
+  void Color(T r, T g, T b) override;
+  void Color(const T* rgb) override;
+  void Cylinder(GLUquadric* quadric, T baseRadius, T topRadius, T height, int slices, int stacks) override;
+  void DeleteLists(GLuint first, GLsizei count) override;
+  void DeleteQuadric(GLUquadric* quadric) override;
+  void DeleteTess(GLUtesselator* tess) override;
+  void Disable(GLenum capability) override;
+  void Enable(GLenum capability) override;
+  void End() override;
+  void Flush() override;
+  void FrontFace(GLenum mode) override;
+  void InitNames() override;
+  void LineStipple(int factor, unsigned short pattern) override;
+  void LineWidth(T width) override;
+  void LoadName(GLuint name) override;
+  GLUquadric* NewQuadric() override;
+  GLUtesselator* NewTess() override;
+  void Normal(T x, T y, T z) override;
+  void Normal(const T* xyz) override;
+  void PopMatrix() override;
+  void PushMatrix() override;
+  void PushName(GLuint name) override;
+  void RasterPos(T x, T y, T z) override;
+  void Rotate(T angle, T x, T y, T z) override;
+  void Sphere(GLUquadric* quadric, T radius, int slices, int stacks) override;
+  void TessBeginContour(GLUtesselator* tess) override;
+  void TessBeginPolygon(GLUtesselator* tess, void* polygonData) override;
+  void TessCallback(GLUtesselator* tess, TessErrorCallback error) override;
+  void TessEndContour(GLUtesselator* tess) override;
+  void TessEndPolygon(GLUtesselator* tess) override;
+  void TessVertex(GLUtesselator* tess, const T* location, void* vertexData) override;
+  void Translate(T x, T y, T z) override;
+  void Vertex(T x, T y, T z) override;
+  void Vertex(const std::vector<T>& xyz) override;
+
+  void PushView() override;
+  void PopView() override;
+};
+
+extern template class GraphOpengl<double>;
+
+}  // namespace talu

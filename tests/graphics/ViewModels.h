@@ -1,0 +1,68 @@
+// Small models for the view tests: entities added by hand, or a data text read, meshed and analysed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisStaticLineal.h"
+#include "geometry/LinePolynomial.h"
+#include "geometry/Point.h"
+#include "model/Error.h"
+#include "model/Fem.h"
+
+namespace talu::testing_support {
+
+inline Point<double>* AddPoint(Fem<double>& fem, std::vector<double> coordinates) {
+  auto point = std::make_unique<Point<double>>();
+  point->Number = static_cast<int>(fem.Points.size()) + 1;
+  point->Coordinates = std::move(coordinates);
+  fem.Points.push_back(std::move(point));
+  return fem.Points.back().get();
+}
+
+inline Line<double>& AddLine(Fem<double>& fem, Point<double>* a, Point<double>* b) {
+  auto line = std::make_unique<LinePolynomial<double>>();
+  line->Number = static_cast<int>(fem.Lines.size()) + 1;
+  line->Points = {a, b};
+  fem.Lines.push_back(std::move(line));
+  return *fem.Lines.back();
+}
+
+// Reads the text and, when asked, meshes and analyses it: the message that stopped it, or "".
+inline std::string ReadModel(Fem<double>& fem, const std::string& text, bool analyse = false) {
+  try {
+    fem.ReadData(text);
+    if (!analyse) return "";
+    fem.Mesh(nullptr);
+    AnalysisStaticLineal<double> analysis(&fem);
+    if (analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12)) return "analysis failed";
+  } catch (const Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
+// A plane cantilever 3 m long along x in `divisions` frame bars, EI = 2e4, fixed at x = 0 and
+// loaded by -10 in y at its tip in state 1.
+inline std::string CantileverText(int divisions) {
+  return "PUNTOS\r\n"
+         "  1   0.0  0.0\r\n"
+         "  2   3.0  0.0\r\n"
+         "LÍNEAS\r\n"
+         "  1   POLINOMIAL  1 2\r\n"
+         "MALLADO_LÍNEAS\r\n"
+         "  1   " + std::to_string(divisions) + "\r\n"
+         "MATERIALES\r\n"
+         "  1   YOUNG 2e8\r\n"
+         "PROPIEDADES\r\n"
+         "  1   0.01  1e-4\r\n"
+         "ELEMENTOS_LÍNEAS\r\n"
+         "  1   RÍGIDO  1   1\r\n"
+         "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+         "  1   0   0.0  0.0  0.0\r\n"
+         "CARGAS_GLOBALES_PUNTOS\r\n"
+         "  2   1   0.0  -10.0  0.0\r\n";
+}
+
+}  // namespace talu::testing_support
