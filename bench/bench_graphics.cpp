@@ -21,7 +21,9 @@ const std::shared_ptr<Fem<double>>& Mesh() {
 void Frame(benchmark::State& state, bool pick) {
   Fem<double>& fem = *Mesh();
   testing_support::RecordingGraph view(&fem);
-  view.Flags = 0x5B;
+  // The last load state shown, its reactions drawn: the map range and the load maxima measure it.
+  fem.StateShown = fem.LoadStateCount - 1;
+  view.Flags = 0x5B | GraphFlags::Reactions;
   view.SetProjection(1200, 800);
   for (auto _ : state) {
     view.Clear();

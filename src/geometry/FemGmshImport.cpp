@@ -243,7 +243,7 @@ void Fem<T>::ApplyGmshCoherence() {
   }
   ResetEntityIndexes();
   Gmsh->TriangulateSurfaces(SurfaceTriangulation.TrianglePoints, SurfaceTriangulation.TriangleNormals,
-                            SurfaceTriangulation.BoundingBox);
+                            SurfaceTriangulation.BoundingBox, ReadProgress, ProgressId);
 }
 
 namespace {

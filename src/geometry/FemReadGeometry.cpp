@@ -106,7 +106,7 @@ void Fem<T>::DefineNewestEntity(std::istream& stream, const GmshInstructionMark&
     Gmsh->AddGeoText(mark.Script, true);
     ImportGmshEntities(false, false);
     Gmsh->TriangulateSurfaces(SurfaceTriangulation.TrianglePoints, SurfaceTriangulation.TriangleNormals,
-                              SurfaceTriangulation.BoundingBox);
+                              SurfaceTriangulation.BoundingBox, ReadProgress, ProgressId);
     throw;
   }
 }

@@ -6,8 +6,11 @@
 // in a private folder made for this process and removed at exit.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include "model/ProgressCallback.h"
 
 namespace talu {
 
@@ -93,12 +96,20 @@ class GeometryGmsh {
   // after the prefix ("Error en datos: "), anything else as the model not generated.
   [[noreturn]] static void RethrowAsError(const std::string& prefix);
 
+  // Longest wait for the display mesh of a model.
+  static constexpr std::chrono::seconds DisplayMeshTimeLimit{10};
+
   // The display triangles of the unrolled surfaces, with the surface's unit normal at every
-  // corner, from a coarse Gmsh mesh that is cleared again; a surface Gmsh cannot mesh gets none.
-  // With volumes the bounding box of the model is refreshed. Resets Gmsh's error counter.
+  // corner, from a coarse Gmsh mesh made in a child process; the holder's model stays unmeshed.
+  // A surface Gmsh cannot mesh gets none, and so does every surface when the mesh takes longer
+  // than the time limit. While it waits the callback (none when null) hears "Lectura de datos"
+  // with Gmsh's latest message; when it throws the stop request, the child is ended and the
+  // request goes on. With volumes the bounding box of the model is refreshed. Resets Gmsh's
+  // error counter.
   void TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<T>>>>& trianglePoints,
                            std::vector<std::vector<std::vector<std::vector<T>>>>& triangleNormals,
-                           std::vector<std::vector<T>>& boundingBox);
+                           std::vector<std::vector<T>>& boundingBox, ProgressCallback callback = nullptr,
+                           int progressId = 0);
 
   // Queries of the surface tagged tag at a point of three or more coordinates (fewer is an
   // out-of-range failure): the surface point nearest to it; the two first derivatives and the unit

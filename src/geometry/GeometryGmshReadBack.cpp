@@ -1,16 +1,21 @@
 // The Gmsh model read back through Gmsh's entity queries: the unrolled lists the import builds
-// the design entities from, the display triangulation of the surfaces and the surface queries of
-// the Gmsh areas.
+// the design entities from, the display triangulation of the surfaces (meshed in a child
+// process) and the surface queries of the Gmsh areas.
 #include <gmsh.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "geometry/GeometryGmsh.h"
+#include "mesh/GmshMeshChild.h"
 #include "model/Error.h"
 #include "model/MatrixHelpers.h"
 
@@ -179,41 +184,23 @@ struct UnrolledModel {
   }
 };
 
-// Options of the coarse display mesh, set for its making and put back afterwards. Errors must not
-// raise inside Gmsh's mesher: they are only counted, and a surface that fails has no triangles.
-class DisplayMeshOptions {
- public:
-  explicit DisplayMeshOptions(double largestSize) {
-    Set("General.AbortOnError", 0);
-    Set("Mesh.MeshSizeFromPoints", 0);
-    Set("Mesh.MeshSizeFromCurvature", 12);
-    Set("Mesh.MeshSizeMax", largestSize);
-  }
-  ~DisplayMeshOptions() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      try {
-        gmsh::option::setNumber(it->first, it->second);
-      } catch (...) {
-        // An option that cannot be put back keeps the display value.
-      }
-    }
-  }
-  DisplayMeshOptions(const DisplayMeshOptions&) = delete;
-  DisplayMeshOptions& operator=(const DisplayMeshOptions&) = delete;
-
- private:
-  // An option this Gmsh does not know is left alone.
-  void Set(const std::string& name, double value) {
+// Options of the coarse display mesh, set in the child that makes it. Errors must not raise
+// inside Gmsh's mesher: they are only counted, and a surface that fails has no triangles. An
+// option this Gmsh does not know is left alone.
+void SetDisplayMeshOptions(double largestSize) {
+  const std::pair<const char*, double> options[] = {
+      {"General.AbortOnError", 0},
+      {"Mesh.MeshSizeFromPoints", 0},
+      {"Mesh.MeshSizeFromCurvature", 12},
+      {"Mesh.MeshSizeMax", largestSize},
+  };
+  for (const auto& [name, value] : options) {
     try {
-      double old = 0;
-      gmsh::option::getNumber(name, old);
-      saved_.emplace_back(name, old);
       gmsh::option::setNumber(name, value);
     } catch (...) {
     }
   }
-  std::vector<std::pair<std::string, double>> saved_;
-};
+}
 
 double ModelDiagonal() {
   double x0, y0, z0, x1, y1, z1;
@@ -263,6 +250,97 @@ void TriangulateSurface(int tag, std::vector<std::vector<std::vector<T>>>& point
   }
 }
 
+template <class T>
+using TriangleLists = std::vector<std::vector<std::vector<std::vector<T>>>>;
+
+// The display triangles come back from the child as one file of doubles: the surface count,
+// then per surface its triangle count and, triangle by triangle, the nine coordinates of its
+// corners and the nine components of their normals. Raises when the file cannot be written.
+void WriteDisplayTriangles(const std::string& path, const TriangleLists<double>& points,
+                           const TriangleLists<double>& normals) {
+  std::vector<double> values{static_cast<double>(points.size())};
+  for (std::size_t c = 0; c < points.size(); ++c) {
+    values.push_back(static_cast<double>(points[c].size()));
+    for (std::size_t t = 0; t < points[c].size(); ++t)
+      for (const auto* corners : {&points[c][t], &normals[c][t]})
+        for (const auto& corner : *corners) values.insert(values.end(), corner.begin(), corner.end());
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(double)));
+  if (!file.flush()) throw std::runtime_error("Unable to write file '" + path + "'");
+}
+
+// True, with the lists untouched, when the file is missing or is not what the child writes
+// for that many surfaces.
+template <class T>
+bool ReadDisplayTriangles(const std::string& path, std::size_t surfaces, TriangleLists<T>& points,
+                          TriangleLists<T>& normals) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file || bytes.size() % sizeof(double) != 0) return true;
+  std::vector<double> values(bytes.size() / sizeof(double));
+  std::memcpy(values.data(), bytes.data(), bytes.size());
+  constexpr std::size_t perTriangle = 18;
+  std::size_t at = 0;
+  const auto count = [&](std::size_t& n) {
+    if (at >= values.size() || !(values[at] >= 0) || values[at] > static_cast<double>(values.size())) return false;
+    n = static_cast<std::size_t>(values[at++]);
+    return true;
+  };
+  std::size_t listed = 0;
+  if (!count(listed) || listed != surfaces) return true;
+  TriangleLists<T> readPoints(surfaces), readNormals(surfaces);
+  for (std::size_t c = 0; c < surfaces; ++c) {
+    std::size_t triangles = 0;
+    if (!count(triangles) || triangles > (values.size() - at) / perTriangle) return true;
+    readPoints[c].resize(triangles);
+    readNormals[c].resize(triangles);
+    for (std::size_t t = 0; t < triangles; ++t) {
+      for (auto* corners : {&readPoints[c][t], &readNormals[c][t]})
+        for (int k = 0; k < 3; ++k, at += 3) corners->push_back(Slice<T>(values, at, 3));
+    }
+  }
+  if (at != values.size()) return true;
+  points = std::move(readPoints);
+  normals = std::move(readNormals);
+  return false;
+}
+
+// The coarse display mesh is made in a child, for Gmsh cannot be stopped: a degenerate surface
+// (a closed spline swept within its own plane, say) can keep its mesher going for minutes. A
+// child that fails, or does not finish within the time limit, leaves every surface without
+// triangles. The current model is the one the child meshes.
+template <class T>
+void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>& points, TriangleLists<T>& normals,
+                          const GmshChildProgress& progress, std::chrono::milliseconds limit) {
+  // Removed before, so that a file of an earlier run is never read, and after, however this ends.
+  struct WorkFile {
+    std::string path;
+    explicit WorkFile(std::string name) : path(std::move(name)) { std::remove(path.c_str()); }
+    ~WorkFile() { std::remove(path.c_str()); }
+  } file(GmshWorkFolder() + "gmsh.triangles");
+  const auto work = [&] {
+    SetDisplayMeshOptions(ModelDiagonal() / 6);
+    try {
+      gmsh::model::mesh::generate(2);
+    } catch (...) {
+      // What Gmsh meshed before it stopped is shown; the rest has no triangles.
+    }
+    TriangleLists<double> meshedPoints(surfaceTags.size()), meshedNormals(surfaceTags.size());
+    for (std::size_t c = 0; c < surfaceTags.size(); ++c) {
+      try {
+        TriangulateSurface(surfaceTags[c], meshedPoints[c], meshedNormals[c]);
+      } catch (...) {
+        meshedPoints[c].clear();
+        meshedNormals[c].clear();
+      }
+    }
+    WriteDisplayTriangles(file.path, meshedPoints, meshedNormals);
+  };
+  if (RunInGmshChild(work, progress, limit).End == GmshChildEnd::Succeeded)
+    ReadDisplayTriangles(file.path, surfaceTags.size(), points, normals);
+}
+
 }  // namespace
 
 template <class T>
@@ -291,42 +369,29 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
 }
 
 template <class T>
-void GeometryGmsh<T>::TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<T>>>>& trianglePoints,
-                                          std::vector<std::vector<std::vector<std::vector<T>>>>& triangleNormals,
-                                          std::vector<std::vector<T>>& boundingBox) {
+void GeometryGmsh<T>::TriangulateSurfaces(TriangleLists<T>& trianglePoints, TriangleLists<T>& triangleNormals,
+                                          std::vector<std::vector<T>>& boundingBox, ProgressCallback callback,
+                                          int progressId) {
   trianglePoints.assign(SurfaceTags.size(), {});
   triangleNormals.assign(SurfaceTags.size(), {});
-  bool meshed = false;
+  bool ready = true;
   try {
     DiscardFailedModel();
     MakeCurrent();
-    if (!SurfaceTags.empty()) {
-      DisplayMeshOptions options(ModelDiagonal() / 6);
-      meshed = true;
-      gmsh::model::mesh::generate(2);
-    }
   } catch (...) {
-    // What Gmsh meshed before it stopped is shown; the rest has no triangles.
+    ready = false;
   }
-  if (meshed) {
-    for (std::size_t c = 0; c < SurfaceTags.size(); ++c) {
-      try {
-        TriangulateSurface(SurfaceTags[c], trianglePoints[c], triangleNormals[c]);
-      } catch (...) {
-        trianglePoints[c].clear();
-        triangleNormals[c].clear();
-      }
-    }
-  }
+  if (ready && !SurfaceTags.empty())
+    MeshDisplayTriangles(SurfaceTags, trianglePoints, triangleNormals, {"Lectura de datos", callback, progressId},
+                         DisplayMeshTimeLimit);
   try {
     if (!VolumeTags.empty()) {
       double x0, y0, z0, x1, y1, z1;
       gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
       boundingBox = {{x0, y0, z0}, {x1, y1, z1}};
     }
-    if (meshed) gmsh::model::mesh::clear();
   } catch (...) {
-    // The box stays as it was; a display mesh that cannot be cleared is replaced by the next.
+    // The box stays as it was.
   }
   ResetErrorCounter();
 }
@@ -400,9 +465,8 @@ std::vector<T> GeometryGmsh<T>::SurfaceNormal(const std::vector<T>& point, int t
 }
 
 template bool GeometryGmsh<double>::ReadGeoUnrolled();
-template void GeometryGmsh<double>::TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<double>>>>&,
-                                                        std::vector<std::vector<std::vector<std::vector<double>>>>&,
-                                                        std::vector<std::vector<double>>&);
+template void GeometryGmsh<double>::TriangulateSurfaces(TriangleLists<double>&, TriangleLists<double>&,
+                                                        std::vector<std::vector<double>>&, ProgressCallback, int);
 template std::vector<double> GeometryGmsh<double>::SurfacePoint(double, double, int) const;
 template std::vector<double> GeometryGmsh<double>::ProjectOntoSurface(const std::vector<double>&, int) const;
 template void GeometryGmsh<double>::SurfaceDerivatives(const std::vector<double>&, int, bool, std::vector<double>&,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "graphics/GraphFlags.h"
@@ -64,6 +65,11 @@ class GraphFem : public GraphOpengl<T> {
   virtual void DrawAreas();
   virtual void DrawDeformed();
   virtual void DrawOutlines();
+  // Element `element` of Fem->Elements outlined in the current matrix; highlighted, red and wide.
+  void DrawElementOutline(int element, bool highlight);
+  // One vertex per listed local node of the element, displaced while the deformed shape is shown;
+  // stops at the first node, coordinate or displacement missing. The caller opens the primitive.
+  void EmitElementVertices(int element, std::span<const int> localNodes);
   virtual void DrawShadedFaces();
   virtual void DrawDiagrams();
   virtual void DrawTitle(bool withState);

@@ -1,20 +1,382 @@
-// Mesh drawing: the picked element, the deformed shape and the element outlines.
+// Mesh drawing: the picked element, the deformed contour and the element outlines, with the
+// outline and face tables and the vertex emission they share with the shaded faces.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "elements/ElementFinite.h"
+#include "elements/Integration.h"
+#include "elements/ShapeFunctions.h"
+#include "geometry/Line.h"
+#include "geometry/Node.h"
 #include "graphics/GraphFem.h"
+#include "model/Fem.h"
 
 namespace talu {
 
-// Will mark the picked element (or every element when -2).
-template <class T>
-void GraphFem<T>::DrawPickedElement() {}
+namespace {
 
-// Will draw the deformed shape of the state shown.
-template <class T>
-void GraphFem<T>::DrawDeformed() {}
+using IndexList = std::span<const int>;
 
-// Will draw the outlines of the mesh elements.
-template <class T>
-void GraphFem<T>::DrawOutlines() {}
+// Closed loops of local node indices: area elements by their whole edge, volume elements face by face.
+constexpr int Triangle3[] = {0, 1, 2};
+constexpr int Quadrangle4[] = {0, 1, 2, 3};
+constexpr int Triangle6[] = {0, 3, 1, 4, 2, 5};
+constexpr int Quadrangle8[] = {0, 4, 1, 5, 2, 6, 3, 7};
+constexpr int Triangle10[] = {0, 3, 6, 1, 4, 7, 2, 5, 8};  // node 9 is interior
+constexpr int Quadrangle12[] = {0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11};
 
+constexpr int Tetrahedron4Faces[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+constexpr int Tetrahedron10Faces[4][6] = {
+    {0, 6, 2, 5, 1, 4}, {0, 4, 1, 8, 3, 7}, {0, 7, 3, 9, 2, 6}, {1, 5, 2, 9, 3, 8}};
+constexpr int Hexahedron8Faces[6][4] = {{0, 1, 2, 3}, {0, 4, 5, 1}, {0, 3, 7, 4},
+                                        {3, 7, 6, 2}, {1, 2, 6, 5}, {4, 5, 6, 7}};
+constexpr int Hexahedron20Faces[6][8] = {{0, 8, 1, 9, 2, 10, 3, 11},  {0, 16, 4, 12, 5, 17, 1, 8},
+                                         {0, 11, 3, 19, 7, 15, 4, 16}, {3, 19, 7, 14, 6, 18, 2, 10},
+                                         {1, 9, 2, 18, 6, 13, 5, 17},  {4, 12, 5, 13, 6, 14, 7, 15}};
+constexpr int Hexahedron32Faces[6][12] = {
+    {0, 8, 20, 1, 9, 21, 2, 10, 22, 3, 11, 23},  {0, 16, 28, 4, 12, 24, 5, 29, 17, 1, 20, 8},
+    {0, 23, 11, 3, 19, 31, 7, 15, 27, 4, 28, 16}, {3, 19, 31, 7, 26, 14, 6, 30, 18, 2, 10, 22},
+    {1, 9, 21, 2, 18, 30, 6, 25, 13, 5, 29, 17},  {4, 12, 24, 5, 13, 25, 6, 14, 26, 7, 15, 27}};
+
+// Beyond these counts the drawing keeps to corner nodes, and the node crosses are left out.
+constexpr std::size_t CornerOutlinesAbove = 1000;
+constexpr std::size_t CornerTetrahedraAbove = 5000;
+constexpr std::size_t NodeCrossesUpTo = 256;
+
+// Mark sizes as fractions of the view size.
+constexpr double NodeCrossHalf = 0.003;
+constexpr double PickMarkHalf = 0.005;
+
+// The loop of an area element of `count` nodes; empty for a count that no shape has.
+IndexList AreaOutline(std::size_t count, bool cornersOnly) {
+  switch (count) {
+    case 3: return Triangle3;
+    case 4: return Quadrangle4;
+    case 6: return cornersOnly ? IndexList(Triangle3) : IndexList(Triangle6);
+    case 8: return cornersOnly ? IndexList(Quadrangle4) : IndexList(Quadrangle8);
+    case 10: return cornersOnly ? IndexList(Triangle3) : IndexList(Triangle10);
+    case 12: return cornersOnly ? IndexList(Quadrangle4) : IndexList(Quadrangle12);
+    default: return {};
+  }
+}
+
+template <std::size_t F, std::size_t N>
+std::vector<IndexList> FaceLists(const int (&table)[F][N]) {
+  std::vector<IndexList> faces;
+  for (const auto& face : table) faces.emplace_back(face);
+  return faces;
+}
+
+// The faces of a volume element of `count` nodes; none for a count that no shape has.
+const std::vector<IndexList>& VolumeFaces(std::size_t count, bool cornerTetrahedra) {
+  static const std::vector<IndexList> tetrahedron4 = FaceLists(Tetrahedron4Faces);
+  static const std::vector<IndexList> tetrahedron10 = FaceLists(Tetrahedron10Faces);
+  static const std::vector<IndexList> hexahedron8 = FaceLists(Hexahedron8Faces);
+  static const std::vector<IndexList> hexahedron20 = FaceLists(Hexahedron20Faces);
+  static const std::vector<IndexList> hexahedron32 = FaceLists(Hexahedron32Faces);
+  static const std::vector<IndexList> none;
+  switch (count) {
+    case 4: return tetrahedron4;
+    case 8: return hexahedron8;
+    case 10: return cornerTetrahedra ? tetrahedron4 : tetrahedron10;
+    case 20: return hexahedron20;
+    case 32: return hexahedron32;
+    default: return none;
+  }
+}
+
+// The corner count of an element that has nodes beyond its corners; 0 for a linear element or a
+// count that no shape has.
+std::size_t HigherOrderCorners(std::size_t count, int dimension) {
+  switch (count) {
+    case 6: return 3;
+    case 10: return dimension == 3 ? 4 : 3;
+    case 8: return dimension == 3 ? 0 : 4;
+    case 12: return 4;
+    case 20:
+    case 32: return 8;
+    default: return 0;
+  }
+}
+
+// The node's translations in the state shown, or none when that state has no values.
+template <class T>
+const std::vector<T>* ShownDisplacements(const Fem<T>& fem, const Node<T>& node) {
+  if (fem.StateShown < 0 || static_cast<std::size_t>(fem.StateShown) >= node.Displacements.size()) return nullptr;
+  return &node.Displacements[static_cast<std::size_t>(fem.StateShown)];
+}
+
+// Where a node is drawn: its coordinates (z 0 in a plane), moved while `deformed` by the scaled
+// translations of the state shown. False, and not moved, when a translation it needs does not exist
+// (the single potential of a field node, a state without values), or when it has no position.
+template <class T>
+bool PlaceNode(const Fem<T>& fem, bool deformed, const Node<T>& node, std::array<T, 3>& out) {
+  out = {0, 0, 0};
+  const std::size_t count = std::min<std::size_t>(node.Coordinates.size(), 3);
+  std::copy_n(node.Coordinates.begin(), count, out.begin());
+  if (count < 2) return false;
+  if (!deformed) return true;
+  const std::vector<T>* u = ShownDisplacements(fem, node);
+  if (u == nullptr || u->size() < count) return false;
+  for (std::size_t k = 0; k < count; ++k) out[k] += fem.DeformScale * (*u)[k];
+  return true;
+}
+
+template <class T>
+bool IsDeformed(const GraphFem<T>& view) {
+  return (view.Flags & GraphFlags::Deform) != 0;
+}
+
+template <class T>
+void SetMeshColour(GraphFem<T>& view) {
+  if (IsDeformed(view))
+    view.Color(0.5, 0, 0);
+  else
+    view.Color(0, 0, 0);
+}
+
+// The view rotation for the lifetime of a pass, removed on every way out.
+template <class T>
+class ViewRotation {
+ public:
+  explicit ViewRotation(Graph<T>& view) : view_(view) { view_.PushView(); }
+  ViewRotation(const ViewRotation&) = delete;
+  ViewRotation& operator=(const ViewRotation&) = delete;
+  ~ViewRotation() { view_.PopView(); }
+
+ private:
+  Graph<T>& view_;
+};
+
+// Small crosses on the nodes beyond the corners, which show where a higher-order element's side
+// and interior nodes lie.
+template <class T>
+void DrawNodeCrosses(GraphFem<T>& view, const Element<T>& element) {
+  const std::size_t count = element.Nodes.size();
+  const std::size_t corners = HigherOrderCorners(count, element.Dimension);
+  if (corners == 0) return;
+  const bool space = view.Fem->GetDimension() == 3;
+  const T d = NodeCrossHalf * view.ViewSize();
+  view.Begin(GL_LINES);
+  for (std::size_t k = corners; k < count; ++k) {
+    if (element.Nodes[k] == nullptr) continue;
+    std::array<T, 3> p;
+    PlaceNode(*view.Fem, IsDeformed(view), *element.Nodes[k], p);
+    const T z = space ? p[2] : 0;
+    view.Vertex(p[0] - d, p[1], z);
+    view.Vertex(p[0] + d, p[1], z);
+    view.Vertex(p[0], p[1] - d, z);
+    view.Vertex(p[0], p[1] + d, z);
+    if (space) {
+      view.Vertex(p[0], p[1], z - d);
+      view.Vertex(p[0], p[1], z + d);
+    }
+  }
+  view.End();
+}
+
+// Squares of half-size h about p, one block of `mode` each: in the x-y plane, and in space also
+// in the x-z and y-z planes.
+template <class T>
+void DrawNodeSquares(GraphFem<T>& view, const std::array<T, 3>& p, T h, bool space, GLenum mode) {
+  static constexpr int corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  static constexpr int planes[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  const int planeCount = space ? 3 : 1;
+  for (int plane = 0; plane < planeCount; ++plane) {
+    view.Begin(mode);
+    for (const auto& corner : corners) {
+      std::array<T, 3> q = p;
+      if (!space) q[2] = 0;
+      q[static_cast<std::size_t>(planes[plane][0])] += corner[0] * h;
+      q[static_cast<std::size_t>(planes[plane][1])] += corner[1] * h;
+      view.Vertex(q[0], q[1], q[2]);
+    }
+    view.End();
+  }
+}
+
+// An X of half-size h at every integration point of a plane element, for the integration order
+// that the options chose; a field element's points stay where they are under the deformed shape.
+template <class T>
+void DrawIntegrationPoints(GraphFem<T>& view, const Element<T>& element, T h) {
+  const auto* finite = dynamic_cast<const ElementFinite<T>*>(&element);
+  const std::size_t count = element.Nodes.size();
+  if (finite == nullptr || AreaOutline(count, false).empty()) return;
+  const Fem<T>& fem = *view.Fem;
+  const int order = finite->ChooseIntegrationOrder(fem.IntegrationOrder);
+  const std::size_t rules = finite->IsSimplex() ? QuadratureTrianglePoints().size() : QuadratureGaussAbscissae().size();
+  if (order < 1 || static_cast<std::size_t>(order) > rules) return;
+  const bool moved = IsDeformed(view) && element.Kind != ElementKindField;
+  std::vector<T> N(count);
+  view.Begin(GL_LINES);
+  ForEachIntegrationPointArea(order, finite->IsSimplex(), [&](T xi, T eta, T) {
+    ComputeShapeFunctionsArea(xi, eta, N);
+    T x = 0, y = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const Node<T>* node = element.Nodes[k];
+      if (node == nullptr || node->Coordinates.size() < 2) continue;
+      x += N[k] * node->Coordinates[0];
+      y += N[k] * node->Coordinates[1];
+      const std::vector<T>* u = moved ? ShownDisplacements(fem, *node) : nullptr;
+      if (u == nullptr || u->size() < 2) continue;
+      x += fem.DeformScale * N[k] * (*u)[0];
+      y += fem.DeformScale * N[k] * (*u)[1];
+    }
+    view.Vertex(x - h, y + h, 0);
+    view.Vertex(x + h, y - h, 0);
+    view.Vertex(x - h, y - h, 0);
+    view.Vertex(x + h, y + h, 0);
+  });
+  view.End();
+}
+
+template <class T>
+const Element<T>* ElementAt(const Fem<T>& fem, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= fem.Elements.size()) return nullptr;
+  return fem.Elements[static_cast<std::size_t>(index)].get();
+}
+
+}  // namespace
+
+template <class T>
+void GraphFem<T>::EmitElementVertices(int element, std::span<const int> localNodes) {
+  const Element<T>* e = Fem == nullptr ? nullptr : ElementAt(*Fem, element);
+  if (e == nullptr) return;
+  const bool deformed = IsDeformed(*this);
+  const bool plane = Fem->GetDimension() != 3;
+  for (const int local : localNodes) {
+    if (local < 0 || static_cast<std::size_t>(local) >= e->Nodes.size()) return;
+    const Node<T>* node = e->Nodes[static_cast<std::size_t>(local)];
+    if (node == nullptr) return;
+    if (deformed) {
+      std::array<T, 3> p;
+      if (!PlaceNode(*Fem, true, *node, p)) return;
+      this->Vertex(p[0], p[1], plane ? 0 : p[2]);
+    } else {
+      if (node->Coordinates.size() < 2) return;
+      this->Vertex(node->Coordinates);
+    }
+  }
+}
+
+template <class T>
+void GraphFem<T>::DrawElementOutline(int element, bool highlight) {
+  const Element<T>* e = Fem == nullptr ? nullptr : ElementAt(*Fem, element);
+  if (e == nullptr || e->Nodes.size() < 3) return;
+  if (highlight) {
+    this->Color(1, 0, 0);
+    this->LineWidth(3);
+  } else {
+    SetMeshColour(*this);
+  }
+  const std::size_t count = e->Nodes.size();
+  const bool volume = Fem->GetDimension() == 3 && e->Dimension == 3 &&
+                      (e->Kind == ElementKindField || e->Kind == ElementKindSolid);
+  if (volume) {
+    // The wire model without a map shows every edge thin; otherwise the visible faces stand out.
+    const bool thin = Fem->WireModel && Map == GraphMap::None;
+    if (!thin) this->LineWidth(2);
+    const auto* finite = dynamic_cast<const ElementFinite<T>*>(e);
+    const std::vector<IndexList>& faces = VolumeFaces(count, Fem->Elements.size() > CornerTetrahedraAbove);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      const bool flagged = finite != nullptr && f < finite->FaceFlags.size() && finite->FaceFlags[f] != 0;
+      if (!flagged && !Fem->WireModel) continue;
+      this->Begin(GL_LINE_LOOP);
+      EmitElementVertices(element, faces[f]);
+      this->End();
+    }
+    if (!thin) this->LineWidth(1);
+  } else {
+    const IndexList loop = AreaOutline(count, Fem->Elements.size() > CornerOutlinesAbove);
+    if (!loop.empty()) {
+      this->Begin(GL_LINE_LOOP);
+      EmitElementVertices(element, loop);
+      this->End();
+    }
+  }
+  if (Fem->Nodes.size() <= NodeCrossesUpTo) DrawNodeCrosses(*this, *e);
+  if (highlight) this->LineWidth(1);
+}
+
+template <class T>
+void GraphFem<T>::DrawPickedElement() {
+  if (Fem == nullptr) return;
+  const int picked = Fem->PickedElement;
+  const bool every = picked == -2;
+  const Element<T>* single = ElementAt(*Fem, picked);
+  if (!every && single == nullptr) return;
+  ViewRotation<T> rotation(*this);
+  // A bar, spring or other two-node element: a thick segment where it stands undeformed.
+  if (single != nullptr && single->Nodes.size() == 2 && single->Nodes[0] != nullptr && single->Nodes[1] != nullptr &&
+      single->Nodes[0]->Coordinates.size() >= 2 && single->Nodes[1]->Coordinates.size() >= 2) {
+    this->Color(0, 0, 0);
+    this->LineWidth(single->Kind == ElementKindRigidEnvironment ? 6 : 4);
+    this->Begin(GL_LINES);
+    this->Vertex(single->Nodes[0]->Coordinates);
+    this->Vertex(single->Nodes[1]->Coordinates);
+    this->End();
+    this->LineWidth(1);
+  }
+  SetMeshColour(*this);
+  const bool space = Fem->GetDimension() == 3;
+  const T h = PickMarkHalf * this->ViewSize();
+  const int first = every ? 0 : picked;
+  const int last = every ? static_cast<int>(Fem->Elements.size()) - 1 : picked;
+  for (int i = first; i <= last; ++i) {
+    const Element<T>& e = *Fem->Elements[static_cast<std::size_t>(i)];
+    if (!IsElementShown(e) || e.Nodes.size() < 3) continue;
+    for (std::size_t j = 0; j < e.Nodes.size(); ++j) {
+      if (e.Nodes[j] == nullptr) continue;
+      std::array<T, 3> p;
+      PlaceNode(*Fem, IsDeformed(*this), *e.Nodes[j], p);
+      DrawNodeSquares(*this, p, h, space, GL_LINE_LOOP);
+      // The first local node, filled, tells the element's node order.
+      if (j == 0 && !every) DrawNodeSquares(*this, p, h, space, GL_QUADS);
+    }
+    if ((Flags & GraphFlags::Fem) == 0) DrawElementOutline(i, false);
+    if (!space) DrawIntegrationPoints(*this, e, h);
+  }
+}
+
+template <class T>
+void GraphFem<T>::DrawDeformed() {
+  if (Fem == nullptr || (Flags & GraphFlags::Deform) == 0 || (Flags & GraphFlags::Fem) != 0) return;
+  // In a plane the colour map is itself drawn on the deformed mesh.
+  if (Map != GraphMap::None && Fem->GetDimension() != 3) return;
+  ViewRotation<T> rotation(*this);
+  this->Color(0.5, 0, 0);
+  for (const auto& line : Fem->Lines) {
+    if (line->ElementKind != ElementKindNone || !line->BoundaryMark) continue;
+    this->Begin(GL_LINE_STRIP);
+    for (const Node<T>* node : line->Nodes) {
+      if (node == nullptr) continue;
+      std::array<T, 3> p;
+      PlaceNode(*Fem, true, *node, p);
+      if (node->Coordinates.size() == 2)
+        this->Vertex(std::vector<T>{p[0], p[1]});
+      else
+        this->Vertex(p[0], p[1], p[2]);
+    }
+    this->End();
+  }
+}
+
+template <class T>
+void GraphFem<T>::DrawOutlines() {
+  if (Fem == nullptr || (Flags & GraphFlags::Fem) == 0) return;
+  ViewRotation<T> rotation(*this);
+  for (std::size_t i = 0; i < Fem->Elements.size(); ++i) {
+    const Element<T>& e = *Fem->Elements[i];
+    if (!IsElementShown(e)) continue;
+    DrawElementOutline(static_cast<int>(i), false);
+    // The element that the mesh check refused, red over the mesh.
+    if (&e == Fem->ErrorElement) DrawElementOutline(static_cast<int>(i), true);
+  }
+}
+
+template void GraphFem<double>::EmitElementVertices(int, std::span<const int>);
+template void GraphFem<double>::DrawElementOutline(int, bool);
 template void GraphFem<double>::DrawPickedElement();
 template void GraphFem<double>::DrawDeformed();
 template void GraphFem<double>::DrawOutlines();

@@ -1,7 +1,8 @@
 // Why a child process: Gmsh 4.8 offers no progress callback and no way to stop a running mesh,
 // and an exception thrown through it leaves the library in an undefined state. A forked child
-// meshes its own copy of the model and writes the mesh file; killing it leaves the program's
-// Gmsh untouched. Its terminal messages come back through a pipe as the progress texts.
+// works on its own copy of the model and writes what the parent needs to a file; killing it
+// leaves the program's Gmsh untouched. Its terminal messages come back through a pipe as the
+// progress texts.
 #include "mesh/GmshMeshChild.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string_view>
 
 #include "mesh/GmshMeshFile.h"
@@ -37,11 +39,9 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
-// The child's whole life: only Gmsh calls on its copy of the model, then _exit, so that nothing
+// The child's whole life: only the work on its copy of the model, then _exit, so that nothing
 // of the parent (its exit handlers, its buffered output) runs twice.
-template <class T>
-[[noreturn]] void RunChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path, pid_t parent,
-                           int out) {
+[[noreturn]] void RunChild(const std::function<void()>& work, pid_t parent, int out) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(2);
   if (dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) _exit(2);
@@ -49,21 +49,8 @@ template <class T>
   setvbuf(stdout, nullptr, _IOLBF, 0);
   int status = 0;
   try {
-    gmsh.MakeCurrent();
     gmsh::option::setNumber("General.Terminal", 1);
-    gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
-    if (run.Order >= 2) {
-      gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
-      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
-      gmsh::model::mesh::setOrder(run.Order);
-    }
-    // MSH 2.2 text, every element with its two tags (no physical groups, so all are saved).
-    gmsh::option::setNumber("Mesh.MshFileVersion", 2.2);
-    gmsh::option::setNumber("Mesh.Binary", 0);
-    gmsh::option::setNumber("Mesh.SaveAll", 0);
-    gmsh::option::setNumber("Mesh.SaveParametric", 0);
-    gmsh::option::setNumber("Mesh.ScalingFactor", 1);
-    gmsh::write(path);
+    work();
   } catch (const std::string& text) {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, "\nError   : " + text + "\n");
@@ -151,43 +138,69 @@ class ChildWatch {
 
 }  // namespace
 
-template <class T>
-void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path) {
+GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChildProgress& progress,
+                                std::chrono::milliseconds limit) {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
   // Output still buffered here would otherwise be written a second time by the child.
   std::fflush(nullptr);
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
-    RunChild(gmsh, run, path, parent, ends[1]);
+    RunChild(work, parent, ends[1]);
   }
   ::close(ends[1]);
   if (child < 0) {
     ::close(ends[0]);
-    throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+    return {};
   }
   ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
   ChildWatch watch(child, ends[0]);
 
-  auto reported = std::chrono::steady_clock::now();
+  const auto started = std::chrono::steady_clock::now();
+  auto reported = started;
   const auto report = [&] {
-    if (run.Callback == nullptr) return;
+    if (progress.Callback == nullptr) return;
     const std::string& latest = watch.LatestMessage();
-    run.Callback(run.ProgressId, latest.empty() ? run.Heading : run.Heading + " (" + latest + ")", 1, true);
+    progress.Callback(progress.ProgressId, latest.empty() ? progress.Heading : progress.Heading + " (" + latest + ")",
+                      1, true);
     reported = std::chrono::steady_clock::now();
   };
   report();
   while (!watch.Ended()) {
+    if (limit > limit.zero() && std::chrono::steady_clock::now() - started >= limit)
+      return {GmshChildEnd::TimedOut, watch.LastError()};  // the watch kills the child
     watch.Read(PollMilliseconds);
     if (std::chrono::steady_clock::now() - reported >= ReportInterval) report();
   }
   watch.Read(0);
-  if (watch.Succeeded()) return;
-  if (watch.LastError().empty()) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  return {watch.Succeeded() ? GmshChildEnd::Succeeded : GmshChildEnd::Failed, watch.LastError()};
+}
+
+template <class T>
+void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path) {
+  const auto mesh = [&] {
+    gmsh.MakeCurrent();
+    gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
+    if (run.Order >= 2) {
+      gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
+      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
+      gmsh::model::mesh::setOrder(run.Order);
+    }
+    // MSH 2.2 text, every element with its two tags (no physical groups, so all are saved).
+    gmsh::option::setNumber("Mesh.MshFileVersion", 2.2);
+    gmsh::option::setNumber("Mesh.Binary", 0);
+    gmsh::option::setNumber("Mesh.SaveAll", 0);
+    gmsh::option::setNumber("Mesh.SaveParametric", 0);
+    gmsh::option::setNumber("Mesh.ScalingFactor", 1);
+    gmsh::write(path);
+  };
+  const GmshChildOutcome outcome = RunInGmshChild(mesh, run);
+  if (outcome.End == GmshChildEnd::Succeeded) return;
+  if (outcome.LastError.empty()) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
   try {
-    throw watch.LastError();
+    throw outcome.LastError;
   } catch (...) {
     GeometryGmsh<T>::RethrowAsError("Error en mallado: ");
   }

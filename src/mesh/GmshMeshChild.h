@@ -1,6 +1,8 @@
-// Gmsh's mesh generation run in a child process, so that a long mesh can be stopped.
+// Gmsh's work run in a child process, so that a long mesh can be stopped or given up.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "geometry/GeometryGmsh.h"
@@ -8,20 +10,39 @@
 
 namespace talu {
 
-// What one meshing run needs besides the holder.
-struct GmshMeshRun {
-  int Order = 1;          // element order; 2 and above as incomplete elements with straight sides
+// What the window hears while a Gmsh child works.
+struct GmshChildProgress {
   std::string Heading;    // progress text; Gmsh's latest message follows it in parentheses
   ProgressCallback Callback = nullptr;  // may throw the stop request; none when null
   int ProgressId = 0;
 };
 
+// What one meshing run needs besides the holder.
+struct GmshMeshRun : GmshChildProgress {
+  int Order = 1;  // element order; 2 and above as incomplete elements with straight sides
+};
+
+enum class GmshChildEnd { Succeeded, Failed, TimedOut };
+
+struct GmshChildOutcome {
+  GmshChildEnd End = GmshChildEnd::Failed;
+  std::string LastError;  // Gmsh's last error line, or the text the work raised
+};
+
+// Runs the work in a forked child on its copy of the current Gmsh model, with Gmsh's terminal
+// messages as the progress texts; the work reports failure by raising (a Gmsh text or any
+// exception). While the child works the callback gets the heading and Gmsh's latest message at
+// least once a second. When the callback throws, or the time limit (none when zero) passes, the
+// child is killed and reaped before this goes on; no child is ever left behind. A child that
+// cannot be started counts as failed.
+GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChildProgress& progress,
+                                std::chrono::milliseconds limit = std::chrono::milliseconds::zero());
+
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
-// While the child works the callback gets the heading and Gmsh's latest message at least once a second. When the
-// callback throws, the child is killed and reaped before the exception goes on; a child that
-// fails or dies is an Error: "Error en mallado: " with Gmsh's last error when it gave one, else
-// the mesh not generated. The caller owns the file, also when this throws.
+// Progress and Stop as RunInGmshChild. A child that fails or dies is an Error: "Error en
+// mallado: " with Gmsh's last error when it gave one, else the mesh not generated. The caller
+// owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 

@@ -91,6 +91,18 @@ void Fem<T>::PrepareGmshMeshing() {
       if (Point<T>::IsUnsetSize(point->Size) || point->Size > *size) point->Size = *size;
     }
   }
+  // A sized area gives its size to the points of its boundary, so that Gmsh, which meshes by the
+  // sizes of the points, follows it; an arc's centre lies off the area and takes nothing.
+  for (const auto& area : Areas) {
+    if (Point<T>::IsUnsetSize(area->Size)) continue;
+    std::unordered_set<const Point<T>*> given;
+    for (const Line<T>* line : area->Lines)
+      for (std::size_t k = 0; k < line->Points.size(); ++k) {
+        Point<T>* point = line->Points[k];
+        if ((line->Type == LineTypeArc && k == 1) || !given.insert(point).second) continue;
+        if (Point<T>::IsUnsetSize(point->Size) || point->Size > area->Size) point->Size = area->Size;
+      }
+  }
 
   AddGmshMeshingDirectives();
 

@@ -2,6 +2,7 @@
 // mesh comes back as the model's nodes and elements.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -144,6 +145,25 @@ TEST_F(GmshMeshRoad, AFailedChildIsAnErrorWithGmshsLastError) {
     message = error.message;
   }
   EXPECT_EQ(message, "Error en mallado: Unable to open file '/nonexistent-folder/gmsh.msh'");
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// The child mechanism itself: how the work ended, in the three ways it can.
+TEST(GmshChild, TellsSuccessFailureAndTimeOutAndLeavesNoChild) {
+  using talu::GmshChildEnd;
+  const auto quick = std::chrono::milliseconds(300);
+  EXPECT_EQ(talu::RunInGmshChild([] {}, {}, quick).End, GmshChildEnd::Succeeded);
+  const auto failed = talu::RunInGmshChild([] { throw std::string("Unable to mesh"); }, {}, quick);
+  EXPECT_EQ(failed.End, GmshChildEnd::Failed);
+  EXPECT_EQ(failed.LastError, "Unable to mesh");
+  const auto started = Clock::now();
+  const auto endless = talu::RunInGmshChild(
+      [] {
+        for (;;) ::pause();
+      },
+      {}, quick);
+  EXPECT_EQ(endless.End, GmshChildEnd::TimedOut);
+  EXPECT_LT(Clock::now() - started, quick + std::chrono::seconds(1));
   EXPECT_TRUE(NoChildLeft());
 }
 

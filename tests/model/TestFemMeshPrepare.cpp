@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataTextRoad.h"
+#include "geometry/AreaMapped.h"
 #include "TestFemMeshModel.h"
 
 using namespace talu;
@@ -54,6 +55,35 @@ TEST_F(Preparation, PointsTakeTheSmallerEndElementOfTheirFirstDividedLine) {
     EXPECT_DOUBLE_EQ(a->Size, c.size) << c.ratio << " " << c.ownSize;
     EXPECT_DOUBLE_EQ(b->Size, 2.5 * std::min(std::sqrt(c.ratio), 1 / std::sqrt(c.ratio)));
   }
+}
+
+// Gmsh meshes by the sizes of the points, so an area's size reaches it through the points of its
+// boundary: each takes the smallest size of the sized areas around it, an arc's centre none.
+TEST_F(Preparation, PointsTakeTheSmallestSizeOfTheSizedAreasAroundThem) {
+  Point<double>* a = AddPoint(1, {0, 0});
+  Point<double>* b = AddPoint(2, {1, 0});
+  Point<double>* centre = AddPoint(3, {0.5, 0});
+  Point<double>* c = AddPoint(4, {2, 0});
+  b->Size = 0.2;
+  a->Size = 2;
+  Line<double>* base = AddLine(1, 0, {a, b});
+  Line<double>* arc = AddArc(2, 0, b, centre, a);
+  Line<double>* right = AddLine(3, 0, {b, c});
+  Line<double>* back = AddLine(4, 0, {c, a});
+  const auto addArea = [&](int number, double size, std::vector<Line<double>*> lines) {
+    fem->Areas.push_back(std::make_unique<AreaMapped<double>>());
+    fem->Areas.back()->Number = number;
+    fem->Areas.back()->Size = size;
+    fem->Areas.back()->Lines = std::move(lines);
+  };
+  addArea(1, 0.5, {base, arc});
+  addArea(2, 0.3, {base, right, back});
+  addArea(3, Point<double>::UnsetSize, {base, right, back});
+  fem->PrepareGmshMeshing();
+  EXPECT_DOUBLE_EQ(a->Size, 0.3);
+  EXPECT_DOUBLE_EQ(b->Size, 0.2);  // its own size is already smaller
+  EXPECT_DOUBLE_EQ(c->Size, 0.3);
+  EXPECT_TRUE(Point<double>::IsUnsetSize(centre->Size));
 }
 
 TEST_F(Preparation, CoincidentConcentratedLoadsAreMerged) {

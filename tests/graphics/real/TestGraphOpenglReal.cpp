@@ -2,6 +2,7 @@
 // server the test runs under. The pixels are read back from the frame drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,22 @@ TEST_F(RealView, PickReturnsTheNodeDrawnUnderTheCursor) {
   // Nor at a node's mirror image across the panel's middle: the pick's box is the one drawn.
   const auto [nx, ny] = pixel(fem.Nodes[0]->Coordinates);
   EXPECT_EQ(view.PickNode(nx, kHeight - ny), -1);
+}
+
+TEST_F(RealView, OverflowingPickReturnsNoNames) {
+  // More nodes at one place than the selection buffer has records for.
+  for (int k = 0; k < 1100; ++k) {
+    fem.Nodes.push_back(std::make_unique<Node<double>>(2, 2, 0, 1, 0));
+    fem.Nodes.back()->Coordinates = {-0.5, 0.0};
+  }
+  view.Render(false, false);
+  const ViewBox<double> box = view.GetViewBox();
+  const int x = static_cast<int>((-0.5 - box.Left) / (box.Right - box.Left) * kWidth);
+  const int y = static_cast<int>(box.Top / (box.Top - box.Bottom) * kHeight);
+  PickNames names;
+  EXPECT_LT(view.Pick(x, y, 3, names), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), -1), PickNameCount);
+  EXPECT_EQ(view.PickNode(x, y), -1);
 }
 
 TEST_F(RealView, SelectFontTwiceLeavesTheSecondFontInTheLists) {
