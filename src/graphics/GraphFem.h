@@ -16,6 +16,8 @@ template <class T>
 class Fem;
 template <class T>
 class Element;
+template <class T>
+class LineCoupling;
 
 template <class T>
 class GraphFem : public GraphOpengl<T> {
@@ -80,9 +82,20 @@ class GraphFem : public GraphOpengl<T> {
   // The special views drawn instead of the model.
   virtual void DrawStiffnessMatrix();
   virtual void DrawSectionStresses();
+  // One coupling group's symbol; mask: x, y translation and a further DOF coupled.
+  virtual void DrawCouplingGroup(LineCoupling<T>& group, const std::array<bool, 3>& mask);
+  // The bar cross-sections (Sections flag), drawn by the shaded-faces pass.
+  virtual void DrawSections();
+  // The section of bar line `line` (index in Fem->Lines) at arc length s, centred at
+  // ViewCentre + (dx, dy), turned by angle (radians), its contour divided by divisor.
+  virtual void DrawSectionShape(int line, T s, T dx, T dy, T angle, T divisor);
   // What the pick pass names: node `index` of Fem->Nodes, element `index` of Fem->Elements.
   virtual void DrawNode(int index);
   virtual void DrawElement(int index);
+  // A circle or arc about (x, y, z) in the x-y plane, angles in radians, turned by angle about Y;
+  // filled as a fan from the centre; colour r, g, b or null. A coloured full outline covers its
+  // inside in white.
+  void DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
 
@@ -103,6 +116,8 @@ class GraphFem : public GraphOpengl<T> {
   // The states whose results the scales measure: every state but 0 (ScaleKind 2), the state
   // shown, or the members of the envelope shown.
   std::vector<int> ShownStates() const;
+  // The faces of every area: side 0 flat, 1 the top and -1 the bottom of a plane model's slabs.
+  void DrawAreaFaces(int side);
 
  private:
   void ComputeModelBox();
