@@ -74,6 +74,10 @@ class GraphFem : public GraphOpengl<T> {
   // stops at the first node, coordinate or displacement missing. The caller opens the primitive.
   void EmitElementVertices(int element, std::span<const int> localNodes);
   virtual void DrawShadedFaces();
+  // The vertices of a two-node element inside the caller's line strip: its ends, or with
+  // `deformed` and the deformed shape shown its exact deflected axis; `coloured` sets the map
+  // colour first. An element without result components gives none.
+  void DrawMapLine(int element, bool coloured, bool deformed);
   virtual void DrawDiagrams();
   virtual void DrawTitle(bool withState);
   virtual void DrawLogo();
@@ -132,6 +136,11 @@ class GraphFem : public GraphOpengl<T> {
   void ComputeMapRange();
   void ComputeLoadMaxima();
 };
+
+// The unit outward normal of face `face` of a volume element (the third component alone for an
+// area element) from its undeformed corners; zero for a degenerate face or corners it lacks.
+template <class T>
+void ComputeFaceNormal(const Element<T>& element, int face, std::array<T, 3>& normal);
 
 extern template class GraphFem<double>;
 
