@@ -641,6 +641,53 @@ TEST(MapElement, AnElementWithoutResultsIsSkippedUnderAMapAndDrawnForThePickWith
   EXPECT_EQ(model.view.Count("Vertex"), 4);
 }
 
+TEST(MapElement, ASpringLineOfOneElementDrawsItsSymbolAndNoAxis) {
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem,
+                        "PUNTOS\r\n1 0 0\r\n2 2 1\r\n"
+                        "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n"
+                        "PROPIEDADES\r\n6 1e6\r\n"
+                        "ELEMENTOS_LÍNEAS\r\n1 MUELLE NO 6\r\n"),
+            "");
+  ASSERT_EQ(fem.Elements.size(), 1U);
+  RecordingGraph view(&fem);
+  view.DrawSpring(fem.Lines[0].get());
+  const std::vector<RecordedCall> symbol = view.Calls;
+  ASSERT_FALSE(symbol.empty());
+  view.Clear();
+  view.DrawElement(0);
+  ASSERT_EQ(view.Calls.size(), symbol.size());
+  for (std::size_t i = 0; i < symbol.size(); ++i) {
+    EXPECT_EQ(view.Calls[i].Name, symbol[i].Name) << i;
+    EXPECT_EQ(view.Calls[i].Values, symbol[i].Values) << i;
+  }
+}
+
+TEST(MapPolygon, TheDeformedShapeMovesTheSampledBoundaryByTheScaledDisplacements) {
+  for (const int dimension : {2, 3}) {
+    Fem<double> fem(0);
+    testing_support::AddPoint(fem, std::vector<double>(static_cast<std::size_t>(dimension), 0.0));
+    std::vector<Node<double>*> nodes;
+    for (const auto& place : std::vector<std::vector<double>>{{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}) {
+      nodes.push_back(AddNode(fem, std::vector<double>(place.begin(), place.begin() + dimension)));
+      nodes.back()->Displacements[1] = {0.5, 0.25, 0.125};
+    }
+    AddElement(fem, nodes, 3, ElementKindPlaneStress);
+    PadNodes(fem, 501);
+    fem.StateShown = 1;
+    fem.DeformScale = 2;
+    RecordingGraph view(&fem);
+    view.Flags = GraphFlags::Deform;
+    view.DrawElement(0);
+    const auto triangles = BlocksOf(view, GL_TRIANGLES);
+    ASSERT_EQ(triangles.size(), 1U);
+    const double z = dimension == 3 ? 5 + 0.25 : 0;  // a plane model is drawn at z = 0
+    EXPECT_EQ(triangles[0][0]->Values, (std::vector<double>{1, 0.5, z})) << dimension;
+    EXPECT_EQ(triangles[0][1]->Values, (std::vector<double>{2, 0.5, z})) << dimension;
+    EXPECT_EQ(triangles[0][2]->Values, (std::vector<double>{1, 1.5, z})) << dimension;
+  }
+}
+
 // Under every element's pick name something is drawn: the pick of the window finds bars,
 // springs, point masses and continuum elements by their geometry.
 void ExpectEveryElementDrawnUnderItsName(Fem<double>& fem, const std::string& where) {
