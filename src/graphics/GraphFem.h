@@ -74,10 +74,6 @@ class GraphFem : public GraphOpengl<T> {
   // stops at the first node, coordinate or displacement missing. The caller opens the primitive.
   void EmitElementVertices(int element, std::span<const int> localNodes);
   virtual void DrawShadedFaces();
-  // The vertices of a two-node element inside the caller's line strip: its ends, or with
-  // `deformed` and the deformed shape shown its exact deflected axis; `coloured` sets the map
-  // colour first. An element without result components gives none.
-  void DrawMapLine(int element, bool coloured, bool deformed);
   virtual void DrawDiagrams();
   virtual void DrawTitle(bool withState);
   virtual void DrawLogo();
@@ -105,6 +101,16 @@ class GraphFem : public GraphOpengl<T> {
   void DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
+  // The palette: the zero tolerance of the current map, and the colour of a value within the map
+  // range, blue through cyan, green and yellow to red.
+  T ComputeMapTolerance() const;
+  std::array<T, 3> ComputeMapColor(T value) const;
+  // One face of the element through its local nodes in boundary order, sampled along its edges
+  // and cut into triangles coloured by the map.
+  void DrawMapPolygon(int element, const std::vector<int>& nodes);
+  // The vertices of a bar's axis for the caller's line strip: with `colour` in the map's colour
+  // for bars, with `deformed` along the bar's deflected shape while it is shown.
+  void DrawMapLine(int element, bool colour, bool deformed);
 
   // The symbols called by the state passes, and the spring symbol of DrawLines.
   void DrawSupports(int state) override;
@@ -136,11 +142,6 @@ class GraphFem : public GraphOpengl<T> {
   void ComputeMapRange();
   void ComputeLoadMaxima();
 };
-
-// The unit outward normal of face `face` of a volume element (the third component alone for an
-// area element) from its undeformed corners; zero for a degenerate face or corners it lacks.
-template <class T>
-void ComputeFaceNormal(const Element<T>& element, int face, std::array<T, 3>& normal);
 
 extern template class GraphFem<double>;
 

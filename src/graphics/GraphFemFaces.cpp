@@ -11,6 +11,7 @@
 #include "elements/ElementKinds.h"
 #include "geometry/Node.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphFemMaps.h"
 #include "model/Fem.h"
 
 namespace talu {

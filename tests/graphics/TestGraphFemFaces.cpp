@@ -18,6 +18,7 @@
 #include "elements/ElementFiniteField.h"
 #include "geometry/AreaFree.h"
 #include "geometry/Node.h"
+#include "graphics/GraphFemMaps.h"
 #include "graphics/GraphFlags.h"
 #include "model/Fem.h"
 
@@ -293,8 +294,9 @@ TEST(GraphFaces, DeformedBarStepsAreClampedForAnyViewSize) {
     double width, height;
     int vertices;
   };
-  // L = 3; S = max(H, 0.75 W).
-  const Case cases[] = {{0, 0, 201}, {4, 2, 201}, {80, 60, 11}, {1e9, 1e9, 2}, {NAN, NAN, 201}, {-4, -2, 201}};
+  // L = 3; S = max(H, 0.75 W); n = clamp(200 L / S, 1, 200), so a view of no size takes the most
+  // steps and a size that is not a number or negative the fewest.
+  const Case cases[] = {{0, 0, 201}, {4, 2, 201}, {80, 60, 11}, {1e9, 1e9, 2}, {NAN, NAN, 2}, {-4, -2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     View view(&model.fem);
