@@ -15,6 +15,14 @@ template <class T>
 class Fem;
 template <class T>
 class Element;
+template <class T>
+class Line;
+
+// The larger von Mises stress of the two extreme fibres of the line's section at the arc length,
+// taken beside the web of a catalogue profile and on the middle axis of other sections.
+template <class T>
+T ComputeSectionStressMaximum(const talu::Fem<T>& fem, const Line<T>& line, T arcLength, T axial, T shear,
+                              T bending);
 
 template <class T>
 class GraphFem : public GraphOpengl<T> {
@@ -81,6 +89,12 @@ class GraphFem : public GraphOpengl<T> {
   // filled as a fan from the centre; colour r, g, b or null. A coloured full outline covers its
   // inside in white.
   void DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments);
+  // The bar diagrams: the scale of each diagram kind (0 axial, 1 shear, 2 moment, 3 von Mises)
+  // over the states the view measures; a framed sign marker centred at (x, y) with its local x
+  // axis at angle; the outline vertices of element `element` of line `line` in the state shown.
+  void ComputeDiagramScales();
+  void DrawDiagramMarker(int kind, T x, T y, T angle, T value);
+  void SampleDiagramElement(int line, int element, int component);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
 
@@ -109,6 +123,10 @@ class GraphFem : public GraphOpengl<T> {
   void ComputeReserves();
   void ComputeMapRange();
   void ComputeLoadMaxima();
+  // The steps of the bar diagrams of a load state, each over every line.
+  void DrawDiagramMarkers();
+  void DrawDiagramOutlines();
+  void DrawDiagramLabels();
 };
 
 extern template class GraphFem<double>;

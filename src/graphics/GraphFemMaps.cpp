@@ -13,10 +13,6 @@ T GraphFem<T>::ComputeMapValue(int, int, int) {
 template <class T>
 void GraphFem<T>::DrawElement(int) {}
 
-// Will draw the bar diagrams of the diagram flags.
-template <class T>
-void GraphFem<T>::DrawDiagrams() {}
-
 // Will draw the colour bar, the diagram titles and the scale rulers.
 template <class T>
 void GraphFem<T>::DrawLegend() {}
@@ -27,7 +23,6 @@ void GraphFem<T>::DrawMap() {}
 
 template double GraphFem<double>::ComputeMapValue(int, int, int);
 template void GraphFem<double>::DrawElement(int);
-template void GraphFem<double>::DrawDiagrams();
 template void GraphFem<double>::DrawLegend();
 template void GraphFem<double>::DrawMap();
 
