@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "RecordingGraph.h"
 #include "ViewModels.h"
@@ -359,6 +360,40 @@ TEST(GraphFemDiagrams, PinJointedBarsShowOneStraightAxialDiagramWithItsMarkerAtM
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_EQ(labels[0].text, "7.07");
   EXPECT_EQ(labels[1].text, "7.07");
+}
+
+TEST(GraphFemDiagrams, PlacesDoNotDependOnTheSideOfTheLinesNormal) {
+  DiagramView model(SimplySupportedText(4));
+  RecordingGraph& view = model.view;
+  view.Flags = GraphFlags::Bend | GraphFlags::Shear | GraphFlags::VonMises;
+  view.NumberingSelector = 0x20;
+  view.DrawDiagrams();
+  const auto outlines = std::make_tuple(StripsIn(view, Green), StripsIn(view, Blue), StripsIn(view, Orange));
+  const auto markers = std::make_tuple(MarkerCentres(view, Green), MarkerCentres(view, Blue), MarkerCentres(view, Orange));
+  const auto labels = LabelsOf(view);
+  ASSERT_FALSE(std::get<2>(markers).empty());
+  view.Clear();
+  model.fem.Lines.front()->NormalLeft = !model.fem.Lines.front()->NormalLeft;
+  view.DrawDiagrams();
+  EXPECT_EQ(std::make_tuple(StripsIn(view, Green), StripsIn(view, Blue), StripsIn(view, Orange)), outlines);
+  const auto turned = std::make_tuple(MarkerCentres(view, Green), MarkerCentres(view, Blue), MarkerCentres(view, Orange));
+  const auto near = [](const auto& a, const auto& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(a[i][0], b[i][0], 1e-9);
+      EXPECT_NEAR(a[i][1], b[i][1], 1e-9);
+    }
+  };
+  near(std::get<0>(turned), std::get<0>(markers));
+  near(std::get<1>(turned), std::get<1>(markers));
+  near(std::get<2>(turned), std::get<2>(markers));
+  const auto turnedLabels = LabelsOf(view);
+  ASSERT_EQ(turnedLabels.size(), labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(turnedLabels[i].text, labels[i].text);
+    EXPECT_NEAR(turnedLabels[i].x, labels[i].x, 1e-9);
+    EXPECT_NEAR(turnedLabels[i].y, labels[i].y, 1e-9);
+  }
 }
 
 }  // namespace
