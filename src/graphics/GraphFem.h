@@ -19,6 +19,14 @@ template <class T>
 class Element;
 template <class T>
 class LineCoupling;
+template <class T>
+class Line;
+
+// The larger von Mises stress of the two extreme fibres of the line's section at the arc length,
+// taken beside the web of a catalogue profile and on the middle axis of other sections.
+template <class T>
+T ComputeSectionStressMaximum(const talu::Fem<T>& fem, const Line<T>& line, T arcLength, T axial, T shear,
+                              T bending);
 
 template <class T>
 class GraphFem : public GraphOpengl<T> {
@@ -99,6 +107,12 @@ class GraphFem : public GraphOpengl<T> {
   // filled as a fan from the centre; colour r, g, b or null. A coloured full outline covers its
   // inside in white.
   void DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour, int segments);
+  // The bar diagrams: the scale of each diagram kind (0 axial, 1 shear, 2 moment, 3 von Mises)
+  // over the states the view measures; a framed sign marker centred at (x, y) with its local x
+  // axis at angle; the outline vertices of element `element` of line `line` in the state shown.
+  void ComputeDiagramScales();
+  void DrawDiagramMarker(int kind, T x, T y, T angle, T value);
+  void SampleDiagramElement(int line, int element, int component);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
   // The palette: the zero tolerance of the current map, and the colour of a value within the map
@@ -141,6 +155,10 @@ class GraphFem : public GraphOpengl<T> {
   void ComputeReserves();
   void ComputeMapRange();
   void ComputeLoadMaxima();
+  // The steps of the bar diagrams of a load state, each over every line.
+  void DrawDiagramMarkers();
+  void DrawDiagramOutlines();
+  void DrawDiagramLabels();
 };
 
 extern template class GraphFem<double>;

@@ -616,10 +616,6 @@ void GraphFem<T>::DrawElement(int index) {
   for (const std::vector<int>& polygon : AreaPolygons(*this, element, dimension)) DrawMapPolygon(index, polygon);
 }
 
-// Will draw the bar diagrams of the diagram flags.
-template <class T>
-void GraphFem<T>::DrawDiagrams() {}
-
 // Will draw the colour bar, the diagram titles and the scale rulers.
 template <class T>
 void GraphFem<T>::DrawLegend() {}
@@ -635,7 +631,6 @@ template std::array<double, 3> GraphFem<double>::ComputeMapColor(double) const;
 template void GraphFem<double>::DrawMapPolygon(int, const std::vector<int>&);
 template void GraphFem<double>::DrawMapLine(int, bool, bool);
 template void GraphFem<double>::DrawElement(int);
-template void GraphFem<double>::DrawDiagrams();
 template void GraphFem<double>::DrawLegend();
 template void GraphFem<double>::DrawMap();
 

@@ -1,0 +1,592 @@
+// Bar diagrams of axial force, shear force, bending moment and von Mises stress along the bar
+// lines: their scales, the sign marker of every stretch, the outlines and the value labels.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "elements/ElementKinds.h"
+#include "elements/ElementMatrixBar.h"
+#include "elements/MaterialCatalogue.h"
+#include "elements/PropertySet.h"
+#include "geometry/Line.h"
+#include "geometry/Node.h"
+#include "graphics/GraphFem.h"
+#include "language/Translate.h"
+#include "model/Fem.h"
+#include "model/NumberFormat.h"
+#include "results/ResultScales.h"
+#include "results/ResultsAlongBars.h"
+#include "results/ResultQueries.h"
+#include "results/SectionStresses.h"
+
+namespace talu {
+
+namespace {
+
+// Slots of the sign-change and extreme searches that the markers and the scales ask for, and of
+// the extreme searches of the labels.
+constexpr std::size_t SearchSlots = 1000;
+constexpr std::size_t LabelSlots = 200;
+constexpr int MaximumDiagramSteps = 200;
+constexpr int DiagramFlags = GraphFlags::Axil | GraphFlags::Shear | GraphFlags::Torsor | GraphFlags::Bend |
+                             GraphFlags::VonMises;
+constexpr int ForceFlags = GraphFlags::Axil | GraphFlags::Shear | GraphFlags::Torsor | GraphFlags::Bend;
+constexpr int KindFlags[4] = {GraphFlags::Axil, GraphFlags::Shear, GraphFlags::Bend, GraphFlags::VonMises};
+constexpr double KindColours[4][3] = {{1, 0, 1}, {0, 0.5, 0}, {0, 0, 1}, {1, 0.5, 0}};
+// Diagram labels are asked by either of these numbering bits.
+constexpr int DiagramLabelBits = 0x60;
+
+template <class T>
+struct ZeroRules {
+  T force;   // forces and scale maxima
+  T stress;  // section stresses
+  explicit ZeroRules(const Fem<T>& fem) : force(1e-5 * StressScale(fem)), stress(1e-3 * StressScale(fem)) {}
+  T Force(T v) const { return std::fabs(v) > force ? v : T(0); }
+  T Stress(T v) const { return std::fabs(v) > stress ? v : T(0); }
+};
+
+bool IsRigidBar(int kind) { return IsFrame(kind); }
+
+// A line that carries diagrams at all: a bar line with elements, selected while a selection is
+// active. Lines carry no selection flag of their own, so an active selection keeps none.
+template <class T>
+bool TakesPart(const Fem<T>& fem, const Line<T>& line) {
+  return IsBar(line.ElementKind) && !line.Elements.empty() && !fem.LinesSelected;
+}
+
+template <class T>
+bool IsDrawnOn(int kind, const Line<T>& line, int flags, const std::array<T, 4>& scales) {
+  if ((flags & KindFlags[kind]) == 0 || !(scales[static_cast<std::size_t>(kind)] > 0)) return false;
+  return kind == 0 || kind == 3 || IsRigidBar(line.ElementKind);
+}
+
+// The forces at arc length s of the line in the state: three slots, a pin-jointed bar fills the
+// first only.
+template <class T>
+std::vector<T> ForcesAt(const BarChain<T>& chain, int state, T s) {
+  T abscissa;
+  ElementMatrixBar<T>& bar = chain.Locate(s, abscissa);
+  std::vector<T> forces(3, 0);
+  bar.ComputeForcesAt(state, abscissa, forces);
+  forces.resize(3, 0);
+  return forces;
+}
+
+template <class T>
+T EndForce(const Element<T>& element, int state, int end, int component) {
+  return element.NodeStresses.at(static_cast<std::size_t>(state)).at(static_cast<std::size_t>(end))
+      .at(static_cast<std::size_t>(component));
+}
+
+// Arc lengths of the component's sign changes, in order, up to the first empty slot.
+template <class T>
+std::vector<T> SignChanges(const Line<T>& line, int state, int component) {
+  std::vector<T> abscissae(SearchSlots), positions(SearchSlots);
+  std::vector<Element<T>*> elements(SearchSlots);
+  FindDiagramZeros(line, state, component, abscissae, positions, elements);
+  std::vector<T> changes;
+  for (std::size_t i = 0; i < elements.size() && elements[i] != nullptr; ++i) changes.push_back(positions[i]);
+  return changes;
+}
+
+// The marker's arc length in stretch j of the sign changes z: in the middle of a stretch that
+// bulges, a third of the way from the non-zero end of one that runs down to zero at one end.
+template <class T>
+T StretchMarkerPosition(const BarChain<T>& chain, const Line<T>& line, int state, int c, const std::vector<T>& z,
+                        std::size_t j, T length, const ZeroRules<T>& zero) {
+  const auto value = [&](T s) { return ForcesAt(chain, state, s)[static_cast<std::size_t>(c)]; };
+  const auto smaller = [&](T inner, T end) { return zero.Force(std::fabs(inner) - std::fabs(end)) < 0; };
+  const std::size_t m = z.size();
+  if (m == 0) {
+    const T e0 = std::fabs(EndForce(*line.Elements.front(), state, 0, c));
+    const T e1 = std::fabs(EndForce(*line.Elements.back(), state, 1, c));
+    const T i4 = value(0.4 * length), i6 = value(0.6 * length);
+    if (!smaller(i4, e0) && !smaller(i4, e1) && !smaller(i6, e0) && !smaller(i6, e1)) return 0.5 * length;
+    if (zero.Force(e0) == 0 && zero.Force(e1) == 0) return 0.5 * length;
+    return length * (2 * e1 + e0) / (3 * (e0 + e1));
+  }
+  const T a = j == 0 ? T(0) : z[j - 1];
+  const T b = j == m ? length : z[j];
+  const bool inner = j > 0 && j < m;
+  T b0, b1;
+  if (inner) {
+    b0 = value(1.000000000001 * a);
+    b1 = value(0.999999999999 * b);
+  } else {
+    b0 = value(j == 0 ? 1e-12 * b : a + 1e-12 * length);
+    b1 = value(0.999999999999 * b);
+    const T i4 = value(a + 0.4 * (b - a)), i6 = value(a + 0.6 * (b - a));
+    if (!smaller(i4, b0) && !smaller(i4, b1) && !smaller(i6, b0) && !smaller(i6, b1)) return (a + b) / 2;
+  }
+  const bool zero0 = zero.Force(b0) == 0, zero1 = zero.Force(b1) == 0;
+  if (zero0 && !zero1) return (a + 2 * b) / 3;
+  if (zero1 && !zero0) return (2 * a + b) / 3;
+  return (a + b) / 2;
+}
+
+// Steps of an element's outline: one for a pin-jointed bar, else its share of the view limited
+// to 1 to 200 in floating point, so that a view of no size gives a defined count.
+template <class T>
+int DiagramSteps(const Line<T>& line, T length, T viewSize) {
+  if (IsLinkBar(line.ElementKind)) return 1;
+  const T steps = std::trunc(MaximumDiagramSteps * length / viewSize);
+  if (!(steps >= 1)) return 1;
+  return static_cast<int>(std::min<T>(steps, MaximumDiagramSteps));
+}
+
+// Whether a point load of state 0 or of the state shown (the members of a shown combination)
+// acts at the element's end node.
+template <class T>
+bool HasPointLoadAtElementEnd(const Fem<T>& fem, const Line<T>& line, const Element<T>& element, int shown) {
+  std::vector<int> states{0};
+  const int primaries = fem.LoadStateCount - static_cast<int>(fem.CombinationStates.size());
+  if (shown < primaries) {
+    states.push_back(shown);
+  } else {
+    for (const std::vector<int>& combination : fem.CombinationStates)
+      if (!combination.empty() && combination.front() == shown) {
+        states.insert(states.end(), combination.begin() + 1, combination.end());
+        break;
+      }
+  }
+  const T total = line.ComputeLength(1.0);
+  const Node<T>* end = element.Nodes.size() > 1 ? element.Nodes[1] : nullptr;
+  for (int state : states) {
+    if (state < 0) continue;
+    for (const auto* loads : {&line.PointLoadsGlobal, &line.PointLoadsLocal}) {
+      if (static_cast<std::size_t>(state) >= loads->size()) continue;
+      for (const std::vector<T>& slot : (*loads)[static_cast<std::size_t>(state)])
+        if (!slot.empty() && line.FindNodeAt(2 * slot.back() / total - 1) == end) return true;
+    }
+  }
+  return false;
+}
+
+template <class T>
+bool IsElementAtBranchNode(const Element<T>& element) {
+  for (std::size_t k = 0; k < 2 && k < element.Nodes.size(); ++k)
+    if (element.Nodes[k]->Elements.size() > 2) return true;
+  return false;
+}
+
+// The alignment shifts of a label whose tip lies in direction phi from its bar.
+struct LabelShifts {
+  double perCharacter, shift, vertical;
+};
+LabelShifts AlignLabel(double phi) {
+  const double c = std::cos(phi), s = std::sin(phi), k = std::cos(std::numbers::pi / 4);
+  if (c > k) return {0, 0.6, -0.4};
+  if (c < -k) return {-1, -0.4, -0.4};
+  if (s > 0) return {-0.5, 0, 0.6};
+  return {-0.5, 0, -1.4};
+}
+
+}  // namespace
+
+template <class T>
+T ComputeSectionStressMaximum(const talu::Fem<T>&, const Line<T>& line, T arcLength, T axial, T shear, T bending) {
+  T width = 0.5;
+  const std::string name =
+      line.PropertySets.empty() || line.PropertySets.front() == nullptr ? "" : line.PropertySets.front()->Name;
+  if (!name.empty() && name[0] != 'R' && name[0] != 'C') {
+    const auto& names = CatalogSectionNames();
+    const auto row = std::find(names.begin(), names.end(), name);
+    if (row != names.end()) {
+      const auto& d = CatalogSectionDimensions().at(static_cast<std::size_t>(row - names.begin()));
+      width = name[0] == 'U' ? d.at(2) / d.at(1) + 1e-6 : 0.5 * d.at(2) / d.at(1) + 0.5 + 1e-6;
+    }
+  }
+  T stress = 0;
+  for (T height : {T(0), T(1)})
+    stress = std::max(stress, ComputeSectionStresses(line, arcLength, axial, shear, bending, height, width).Equivalent);
+  return stress;
+}
+
+template <class T>
+void GraphFem<T>::ComputeDiagramScales() {
+  if (Fem == nullptr || Fem->Nodes.empty()) return;
+  const bool bars = Fem->HasLinkBars() || std::any_of(Fem->Lines.begin(), Fem->Lines.end(), [](const auto& line) {
+                      return IsFrame(line->ElementKind);
+                    });
+  if (!bars) return;
+  const ZeroRules<T> zero(*Fem);
+  std::array<T, 4> m{0, 0, 0, 0};
+  std::vector<T> values(SearchSlots), positions(SearchSlots);
+  std::vector<Element<T>*> elements(SearchSlots);
+  for (int state : ShownStates()) {
+    for (const auto& owned : Fem->Lines) {
+      const Line<T>& line = *owned;
+      if (!IsBar(line.ElementKind) || line.Elements.empty()) continue;
+      // Components beyond the moment (three-dimensional bars) have no diagram.
+      const int components = std::min(line.Elements.front()->ResultCount, 3);
+      for (int j = 0; j < components; ++j) {
+        FindDiagramExtremes(line, state, j, values, positions, elements);
+        if (std::fabs(values[0]) > std::fabs(m[static_cast<std::size_t>(j)])) m[static_cast<std::size_t>(j)] = values[0];
+      }
+      if (components < 1) continue;
+      const BarChain<T> chain(line);
+      const T p = positions[0];
+      const std::vector<T> f = ForcesAt(chain, state, p);
+      const T sigma = zero.Stress(components == 1 ? ComputeSectionStressMaximum(*Fem, line, p, f[0], T(0), T(0))
+                                                  : ComputeSectionStressMaximum(*Fem, line, p, f[0], f[1], f[2]));
+      m[3] = std::max(m[3], sigma);
+    }
+  }
+  for (T& value : m) value = zero.Force(value);
+  const T r = this->ViewSize();
+  const T f = DiagramFactor;
+  const T force = std::max(std::fabs(m[0]), std::fabs(m[1]));
+  // A maximum that counts as zero gives the scale 0 (the kind is not drawn), never a division.
+  DiagramScales[0] = DiagramScales[1] = force > 0 ? f * 0.13 * r / force : T(0);
+  DiagramScales[2] = m[2] != 0 ? f * 0.15 * r / std::fabs(m[2]) : T(0);
+  DiagramScales[3] = m[3] > 0 ? f * 0.17 * r / m[3] : T(0);
+}
+
+template <class T>
+void GraphFem<T>::DrawDiagramMarker(int kind, T x, T y, T angle, T value) {
+  if (Fem == nullptr || ZeroRules<T>(*Fem).Force(value) == 0) return;
+  const std::size_t lines = Fem->Lines.size();
+  const T k = lines <= 4 ? 0.025 : lines <= 9 ? 0.024 : lines <= 14 ? 0.023 : lines <= 19 ? 0.022 : lines <= 24 ? 0.021 : 0.02;
+  const T s = k * this->ViewSize();
+  const T h = (kind == 3 ? 0.8 : 0.6) * s;
+  constexpr T epsilon = 2.220446049250313e-16;
+  const T g = value > epsilon ? T(1) : value < -epsilon ? T(-1) : T(0);
+  // Arrows and moment arcs with a head twice the standard size, in the marker's frame.
+  const auto arrow = [this](T ax, T ay, T length, T direction) {
+    constexpr T head = 2.0;
+    this->PushMatrix();
+    this->Translate(ax, ay, 0);
+    this->Rotate(0, 0, 1, 0);
+    this->Rotate(direction * 180 / std::numbers::pi, 0, 0, 1);
+    if (length < 0) this->Translate(-length, 0, 0);
+    this->Begin(GL_LINES);
+    this->Vertex(0, 0, 0);
+    this->Vertex(length, 0, 0);
+    this->Vertex(length, 0, 0);
+    this->Vertex(length - 0.25 * head * length, 0.09 * head * length, 0);
+    this->Vertex(length, 0, 0);
+    this->Vertex(length - 0.25 * head * length, -0.09 * head * length, 0);
+    this->End();
+    this->PopMatrix();
+  };
+  const auto arc = [this](T radius, T from, T to) {
+    constexpr T head = 2.0;
+    const T r = std::fabs(radius);
+    const T headAngle = radius >= 0 ? to : from, tailAngle = radius >= 0 ? from : to;
+    this->PushMatrix();
+    this->Translate(0, 0, 0);
+    this->Rotate(0, 0, 1, 0);
+    this->Rotate(headAngle * 180 / std::numbers::pi, 0, 0, 1);
+    if (r != 0) {
+      this->Begin(GL_LINE_STRIP);
+      for (int i = 0; i <= 25; ++i) {
+        const T theta = (tailAngle - headAngle) * (1 - i / T(25));
+        this->Vertex(r * std::cos(theta), r * std::sin(theta), 0);
+      }
+      this->End();
+    }
+    this->Begin(GL_LINE_STRIP);
+    this->Vertex(r - 0.2 * head * r, -0.2 * head * radius, 0);
+    this->Vertex(r, 0, 0);
+    this->Vertex(r + 0.1 * head * r, -0.3 * head * radius, 0);
+    this->End();
+    this->PopMatrix();
+  };
+  const T up = std::numbers::pi / 2;
+  const auto axialPair = [&] {
+    arrow(0, s / 2, g * s, up);
+    arrow(0, -1.5 * s, -g * s, up);
+  };
+  this->PushMatrix();
+  this->Translate(x, y, 0);
+  this->Rotate(angle * 180 / std::numbers::pi, 0, 0, 1);
+  this->Begin(GL_LINE_LOOP);
+  this->Vertex(-s / 2, -h / 2, 0);
+  this->Vertex(s / 2, -h / 2, 0);
+  this->Vertex(s / 2, h / 2, 0);
+  this->Vertex(-s / 2, h / 2, 0);
+  this->End();
+  if (kind == 0) {
+    axialPair();
+  } else if (kind == 1) {
+    arrow(-s / 2, 0.8 * s, g * s, 0);
+    arrow(-s / 2, -0.8 * s, -g * s, 0);
+  } else if (kind == 3 || kind == -3) {
+    // The glyph of the von Mises marker, upright or turned with the line's normal.
+    const T w = kind == 3 ? T(1) : T(-1);
+    this->Begin(GL_LINE_STRIP);
+    this->Vertex(-s / 4, -w * h / 4, 0);
+    this->Vertex(-s / 4, w * h / 4, 0);
+    this->Vertex(s / 4, w * h / 4, 0);
+    this->Vertex(s / 4, -w * h / 4, 0);
+    this->End();
+    this->Begin(GL_LINES);
+    this->Vertex(0, w * h / 4, 0);
+    this->Vertex(0, -w * h / 8, 0);
+    this->End();
+    axialPair();
+  } else {
+    const T pi = std::numbers::pi;
+    arc(-g * 0.8 * s, pi / 4, 3 * pi / 4);
+    arc(g * 0.8 * s, 5 * pi / 4, 7 * pi / 4);
+  }
+  this->PopMatrix();
+}
+
+template <class T>
+void GraphFem<T>::SampleDiagramElement(int lineIndex, int elementIndex, int component) {
+  if (Fem == nullptr) return;
+  const Line<T>& line = *Fem->Lines.at(static_cast<std::size_t>(lineIndex));
+  Element<T>* element = line.Elements.at(static_cast<std::size_t>(elementIndex));
+  if (element->ResultCount == 0) return;
+  auto& bar = dynamic_cast<ElementMatrixBar<T>&>(*element);
+  const int state = Fem->StateShown;
+  const ZeroRules<T> zero(*Fem);
+  const T length = bar.Length;
+  const int steps = DiagramSteps(line, length, this->ViewSize());
+  const bool last = static_cast<std::size_t>(elementIndex) + 1 == line.Elements.size();
+  const bool endSample = last || HasPointLoadAtElementEnd(*Fem, line, bar, state) || IsElementAtBranchNode(bar);
+  const bool spatial = Fem->GetDimension() == 3;
+  T before = 0;
+  for (int e = 0; e < elementIndex; ++e) before += dynamic_cast<ElementMatrixBar<T>&>(*line.Elements[e]).Length;
+  const std::vector<T>& a = bar.NodeAt(0).Coordinates;
+  const std::vector<T>& b = bar.NodeAt(1).Coordinates;
+  const T nx = -bar.Axes.at(0).at(1), ny = bar.Axes.at(0).at(0);
+  std::vector<T> forces(3, 0);
+  for (int i = 0; i <= steps; ++i) {
+    if (i == steps && !endSample) break;
+    const T u = i * length / steps;
+    const T r = length > 0 ? u / length : T(0);
+    const T px = (1 - r) * a.at(0) + r * b.at(0), py = (1 - r) * a.at(1) + r * b.at(1);
+    const T pz = spatial ? (1 - r) * a.at(2) + r * b.at(2) : T(0);
+    bar.ComputeForcesAt(state, u, forces);
+    forces.resize(3, 0);
+    T offset;
+    if (component == 3)
+      offset = DiagramScales[3] *
+               zero.Stress(ComputeSectionStressMaximum(*Fem, line, before + u, forces[0], forces[1], forces[2]));
+    else if (component == 2)
+      offset = -DiagramScales[2] * forces[2];
+    else
+      offset = DiagramScales[static_cast<std::size_t>(component)] * forces[static_cast<std::size_t>(component)];
+    this->Vertex(px + offset * nx, py + offset * ny, pz);
+  }
+}
+
+template <class T>
+void GraphFem<T>::DrawDiagrams() {
+  if ((Flags & DiagramFlags) == 0 || Fem == nullptr) return;
+  if (Fem->GetDimension() == 3 && !Fem->HasContinuumElements()) return;
+  ComputeDiagramScales();
+  const int state = Fem->StateShown;
+  this->PushMatrix();
+  this->Translate(this->ViewCentre[0], this->ViewCentre[1], this->ViewCentre[2]);
+  this->Rotate(this->RotationX, 1, 0, 0);
+  this->Rotate(this->RotationY, 0, 1, 0);
+  this->Translate(-this->ViewCentre[0], -this->ViewCentre[1], -this->ViewCentre[2]);
+  // Envelopes are drawn by their own pass; a state of no results draws nothing.
+  if (state >= 0 && state < Fem->LoadStateCount) {
+    DrawDiagramMarkers();
+    DrawDiagramOutlines();
+    DrawDiagramLabels();
+  }
+  this->PopMatrix();
+}
+
+template <class T>
+void GraphFem<T>::DrawDiagramMarkers() {
+  const int state = Fem->StateShown;
+  const ZeroRules<T> zero(*Fem);
+  const int dimension = Fem->GetDimension();
+  for (const auto& owned : Fem->Lines) {
+    const Line<T>& line = *owned;
+    if (!TakesPart(*Fem, line)) continue;
+    const T length = line.ComputeLength(1.0);
+    const BarChain<T> chain(line);
+    const T side = line.NormalLeft ? T(1) : T(-1);
+    std::vector<T> position(static_cast<std::size_t>(dimension), 0);
+    const int components = std::min(line.Elements.front()->ResultCount, 3);
+    std::vector<std::vector<T>> changes;
+    for (int c = 0; c < components; ++c) changes.push_back(SignChanges(line, state, c));
+    // Every stretch of the component's sign changes: its marker's arc length, place and normal.
+    const auto stretches = [&](int c, auto&& draw) {
+      const std::vector<T>& z = changes.at(static_cast<std::size_t>(c));
+      for (std::size_t j = 0; j <= z.size(); ++j) {
+        const T x = StretchMarkerPosition(chain, line, state, c, z, j, length, zero);
+        const T t = 2 * x / length - 1;
+        line.ComputePosition(t, position);
+        const T a = line.ComputeTangentAngle(t);
+        draw(x, a);
+      }
+    };
+    if ((Flags & ForceFlags) != 0)
+      for (int k = 0; k < 3 && k < components; ++k) {
+        if (!IsDrawnOn(k, line, Flags, DiagramScales)) continue;
+        this->Color(KindColours[k][0], KindColours[k][1], KindColours[k][2]);
+        stretches(k, [&](T x, T a) {
+          const T v = ForcesAt(chain, state, x)[static_cast<std::size_t>(k)];
+          const T reach = (k == 2 ? -0.5 : 0.5) * side * DiagramScales[static_cast<std::size_t>(k)] * v;
+          DrawDiagramMarker(k, position[0] + reach * std::cos(a), position[1] + reach * std::sin(a), a,
+                            k == 2 ? side * v : v);
+        });
+      }
+    if (IsDrawnOn(3, line, Flags, DiagramScales) && components > 0) {
+      this->Color(KindColours[3][0], KindColours[3][1], KindColours[3][2]);
+      const int reference = IsRigidBar(line.ElementKind) ? std::min(2, components - 1) : 0;
+      stretches(reference, [&](T x, T a) {
+        const std::vector<T> f = ForcesAt(chain, state, x);
+        const T sigma = zero.Stress(ComputeSectionStressMaximum(*Fem, line, x, f[0], f[1], f[2]));
+        if (sigma == 0) return;
+        const T reach = 0.5 * side * DiagramScales[3] * sigma;
+        DrawDiagramMarker(line.NormalLeft ? 3 : -3, position[0] + reach * std::cos(a),
+                          position[1] + reach * std::sin(a), a, sigma);
+      });
+    }
+  }
+}
+
+template <class T>
+void GraphFem<T>::DrawDiagramOutlines() {
+  for (std::size_t index = 0; index < Fem->Lines.size(); ++index) {
+    const Line<T>& line = *Fem->Lines[index];
+    if (!TakesPart(*Fem, line)) continue;
+    for (int k = 0; k < 4; ++k) {
+      if (!IsDrawnOn(k, line, Flags, DiagramScales)) continue;
+      this->Color(KindColours[k][0], KindColours[k][1], KindColours[k][2]);
+      this->Begin(GL_LINE_STRIP);
+      this->Vertex(line.Nodes.front()->Coordinates);
+      for (std::size_t e = 0; e < line.Elements.size(); ++e)
+        SampleDiagramElement(static_cast<int>(index), static_cast<int>(e), k);
+      this->Vertex(line.Nodes.back()->Coordinates);
+      this->End();
+    }
+  }
+}
+
+template <class T>
+void GraphFem<T>::DrawDiagramLabels() {
+  if ((NumberingSelector & DiagramLabelBits) == 0 || Fem->Lines.empty()) return;
+  const int state = Fem->StateShown;
+  const ZeroRules<T> zero(*Fem);
+  const int dimension = Fem->GetDimension();
+  const T r = this->ViewSize();
+  const T w = this->SymbolScale * (UseTextScale ? TextScale : T(1));
+  const int precision = Fem->LongFormat ? 5 : 3;
+  for (std::size_t index = 0; index < Fem->Lines.size(); ++index) {
+    const Line<T>& line = *Fem->Lines[index];
+    if (!TakesPart(*Fem, line)) continue;
+    const bool rigid = IsRigidBar(line.ElementKind);
+    const T length = line.ComputeLength(1.0);
+    const BarChain<T> chain(line);
+    const int components = std::min(line.Elements.front()->ResultCount, 3);
+    // Extreme searches of the components that carry labels.
+    std::vector<std::vector<T>> values(3, std::vector<T>(LabelSlots)), positions(3, std::vector<T>(LabelSlots));
+    std::vector<std::vector<Element<T>*>> elements(3, std::vector<Element<T>*>(LabelSlots));
+    for (int c = 0; c < (rigid ? 3 : 1); ++c) FindDiagramExtremes(line, state, c, values[c], positions[c], elements[c]);
+    const Element<T>& first = *line.Elements.front();
+    const Element<T>& last = *line.Elements.back();
+    const auto endForce = [&](bool atEnd, int c) {
+      return components > c ? EndForce(atEnd ? last : first, state, atEnd ? 1 : 0, c) : T(0);
+    };
+    // Design points strictly inside the line, with their fraction of it.
+    std::vector<T> fractions;
+    for (const auto& point : Fem->Points) {
+      T f;
+      if (LocatePointOnLine(*Fem, *point, line, f)) fractions.push_back(f);
+    }
+    const auto drawGroup = [&](int kind, const std::vector<T>& v, const std::vector<T>& t) {
+      this->PushMatrix();
+      this->SelectFont(static_cast<int>(std::lround(14 * w)), 400);
+      this->Color(KindColours[kind][0], KindColours[kind][1], KindColours[kind][2]);
+      const T side = line.NormalLeft ? T(1) : T(-1);
+      std::vector<T> p(static_cast<std::size_t>(dimension), 0);
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        line.ComputePosition(t[i], p);
+        const T a = line.ComputeTangentAngle(t[i]);
+        const T h = side * (kind == 2 ? -1 : 1) * DiagramScales[static_cast<std::size_t>(kind)] * v[i];
+        const T qx = p[0] + h * std::cos(a), qy = p[1] + h * std::sin(a);
+        const LabelShifts shifts = AlignLabel(h < 0 ? a + std::numbers::pi : a);
+        std::string text = FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision);
+        ReplaceAll(text, "e+0", "e");
+        ReplaceAll(text, "e-0", "e-");
+        const T n = static_cast<T>(text.size());
+        const T z = dimension == 3 ? T(0) : T(0.02) * r;
+        this->RasterPos(qx + (n * shifts.perCharacter + shifts.shift) * 0.01 * r * w,
+                        qy + shifts.vertical * 0.016 * r * w, z);
+        this->CallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+      }
+      this->Flush();
+      this->DeleteLists(GraphOpengl<T>::FontListBase, 256);
+      this->PopMatrix();
+    };
+    for (int k = 0; k < components; ++k) {
+      if ((Flags & KindFlags[k]) == 0 || !(DiagramScales[static_cast<std::size_t>(k)] > 0)) continue;
+      std::vector<T> v, t;
+      // Diagram values of the end forces: axial and moment turn sign at the start, shear at the end.
+      const T startSign = k == 1 ? T(1) : T(-1);
+      if (!rigid) {
+        if (const T start = zero.Force(-endForce(false, 0)); start != 0) v.push_back(start), t.push_back(0);
+      } else {
+        if (const T start = zero.Force(startSign * endForce(false, k)); start != 0) v.push_back(start), t.push_back(-1);
+        if (const T end = zero.Force(-startSign * endForce(true, k)); end != 0) v.push_back(end), t.push_back(1);
+      }
+      if (elements[k].size() > 1 && elements[k][1] != nullptr) {
+        v.push_back(zero.Force(values[k][1]));
+        t.push_back(2 * positions[k][1] / length - 1);
+      }
+      for (T f : fractions)
+        if (const T value = zero.Force(ForcesAt(chain, state, f * length)[static_cast<std::size_t>(k)]); value != 0)
+          v.push_back(value), t.push_back(2 * f - 1);
+      drawGroup(k, v, t);
+    }
+    if ((Flags & GraphFlags::VonMises) != 0 && DiagramScales[3] > 0 && components > 0) {
+      const auto sigma = [&](T x, const std::vector<T>& f) {
+        return zero.Stress(ComputeSectionStressMaximum(*Fem, line, x, f[0], f[1], f[2]));
+      };
+      std::vector<T> v, t;
+      const T chainLength = chain.Length();
+      if (!rigid) {
+        if (const T s0 = sigma(0, {-endForce(false, 0), 0, 0}); s0 != 0) v.push_back(s0), t.push_back(0);
+      } else {
+        if (const T s0 = sigma(0, {-endForce(false, 0), endForce(false, 1), -endForce(false, 2)}); s0 != 0)
+          v.push_back(s0), t.push_back(-1);
+        if (const T s1 = sigma(chainLength, {endForce(true, 0), -endForce(true, 1), endForce(true, 2)}); s1 != 0)
+          v.push_back(s1), t.push_back(1);
+        const bool varies = !line.PropertySets.empty() &&
+                            (line.PropertySets.size() >= 2 ||
+                             (line.PropertySets.front() != nullptr && line.PropertySets.front()->DependsOnX1));
+        if (varies) {
+          int found = static_cast<int>(index);
+          const SectionSearch most = FindSectionMostStressed(*Fem, state, found);
+          const T p = static_cast<T>(most.Position);
+          if (std::fabs(p) > 1e-6 && std::fabs(p - chainLength) > 1e-6)
+            v.push_back(static_cast<T>(most.Stress)), t.push_back(2 * p / length - 1);
+        } else if (elements[2].size() > 1 && elements[2][1] != nullptr) {
+          const T q = positions[2][1];
+          const T below = sigma(q, ForcesAt(chain, state, q - 1e-12));
+          const T above = sigma(q, ForcesAt(chain, state, q + 1e-12));
+          v.push_back(above > below ? above : below);
+          t.push_back(2 * q / length - 1);
+        }
+      }
+      for (T f : fractions)
+        if (const T s = sigma(f * length, ForcesAt(chain, state, f * length)); s != 0)
+          v.push_back(s), t.push_back(2 * f - 1);
+      drawGroup(3, v, t);
+    }
+  }
+}
+
+template double ComputeSectionStressMaximum(const talu::Fem<double>&, const Line<double>&, double, double, double,
+                                            double);
+template void GraphFem<double>::ComputeDiagramScales();
+template void GraphFem<double>::DrawDiagramMarker(int, double, double, double, double);
+template void GraphFem<double>::SampleDiagramElement(int, int, int);
+template void GraphFem<double>::DrawDiagrams();
+template void GraphFem<double>::DrawDiagramMarkers();
+template void GraphFem<double>::DrawDiagramOutlines();
+template void GraphFem<double>::DrawDiagramLabels();
+
+}  // namespace talu
