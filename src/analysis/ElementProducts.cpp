@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -150,7 +151,21 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
   const auto bytesOf = [](const T* values, std::size_t count) {
     return std::string_view(reinterpret_cast<const char*>(values), count * sizeof(T));
   };
+  // The element pass takes the elements in the order of their first equation, so that it reads
+  // v nearly in order and leaves the parts of neighbouring equations close together: the
+  // numbering keeps neighbours close, the order of the elements' list need not.
+  std::vector<std::uint32_t> order(count), positionOf(count);
+  std::vector<int> firstEquation(count, std::numeric_limits<int>::max());
   for (std::size_t e = 0; e < count; ++e) {
+    order[e] = static_cast<std::uint32_t>(e);
+    for (const int dof : this->ElementDofs[e])
+      if (dof >= 0) firstEquation[e] = std::min(firstEquation[e], dof);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return firstEquation[a] < firstEquation[b]; });
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t e = order[k];
+    positionOf[e] = static_cast<std::uint32_t>(k);
     const std::vector<int>& dofs = this->ElementDofs[e];
     const std::vector<T>& full = *this->ElementMatrixOf[e];
     const std::size_t size = dofs.size();
@@ -180,8 +195,8 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
       }
     }
     offsets[e].equations = localEquations_.size();
-    views_[e].size = static_cast<std::uint32_t>(size);
-    views_[e].factor = factors_[e];
+    views_[k].size = static_cast<std::uint32_t>(size);
+    views_[k].factor = factors_[e];
     for (const int dof : dofs) {
       // The products read v at these equations without a bounds test.
       if (dof >= 0 && static_cast<std::size_t>(dof) >= n)
@@ -190,8 +205,8 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
     }
   }
   for (std::size_t e = 0; e < count; ++e) {
-    views_[e].columns = columnValues_.data() + offsets[e].columns;
-    views_[e].equations = localEquations_.data() + offsets[e].equations;
+    views_[positionOf[e]].columns = columnValues_.data() + offsets[e].columns;
+    views_[positionOf[e]].equations = localEquations_.data() + offsets[e].equations;
   }
   // Each element's parts together, in equation order; each equation's list of them in its
   // elements' order.
@@ -200,16 +215,16 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
   if (equationStart_[n] >= kNoEquation) throw std::out_of_range("more element rows than a part numbers");
   std::vector<std::uint32_t> fill(count + 1, 0);
   for (std::size_t i = 0; i < n; ++i)
-    for (const int element : this->DofElements[i]) ++fill[static_cast<std::size_t>(element) + 1];
-  for (std::size_t e = 0; e < count; ++e) {
-    fill[e + 1] += fill[e];
-    views_[e].firstPart = views_[e].endPart = fill[e];
+    for (const int element : this->DofElements[i]) ++fill[positionOf[static_cast<std::size_t>(element)] + 1];
+  for (std::size_t k = 0; k < count; ++k) {
+    fill[k + 1] += fill[k];
+    views_[k].firstPart = views_[k].endPart = fill[k];
   }
   partLocals_.assign(equationStart_[n], 0);
   equationParts_.assign(equationStart_[n], 0);
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t p = 0; p < this->DofElements[i].size(); ++p) {
-      ElementView& view = views_[static_cast<std::size_t>(this->DofElements[i][p])];
+      ElementView& view = views_[positionOf[static_cast<std::size_t>(this->DofElements[i][p])]];
       partLocals_[view.endPart] = this->DofLocals[i][p];
       equationParts_[equationStart_[i] + p] = view.endPart++;
     }
