@@ -33,9 +33,10 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   // What the products read of one element: its matrix column after column (the rows' terms of one
   // local column side by side, so that all rows take that column's term at once), the equation
   // of each of its local DOFs, and the rows it gives to equations with where each goes. Elements
-  // with every DOF free share their owner's columns; the others keep a copy whose columns of the
-  // DOFs that are not free are zeros, so that every row sums the same terms in local order as
-  // before and a non-finite term there reaches no product.
+  // with every DOF free read their owner's columns; the others a copy whose columns of the DOFs
+  // that are not free are zeros, so that every row sums its free terms in local order (an exact
+  // zero term changes no finite sum) and a non-finite term there reaches no product. Equal
+  // columns are stored once.
   struct ElementView {
     const T* columns = nullptr;                 // N x N, column after column
     const std::uint32_t* equations = nullptr;   // N equations, kNoEquation where not free
@@ -60,7 +61,7 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   Fem<T>& model_;
   std::vector<T> factors_;  // density factor of every element
   std::vector<ElementView> views_;
-  std::vector<T> columnValues_;  // the columns the views read, owner after owner
+  std::vector<T> columnValues_;  // the columns the views read, each distinct matrix once
   std::vector<std::uint32_t> localEquations_;
   // The rows that equations add, element after element, each element's in the order of their
   // equations: the local row of each, and its product, written by the element pass in turn.
