@@ -409,6 +409,48 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   state.counters["difference"] = difference;
 }
 
+// The product q = A d alone, with the stored rows and formed from the element matrices, on the
+// same model and direction: the time of each (the best of the runs, as the machine is shared) and
+// their ratio, beside a triad on every thread measured in the same run.
+void Products(benchmark::State& state, Builder build, int variant) {
+  const auto model = build(variant, state.range(0));
+  Select(*model, true);
+  const double triad = talu::bench::TriadBytesPerSecond();
+  SolveIterativeConjugategradientCpu<double> rows(ContextOf(*model));
+  model->AssembleStiffness(rows.Matrix, false, nullptr);
+  model->AssembleLoads(1, rows.Loads, rows.Unknowns, rows.Prescribed, false);
+  rows.PrepareSystem();
+  rows.Setup(1, nullptr);
+  model->MatrixStorage = MatrixStorageUnassembled;
+  SolveIterativeConjugategradientElements<double> elements(ContextOf(*model), *model);
+  model->AssembleLoads(1, elements.Loads, elements.Unknowns, elements.Prescribed, false);
+  elements.PrepareSystem();
+  elements.Setup(1, nullptr);
+  model->MatrixStorage = MatrixStorageSparse;
+  const auto n = static_cast<std::size_t>(model->DofCount);
+  for (std::size_t i = 0; i < n; ++i)
+    rows.Direction[i] = elements.Direction[i] = rows.Prescribed[i] != 0 ? 0.0 : std::sin(0.37 * static_cast<double>(i));
+  constexpr int repeats = 20;
+  double stored = 1e300, unassembled = 1e300, difference = 0, largest = 0;
+  for (auto _ : state) {
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+      stored = std::min(stored, Seconds([&] { rows.MultiplyDirection(); }));
+      unassembled = std::min(unassembled, Seconds([&] { elements.MultiplyDirection(); }));
+    }
+    state.SetIterationTime(stored + unassembled);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    difference = std::max(difference, std::abs(rows.Product[i] - elements.Product[i]));
+    largest = std::max(largest, std::abs(rows.Product[i]));
+  }
+  if (difference > 1e-12 * largest) state.SkipWithError("the two products differ");
+  state.counters["dof"] = model->DofCount;
+  state.counters["stored_ms"] = 1e3 * stored;
+  state.counters["unassembled_ms"] = 1e3 * unassembled;
+  state.counters["unassembled/stored"] = unassembled / stored;
+  state.counters["triad_GBps"] = triad / 1e9;
+}
+
 // Sizes from 10^3 to 10^6 degrees of freedom, half a decade apart, from least up to cap.
 template <long Least, long Cap>
 void Sizes(benchmark::internal::Benchmark* benchmark) {
@@ -433,6 +475,9 @@ BENCHMARK_CAPTURE(Cholesky, plane, Frame, 2)->Apply(Sizes<1000, 300000>);
 BENCHMARK_CAPTURE(Cholesky, space, Frame, 3)->Apply(Sizes<1000, 100000>);
 BENCHMARK_CAPTURE(Cholesky, block, Block, 1)->Apply(Sizes<1000, 100000>);
 BENCHMARK_CAPTURE(Cholesky, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
+BENCHMARK_CAPTURE(Products, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(1);
+BENCHMARK_CAPTURE(Products, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(1);
+BENCHMARK_CAPTURE(Products, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>)->Iterations(1);
 BENCHMARK_CAPTURE(ConjugateGradient, plane, Frame, 2)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, space, Frame, 3)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, block, Block, 1)->Apply(Sizes<10000, 1000000>);

@@ -1,7 +1,11 @@
 #include "analysis/ElementProducts.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "elements/Element.h"
 
@@ -130,47 +134,69 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
   const std::size_t count = model_.Elements.size();
   const auto n = static_cast<std::size_t>(this->Model.DofCount);
   views_.assign(count, ElementView{});
-  nonzeroValues_.clear();
-  nonzeroColumns_.clear();
-  nonzeroRowStart_.clear();
+  columnValues_.clear();
   localEquations_.clear();
   largestElement_ = 0;
-  // Where each element's terms and equations begin; pointers only once the arrays stop growing.
+  // Where each element's columns and equations begin; pointers only once the arrays stop growing.
   struct Offsets {
-    std::size_t terms = 0, rows = 0, equations = 0;
+    std::size_t columns = 0, equations = 0;
   };
   std::vector<Offsets> offsets(count);
-  // The element whose terms every free element of the same owner shares, by the owner's matrix.
+  // The element whose columns every free element of the same owner shares, by the owner's matrix.
   std::vector<std::size_t> sharedBy(count, count);
+  // Equal columns are kept once whoever owns them (the bars of one section, length and direction
+  // in a frame): the products then read them from cache. Found by the hash of their bytes.
+  std::unordered_multimap<std::size_t, std::size_t> stored;
+  std::vector<T> block;
+  const auto bytesOf = [](const T* values, std::size_t count) {
+    return std::string_view(reinterpret_cast<const char*>(values), count * sizeof(T));
+  };
+  // The element pass takes the elements in the order of their first equation, so that it reads
+  // v nearly in order and leaves the parts of neighbouring equations close together: the
+  // numbering keeps neighbours close, the order of the elements' list need not.
+  std::vector<std::uint32_t> order(count), positionOf(count);
+  std::vector<int> firstEquation(count, std::numeric_limits<int>::max());
   for (std::size_t e = 0; e < count; ++e) {
+    order[e] = static_cast<std::uint32_t>(e);
+    for (const int dof : this->ElementDofs[e])
+      if (dof >= 0) firstEquation[e] = std::min(firstEquation[e], dof);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return firstEquation[a] < firstEquation[b]; });
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t e = order[k];
+    positionOf[e] = static_cast<std::uint32_t>(k);
     const std::vector<int>& dofs = this->ElementDofs[e];
     const std::vector<T>& full = *this->ElementMatrixOf[e];
     const std::size_t size = dofs.size();
     if (full.size() < size * size) throw std::out_of_range("element matrix smaller than its DOFs");
-    if (size > 0xffff) throw std::out_of_range("element with more DOFs than a local column holds");
     largestElement_ = std::max(largestElement_, static_cast<std::uint32_t>(size));
     const bool allFree = std::all_of(dofs.begin(), dofs.end(), [](int dof) { return dof >= 0; });
     const auto owner = static_cast<std::size_t>(this->ElementMatrixOf[e] - this->ElementMatrices.data());
     if (allFree && sharedBy[owner] != count) {
-      offsets[e].terms = offsets[sharedBy[owner]].terms;
-      offsets[e].rows = offsets[sharedBy[owner]].rows;
+      offsets[e].columns = offsets[sharedBy[owner]].columns;
     } else {
       if (allFree) sharedBy[owner] = e;
-      offsets[e].terms = nonzeroValues_.size();
-      offsets[e].rows = nonzeroRowStart_.size();
-      for (std::size_t r = 0; r < size; ++r) {
-        nonzeroRowStart_.push_back(static_cast<std::uint32_t>(nonzeroValues_.size() - offsets[e].terms));
-        for (std::size_t c = 0; c < size; ++c) {
-          if (full[r * size + c] == 0 || dofs[c] < 0) continue;
-          nonzeroValues_.push_back(full[r * size + c]);
-          nonzeroColumns_.push_back(static_cast<std::uint16_t>(c));
-        }
+      block.clear();
+      for (std::size_t c = 0; c < size; ++c)
+        for (std::size_t r = 0; r < size; ++r) block.push_back(dofs[c] >= 0 ? full[r * size + c] : T(0));
+      const std::size_t hash = std::hash<std::string_view>{}(bytesOf(block.data(), block.size()));
+      const auto [first, last] = stored.equal_range(hash);
+      const auto same = std::find_if(first, last, [&](const auto& entry) {
+        return entry.second + block.size() <= columnValues_.size() &&
+               bytesOf(columnValues_.data() + entry.second, block.size()) == bytesOf(block.data(), block.size());
+      });
+      if (same != last) {
+        offsets[e].columns = same->second;
+      } else {
+        offsets[e].columns = columnValues_.size();
+        stored.emplace(hash, columnValues_.size());
+        columnValues_.insert(columnValues_.end(), block.begin(), block.end());
       }
-      nonzeroRowStart_.push_back(static_cast<std::uint32_t>(nonzeroValues_.size() - offsets[e].terms));
     }
     offsets[e].equations = localEquations_.size();
-    views_[e].size = static_cast<std::uint32_t>(size);
-    views_[e].factor = factors_[e];
+    views_[k].size = static_cast<std::uint32_t>(size);
+    views_[k].factor = factors_[e];
     for (const int dof : dofs) {
       // The products read v at these equations without a bounds test.
       if (dof >= 0 && static_cast<std::size_t>(dof) >= n)
@@ -179,27 +205,28 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
     }
   }
   for (std::size_t e = 0; e < count; ++e) {
-    views_[e].values = nonzeroValues_.data() + offsets[e].terms;
-    views_[e].columns = nonzeroColumns_.data() + offsets[e].terms;
-    views_[e].rowStart = nonzeroRowStart_.data() + offsets[e].rows;
-    views_[e].equations = localEquations_.data() + offsets[e].equations;
+    views_[positionOf[e]].columns = columnValues_.data() + offsets[e].columns;
+    views_[positionOf[e]].equations = localEquations_.data() + offsets[e].equations;
   }
-  // The slots of parts_ in equation order, then each element's rows with their slots.
+  // Each element's parts together, in equation order; each equation's list of them in its
+  // elements' order.
   equationStart_.assign(n + 1, 0);
   for (std::size_t i = 0; i < n; ++i) equationStart_[i + 1] = equationStart_[i] + this->DofElements[i].size();
-  if (equationStart_[n] >= kNoEquation) throw std::out_of_range("more element rows than a slot numbers");
+  if (equationStart_[n] >= kNoEquation) throw std::out_of_range("more element rows than a part numbers");
   std::vector<std::uint32_t> fill(count + 1, 0);
   for (std::size_t i = 0; i < n; ++i)
-    for (const int element : this->DofElements[i]) ++fill[static_cast<std::size_t>(element) + 1];
-  for (std::size_t e = 0; e < count; ++e) {
-    fill[e + 1] += fill[e];
-    views_[e].firstPart = views_[e].endPart = fill[e];
+    for (const int element : this->DofElements[i]) ++fill[positionOf[static_cast<std::size_t>(element)] + 1];
+  for (std::size_t k = 0; k < count; ++k) {
+    fill[k + 1] += fill[k];
+    views_[k].firstPart = views_[k].endPart = fill[k];
   }
-  elementParts_.assign(equationStart_[n], ElementPart{});
+  partLocals_.assign(equationStart_[n], 0);
+  equationParts_.assign(equationStart_[n], 0);
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t p = 0; p < this->DofElements[i].size(); ++p) {
-      ElementView& view = views_[static_cast<std::size_t>(this->DofElements[i][p])];
-      elementParts_[view.endPart++] = {this->DofLocals[i][p], static_cast<std::uint32_t>(equationStart_[i] + p)};
+      ElementView& view = views_[positionOf[static_cast<std::size_t>(this->DofElements[i][p])]];
+      partLocals_[view.endPart] = this->DofLocals[i][p];
+      equationParts_[equationStart_[i] + p] = view.endPart++;
     }
   parts_.assign(equationStart_[n], 0);
 }
@@ -207,32 +234,70 @@ void SolveIterativeConjugategradientElements<T>::BuildProductViews() {
 template <class T>
 std::uint64_t SolveIterativeConjugategradientElements<T>::MemoryBytes() const {
   return SolveIterativeConjugategradientCpu<T>::MemoryBytes() + factors_.capacity() * sizeof(T) +
-         views_.capacity() * sizeof(ElementView) +
-         nonzeroValues_.capacity() * sizeof(T) + nonzeroColumns_.capacity() * sizeof(std::uint16_t) +
-         (nonzeroRowStart_.capacity() + localEquations_.capacity()) * sizeof(std::uint32_t) +
-         elementParts_.capacity() * sizeof(ElementPart) + equationStart_.capacity() * sizeof(std::size_t) +
-         parts_.capacity() * sizeof(T);
+         views_.capacity() * sizeof(ElementView) + columnValues_.capacity() * sizeof(T) +
+         localEquations_.capacity() * sizeof(std::uint32_t) +
+         partLocals_.capacity() + parts_.capacity() * sizeof(T) +
+         equationStart_.capacity() * sizeof(std::size_t) + equationParts_.capacity() * sizeof(std::uint32_t);
+}
+
+// Compiled for AVX2 too, where the processor has it, chosen when the program is loaded (one
+// version in ThreadSanitizer builds, whose runtime could not follow the choice). Not for
+// AVX-512, which brings fused multiply-adds: the rows would lose their bits.
+#if defined(__SANITIZE_THREAD__)
+#define TALU_ELEMENT_KERNEL_CLONES
+#else
+#define TALU_ELEMENT_KERNEL_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+
+template <class T>
+template <std::uint32_t Size>
+TALU_ELEMENT_KERNEL_CLONES void SolveIterativeConjugategradientElements<T>::FormPartsOfElements(const T* v, std::size_t first, std::size_t last,
+                                                                     T* gathered, T* sums) {
+  // A known size keeps the element's vector and row sums in registers and unrolls the rows.
+  std::array<T, Size != 0 ? Size : 1> fixedGathered, fixedSums;
+  if constexpr (Size != 0) {
+    gathered = fixedGathered.data();
+    sums = fixedSums.data();
+  }
+  for (std::size_t e = first; e < last; ++e) {
+    const ElementView& view = views_[e];
+    if (view.firstPart == view.endPart) continue;
+    const std::uint32_t size = Size != 0 ? Size : view.size;
+    for (std::uint32_t k = 0; k < size; ++k) {
+      const std::uint32_t equation = view.equations[k];
+      gathered[k] = equation != kNoEquation ? v[equation] : T(0);
+    }
+    // Column after column, every row adding its term: each row's sum in local order.
+    for (std::uint32_t r = 0; r < size; ++r) sums[r] = 0;
+    for (std::uint32_t c = 0; c < size; ++c) {
+      const T value = gathered[c];
+      const T* column = view.columns + std::size_t{c} * size;
+      for (std::uint32_t r = 0; r < size; ++r) sums[r] += column[r] * value;
+    }
+    for (std::uint32_t part = view.firstPart; part < view.endPart; ++part)
+      parts_[part] = view.factor * sums[partLocals_[part]];
+  }
 }
 
 template <class T>
 void SolveIterativeConjugategradientElements<T>::FormElementParts(const std::vector<T>& v) {
   if (v.size() + 1 != equationStart_.size()) throw std::length_error("element product of a vector of another length");
-  ForPieces(views_.size(), [&](std::size_t first, std::size_t last) {
-    std::vector<T> gathered(largestElement_);
-    for (std::size_t e = first; e < last; ++e) {
-      const ElementView& view = views_[e];
-      if (view.firstPart == view.endPart) continue;
-      for (std::uint32_t k = 0; k < view.size; ++k) {
-        const std::uint32_t equation = view.equations[k];
-        gathered[k] = equation != kNoEquation ? v[equation] : T(0);
+  ParallelRanges(0, views_.size(), kElementGrain, [&](std::size_t first, std::size_t last) {
+    std::vector<T> gathered(largestElement_), sums(largestElement_);
+    // Runs of elements of one size, each through the kernel of that size where there is one.
+    for (std::size_t e = first; e < last;) {
+      const std::uint32_t size = views_[e].size;
+      std::size_t end = e + 1;
+      while (end < last && views_[end].size == size) ++end;
+      switch (size) {
+        case 6: FormPartsOfElements<6>(v.data(), e, end, nullptr, nullptr); break;
+        case 12: FormPartsOfElements<12>(v.data(), e, end, nullptr, nullptr); break;
+        case 24: FormPartsOfElements<24>(v.data(), e, end, nullptr, nullptr); break;
+        case 30: FormPartsOfElements<30>(v.data(), e, end, nullptr, nullptr); break;
+        case 60: FormPartsOfElements<60>(v.data(), e, end, nullptr, nullptr); break;
+        default: FormPartsOfElements<0>(v.data(), e, end, gathered.data(), sums.data());
       }
-      for (std::uint32_t part = view.firstPart; part < view.endPart; ++part) {
-        const ElementPart& row = elementParts_[part];
-        T sum = 0;
-        for (std::uint32_t p = view.rowStart[row.local], end = view.rowStart[row.local + 1]; p < end; ++p)
-          sum += view.values[p] * gathered[view.columns[p]];
-        parts_[row.slot] = view.factor * sum;
-      }
+      e = end;
     }
   });
 }
@@ -255,7 +320,7 @@ void SolveIterativeConjugategradientElements<T>::SubtractRows(std::size_t first,
   const T* parts = parts_.data();
   for (std::size_t i = first; i < last; ++i) {
     T residual = r[i];
-    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) residual -= parts[p];
+    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) residual -= parts[equationParts_[p]];
     r[i] = residual;
   }
 }
@@ -268,7 +333,7 @@ void SolveIterativeConjugategradientElements<T>::MultiplyRows(std::size_t first,
   const T* parts = parts_.data();
   for (std::size_t i = first; i < last; ++i) {
     T product = 0;
-    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) product += parts[p];
+    for (std::size_t p = equationStart_[i]; p < equationStart_[i + 1]; ++p) product += parts[equationParts_[p]];
     q[i] = product;
     directionProduct += product * d[i];
   }

@@ -30,45 +30,46 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   void SubtractRows(std::size_t first, std::size_t last) override;
 
  private:
-  // What the products read of one element: the nonzero terms of its matrix row by row (the
-  // exact zeros skipped once, when the views are made; a skipped 0 v changes no finite sum), the
-  // equation of each of its local DOFs, and the rows it gives to equations with where each goes.
-  // Elements with every DOF free share their owner's terms; the others keep a copy without the
-  // columns of the DOFs that are not free.
+  // What the products read of one element: its matrix column after column (the rows' terms of one
+  // local column side by side, so that all rows take that column's term at once), the equation
+  // of each of its local DOFs, and the rows it gives to equations with where each goes. Elements
+  // with every DOF free read their owner's columns; the others a copy whose columns of the DOFs
+  // that are not free are zeros, so that every row sums its free terms in local order (an exact
+  // zero term changes no finite sum) and a non-finite term there reaches no product. Equal
+  // columns are stored once.
   struct ElementView {
-    const T* values = nullptr;                  // the nonzero terms, row after row
-    const std::uint16_t* columns = nullptr;     // their local columns
-    const std::uint32_t* rowStart = nullptr;    // N + 1 offsets of the rows into values and columns
+    const T* columns = nullptr;                 // N x N, column after column
     const std::uint32_t* equations = nullptr;   // N equations, kNoEquation where not free
     std::uint32_t size = 0;                     // N
-    std::uint32_t firstPart = 0, endPart = 0;   // its rows in elementParts_
+    std::uint32_t firstPart = 0, endPart = 0;   // its parts in parts_ and partLocals_
     T factor = 1;
   };
   static constexpr std::uint32_t kNoEquation = 0xffffffffu;
-  // One element row that an equation adds: the local row and where its product goes in parts_,
-  // which holds the parts of equation 0 first, each equation's in the order of its elements.
-  struct ElementPart {
-    std::uint32_t local;
-    std::uint32_t slot;
-  };
+  // Elements per job of the element pass: an element costs tens of equation entries.
+  static constexpr std::size_t kElementGrain = 256;
 
   void BuildElementStructures();
   // The flat copies of the lists that the products read, their equations checked once.
   void BuildProductViews();
   // parts_ from v: every element gathers v at its equations once, and each of its rows that an
-  // equation adds leaves factor (row . v) in its slot, the row summed in local order.
+  // equation adds leaves factor (row . v) in its part, the row summed in local order.
   void FormElementParts(const std::vector<T>& v);
+  // The parts of elements [first, last), all of Size DOFs (0: of any size, read from the view).
+  template <std::uint32_t Size>
+  void FormPartsOfElements(const T* v, std::size_t first, std::size_t last, T* gathered, T* sums);
 
   Fem<T>& model_;
   std::vector<T> factors_;  // density factor of every element
   std::vector<ElementView> views_;
-  std::vector<T> nonzeroValues_;
-  std::vector<std::uint16_t> nonzeroColumns_;
-  std::vector<std::uint32_t> nonzeroRowStart_;
+  std::vector<T> columnValues_;  // the columns the views read, each distinct matrix once
   std::vector<std::uint32_t> localEquations_;
-  std::vector<ElementPart> elementParts_;  // of every element, element after element
-  std::vector<std::size_t> equationStart_;  // DofCount + 1 offsets into parts_
+  // The rows that equations add, element after element, each element's in the order of their
+  // equations: the local row of each, and its product, written by the element pass in turn.
+  std::vector<unsigned char> partLocals_;
   std::vector<T> parts_;
+  // Every equation's parts in the order of its elements, read by the equation pass.
+  std::vector<std::size_t> equationStart_;  // DofCount + 1 offsets into equationParts_
+  std::vector<std::uint32_t> equationParts_;
   std::uint32_t largestElement_ = 0;  // DOFs of the largest element
 };
 

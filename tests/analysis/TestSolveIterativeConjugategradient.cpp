@@ -307,8 +307,9 @@ TEST(SolveIterativeConjugategradient, ColumnBeyondTheEquationsIsRefusedAtTheSetu
 }
 
 // A plane frame of axis-parallel bars long enough for the pool, its base fixed, its element
-// matrices made.
-void BuildFrameForThePool(testing::BarModel& model) {
+// matrices made; braced, with a link across every bay between its bars (elements of two sizes
+// in turn).
+void BuildFrameForThePool(testing::BarModel& model, bool braced = false) {
   const int columns = 80, storeys = 70;
   std::vector<Node<double>*> nodes;
   for (int k = 0; k < storeys; ++k)
@@ -318,6 +319,8 @@ void BuildFrameForThePool(testing::BarModel& model) {
       Node<double>* node = nodes[static_cast<std::size_t>(k * columns + i)];
       if (i + 1 < columns) model.AddFrame(node, nodes[static_cast<std::size_t>(k * columns + i + 1)], {0.01, 1e-4});
       if (k + 1 < storeys) model.AddFrame(node, nodes[static_cast<std::size_t>((k + 1) * columns + i)], {0.01, 1e-4});
+      if (braced && i + 1 < columns && k + 1 < storeys)
+        model.AddLink(node, nodes[static_cast<std::size_t>((k + 1) * columns + i + 1)], 0.005);
       if (k == 0) model.Fix(node, 0, {0, 1, 2});
     }
   model.fem.Iterative = 1;
@@ -325,47 +328,51 @@ void BuildFrameForThePool(testing::BarModel& model) {
   model.ComputeElementMatrices();
 }
 
-// The products formed from the element matrices skip their exact zeros (half the terms of an
-// axis-parallel bar), yet give the bits of every full element row summed in local order, for the
-// elements with prescribed DOFs too: q = A d adds them from 0, r -= A x takes them from r.
+// The products formed from the element matrices give the bits of every full element row summed
+// in local order over its free columns, for the elements with prescribed DOFs too and for
+// elements of a size without a kernel of its own (the links): q = A d adds them from 0, r -= A x
+// takes them from r. Half the terms of an axis-parallel bar are exact zeros.
 TEST(SolveIterativeConjugategradient, ProductWithoutAssemblyGivesTheBitsOfTheFullElementRows) {
-  testing::BarModel model(2, 2);
-  BuildFrameForThePool(model);
-  model.fem.MatrixStorage = MatrixStorageUnassembled;
-  const auto n = static_cast<std::size_t>(model.fem.DofCount);
-  SolveIterativeConjugategradientElements<double> solver(
-      {.DofCount = model.fem.DofCount, .MatrixStorage = MatrixStorageUnassembled}, model.fem);
-  model.fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
-  solver.PrepareSystem();
-  solver.Setup(1, nullptr);
-  for (std::size_t i = 0; i < n; ++i) solver.Direction[i] = solver.Prescribed[i] ? 0.0 : std::sin(0.37 * i);
-  solver.MultiplyDirection();
-  for (std::size_t i = 0; i < n; ++i) solver.Solution[i] = solver.Direction[i];
-  const std::vector<double> residual = solver.Residual;
-  solver.SubtractProduct();
+  for (const bool braced : {false, true}) {
+    SCOPED_TRACE(braced ? "braced" : "bars only");
+    testing::BarModel model(2, 2);
+    BuildFrameForThePool(model, braced);
+    model.fem.MatrixStorage = MatrixStorageUnassembled;
+    const auto n = static_cast<std::size_t>(model.fem.DofCount);
+    SolveIterativeConjugategradientElements<double> solver(
+        {.DofCount = model.fem.DofCount, .MatrixStorage = MatrixStorageUnassembled}, model.fem);
+    model.fem.AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    solver.PrepareSystem();
+    solver.Setup(1, nullptr);
+    for (std::size_t i = 0; i < n; ++i) solver.Direction[i] = solver.Prescribed[i] ? 0.0 : std::sin(0.37 * i);
+    solver.MultiplyDirection();
+    for (std::size_t i = 0; i < n; ++i) solver.Solution[i] = solver.Direction[i];
+    const std::vector<double> residual = solver.Residual;
+    solver.SubtractProduct();
 
-  std::size_t zeros = 0, terms = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (solver.Prescribed[i]) continue;
-    double expected = 0, subtracted = residual[i];
-    for (std::size_t p = 0; p < solver.DofElements[i].size(); ++p) {
-      const auto element = static_cast<std::size_t>(solver.DofElements[i][p]);
-      const std::vector<int>& dofs = solver.ElementDofs[element];
-      const double* row = solver.ElementMatrixOf[element]->data() + solver.DofLocals[i][p] * dofs.size();
-      double sum = 0;
-      for (std::size_t k = 0; k < dofs.size(); ++k) {
-        if (dofs[k] < 0) continue;
-        sum += row[k] * solver.Direction[static_cast<std::size_t>(dofs[k])];
-        zeros += row[k] == 0 ? 1 : 0;
-        ++terms;
+    std::size_t zeros = 0, terms = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (solver.Prescribed[i]) continue;
+      double expected = 0, subtracted = residual[i];
+      for (std::size_t p = 0; p < solver.DofElements[i].size(); ++p) {
+        const auto element = static_cast<std::size_t>(solver.DofElements[i][p]);
+        const std::vector<int>& dofs = solver.ElementDofs[element];
+        const double* row = solver.ElementMatrixOf[element]->data() + solver.DofLocals[i][p] * dofs.size();
+        double sum = 0;
+        for (std::size_t k = 0; k < dofs.size(); ++k) {
+          if (dofs[k] < 0) continue;
+          sum += row[k] * solver.Direction[static_cast<std::size_t>(dofs[k])];
+          zeros += row[k] == 0 ? 1 : 0;
+          ++terms;
+        }
+        expected += model.fem.DensityFactor(*model.fem.Elements[element]) * sum;
+        subtracted -= model.fem.DensityFactor(*model.fem.Elements[element]) * sum;
       }
-      expected += model.fem.DensityFactor(*model.fem.Elements[element]) * sum;
-      subtracted -= model.fem.DensityFactor(*model.fem.Elements[element]) * sum;
+      ASSERT_EQ(solver.Product[i], expected) << i;
+      ASSERT_EQ(solver.Residual[i], subtracted) << i;
     }
-    ASSERT_EQ(solver.Product[i], expected) << i;
-    ASSERT_EQ(solver.Residual[i], subtracted) << i;
+    EXPECT_GT(zeros, terms / 3);
   }
-  EXPECT_GT(zeros, terms / 3);
 }
 
 // The stored product and the one formed from the element matrices give the same bits with one
