@@ -3,6 +3,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <map>
+#include <utility>
+
 namespace talu::testing_support {
 
 struct GlxWindow::Handles {
@@ -81,6 +84,13 @@ std::vector<GlyphBitmap> GlxWindow::RenderGlyphs(int height, int weight) {
             static_cast<unsigned char>(0x80 >> (column % 8));
   }
   return glyphs;
+}
+
+GlxWindow& LastingWindow(int width, int height) {
+  static auto* windows = new std::map<std::pair<int, int>, GlxWindow*>;
+  GlxWindow*& window = (*windows)[{width, height}];
+  if (window == nullptr) window = new GlxWindow(width, height);
+  return *window;
 }
 
 }  // namespace talu::testing_support

@@ -34,4 +34,8 @@ class GlxWindow : public GraphWindow {
   const char* failure_ = "";
 };
 
+// The program's window of this size, made on first use and never closed: closing the connection
+// unloads the GL driver, whose caches would then be reported as leaks that no suppression can name.
+GlxWindow& LastingWindow(int width, int height);
+
 }  // namespace talu::testing_support

@@ -22,13 +22,7 @@ constexpr int kHeight = 100;
 
 using testing_support::GlxWindow;
 
-// One window and one connection to the display for the whole program, as the view has. It is
-// never closed: closing unloads the GL driver, whose caches would then be reported as leaks
-// that no suppression can name.
-GlxWindow& SharedWindow() {
-  static GlxWindow* window = new GlxWindow(kWidth, kHeight);
-  return *window;
-}
+GlxWindow& SharedWindow() { return testing_support::LastingWindow(kWidth, kHeight); }
 
 // The back buffer's pixels that are not white.
 int CountDarkPixels(int x0 = 0, int y0 = 0, int width = kWidth, int height = kHeight) {

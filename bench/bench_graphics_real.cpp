@@ -1,0 +1,63 @@
+// Frames of the graphics view drawn for real into a GLX window, on a plane frame mesh of about 1e5
+// bar elements: the time per frame of the normal pass (drawn and finished by the driver) and of
+// the pick pass. Run it on an X display, a virtual one as the tests have:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_graphics_real
+#include <benchmark/benchmark.h>
+
+#include "../tests/graphics/real/GlxWindow.h"
+#include "BenchModels.h"
+#include "graphics/GraphFem.h"
+#include "model/Fem.h"
+
+using namespace talu;
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
+
+const std::shared_ptr<Fem<double>>& Mesh() {
+  // Two bars per node, three degrees of freedom per node: 1.5e5 of them make 1e5 bars.
+  static const std::shared_ptr<Fem<double>> fem = bench::Frame(2, 150000);
+  return fem;
+}
+
+void Frame(benchmark::State& state, int flags, bool pick) {
+  testing_support::GlxWindow& window = testing_support::LastingWindow(kWidth, kHeight);
+  if (!window.Ready()) {
+    state.SkipWithError("no GLX window: no X display?");
+    return;
+  }
+  Fem<double>& fem = *Mesh();
+  GraphFem<double> view(&fem);
+  if (view.Initialize(&window)) {
+    state.SkipWithError("the window's context cannot be made current");
+    return;
+  }
+  view.SetProjection(kWidth, kHeight);
+  fem.StateShown = 0;
+  view.Flags = flags;
+  view.ComputeDeformationScale();
+  PickNames names;
+  for (auto _ : state) {
+    if (pick) {
+      benchmark::DoNotOptimize(view.Pick(kWidth / 2, kHeight / 2, 16, names));
+    } else {
+      view.Render(false, true);
+      glFinish();
+    }
+  }
+  view.Release();
+  state.counters["elements"] = static_cast<double>(fem.Elements.size());
+}
+
+// As the window shows a model after its analysis, the geometry, then the mesh.
+void BM_RealFrameGeometry(benchmark::State& state) { Frame(state, 0x11B, false); }
+void BM_RealFrameMesh(benchmark::State& state) { Frame(state, 0x11B | GraphFlags::Fem, false); }
+void BM_RealPickPass(benchmark::State& state) { Frame(state, 0x11B | GraphFlags::Fem, true); }
+
+}  // namespace
+
+BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);

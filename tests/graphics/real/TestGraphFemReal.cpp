@@ -1,0 +1,255 @@
+// The sample problems drawn for real after their analysis, as the window shows them: every pass
+// of the scene checked for a GL error, the frame read back, and a node picked where it is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../results/SampleListing.h"
+#include "GlxWindow.h"
+#include "geometry/Node.h"
+#include "geometry/Point.h"
+#include "graphics/GraphFem.h"
+#include "model/Fem.h"
+#include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsPlane.h"
+#include "templates/SampleProblemsSolids.h"
+
+using namespace talu;
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+// What the window shows after an analysis: supports, loads, numbering, scale and the deformed
+// shape; with the mesh bit the mesh in place of the geometry.
+constexpr int kAnalysedFlags = 0x11B;
+
+// The view with a GL error check after each pass of the scene, each named by its pass, and the
+// glyph lists it calls counted. The matrices of the last normal pass are kept for projecting.
+class CheckedView : public GraphFem<double> {
+ public:
+  using GraphFem<double>::GraphFem;
+  std::vector<std::string> Errors;
+  int GlyphStrings = 0;
+  std::array<GLdouble, 16> Modelview{};
+  std::array<GLdouble, 16> Projection{};
+  std::array<GLint, 4> Viewport{};
+
+  void DrawPickedElement() override { Checked("DrawPickedElement", [&] { GraphFem::DrawPickedElement(); }); }
+  void DrawAxes() override { Checked("DrawAxes", [&] { GraphFem::DrawAxes(); }); }
+  void DrawCouplings() override { Checked("DrawCouplings", [&] { GraphFem::DrawCouplings(); }); }
+  void DrawSupportsStates() override { Checked("DrawSupportsStates", [&] { GraphFem::DrawSupportsStates(); }); }
+  void DrawLoadsPointsStates() override {
+    Checked("DrawLoadsPointsStates", [&] { GraphFem::DrawLoadsPointsStates(); });
+  }
+  void DrawLoadsLinesStates() override { Checked("DrawLoadsLinesStates", [&] { GraphFem::DrawLoadsLinesStates(); }); }
+  void DrawLoadsAreasStates() override { Checked("DrawLoadsAreasStates", [&] { GraphFem::DrawLoadsAreasStates(); }); }
+  void DrawLoadsVolumesStates() override {
+    Checked("DrawLoadsVolumesStates", [&] { GraphFem::DrawLoadsVolumesStates(); });
+  }
+  void DrawGravityStates() override { Checked("DrawGravityStates", [&] { GraphFem::DrawGravityStates(); }); }
+  void DrawLoadsNodesStates() override { Checked("DrawLoadsNodesStates", [&] { GraphFem::DrawLoadsNodesStates(); }); }
+  void DrawReactionsStates() override { Checked("DrawReactionsStates", [&] { GraphFem::DrawReactionsStates(); }); }
+  void DrawPoints() override { Checked("DrawPoints", [&] { GraphFem::DrawPoints(); }); }
+  void DrawLines() override { Checked("DrawLines", [&] { GraphFem::DrawLines(); }); }
+  void DrawAreas() override { Checked("DrawAreas", [&] { GraphFem::DrawAreas(); }); }
+  void DrawDeformed() override { Checked("DrawDeformed", [&] { GraphFem::DrawDeformed(); }); }
+  void DrawOutlines() override { Checked("DrawOutlines", [&] { GraphFem::DrawOutlines(); }); }
+  void DrawShadedFaces() override { Checked("DrawShadedFaces", [&] { GraphFem::DrawShadedFaces(); }); }
+  void DrawDiagrams() override { Checked("DrawDiagrams", [&] { GraphFem::DrawDiagrams(); }); }
+  void DrawTitle(bool withState) override { Checked("DrawTitle", [&] { GraphFem::DrawTitle(withState); }); }
+  void DrawLogo() override { Checked("DrawLogo", [&] { GraphFem::DrawLogo(); }); }
+  void DrawLegend() override { Checked("DrawLegend", [&] { GraphFem::DrawLegend(); }); }
+  void DrawMap() override { Checked("DrawMap", [&] { GraphFem::DrawMap(); }); }
+  void DrawNumbering() override { Checked("DrawNumbering", [&] { GraphFem::DrawNumbering(); }); }
+  void DrawNode(int index) override { Checked("DrawNode", [&] { GraphFem::DrawNode(index); }); }
+  void DrawElement(int index) override { Checked("DrawElement", [&] { GraphFem::DrawElement(index); }); }
+
+  void CallLists(GLsizei count, GLenum type, const void* lists) override {
+    if (count > 0) ++GlyphStrings;
+    GraphFem::CallLists(count, type, lists);
+  }
+  void PushView() override {
+    GraphFem::PushView();
+    GLint mode = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode != GL_RENDER) return;
+    glGetDoublev(GL_MODELVIEW_MATRIX, Modelview.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, Projection.data());
+    glGetIntegerv(GL_VIEWPORT, Viewport.data());
+  }
+
+  // Where a model point is drawn, in the pick's pixels: y grows downwards.
+  std::array<double, 2> PixelOf(const std::vector<double>& at) const {
+    GLdouble x = 0, y = 0, z = 0;
+    gluProject(at[0], at[1], at.size() > 2 ? at[2] : 0.0, Modelview.data(), Projection.data(), Viewport.data(), &x, &y,
+               &z);
+    return {x, kHeight - y};
+  }
+
+ private:
+  void Checked(const char* pass, const std::function<void()>& draw) {
+    draw();
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+      char code[16];
+      std::snprintf(code, sizeof code, "0x%04X", error);
+      Errors.push_back(std::string(pass) + ": " + code);
+    }
+  }
+};
+
+// The back buffer as drawn.
+std::vector<unsigned char> ReadFrame() {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth * kHeight * 3));
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+int CountNonWhite(const std::vector<unsigned char>& frame) {
+  int count = 0;
+  for (std::size_t k = 0; k < frame.size(); k += 3)
+    if (frame[k] != 255 || frame[k + 1] != 255 || frame[k + 2] != 255) ++count;
+  return count;
+}
+
+int CountDifferent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  int count = 0;
+  for (std::size_t k = 0; k < a.size() && k < b.size(); k += 3)
+    if (a[k] != b[k] || a[k + 1] != b[k + 1] || a[k + 2] != b[k + 2]) ++count;
+  return count;
+}
+
+struct Sample {
+  const char* name;
+  const std::vector<TemplateLine>& (*problem)();
+};
+
+class RealSample : public ::testing::TestWithParam<Sample> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window.Ready()) << "no GLX window: " << window.Failure();
+    talu::testing::RunSample(fem, GetParam().problem());
+    ASSERT_FALSE(fem.Nodes.empty());
+    ASSERT_FALSE(view.Initialize(&window));
+    view.SetProjection(kWidth, kHeight);
+    // State 0 is the unloaded one: the window shows the first load state.
+    ASSERT_GE(fem.LoadStateCount, 2);
+    fem.StateShown = 1;
+    view.Flags = kAnalysedFlags;
+    view.ComputeDeformationScale();
+    ASSERT_GT(fem.DeformScale, 1) << "no displacements measured";
+  }
+  void TearDown() override { view.Release(); }
+
+  // The frame drawn with these flags, after no GL error in any pass.
+  std::vector<unsigned char> Draw(int flags) {
+    view.Flags = flags;
+    view.Errors.clear();
+    view.GlyphStrings = 0;
+    view.Render(false, false);
+    EXPECT_EQ(view.Errors, std::vector<std::string>{}) << "flags 0x" << std::hex << flags;
+    return ReadFrame();
+  }
+
+  testing_support::GlxWindow& window = testing_support::LastingWindow(kWidth, kHeight);
+  Fem<double> fem{0};
+  CheckedView view{&fem};
+};
+
+TEST_P(RealSample, DrawsWithoutAGlErrorAndNotBlank) {
+  const std::initializer_list<int> shown{kAnalysedFlags, kAnalysedFlags | GraphFlags::Fem,
+                                        kAnalysedFlags & ~GraphFlags::Deform, GraphFlags::Fem};
+  for (const int flags : shown) {
+    const int drawn = CountNonWhite(Draw(flags));
+    EXPECT_GT(drawn, 100) << "flags 0x" << std::hex << flags;
+    EXPECT_LT(drawn, kWidth * kHeight * 9 / 10) << "flags 0x" << std::hex << flags;
+  }
+  view.Errors.clear();
+  PickNames names;
+  view.Pick(kWidth / 2, kHeight / 2, 16, names);
+  EXPECT_EQ(view.Errors, std::vector<std::string>{}) << "pick pass";
+}
+
+TEST_P(RealSample, TheDeformedShapeFollowsItsScaleAndTheStateShown) {
+  for (const int mesh : std::initializer_list<int>{0, GraphFlags::Fem}) {
+    const std::vector<unsigned char> scaled = Draw(kAnalysedFlags | mesh);
+    const double scale = fem.DeformScale;
+    fem.DeformScale = 3 * scale;
+    EXPECT_GT(CountDifferent(Draw(kAnalysedFlags | mesh), scaled), 0) << "mesh 0x" << std::hex << mesh;
+    fem.DeformScale = scale;
+    EXPECT_EQ(CountDifferent(Draw(kAnalysedFlags | mesh), scaled), 0);
+    // Every other state, the unloaded one among them, shows other displacements.
+    for (int state = 0; state < fem.LoadStateCount; ++state) {
+      if (state == 1) continue;
+      fem.StateShown = state;
+      EXPECT_GT(CountDifferent(Draw(kAnalysedFlags | mesh), scaled), 0) << "state " << state;
+    }
+    fem.StateShown = 1;
+  }
+}
+
+TEST_P(RealSample, NumberingAppearsWhenAsked) {
+  for (const int mesh : std::initializer_list<int>{0, GraphFlags::Fem}) {
+    view.NumberingSelector = 1;  // numbering off
+    const int drawn = CountNonWhite(Draw(kAnalysedFlags | mesh));
+    const int strings = view.GlyphStrings;
+    view.NumberingSelector = 0x40;  // every kind of entity
+    EXPECT_GT(CountNonWhite(Draw(kAnalysedFlags | mesh)), drawn) << "mesh 0x" << std::hex << mesh;
+    EXPECT_GT(view.GlyphStrings, strings) << "mesh 0x" << std::hex << mesh;
+  }
+}
+
+TEST_P(RealSample, PickFindsTheNodeWhereItIsDrawn) {
+  const int flags = kAnalysedFlags & ~GraphFlags::Deform;
+  // A solid seen from the front hides its nodes behind one another.
+  if (fem.GetDimension() == 3) {
+    view.RotationX = 20;
+    view.RotationY = 30;
+  }
+  Draw(flags);
+  // A node the pick draws, with no other node's mark within two pixels of its own.
+  auto picked = [&](const Node<double>& node) {
+    return node.Active && !node.Equations.empty() && !node.Elements.empty() && node.Coordinates.size() >= 2;
+  };
+  int chosen = -1;
+  std::array<double, 2> at{};
+  for (std::size_t i = 0; i < fem.Nodes.size() && chosen < 0; ++i) {
+    if (!picked(*fem.Nodes[i])) continue;
+    const auto p = view.PixelOf(fem.Nodes[i]->Coordinates);
+    if (p[0] < 2 || p[1] < 2 || p[0] > kWidth - 2 || p[1] > kHeight - 2) continue;
+    bool alone = true;
+    for (std::size_t j = 0; j < fem.Nodes.size() && alone; ++j) {
+      if (j == i || !picked(*fem.Nodes[j])) continue;
+      const auto q = view.PixelOf(fem.Nodes[j]->Coordinates);
+      alone = std::hypot(q[0] - p[0], q[1] - p[1]) > 2;
+    }
+    if (alone) {
+      chosen = static_cast<int>(i);
+      at = p;
+    }
+  }
+  ASSERT_GE(chosen, 0) << "no node drawn apart from the others";
+  view.Flags = flags;
+  EXPECT_EQ(view.PickNode(static_cast<int>(std::lround(at[0])), static_cast<int>(std::lround(at[1]))), chosen)
+      << at[0] << " " << at[1];
+  PickNames names;
+  EXPECT_GE(view.Pick(static_cast<int>(std::lround(at[0])), static_cast<int>(std::lround(at[1])), 3, names), 1);
+  EXPECT_NE(std::find(names.begin(), names.end(), chosen), names.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, RealSample,
+                         ::testing::Values(Sample{"Link", SampleProblemLink}, Sample{"Rigid", SampleProblemRigid},
+                                           Sample{"PlaneStress", SampleProblemPlaneStress},
+                                           Sample{"Axisymmetry", SampleProblemAxisymmetry},
+                                           Sample{"Solid", SampleProblemSolid}),
+                         [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
+
+}  // namespace
