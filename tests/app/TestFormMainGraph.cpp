@@ -438,6 +438,34 @@ class TestFormMainGraph : public QObject {
   }
 
   // Hiding the graph pane empties status panel 3; no view is made for a hidden pane.
+  // The program's own view draws the analysed sample frame, and the picture follows the
+  // deformation scale and the diagram buttons. With TALU_SCREENSHOT set to a file name, the
+  // window is saved there (the README's picture).
+  void theAnalysedFrameDrawsWithTheProgramsView() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.resize(1100, 720);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemRigid()));
+    window.MenuAnalyzeClick();
+    QVERIFY(window.Model(0)->Analysed);
+    QVERIFY(window.Graph(0) != nullptr && dynamic_cast<TestView*>(window.Graph(0)) == nullptr);
+    const QImage analysed = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(!IsBlank(analysed));
+    window.UpdateDeformScale(0, 3 * window.Model(0)->DeformScale);
+    window.RedrawGraph(0, false);
+    const QImage deformed = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(deformed != analysed);
+    window.UpdateDeformScale(0, 0);
+    window.ToolButtonBend->trigger();
+    window.ToolButtonReactions->trigger();
+    const QImage diagram = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(diagram != analysed && !IsBlank(diagram));
+    QCOMPARE(script.errors, QStringList{});
+    if (qEnvironmentVariableIsSet("TALU_SCREENSHOT")) QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT")));
+  }
+
   void theGraphPaneToggles() {
     DialogScript script;
     script.Install();
