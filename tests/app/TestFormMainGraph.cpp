@@ -458,10 +458,13 @@ class TestFormMainGraph : public QObject {
     const QImage deformed = window.GraphPanel(0)->grabFramebuffer();
     QVERIFY(deformed != analysed);
     window.UpdateDeformScale(0, 0);
+    // The analysis shows the bending moments of a frame; without them the picture changes.
+    QVERIFY((window.Graph(0)->Flags & talu::GraphFlags::Bend) != 0);
     window.ToolButtonBend->trigger();
-    window.ToolButtonReactions->trigger();
-    const QImage diagram = window.GraphPanel(0)->grabFramebuffer();
-    QVERIFY(diagram != analysed && !IsBlank(diagram));
+    const QImage withoutDiagram = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(withoutDiagram != analysed && !IsBlank(withoutDiagram));
+    window.ToolButtonBend->trigger();
+    QCOMPARE(window.GraphPanel(0)->grabFramebuffer(), analysed);
     QCOMPARE(script.errors, QStringList{});
     if (qEnvironmentVariableIsSet("TALU_SCREENSHOT")) QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT")));
   }
