@@ -162,7 +162,7 @@ void TFormMain::BuildViewToolBars() {
 
   ToolBarCase = toolBar("ToolBarCase");
   LabelCase = new QLabel(ToolBarCase);
-  LabelCase->setFixedWidth(40);
+  LabelCase->setMinimumWidth(40);  // wider where the font needs it, never clipped
   LabelCase->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ToolBarCase->addWidget(LabelCase);
   ComboBoxCase = new QComboBox(ToolBarCase);
@@ -175,7 +175,7 @@ void TFormMain::BuildViewToolBars() {
 
   ToolBarDeform = toolBar("ToolBarDeform");
   LabelDeform = new QLabel(ToolBarDeform);
-  LabelDeform->setFixedWidth(70);
+  LabelDeform->setMinimumWidth(70);
   LabelDeform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ToolBarDeform->addWidget(LabelDeform);
   EditDeform = new QLineEdit(QStringLiteral("0"), ToolBarDeform);
