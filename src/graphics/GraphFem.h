@@ -137,6 +137,20 @@ class GraphFem : public GraphOpengl<T> {
   void DrawLoadsPoint(Point<T>& point, int state, T factor) override;
   void DrawSpring(Line<T>* line) override;
 
+  // The symbol primitives. Angles are in radians; a symbol is built along its local x axis (an arc
+  // in the local x-y plane), then turned by a1 about Y and by a2 about Z at its anchor. A colour is
+  // r, g, b, or null to keep the current one; the transform is left as it was.
+  // A straight arrow from the anchor, or ending on it when the length is negative; head factor k
+  // (1 the standard head, 0.25 |length| long).
+  void DrawArrow(T x, T y, T z, T length, T a1, T a2, T head, const T* colour = nullptr);
+  // A moment arrow on the circle of |radius| about the anchor, from arc angle a to b (head at b) for
+  // a positive radius, from b to a for a negative one.
+  void DrawArrowArc(T x, T y, T z, T radius, T a1, T a, T b, T head, const T* colour = nullptr);
+  // An arrow from (x, y, z) to (x + dx, y + dy, z + dz).
+  void DrawVectorLine(T x, T y, T z, T dx, T dy, T dz, const T* colour = nullptr);
+  // The text beside (x, y, z) on the side the angle points to, through the current font.
+  void DrawValueLabel(const std::string& text, T x, T y, T z, T angle);
+
   // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
   // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5").
   void DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy);
