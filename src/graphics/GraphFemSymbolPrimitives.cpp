@@ -19,6 +19,12 @@ constexpr int ArcSteps = 25;
 }  // namespace
 
 template <class T>
+DirectionTurns<T> ComputeDirectionTurns(T dx, T dy, T dz) {
+  const T a1 = std::abs(dx) < 1e-6 && std::abs(dz) < 1e-6 ? T(0) : -std::atan2(dz, dx);
+  return {a1, std::atan2(dy, std::sqrt(dx * dx + dz * dz))};
+}
+
+template <class T>
 ScaledOperand<T> MakeScaledOperand(const std::vector<T>& values, T scale) {
   const auto count = std::min<std::size_t>(values.size(), std::numeric_limits<std::int32_t>::max());
   return {static_cast<std::int32_t>(count), values.data(), scale};
@@ -86,9 +92,8 @@ void GraphFem<T>::DrawArrowArc(T x, T y, T z, T radius, T a1, T a, T b, T head, 
 template <class T>
 void GraphFem<T>::DrawVectorLine(T x, T y, T z, T dx, T dy, T dz, const T* colour) {
   const T length = std::sqrt(dx * dx + dy * dy + dz * dz);
-  const T a1 = std::abs(dx) < 1e-6 && std::abs(dz) < 1e-6 ? T(0) : -std::atan2(dz, dx);
-  const T a2 = std::atan2(dy, std::sqrt(dx * dx + dz * dz));
-  DrawArrow(x, y, z, length, a1, a2, 1, colour);
+  const DirectionTurns<T> turns = ComputeDirectionTurns(dx, dy, dz);
+  DrawArrow(x, y, z, length, turns.A1, turns.A2, 1, colour);
 }
 
 template <class T>
@@ -104,6 +109,7 @@ void GraphFem<T>::DrawValueLabel(const std::string& text, T x, T y, T z, T angle
   DrawLabel(std::move(compact), x, y, z, 0.5 * c - 0.5, 0.8 * c, 0.8 * d - 0.4);
 }
 
+template DirectionTurns<double> ComputeDirectionTurns(double, double, double);
 template ScaledOperand<double> MakeScaledOperand(const std::vector<double>&, double);
 template std::vector<double>& VectorAssignScaled(std::vector<double>&, const ScaledOperand<double>&);
 template void GraphFem<double>::DrawArrow(double, double, double, double, double, double, double, const double*);

@@ -3,10 +3,6 @@
 
 namespace talu {
 
-// Will draw the axes triad.
-template <class T>
-void GraphFem<T>::DrawAxes() {}
-
 // Will draw the supports of state 0 and of the state shown.
 template <class T>
 void GraphFem<T>::DrawSupportsStates() {}
@@ -71,7 +67,6 @@ void GraphFem<T>::DrawSupportsArea(Area<T>&, int) {}
 template <class T>
 void GraphFem<T>::DrawLoadsPoint(Point<T>&, int, T) {}
 
-template void GraphFem<double>::DrawAxes();
 template void GraphFem<double>::DrawSupportsStates();
 template void GraphFem<double>::DrawLoadsPointsStates();
 template void GraphFem<double>::DrawLoadsLinesStates();

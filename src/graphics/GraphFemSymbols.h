@@ -19,6 +19,16 @@ inline constexpr std::array<double, 3> SymbolLightGrey{0.7, 0.7, 0.7};
 // Local axes.
 inline constexpr std::array<double, 3> SymbolGrey{0.5, 0.5, 0.5};
 
+// The turns (a1 about Y, then a2 about Z, radians) that lay a symbol's local x axis along the
+// direction (dx, dy, dz); a1 is 0 for a direction along Y.
+template <class T>
+struct DirectionTurns {
+  T A1 = 0;
+  T A2 = 0;
+};
+template <class T>
+DirectionTurns<T> ComputeDirectionTurns(T dx, T dy, T dz);
+
 // count doubles from data, each to be multiplied by scale.
 template <class T>
 struct ScaledOperand {

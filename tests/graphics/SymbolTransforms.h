@@ -96,4 +96,46 @@ inline std::vector<std::array<Vector3, 2>> LineSegments(const std::vector<Placed
   return segments;
 }
 
+// A straight arrow as the primitive draws it: one GL_LINES block of shaft and two head strokes.
+struct PlacedArrow {
+  Vector3 Tail, Tip;
+  double Length;      // of the shaft
+  double HeadFactor;  // the head's length along the shaft over a quarter of the shaft
+  std::array<double, 3> Colour;
+};
+
+inline double Distance(const Vector3& a, const Vector3& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+inline std::vector<PlacedArrow> Arrows(const std::vector<PlacedBlock>& blocks) {
+  std::vector<PlacedArrow> arrows;
+  for (const PlacedBlock& block : blocks) {
+    if (block.Mode != GL_LINES || block.Vertices.size() != 6) continue;
+    const Vector3& tail = block.Vertices[0].At;
+    const Vector3& tip = block.Vertices[1].At;
+    const Vector3& stroke = block.Vertices[3].At;
+    const double length = Distance(tail, tip);
+    double along = 0;
+    for (int k = 0; k < 3; ++k) along += (tip[k] - stroke[k]) * (tip[k] - tail[k]);
+    const double factor = length > 0 ? along / length / (0.25 * length) : 0;
+    arrows.push_back({tail, tip, length, factor, block.Vertices[0].Colour});
+  }
+  return arrows;
+}
+
+// A moment arrow: its arc of 26 vertices from the tail angle to the head (the head strip follows).
+struct PlacedArc {
+  Vector3 Start, End;
+  std::array<double, 3> Colour;
+};
+
+inline std::vector<PlacedArc> Arcs(const std::vector<PlacedBlock>& blocks) {
+  std::vector<PlacedArc> arcs;
+  for (const PlacedBlock& block : blocks)
+    if (block.Mode == GL_LINE_STRIP && block.Vertices.size() == 26)
+      arcs.push_back({block.Vertices.front().At, block.Vertices.back().At, block.Vertices.front().Colour});
+  return arcs;
+}
+
 }  // namespace talu::testing_support
