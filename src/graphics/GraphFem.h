@@ -151,6 +151,23 @@ class GraphFem : public GraphOpengl<T> {
   // The text beside (x, y, z) on the side the angle points to, through the current font.
   void DrawValueLabel(const std::string& text, T x, T y, T z, T angle);
 
+  // The support symbols of one state. The symbol of a point, oriented by its lines, its local axes
+  // and its place in the model box; one symbol at a position (the restrained components of flags
+  // give its shape; a plane one points along angle, with its displaced copy while the deformed
+  // shape is shown, at the displacements given or found at the position); the spatial restraint
+  // cone at the current origin, its body along -x; a prescribed potential with its value; cones
+  // along the rows of local axes for the first three flags set.
+  void DrawSupportsPoint(Point<T>& point, int state);
+  void DrawSupportSymbol(const std::vector<T>& position, const std::vector<T>& displacements, T angle,
+                         const std::vector<char>& flags);
+  void DrawSupportCone(bool translation);
+  void DrawFieldSupport(const std::vector<T>& position, T angle, char restrained, T value);
+  void DrawSupportsLocalAxes(const std::vector<T>& position, const std::vector<T>& displacements,
+                             const std::vector<std::vector<T>>& axes, const std::vector<char>& flags);
+  // The direction (radians) leaves the point away from its bars rather than into them; on a tie,
+  // the direction has a positive x (tieByCosine) or points away from the model box's centre.
+  bool IsDirectionOutwardAtPoint(const Point<T>& point, T angle, bool tieByCosine) const;
+
   // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
   // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5").
   void DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy);

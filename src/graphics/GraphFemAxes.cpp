@@ -51,8 +51,9 @@ void GraphFem<T>::DrawAxes() {
     DrawLabel("Y", -o - e, 0.06 * size - o, -o, 0, 0, 0);
     DrawLabel("Z", -o - e, -o, 0.04 * size - o, 0, 0, 0);
   } else {
-    const bool axisymmetric = std::any_of(model.Areas.begin(), model.Areas.end(),
-                                          [](const auto& area) { return area->ElementKind == ElementKindAxisymmetric; });
+    const bool axisymmetric = std::any_of(model.Areas.begin(), model.Areas.end(), [](const auto& area) {
+      return area->ElementKind == ElementKindAxisymmetric;
+    });
     DrawLabel(axisymmetric ? "R" : "X", 0.08 * size - o, -o - e, 0, 0, 0, 0);
     DrawLabel(axisymmetric ? "Z" : "Y", -o - e, 0.06 * size - o, 0, 0, 0, 0);
   }
@@ -86,8 +87,8 @@ void GraphFem<T>::DrawAxes() {
       if (axes.size() < 2) continue;
       T anchor[3];
       for (std::size_t k = 0; k < 3; ++k)
-        anchor[k] = Component(centre, k) +
-                    0.01 * size * (Component(axes[0], k) + Component(axes[1], k) + Component(normal, k));
+        anchor[k] =
+            Component(centre, k) + 0.01 * size * (Component(axes[0], k) + Component(axes[1], k) + Component(normal, k));
       const T lengths[2] = {0.05 * size, 0.025 * size};
       for (std::size_t row = 0; row < 2; ++row) {
         const auto& a = axes[row];

@@ -121,7 +121,8 @@ TEST(Axes, PlaneTrussShowsLocalXOnlyAndNoRotationSense) {
   const double t[2] = {0, std::atan2(3, -3)};
   const Vector3 first[2] = {{0, 0, 0}, {4, 0, 0}};
   for (int k = 0; k < 2; ++k) {
-    const Vector3 anchor{first[k][0] + Offset * std::cos(t[k] + Pi / 4), first[k][1] + Offset * std::sin(t[k] + Pi / 4), 0};
+    const Vector3 anchor{first[k][0] + Offset * std::cos(t[k] + Pi / 4), first[k][1] + Offset * std::sin(t[k] + Pi / 4),
+                         0};
     ExpectAt(local[k].Tail, anchor, "local x tail");
     ExpectAt(local[k].Tip, {anchor[0] + 0.05 * Size * std::cos(t[k]), anchor[1] + 0.05 * Size * std::sin(t[k]), 0},
              "local x tip");
@@ -176,9 +177,8 @@ TEST(Axes, PlaneFrameShowsLocalYAndRotationArcs) {
 TEST(Axes, OnePointStartsAtTheOriginAndAxisymmetryNamesRZ) {
   Fem<double> fem(0);
   AddPoint(fem, {2, 2});
-  fem.Areas.push_back(std::make_unique<GivenArea>(std::vector<double>{0, 0},
-                                                   DenseMatrix<double>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                                                   ElementKindAxisymmetric));
+  fem.Areas.push_back(std::make_unique<GivenArea>(
+      std::vector<double>{0, 0}, DenseMatrix<double>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, ElementKindAxisymmetric));
   RecordingGraph view(&fem);
   SetUpView(view);
   view.DrawAxes();
@@ -197,7 +197,7 @@ TEST(Axes, SpatialTriadAndLocalAxesOfAreas) {
   Point<double>* b = AddPoint(fem, {4, 0, 0});
   AddLine(fem, a, b).ElementKind = ElementKindRigid;
   fem.Areas.push_back(std::make_unique<GivenArea>(std::vector<double>{1, 2, 3},
-                                                   DenseMatrix<double>{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, 0));
+                                                  DenseMatrix<double>{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, 0));
   RecordingGraph view(&fem);
   SetUpView(view);
   view.DrawAxes();
