@@ -356,6 +356,31 @@ TEST(Supports, SpatialConesOnTheOuterSide) {
   EXPECT_EQ(colours[3], LightGrey);
 }
 
+TEST(Supports, LocalAxesConesLieAlongTheirRows) {
+  Fem<double> fem(0);
+  AddPoint(fem, {0, 0, 0});
+  RecordingGraph view(&fem);
+  SetUpView(view, {0, 0, 0}, {4, 4, 4});
+  const DenseMatrix<double> axes{{0.6, 0.8, 0}, {0, 1, 0}, {0, 0, -1}};
+  view.DrawSupportsLocalAxes({1, 2, 3}, {}, axes, {1, 1, 1});
+  const MatrixReplay replay(view);
+  EXPECT_EQ(replay.Unbalanced, 0);
+  ASSERT_EQ(replay.Blocks.size(), 6u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const auto& loop = replay.Blocks[2 * k].Vertices;
+    ExpectAt(loop[0].At, {1, 2, 3}, "apex");
+    Vector3 body{};
+    for (int c = 0; c < 3; ++c) body[c] = (loop[1].At[c] + loop[2].At[c]) / 2 - loop[0].At[c];
+    ExpectAt(body, {0.5 * S * axes[k][0], 0.5 * S * axes[k][1], 0.5 * S * axes[k][2]}, "body along the row");
+    EXPECT_EQ(loop[0].Colour, Black);
+  }
+  // Only the flags set draw.
+  view.Clear();
+  view.DrawSupportsLocalAxes({1, 2, 3}, {}, axes, {0, 1, 0});
+  EXPECT_EQ(view.Count("Begin"), 2);
+}
+
 TEST(Supports, FieldPotentialAndItsLabel) {
   Fem<double> fem(0);
   AddPoint(fem, {1, 2});
