@@ -137,6 +137,37 @@ class GraphFem : public GraphOpengl<T> {
   void DrawLoadsPoint(Point<T>& point, int state, T factor) override;
   void DrawSpring(Line<T>* line) override;
 
+  // The symbol primitives. Angles are in radians; a symbol is built along its local x axis (an arc
+  // in the local x-y plane), then turned by a1 about Y and by a2 about Z at its anchor. A colour is
+  // r, g, b, or null to keep the current one; the transform is left as it was.
+  // A straight arrow from the anchor, or ending on it when the length is negative; head factor k
+  // (1 the standard head, 0.25 |length| long).
+  void DrawArrow(T x, T y, T z, T length, T a1, T a2, T head, const T* colour = nullptr);
+  // A moment arrow on the circle of |radius| about the anchor, from arc angle a to b (head at b) for
+  // a positive radius, from b to a for a negative one.
+  void DrawArrowArc(T x, T y, T z, T radius, T a1, T a, T b, T head, const T* colour = nullptr);
+  // An arrow from (x, y, z) to (x + dx, y + dy, z + dz).
+  void DrawVectorLine(T x, T y, T z, T dx, T dy, T dz, const T* colour = nullptr);
+  // The text beside (x, y, z) on the side the angle points to, through the current font.
+  void DrawValueLabel(const std::string& text, T x, T y, T z, T angle);
+
+  // The support symbols of one state. The symbol of a point, oriented by its lines, its local axes
+  // and its place in the model box; one symbol at a position (the restrained components of flags
+  // give its shape; a plane one points along angle, with its displaced copy while the deformed
+  // shape is shown, at the displacements given or found at the position); the spatial restraint
+  // cone at the current origin, its body along -x; a prescribed potential with its value; cones
+  // along the rows of local axes for the first three flags set.
+  void DrawSupportsPoint(Point<T>& point, int state);
+  void DrawSupportSymbol(const std::vector<T>& position, const std::vector<T>& displacements, T angle,
+                         const std::vector<char>& flags);
+  void DrawSupportCone(bool translation);
+  void DrawFieldSupport(const std::vector<T>& position, T angle, char restrained, T value);
+  void DrawSupportsLocalAxes(const std::vector<T>& position, const std::vector<T>& displacements,
+                             const std::vector<std::vector<T>>& axes, const std::vector<char>& flags);
+  // The direction (radians) leaves the point away from its bars rather than into them; on a tie,
+  // the direction has a positive x (tieByCosine) or points away from the model box's centre.
+  bool IsDirectionOutwardAtPoint(const Point<T>& point, T angle, bool tieByCosine) const;
+
   // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
   // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5").
   void DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy);

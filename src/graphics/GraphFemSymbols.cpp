@@ -3,10 +3,6 @@
 
 namespace talu {
 
-// Will draw the axes triad.
-template <class T>
-void GraphFem<T>::DrawAxes() {}
-
 // Will draw the supports of state 0 and of the state shown.
 template <class T>
 void GraphFem<T>::DrawSupportsStates() {}
@@ -39,10 +35,6 @@ void GraphFem<T>::DrawLoadsNodesStates() {}
 template <class T>
 void GraphFem<T>::DrawReactionsStates() {}
 
-// Will draw the support symbols of one state.
-template <class T>
-void GraphFem<T>::DrawSupports(int) {}
-
 // Will draw the point loads of one state.
 template <class T>
 void GraphFem<T>::DrawLoadsPoints(int, T) {}
@@ -59,19 +51,10 @@ void GraphFem<T>::DrawLoadsAreas(int, T) {}
 template <class T>
 void GraphFem<T>::DrawLoadsVolumes(int, T) {}
 
-// Will draw the supports along one line.
-template <class T>
-void GraphFem<T>::DrawSupportsLine(Line<T>&, int) {}
-
-// Will draw the supports over one area.
-template <class T>
-void GraphFem<T>::DrawSupportsArea(Area<T>&, int) {}
-
 // Will draw the loads of one point.
 template <class T>
 void GraphFem<T>::DrawLoadsPoint(Point<T>&, int, T) {}
 
-template void GraphFem<double>::DrawAxes();
 template void GraphFem<double>::DrawSupportsStates();
 template void GraphFem<double>::DrawLoadsPointsStates();
 template void GraphFem<double>::DrawLoadsLinesStates();
@@ -80,13 +63,10 @@ template void GraphFem<double>::DrawLoadsVolumesStates();
 template void GraphFem<double>::DrawGravityStates();
 template void GraphFem<double>::DrawLoadsNodesStates();
 template void GraphFem<double>::DrawReactionsStates();
-template void GraphFem<double>::DrawSupports(int);
 template void GraphFem<double>::DrawLoadsPoints(int, double);
 template void GraphFem<double>::DrawLoadsLines(int, double);
 template void GraphFem<double>::DrawLoadsAreas(int, double);
 template void GraphFem<double>::DrawLoadsVolumes(int, double);
-template void GraphFem<double>::DrawSupportsLine(Line<double>&, int);
-template void GraphFem<double>::DrawSupportsArea(Area<double>&, int);
 template void GraphFem<double>::DrawLoadsPoint(Point<double>&, int, double);
 
 }  // namespace talu

@@ -1,0 +1,121 @@
+// The primitives every force, moment, axis and value symbol is built from.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "graphics/GraphFem.h"
+#include "graphics/GraphFemSymbols.h"
+#include "language/Translate.h"
+
+namespace talu {
+
+namespace {
+
+constexpr double RadiansPerDegree = 0.017453292519943295;
+constexpr int ArcSteps = 25;
+
+}  // namespace
+
+template <class T>
+DirectionTurns<T> ComputeDirectionTurns(T dx, T dy, T dz) {
+  const T a1 = std::abs(dx) < 1e-6 && std::abs(dz) < 1e-6 ? T(0) : -std::atan2(dz, dx);
+  return {a1, std::atan2(dy, std::sqrt(dx * dx + dz * dz))};
+}
+
+template <class T>
+ScaledOperand<T> MakeScaledOperand(const std::vector<T>& values, T scale) {
+  const auto count = std::min<std::size_t>(values.size(), std::numeric_limits<std::int32_t>::max());
+  return {static_cast<std::int32_t>(count), values.data(), scale};
+}
+
+template <class T>
+std::vector<T>& VectorAssignScaled(std::vector<T>& target, const ScaledOperand<T>& operand) {
+  const std::size_t count =
+      operand.Count > 0 && operand.Data != nullptr ? static_cast<std::size_t>(operand.Count) : 0;
+  target.resize(count, T(0));
+  for (std::size_t i = 0; i < count; ++i) target[i] = operand.Data[i] * operand.Scale;
+  return target;
+}
+
+template <class T>
+void GraphFem<T>::DrawArrow(T x, T y, T z, T length, T a1, T a2, T head, const T* colour) {
+  this->PushMatrix();
+  this->Translate(x, y, z);
+  this->Rotate(a1 / RadiansPerDegree, 0, 1, 0);
+  this->Rotate(a2 / RadiansPerDegree, 0, 0, 1);
+  // The shaft stays on the positive side; a negative length ends it on the anchor.
+  if (length < 0) this->Translate(-length, 0, 0);
+  if (colour != nullptr) this->Color(colour);
+  const T back = length - 0.25 * head * length;
+  const T half = 0.09 * head * length;
+  this->Begin(GL_LINES);
+  this->Vertex(0, 0, 0);
+  this->Vertex(length, 0, 0);
+  this->Vertex(length, 0, 0);
+  this->Vertex(back, half, 0);
+  this->Vertex(length, 0, 0);
+  this->Vertex(back, -half, 0);
+  this->End();
+  this->PopMatrix();
+}
+
+template <class T>
+void GraphFem<T>::DrawArrowArc(T x, T y, T z, T radius, T a1, T a, T b, T head, const T* colour) {
+  const T r = std::abs(radius);
+  const T headAngle = radius >= 0 ? b : a;
+  const T tailAngle = radius >= 0 ? a : b;
+  this->PushMatrix();
+  this->Translate(x, y, z);
+  this->Rotate(a1 / RadiansPerDegree, 0, 1, 0);
+  this->Rotate(headAngle / RadiansPerDegree, 0, 0, 1);
+  if (colour != nullptr) this->Color(colour);
+  if (r != 0) {
+    this->Begin(GL_LINE_STRIP);
+    for (int i = 0; i <= ArcSteps; ++i) {
+      const T theta = (tailAngle - headAngle) * (1 - T(i) / ArcSteps);
+      this->Vertex(r * std::cos(theta), r * std::sin(theta), 0);
+    }
+    this->End();
+  }
+  // The head at arc angle 0 of the turned frame; the sign of the radius puts its strokes behind
+  // the sense of turning.
+  this->Begin(GL_LINE_STRIP);
+  this->Vertex(r - 0.2 * head * r, -0.2 * head * radius, 0);
+  this->Vertex(r, 0, 0);
+  this->Vertex(r + 0.1 * head * r, -0.3 * head * radius, 0);
+  this->End();
+  this->PopMatrix();
+}
+
+template <class T>
+void GraphFem<T>::DrawVectorLine(T x, T y, T z, T dx, T dy, T dz, const T* colour) {
+  const T length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const DirectionTurns<T> turns = ComputeDirectionTurns(dx, dy, dz);
+  DrawArrow(x, y, z, length, turns.A1, turns.A2, 1, colour);
+}
+
+template <class T>
+void GraphFem<T>::DrawValueLabel(const std::string& text, T x, T y, T z, T angle) {
+  // Compacted here, searching again from the start, so that three exponent digits lose both
+  // zeros (1e-007 becomes 1e-7) and the label is placed by the length drawn.
+  std::string compact = text;
+  ReplaceAll(compact, "e+0", "e");
+  ReplaceAll(compact, "e-0", "e-");
+  // Per character half a width back, then 0.8 widths along the angle from the text's middle.
+  const T c = std::cos(angle);
+  const T d = std::sin(angle);
+  DrawLabel(std::move(compact), x, y, z, 0.5 * c - 0.5, 0.8 * c, 0.8 * d - 0.4);
+}
+
+template DirectionTurns<double> ComputeDirectionTurns(double, double, double);
+template ScaledOperand<double> MakeScaledOperand(const std::vector<double>&, double);
+template std::vector<double>& VectorAssignScaled(std::vector<double>&, const ScaledOperand<double>&);
+template void GraphFem<double>::DrawArrow(double, double, double, double, double, double, double, const double*);
+template void GraphFem<double>::DrawArrowArc(double, double, double, double, double, double, double, double,
+                                             const double*);
+template void GraphFem<double>::DrawVectorLine(double, double, double, double, double, double, const double*);
+template void GraphFem<double>::DrawValueLabel(const std::string&, double, double, double, double);
+
+}  // namespace talu

@@ -1,0 +1,49 @@
+// What the symbol passes share: their colours and line pattern, and the scaling of a vector of
+// doubles by a factor. The arrow, moment-arc and value-label primitives are members of GraphFem.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace talu {
+
+// Loads and gravity; reactions in the same red, dashed.
+inline constexpr std::array<double, 3> SymbolLoadRed{1, 0, 0};
+inline constexpr int ReactionStippleFactor = 3;
+inline constexpr unsigned short ReactionStipplePattern = 0x7777;
+// Supports; their displaced copies; rotation restraints in three dimensions.
+inline constexpr std::array<double, 3> SymbolBlack{0, 0, 0};
+inline constexpr std::array<double, 3> SymbolDarkRed{0.5, 0, 0};
+inline constexpr std::array<double, 3> SymbolLightGrey{0.7, 0.7, 0.7};
+// Local axes.
+inline constexpr std::array<double, 3> SymbolGrey{0.5, 0.5, 0.5};
+
+// The turns (a1 about Y, then a2 about Z, radians) that lay a symbol's local x axis along the
+// direction (dx, dy, dz); a1 is 0 for a direction along Y.
+template <class T>
+struct DirectionTurns {
+  T A1 = 0;
+  T A2 = 0;
+};
+template <class T>
+DirectionTurns<T> ComputeDirectionTurns(T dx, T dy, T dz);
+
+// count doubles from data, each to be multiplied by scale.
+template <class T>
+struct ScaledOperand {
+  std::int32_t Count = 0;
+  const T* Data = nullptr;
+  T Scale = 1;
+};
+
+// The operand of a whole vector; a vector too long for the count is taken to its first 2^31 - 1.
+template <class T>
+ScaledOperand<T> MakeScaledOperand(const std::vector<T>& values, T scale);
+
+// target = scale * operand, element by element, sized to the operand's count (none when the count
+// is not positive or there are no data); returns the target.
+template <class T>
+std::vector<T>& VectorAssignScaled(std::vector<T>& target, const ScaledOperand<T>& operand);
+
+}  // namespace talu
