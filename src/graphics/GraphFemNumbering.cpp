@@ -14,6 +14,7 @@
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
+#include "language/Translate.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
 #include "results/ResultsAtPoint.h"
@@ -28,11 +29,6 @@ constexpr int GlyphCount = 256;
 constexpr double NormalOffset = 0.013;  // of the view size, per label unit
 constexpr double CoincidenceTolerance = 1e-6;
 constexpr double NodeCrossHalf = 0.006;  // of the view size
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 template <class T>
 bool Coincide(const Point<T>& a, const Point<T>& b) {

@@ -368,7 +368,7 @@ TEST(GraphNumbering, DeformedCrossReadsOnlyTheDisplacementsTheNodeHas) {
 TEST(GraphNumbering, DrawLabelShortensExponentsAndStandsPlaneLabelsInFront) {
   const struct {
     std::string text, drawn;
-  } texts[] = {{"1.5e+03", "1.5e3"}, {"2e-05", "2e-5"}, {"3e+12", "3e+12"}, {"7", "7"}};
+  } texts[] = {{"1.5e+03", "1.5e3"}, {"2e-05", "2e-5"}, {"1e-007", "1e-7"}, {"3e+12", "3e+12"}, {"7", "7"}};
   for (const int dimension : {2, 3}) {
     Fem<double> fem(0);
     AddPoint(fem, std::vector<double>(static_cast<std::size_t>(dimension), 0.0));
