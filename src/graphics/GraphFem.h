@@ -113,6 +113,9 @@ class GraphFem : public GraphOpengl<T> {
   void ComputeDiagramScales();
   void DrawDiagramMarker(int kind, T x, T y, T angle, T value);
   void SampleDiagramElement(int line, int element, int component);
+  // The same for the maximum or the minimum envelope of the envelope shown; range 0 emits every
+  // sample, -1 the first only, any other value the last only.
+  void SampleEnvelopeElement(int line, int element, int component, bool maximum, int range);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
   // The palette: the zero tolerance of the current map, and the colour of a value within the map
@@ -190,6 +193,8 @@ class GraphFem : public GraphOpengl<T> {
   void DrawDiagramMarkers();
   void DrawDiagramOutlines();
   void DrawDiagramLabels();
+  // The bar diagrams of the envelope shown: both envelopes of each kind with markers and labels.
+  void DrawEnvelopeDiagrams();
 };
 
 extern template class GraphFem<double>;

@@ -386,11 +386,13 @@ void GraphFem<T>::DrawDiagrams() {
   this->Rotate(this->RotationX, 1, 0, 0);
   this->Rotate(this->RotationY, 0, 1, 0);
   this->Translate(-this->ViewCentre[0], -this->ViewCentre[1], -this->ViewCentre[2]);
-  // Envelopes are drawn by their own pass; a state of no results draws nothing.
+  // A state from the load-state count on is an envelope; a state of no results draws nothing.
   if (state >= 0 && state < Fem->LoadStateCount) {
     DrawDiagramMarkers();
     DrawDiagramOutlines();
     DrawDiagramLabels();
+  } else if (state >= 0) {
+    DrawEnvelopeDiagrams();
   }
   this->PopMatrix();
 }
