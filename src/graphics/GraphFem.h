@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ template <class T>
 class LineCoupling;
 template <class T>
 class Line;
+template <class T>
+struct PointResults;
 
 // The larger von Mises stress of the two extreme fibres of the line's section at the arc length,
 // taken beside the web of a catalogue profile and on the middle axis of other sections.
@@ -118,6 +121,8 @@ class GraphFem : public GraphOpengl<T> {
   void SampleEnvelopeElement(int line, int element, int component, bool maximum, int range);
   // The current map's value at node position `node` of element `element` in `state`.
   virtual T ComputeMapValue(int element, int node, int state);
+  // The current map's value of a node's or a point's results, none for a code without a value.
+  std::optional<T> ComputeMapValue(const PointResults<T>& results) const;
   // The palette: the zero tolerance of the current map, and the colour of a value within the map
   // range, blue through cyan, green and yellow to red.
   T ComputeMapTolerance() const;
@@ -195,6 +200,13 @@ class GraphFem : public GraphOpengl<T> {
   void DrawDiagramLabels();
   // The bar diagrams of the envelope shown: both envelopes of each kind with markers and labels.
   void DrawEnvelopeDiagrams();
+  // The steps of the map pass and of the legend.
+  void DrawSelectionLine();
+  void DrawSelectionMarkers();
+  void DrawResultProfile();
+  void DrawColourBar();
+  void DrawScaleRulers();
+  void DrawLegendTitle();
 };
 
 extern template class GraphFem<double>;

@@ -1,4 +1,4 @@
-// Result maps, legend and bar diagrams.
+// Result map values, the palette and the element map drawing.
 #include "graphics/GraphFemMaps.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "graphics/GraphFemGeometry.h"
 #include "model/Fem.h"
 #include "results/ResultScales.h"
+#include "results/ResultsAtPoint.h"
 #include "results/StressPrincipal.h"
 
 namespace talu {
@@ -616,13 +617,32 @@ void GraphFem<T>::DrawElement(int index) {
   for (const std::vector<int>& polygon : AreaPolygons(*this, element, dimension)) DrawMapPolygon(index, polygon);
 }
 
-// Will draw the colour bar, the diagram titles and the scale rulers.
 template <class T>
-void GraphFem<T>::DrawLegend() {}
-
-// Will label the picked node and draw the result profile.
-template <class T>
-void GraphFem<T>::DrawMap() {}
+std::optional<T> GraphFem<T>::ComputeMapValue(const PointResults<T>& results) const {
+  if (Map < 0 || static_cast<std::size_t>(Map) >= MapCodeRows.size()) return std::nullopt;
+  const MapCodeRow& row = MapCodeRows[static_cast<std::size_t>(Map)];
+  T raw = 0;
+  switch (row.Source) {
+    case MapSource::None:
+      return std::nullopt;
+    case MapSource::Displacement:
+      raw = ReadVector(results.Displacements, row);
+      break;
+    case MapSource::Gradient:
+      raw = ReadVector(results.Strains, row);
+      break;
+    case MapSource::Flux:
+      raw = ReadVector(results.Stresses, row);
+      break;
+    case MapSource::Equivalent:
+      raw = results.Equivalent;
+      break;
+    case MapSource::Error:
+      raw = results.Error;
+      break;
+  }
+  return std::abs(raw) > ZeroCutOff(*Fem, row.Source) ? raw : T(0);
+}
 
 template void ComputeFaceNormal(const Element<double>&, int, std::array<double, 3>&);
 template double GraphFem<double>::ComputeMapValue(int, int, int);
@@ -631,7 +651,6 @@ template std::array<double, 3> GraphFem<double>::ComputeMapColor(double) const;
 template void GraphFem<double>::DrawMapPolygon(int, const std::vector<int>&);
 template void GraphFem<double>::DrawMapLine(int, bool, bool);
 template void GraphFem<double>::DrawElement(int);
-template void GraphFem<double>::DrawLegend();
-template void GraphFem<double>::DrawMap();
+template std::optional<double> GraphFem<double>::ComputeMapValue(const PointResults<double>&) const;
 
 }  // namespace talu
