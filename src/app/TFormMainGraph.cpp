@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -42,6 +43,12 @@ constexpr auto ModifierKeys = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlM
 // The zoom step of a vertical drag or a pinch, never zero or negative: a step that would reach
 // zero is held at a tenth.
 double ZoomStep(double factor) { return std::max(factor, 0.1); }
+
+// The selection of bar lines given up.
+void ClearLineSelection(Fem<double>& fem) {
+  fem.LinesSelected = 0;
+  for (const auto& line : fem.Lines) line->Selected = 0;
+}
 
 }  // namespace
 
@@ -228,7 +235,7 @@ void TFormMain::PickNode(int tab, int x, int y) {
   fem.PickedNode = fem.ProfileStart = node;
   fem.ProfileEnd = -1;
   fem.PickedElement = -1;
-  fem.LinesSelected = 0;
+  ClearLineSelection(fem);
   ShowResultsText(tab, false);
   RedrawGraph(tab, false);
 }
@@ -250,7 +257,7 @@ void TFormMain::PickElement(int tab, int x, int y) {
   }
   fem.PickedElement = picked;
   fem.PickedNode = fem.ProfileStart = fem.ProfileEnd = -1;
-  fem.LinesSelected = 0;
+  ClearLineSelection(fem);
   std::string text;
   talu::FormatElementHeading(fem, text, *fem.Elements.at(static_cast<std::size_t>(picked)));
   SetResultsPaneText(tab, text);
@@ -282,11 +289,30 @@ void TFormMain::PickBarLine(int tab, int x, int y) {
   fem.PickedElement = -1;
   const std::vector<int> elements = PickElements(tab, x, y);
   if (elements.empty()) {
-    fem.LinesSelected = 0;
-  } else {
-    const int picked = elements.front();
-    const talu::Element<double>* element = fem.Elements.at(static_cast<std::size_t>(picked)).get();
-    fem.PickedElement = talu::IsContinuum(element->Kind) ? -2 : picked;
+    ClearLineSelection(fem);
+    RedrawGraph(tab, false);
+    return;
+  }
+  const int picked = elements.front();
+  const talu::Element<double>* element = fem.Elements.at(static_cast<std::size_t>(picked)).get();
+  fem.PickedElement = picked;
+  if (talu::IsContinuum(element->Kind)) {
+    fem.PickedElement = -2;
+  } else if (fem.Analysed && talu::IsBar(element->Kind)) {
+    const auto holds = [element](const auto& line) {
+      return std::find(line->Elements.begin(), line->Elements.end(), element) != line->Elements.end();
+    };
+    const auto found = std::find_if(fem.Lines.begin(), fem.Lines.end(), holds);
+    if (found != fem.Lines.end()) {
+      talu::Line<double>& line = **found;
+      // A selection never becomes empty by a toggle: its only line stays selected.
+      const bool alone = line.Selected &&
+                         std::none_of(fem.Lines.begin(), fem.Lines.end(),
+                                      [&line](const auto& other) { return other.get() != &line && other->Selected; });
+      fem.LinesSelected = 1;
+      if (!alone) line.Selected = !line.Selected;
+      fem.PickedElement = -1;
+    }
   }
   RedrawGraph(tab, false);
 }
@@ -371,7 +397,7 @@ void TFormMain::PanelGraphDblClick() {
   SetButtonImage(ToolButtonScale, 13);
   if (fem != nullptr) {
     fem->PickedNode = fem->ProfileStart = fem->ProfileEnd = fem->PickedElement = -1;
-    fem->LinesSelected = 0;
+    ClearLineSelection(*fem);
     fem->ShowAssembly = 0;
     fem->ErrorElement = nullptr;
     ShowResultsText(tab, false);

@@ -47,6 +47,7 @@ class Line {
   bool LoopMark = false;
   bool BoundaryMark = false;
   bool Axisymmetric = false;
+  char Selected = 0;  // one of the bar lines the user selected for the diagrams
   ::talu::Material<T>* Material = nullptr;
   std::vector<PropertySet<T>*> PropertySets;  // one constant set, or the values at the start and the end
   std::vector<Point<T>*> Points;

@@ -17,6 +17,8 @@
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphFemGeometry.h"
+#include "graphics/GraphScopes.h"
 #include "graphics/GraphTessellation.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -94,18 +96,12 @@ bool IsHollowSection(const std::string& name) {
 }
 
 // The displacement of a node in the state shown over the model's coordinates; none for a node
-// not meshed or a state it has no values of. Components the node lacks (a field model's single
-// potential) count as zero.
+// not meshed or a state it has no values of. Components the node lacks count as zero.
 template <class T>
 std::optional<Position<T>> ShownDisplacement(const Fem<T>& fem, const Node<T>* node) {
-  if (node == nullptr || fem.StateShown < 0) return std::nullopt;
-  const auto state = static_cast<std::size_t>(fem.StateShown);
-  if (state >= node->Displacements.size()) return std::nullopt;
-  const std::vector<T>& values = node->Displacements[state];
-  const std::size_t dimension = static_cast<std::size_t>(fem.GetDimension());
-  Position<T> u{0, 0, 0};
-  for (std::size_t k = 0; k < std::min({dimension, values.size(), std::size_t{3}}); ++k) u[k] = values[k];
-  return u;
+  if (node == nullptr) return std::nullopt;
+  return ComputeShownDisplacement(fem, *node, static_cast<std::size_t>(std::max(fem.GetDimension(), 0)),
+                                  ShownComponents::AnyPresent);
 }
 
 }  // namespace
@@ -317,27 +313,26 @@ void GraphFem<T>::DrawSectionShape(int line, T s, T dx, T dy, T angle, T divisor
   const std::vector<std::size_t> contourStarts =
       IsHollowSection(set.Name) ? std::vector<std::size_t>{n / 2} : std::vector<std::size_t>{};
 
-  this->PushMatrix();
-  this->Translate(this->ViewCentre[0] + dx, this->ViewCentre[1] + dy, 0);
-  this->Rotate(angle * DegreesPerRadian, 0, 0, 1);
-  this->Translate(-dx, -dy, 0);
-  this->Color(Black[0], Black[1], Black[2]);
-  this->Begin(GL_LINE_LOOP);
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!contourStarts.empty() && k == contourStarts.front()) {
-      this->End();
-      this->Begin(GL_LINE_LOOP);
-    }
-    this->Vertex(points[k][0], points[k][1], points[k][2]);
-  }
-  this->End();
-  this->Color(Grey[0], Grey[1], Grey[2]);
   bool filled = false;
   {
+    MatrixScope<T> matrix(*this);
+    this->Translate(this->ViewCentre[0] + dx, this->ViewCentre[1] + dy, 0);
+    this->Rotate(angle * DegreesPerRadian, 0, 0, 1);
+    this->Translate(-dx, -dy, 0);
+    this->Color(Black[0], Black[1], Black[2]);
+    this->Begin(GL_LINE_LOOP);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!contourStarts.empty() && k == contourStarts.front()) {
+        this->End();
+        this->Begin(GL_LINE_LOOP);
+      }
+      this->Vertex(points[k][0], points[k][1], points[k][2]);
+    }
+    this->End();
+    this->Color(Grey[0], Grey[1], Grey[2]);
     ViewTessellation<T> tessellation(*this);
     filled = tessellation.Fill(points, contourStarts);
   }
-  this->PopMatrix();
   if (!filled) throw Error<std::string>(ErrorCodeData);
 }
 

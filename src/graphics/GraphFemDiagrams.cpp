@@ -13,7 +13,7 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "graphics/GraphFem.h"
-#include "language/Translate.h"
+#include "graphics/GraphFemNumbering.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
 #include "results/ResultScales.h"
@@ -48,13 +48,6 @@ struct ZeroRules {
 };
 
 bool IsRigidBar(int kind) { return IsFrame(kind); }
-
-// A line that carries diagrams at all: a bar line with elements, selected while a selection is
-// active. Lines carry no selection flag of their own, so an active selection keeps none.
-template <class T>
-bool TakesPart(const Fem<T>& fem, const Line<T>& line) {
-  return IsBar(line.ElementKind) && !line.Elements.empty() && !fem.LinesSelected;
-}
 
 template <class T>
 bool IsDrawnOn(int kind, const Line<T>& line, int flags, const std::array<T, 4>& scales) {
@@ -169,18 +162,6 @@ bool IsElementAtBranchNode(const Element<T>& element) {
   for (std::size_t k = 0; k < 2 && k < element.Nodes.size(); ++k)
     if (element.Nodes[k]->Elements.size() > 2) return true;
   return false;
-}
-
-// The alignment shifts of a label whose tip lies in direction phi from its bar.
-struct LabelShifts {
-  double perCharacter, shift, vertical;
-};
-LabelShifts AlignLabel(double phi) {
-  const double c = std::cos(phi), s = std::sin(phi), k = std::cos(std::numbers::pi / 4);
-  if (c > k) return {0, 0.6, -0.4};
-  if (c < -k) return {-1, -0.4, -0.4};
-  if (s > 0) return {-0.5, 0, 0.6};
-  return {-0.5, 0, -1.4};
 }
 
 }  // namespace
@@ -404,7 +385,7 @@ void GraphFem<T>::DrawDiagramMarkers() {
   const int dimension = Fem->GetDimension();
   for (const auto& owned : Fem->Lines) {
     const Line<T>& line = *owned;
-    if (!TakesPart(*Fem, line)) continue;
+    if (!IsBarLineInSelection(*Fem, line)) continue;
     const T length = line.ComputeLength(1.0);
     const BarChain<T> chain(line);
     const T side = line.NormalLeft ? T(1) : T(-1);
@@ -453,7 +434,7 @@ template <class T>
 void GraphFem<T>::DrawDiagramOutlines() {
   for (std::size_t index = 0; index < Fem->Lines.size(); ++index) {
     const Line<T>& line = *Fem->Lines[index];
-    if (!TakesPart(*Fem, line)) continue;
+    if (!IsBarLineInSelection(*Fem, line)) continue;
     for (int k = 0; k < 4; ++k) {
       if (!IsDrawnOn(k, line, Flags, DiagramScales)) continue;
       this->Color(KindColours[k][0], KindColours[k][1], KindColours[k][2]);
@@ -473,12 +454,10 @@ void GraphFem<T>::DrawDiagramLabels() {
   const int state = Fem->StateShown;
   const ZeroRules<T> zero(*Fem);
   const int dimension = Fem->GetDimension();
-  const T r = this->ViewSize();
-  const T w = this->SymbolScale * (UseTextScale ? TextScale : T(1));
   const int precision = Fem->LongFormat ? 5 : 3;
   for (std::size_t index = 0; index < Fem->Lines.size(); ++index) {
     const Line<T>& line = *Fem->Lines[index];
-    if (!TakesPart(*Fem, line)) continue;
+    if (!IsBarLineInSelection(*Fem, line)) continue;
     const bool rigid = IsRigidBar(line.ElementKind);
     const T length = line.ComputeLength(1.0);
     const BarChain<T> chain(line);
@@ -500,7 +479,7 @@ void GraphFem<T>::DrawDiagramLabels() {
     }
     const auto drawGroup = [&](int kind, const std::vector<T>& v, const std::vector<T>& t) {
       this->PushMatrix();
-      this->SelectFont(static_cast<int>(std::lround(14 * w)), 400);
+      SelectLabelFont(*this);
       this->Color(KindColours[kind][0], KindColours[kind][1], KindColours[kind][2]);
       const T side = line.NormalLeft ? T(1) : T(-1);
       std::vector<T> p(static_cast<std::size_t>(dimension), 0);
@@ -508,19 +487,12 @@ void GraphFem<T>::DrawDiagramLabels() {
         line.ComputePosition(t[i], p);
         const T a = line.ComputeTangentAngle(t[i]);
         const T h = side * (kind == 2 ? -1 : 1) * DiagramScales[static_cast<std::size_t>(kind)] * v[i];
-        const T qx = p[0] + h * std::cos(a), qy = p[1] + h * std::sin(a);
-        const LabelShifts shifts = AlignLabel(h < 0 ? a + std::numbers::pi : a);
-        std::string text = FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision);
-        ReplaceAll(text, "e+0", "e");
-        ReplaceAll(text, "e-0", "e-");
-        const T n = static_cast<T>(text.size());
-        const T z = dimension == 3 ? T(0) : T(0.02) * r;
-        this->RasterPos(qx + (n * shifts.perCharacter + shifts.shift) * 0.01 * r * w,
-                        qy + shifts.vertical * 0.016 * r * w, z);
-        this->CallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+        const LabelShift<T> shift = PlaceLabelByAngle<T>(h < 0 ? a + std::numbers::pi_v<T> : a);
+        DrawLabel(FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision), p[0] + h * std::cos(a),
+                  p[1] + h * std::sin(a), 0, shift.PerCharacter, shift.Across, shift.Up);
       }
       this->Flush();
-      this->DeleteLists(GraphOpengl<T>::FontListBase, 256);
+      ReleaseLabelFont(*this);
       this->PopMatrix();
     };
     for (int k = 0; k < components; ++k) {

@@ -11,6 +11,7 @@
 #include "elements/ElementKinds.h"
 #include "geometry/Node.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphFemGeometry.h"
 #include "graphics/GraphFemMaps.h"
 #include "model/Fem.h"
 
@@ -87,19 +88,15 @@ const std::vector<BlockList>& VolumeFaceTable(std::size_t nodeCount, bool corner
   }
 }
 
-// Where a node is drawn: displaced by the state shown while the deformed shape is, and only when
-// the state holds a translation for every coordinate (a field node carries a potential alone).
+// Where a node is drawn: displaced while the deformed shape is shown and the node has a
+// displacement there (a field node carries a potential alone).
 template <class T>
 std::array<T, 3> DrawnPosition(const Fem<T>& fem, const Node<T>* node, bool deformed) {
   std::array<T, 3> p{0, 0, 0};
   if (node == nullptr) return p;
-  const std::size_t count = std::min<std::size_t>(node->Coordinates.size(), 3);
-  for (std::size_t k = 0; k < count; ++k) p[k] = node->Coordinates[k];
-  const int state = fem.StateShown;
-  if (!deformed || state < 0 || static_cast<std::size_t>(state) >= node->Displacements.size()) return p;
-  const std::vector<T>& u = node->Displacements[static_cast<std::size_t>(state)];
-  if (u.size() < count) return p;
-  for (std::size_t k = 0; k < count; ++k) p[k] += fem.DeformScale * u[k];
+  const std::vector<T> place =
+      deformed ? ComputeDeformedPosition(fem, *node, 3, ShownComponents::AllRequired) : node->Coordinates;
+  std::copy_n(place.begin(), std::min<std::size_t>(place.size(), 3), p.begin());
   return p;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <new>
 #include <numbers>
 #include <string>
 
@@ -18,6 +17,8 @@
 #include "geometry/Node.h"
 #include "geometry/Point.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphScopes.h"
+#include "graphics/GraphTessellation.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
@@ -36,57 +37,6 @@ constexpr int ArcSegments = 25;
 constexpr int MaximumCurveSegments = 200;
 // A spring far longer than the view (a deep zoom) keeps a bounded tooth count.
 constexpr double MaximumSpringTeeth = 10000;
-
-// GLU is C: no exception may pass through it. Its error callback only records, and the pass
-// raises once the polygon has ended. Drawing runs on the one user-interface thread.
-bool& TessellationFailed() {
-  static thread_local bool failed = false;
-  return failed;
-}
-void RecordTessError(GLenum) { TessellationFailed() = true; }
-
-// A matrix pushed for a scope, popped however the scope ends.
-template <class T>
-class MatrixScope {
- public:
-  explicit MatrixScope(Graph<T>& view) : view_(view) { view_.PushMatrix(); }
-  ~MatrixScope() { view_.PopMatrix(); }
-  MatrixScope(const MatrixScope&) = delete;
-  MatrixScope& operator=(const MatrixScope&) = delete;
-
- private:
-  Graph<T>& view_;
-};
-
-// The view rotation about the view centre for a scope.
-template <class T>
-class ViewScope {
- public:
-  explicit ViewScope(Graph<T>& view) : view_(view) { view_.PushView(); }
-  ~ViewScope() { view_.PopView(); }
-  ViewScope(const ViewScope&) = delete;
-  ViewScope& operator=(const ViewScope&) = delete;
-
- private:
-  Graph<T>& view_;
-};
-
-// A tessellator of the view, deleted however the area ends.
-template <class T>
-class TessellatorScope {
- public:
-  explicit TessellatorScope(Graph<T>& view) : view_(view), tess_(view.NewTess()) {
-    if (tess_ == nullptr) throw std::bad_alloc();
-  }
-  ~TessellatorScope() { view_.DeleteTess(tess_); }
-  TessellatorScope(const TessellatorScope&) = delete;
-  TessellatorScope& operator=(const TessellatorScope&) = delete;
-  GLUtesselator* Get() const { return tess_; }
-
- private:
-  Graph<T>& view_;
-  GLUtesselator* tess_;
-};
 
 template <class T>
 T FirstValue(const PropertySet<T>* set) {
@@ -154,14 +104,25 @@ int LineSegmentCount(const Line<T>& line, T viewSize) {
 }
 
 template <class T>
-std::vector<T> ComputeDeformedPosition(const Fem<T>& fem, const Node<T>& node, int dimension) {
-  std::vector<T> position(node.Coordinates.begin(),
-                          node.Coordinates.begin() + std::min<std::ptrdiff_t>(dimension, node.Coordinates.size()));
+std::optional<std::array<T, 3>> ComputeShownDisplacement(const Fem<T>& fem, const Node<T>& node, std::size_t count,
+                                                         ShownComponents rule) {
   const int state = fem.StateShown;
-  if (state < 0 || static_cast<std::size_t>(state) >= node.Displacements.size()) return position;
-  const std::vector<T>& displacements = node.Displacements[static_cast<std::size_t>(state)];
-  for (std::size_t i = 0; i < position.size() && i < displacements.size(); ++i)
-    position[i] += fem.DeformScale * displacements[i];
+  if (state < 0 || static_cast<std::size_t>(state) >= node.Displacements.size()) return std::nullopt;
+  const std::vector<T>& values = node.Displacements[static_cast<std::size_t>(state)];
+  count = std::min<std::size_t>(count, 3);
+  if (rule == ShownComponents::AllRequired && values.size() < count) return std::nullopt;
+  std::array<T, 3> u{0, 0, 0};
+  std::copy_n(values.begin(), std::min(count, values.size()), u.begin());
+  return u;
+}
+
+template <class T>
+std::vector<T> ComputeDeformedPosition(const Fem<T>& fem, const Node<T>& node, int dimension, ShownComponents rule) {
+  std::vector<T> position(node.Coordinates.begin(),
+                          node.Coordinates.begin() + std::clamp<std::ptrdiff_t>(dimension, 0, node.Coordinates.size()));
+  const auto u = ComputeShownDisplacement(fem, node, position.size(), rule);
+  if (!u) return position;
+  for (std::size_t i = 0; i < position.size() && i < 3; ++i) position[i] += fem.DeformScale * (*u)[i];
   return position;
 }
 
@@ -578,41 +539,28 @@ void GraphFem<T>::DrawAreaFaces(int side) {
       this->Normal(0, 0, 1);
       continue;
     }
-    // One polygon per area: its outer contour and its holes are contours of it. The buffer holds
-    // every vertex until the polygon ends, so it never grows while GLU keeps pointers into it.
-    std::vector<std::array<GLdouble, 3>> vertices;
-    std::vector<char> contourStarts;
+    // One polygon per area: its outer contour and its holes are contours of it.
+    std::vector<std::array<T, 3>> vertices;
+    std::vector<std::size_t> contourStarts;
     vertices.reserve(area.Lines.size() * (MaximumCurveSegments + 1));
     for (std::size_t j = 0; j < area.Lines.size(); ++j) {
       const Line<T>& line = *area.Lines[j];
       const int count = AreaSegmentCount(area, line, size);
+      if (j > 0 && StartsContour(area, j)) contourStarts.push_back(vertices.size());
       for (int k = 0; k < count; ++k) {
         const int step = line.NormalLeft ? count - k : k;
         const T x = T(2) * step / count - 1;
         line.ComputePosition(x, p);
         const T z = dimension == 3 ? p.at(2) : (side == 0 ? T(0) : side * AreaThickness(area, j, x) / 2);
         vertices.push_back({p.at(0), p.at(1), z});
-        contourStarts.push_back(k == 0 && j > 0 && StartsContour(area, j));
       }
     }
+    bool filled = false;
     {
-      TessellatorScope<T> tess(*this);
-      this->TessCallback(tess.Get(), &RecordTessError);
-      TessellationFailed() = false;
-      this->TessBeginPolygon(tess.Get(), nullptr);
-      this->TessBeginContour(tess.Get());
-      for (std::size_t i = 0; i < vertices.size(); ++i) {
-        if (contourStarts[i]) {
-          this->TessEndContour(tess.Get());
-          this->TessBeginContour(tess.Get());
-        }
-        this->TessVertex(tess.Get(), vertices[i].data(), vertices[i].data());
-      }
-      this->TessEndContour(tess.Get());
-      this->TessEndPolygon(tess.Get());
+      ViewTessellation<T> tessellation(*this);
+      filled = tessellation.Fill(vertices, contourStarts);
     }
-    if (TessellationFailed()) {
-      TessellationFailed() = false;
+    if (!filled) {
       // The faces of this view are not drawn again; a model already in error stops quietly.
       AreaFillFailed = true;
       if (Fem->DataError) return;
@@ -631,7 +579,9 @@ template void GraphFem<double>::DrawNode(int);
 template void GraphFem<double>::DrawSpring(Line<double>*);
 template int CurveSegmentCount(double, double);
 template int LineSegmentCount(const Line<double>&, double);
-template std::vector<double> ComputeDeformedPosition(const Fem<double>&, const Node<double>&, int);
+template std::optional<std::array<double, 3>> ComputeShownDisplacement(const Fem<double>&, const Node<double>&,
+                                                                         std::size_t, ShownComponents);
+template std::vector<double> ComputeDeformedPosition(const Fem<double>&, const Node<double>&, int, ShownComponents);
 template double ComputeLineAnglesAtPoint(const Fem<double>&, const Point<double>&);
 
 }  // namespace talu

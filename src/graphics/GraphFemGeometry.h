@@ -3,6 +3,9 @@
 // curve by its share of the view, and the orientation of the lines at a point.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -49,11 +52,22 @@ std::vector<VectorElementOf<A>> VectorConstructDividedSum(const A& a, const B& b
   return ConstructVectorFromExpression(expression);
 }
 
-// The first `dimension` coordinates of the node moved by the model's deformation scale times its
-// translations in the state shown. A component the node does not have (a potential-only node, a
-// state without values) moves nothing, so no index beyond a vector is read.
+// What a node moves by when its shown state holds fewer values than coordinates (a field node's
+// single potential): by the values it has, the rest 0, or not at all.
+enum class ShownComponents { AnyPresent, AllRequired };
+
+// The node's translations in the state shown along its first `count` coordinates (at most 3, the
+// rest 0); none when the state holds no values for the node, or, by AllRequired, fewer than
+// `count`. No index beyond a vector is read.
 template <class T>
-std::vector<T> ComputeDeformedPosition(const Fem<T>& fem, const Node<T>& node, int dimension);
+std::optional<std::array<T, 3>> ComputeShownDisplacement(const Fem<T>& fem, const Node<T>& node, std::size_t count,
+                                                         ShownComponents rule);
+
+// The first `dimension` coordinates of the node moved by the model's deformation scale times its
+// shown displacement; unmoved when it has none.
+template <class T>
+std::vector<T> ComputeDeformedPosition(const Fem<T>& fem, const Node<T>& node, int dimension,
+                                       ShownComponents rule = ShownComponents::AnyPresent);
 
 // Segments of a drawn curve: one for a line of two points, else trunc(200 L / viewSize) within
 // 5 to 200, limited in floating point so that a view of no size stays defined.

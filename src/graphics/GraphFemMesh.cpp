@@ -2,6 +2,7 @@
 // outline and face tables and the vertex emission they share with the shaded faces.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "elements/ElementFinite.h"
@@ -10,6 +11,8 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphFemGeometry.h"
+#include "graphics/GraphScopes.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -100,16 +103,9 @@ std::size_t HigherOrderCorners(std::size_t count, int dimension) {
   }
 }
 
-// The node's translations in the state shown, or none when that state has no values.
-template <class T>
-const std::vector<T>* ShownDisplacements(const Fem<T>& fem, const Node<T>& node) {
-  if (fem.StateShown < 0 || static_cast<std::size_t>(fem.StateShown) >= node.Displacements.size()) return nullptr;
-  return &node.Displacements[static_cast<std::size_t>(fem.StateShown)];
-}
-
-// Where a node is drawn: its coordinates (z 0 in a plane), moved while `deformed` by the scaled
-// translations of the state shown. False, and not moved, when a translation it needs does not exist
-// (the single potential of a field node, a state without values), or when it has no position.
+// Where a node is drawn: its coordinates (z 0 in a plane), moved while `deformed` by its shown
+// displacement. False, and not moved, when it must move and has no such displacement (the single
+// potential of a field node, a state without values), or when it has no position.
 template <class T>
 bool PlaceNode(const Fem<T>& fem, bool deformed, const Node<T>& node, std::array<T, 3>& out) {
   out = {0, 0, 0};
@@ -117,9 +113,10 @@ bool PlaceNode(const Fem<T>& fem, bool deformed, const Node<T>& node, std::array
   std::copy_n(node.Coordinates.begin(), count, out.begin());
   if (count < 2) return false;
   if (!deformed) return true;
-  const std::vector<T>* u = ShownDisplacements(fem, node);
-  if (u == nullptr || u->size() < count) return false;
-  for (std::size_t k = 0; k < count; ++k) out[k] += fem.DeformScale * (*u)[k];
+  constexpr ShownComponents rule = ShownComponents::AllRequired;
+  if (!ComputeShownDisplacement(fem, node, count, rule)) return false;
+  const std::vector<T> moved = ComputeDeformedPosition(fem, node, static_cast<int>(count), rule);
+  std::copy(moved.begin(), moved.end(), out.begin());
   return true;
 }
 
@@ -135,19 +132,6 @@ void SetMeshColour(GraphFem<T>& view) {
   else
     view.Color(0, 0, 0);
 }
-
-// The view rotation for the lifetime of a pass, removed on every way out.
-template <class T>
-class ViewRotation {
- public:
-  explicit ViewRotation(Graph<T>& view) : view_(view) { view_.PushView(); }
-  ViewRotation(const ViewRotation&) = delete;
-  ViewRotation& operator=(const ViewRotation&) = delete;
-  ~ViewRotation() { view_.PopView(); }
-
- private:
-  Graph<T>& view_;
-};
 
 // Small crosses on the nodes beyond the corners, which show where a higher-order element's side
 // and interior nodes lie.
@@ -218,8 +202,8 @@ void DrawIntegrationPoints(GraphFem<T>& view, const Element<T>& element, T h) {
       if (node == nullptr || node->Coordinates.size() < 2) continue;
       x += N[k] * node->Coordinates[0];
       y += N[k] * node->Coordinates[1];
-      const std::vector<T>* u = moved ? ShownDisplacements(fem, *node) : nullptr;
-      if (u == nullptr || u->size() < 2) continue;
+      const auto u = moved ? ComputeShownDisplacement(fem, *node, 2, ShownComponents::AllRequired) : std::nullopt;
+      if (!u) continue;
       x += fem.DeformScale * N[k] * (*u)[0];
       y += fem.DeformScale * N[k] * (*u)[1];
     }
@@ -306,7 +290,7 @@ void GraphFem<T>::DrawPickedElement() {
   const bool every = picked == -2;
   const Element<T>* single = ElementAt(*Fem, picked);
   if (!every && single == nullptr) return;
-  ViewRotation<T> rotation(*this);
+  ViewScope<T> rotation(*this);
   // A bar, spring or other two-node element: a thick segment where it stands undeformed.
   if (single != nullptr && single->Nodes.size() == 2 && single->Nodes[0] != nullptr && single->Nodes[1] != nullptr &&
       single->Nodes[0]->Coordinates.size() >= 2 && single->Nodes[1]->Coordinates.size() >= 2) {
@@ -344,7 +328,7 @@ void GraphFem<T>::DrawDeformed() {
   if (Fem == nullptr || (Flags & GraphFlags::Deform) == 0 || (Flags & GraphFlags::Fem) != 0) return;
   // In a plane the colour map is itself drawn on the deformed mesh.
   if (Map != GraphMap::None && Fem->GetDimension() != 3) return;
-  ViewRotation<T> rotation(*this);
+  ViewScope<T> rotation(*this);
   this->Color(0.5, 0, 0);
   for (const auto& line : Fem->Lines) {
     if (line->ElementKind != ElementKindNone || !line->BoundaryMark) continue;
@@ -365,7 +349,7 @@ void GraphFem<T>::DrawDeformed() {
 template <class T>
 void GraphFem<T>::DrawOutlines() {
   if (Fem == nullptr || (Flags & GraphFlags::Fem) == 0) return;
-  ViewRotation<T> rotation(*this);
+  ViewScope<T> rotation(*this);
   for (std::size_t i = 0; i < Fem->Elements.size(); ++i) {
     const Element<T>& e = *Fem->Elements[i];
     if (!IsElementShown(e)) continue;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "graphics/Graph.h"
@@ -14,20 +15,19 @@ namespace talu {
 template <class T>
 class ViewTessellation {
  public:
+  // A tessellator GLU could not make is a want of memory, not a refused contour.
   explicit ViewTessellation(Graph<T>& view) : view_(view), tess_(view.NewTess()) {
-    if (tess_ != nullptr) view_.TessCallback(tess_, &RecordError);
+    if (tess_ == nullptr) throw std::bad_alloc();
+    view_.TessCallback(tess_, &RecordError);
   }
   ViewTessellation(const ViewTessellation&) = delete;
   ViewTessellation& operator=(const ViewTessellation&) = delete;
-  ~ViewTessellation() {
-    if (tess_ != nullptr) view_.DeleteTess(tess_);
-  }
+  ~ViewTessellation() { view_.DeleteTess(tess_); }
 
   // One polygon through the points, a new contour beginning at each index of contourStarts
   // (ascending, above 0). The points are the vertex data GLU hands back, so they stay in place
-  // until the polygon ends. False when the tessellator refused the contours or could not be made.
+  // until the polygon ends. False when the tessellator refused the contours.
   bool Fill(const std::vector<std::array<T, 3>>& points, const std::vector<std::size_t>& contourStarts) {
-    if (tess_ == nullptr) return false;
     Refused() = false;
     view_.TessBeginPolygon(tess_, nullptr);
     view_.TessBeginContour(tess_);

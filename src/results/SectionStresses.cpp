@@ -105,12 +105,18 @@ SectionStress<T> ComputeSectionStresses(const Line<T>& line, T arcLength, T axia
 }
 
 template <class T>
+bool IsBarLineInSelection(const Fem<T>& fem, const Line<T>& line) {
+  return IsBar(line.ElementKind) && !line.Elements.empty() && (!fem.LinesSelected || line.Selected);
+}
+
+template <class T>
 SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineIndex, ProgressCallback callback) {
   SectionSearch best;
   const T zero = 1e-6 * StressScale(fem);
   const auto significant = [zero](T v) { return std::fabs(v) <= zero ? T(0) : v; };
-  const int first = lineIndex == -1 ? 0 : lineIndex;
-  const int last = lineIndex == -1 ? static_cast<int>(fem.Lines.size()) - 1 : lineIndex;
+  const bool everyLine = lineIndex == -1;
+  const int first = everyLine ? 0 : lineIndex;
+  const int last = everyLine ? static_cast<int>(fem.Lines.size()) - 1 : lineIndex;
   std::vector<T> values(ExtremeSlots), positions(ExtremeSlots);
   std::vector<Element<T>*> elements(ExtremeSlots);
   ProgressPacer pacer;
@@ -119,7 +125,8 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
     ReportListingProgress(callback, pacer, fem.ProgressId, "secci\xF3n m\xE1s solicitada", state, "l\xEDnea",
                           static_cast<std::size_t>(index - first), static_cast<std::size_t>(last - first + 1));
     const Line<T>& line = *fem.Lines.at(index);
-    if (!IsBar(line.ElementKind) || line.Elements.empty()) continue;
+    const bool wanted = everyLine ? IsBarLineInSelection(fem, line) : IsBar(line.ElementKind) && !line.Elements.empty();
+    if (!wanted) continue;
     const bool link = IsLinkBar(line.ElementKind);
     const BarChain<T> chain(line);
     const T length = chain.Length();
@@ -162,6 +169,7 @@ SectionSearch FindSectionMostStressed(const Fem<T>& fem, int state, int& lineInd
 
 template SectionStress<double> ComputeSectionStresses(const Line<double>&, double, double, double, double, double,
                                                       double);
+template bool IsBarLineInSelection(const Fem<double>&, const Line<double>&);
 template SectionSearch FindSectionMostStressed(const Fem<double>&, int, int&, ProgressCallback);
 
 }  // namespace talu

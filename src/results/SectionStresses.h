@@ -37,7 +37,13 @@ struct SectionSearch {
   double Stress = -1;
 };
 
-// Searches the bar lines of kinds 2 to 12 (all when lineIndex is -1, else that one) at 101 equal
+// A bar line with elements that the user's selection of bar lines keeps: every one while no
+// selection exists (Fem::LinesSelected), else those marked Line::Selected.
+template <class T>
+bool IsBarLineInSelection(const Fem<T>& fem, const Line<T>& line);
+
+// Searches the bar lines of kinds 2 to 12 (all that the selection keeps when lineIndex is -1,
+// else that one) at 101 equal
 // steps (the two ends of a pin-jointed line) and at their axial and bending extremes for the
 // largest von Mises stress of the two extreme fibres; forces within 1e-6 × the stress scale count
 // as zero. lineIndex becomes the index in Fem::Lines of the line found, and stays when no

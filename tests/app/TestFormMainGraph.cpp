@@ -50,10 +50,13 @@ class TestView : public talu::GraphFem<double> {
     End();
   }
   void DrawElement(int index) override {
-    Begin(GL_POLYGON);
-    for (const auto* node : Fem->Elements.at(static_cast<std::size_t>(index))->Nodes)
-      Vertex(node->Coordinates.at(0), node->Coordinates.at(1), 0);
+    const auto& nodes = Fem->Elements.at(static_cast<std::size_t>(index))->Nodes;
+    // A bar is a wide line, so that the pick can hit it.
+    if (nodes.size() == 2) glLineWidth(9);
+    Begin(nodes.size() == 2 ? GL_LINES : GL_POLYGON);
+    for (const auto* node : nodes) Vertex(node->Coordinates.at(0), node->Coordinates.at(1), 0);
     End();
+    if (nodes.size() == 2) glLineWidth(1);
   }
   void DrawAxes() override {
     if (failing) throw talu::Error<std::string>(talu::ErrorCodeData, "Fallo de prueba en el dibujo");
@@ -68,8 +71,8 @@ class TestView : public talu::GraphFem<double> {
     for (int i = 0; i < static_cast<int>(Fem->Nodes.size()); ++i) DrawNode(i);
   }
   // Where node index shows on the panel, in panel pixels, y downwards (no rotation).
-  QPoint PixelOf(int index) const {
-    const auto& at = Fem->Nodes.at(static_cast<std::size_t>(index))->Coordinates;
+  QPoint PixelOf(int index) const { return PixelAt(Fem->Nodes.at(static_cast<std::size_t>(index))->Coordinates); }
+  QPoint PixelAt(const std::vector<double>& at) const {
     const talu::ViewBox<double> box = GetViewBox();
     return {static_cast<int>((at.at(0) - box.Left) / (box.Right - box.Left) * PanelWidth),
             static_cast<int>((box.Top - at.at(1)) / (box.Top - box.Bottom) * PanelHeight)};
@@ -434,6 +437,54 @@ class TestFormMainGraph : public QObject {
     window.MenuAnalyzeClick();
     QVERIFY(ran && refused);
     QVERIFY(window.Model(0)->Analysed);
+    QCOMPARE(script.errors, QStringList{});
+  }
+
+  // Ctrl and the middle button on a bar of an analysed model toggle its line in the selection of
+  // bar lines, but the selection's only line stays; empty space, a node or element pick and the
+  // double click give the selection up.
+  void barLineSelectionToggles() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    OpenSample(window, talu::SampleProblemRigid(), true);
+    talu::Fem<double>& fem = *window.Model(0);
+    QVERIFY(fem.Analysed && fem.Lines.size() == 2);
+    TestView& view = View(window);
+    window.RedrawGraph(0, false);
+    // The middle of line k's first bar.
+    const auto middleOf = [&](std::size_t k) {
+      const auto& nodes = fem.Lines.at(k)->Elements.at(0)->Nodes;
+      const auto& a = nodes.front()->Coordinates;
+      const auto& b = nodes.back()->Coordinates;
+      return view.PixelAt({(a.at(0) + b.at(0)) / 2, (a.at(1) + b.at(1)) / 2});
+    };
+    const auto select = [&](QPoint at) {
+      QTest::mouseClick(window.GraphPanel(0), Qt::MiddleButton, Qt::ControlModifier, at);
+    };
+    const auto selected = [&] {
+      return std::vector<int>{fem.LinesSelected, fem.Lines[0]->Selected, fem.Lines[1]->Selected};
+    };
+    select(middleOf(0));
+    QCOMPARE(selected(), (std::vector<int>{1, 1, 0}));
+    QCOMPARE(fem.PickedElement, -1);
+    select(middleOf(0));  // the only selected line
+    QCOMPARE(selected(), (std::vector<int>{1, 1, 0}));
+    select(middleOf(1));
+    QCOMPARE(selected(), (std::vector<int>{1, 1, 1}));
+    select(middleOf(0));
+    QCOMPARE(selected(), (std::vector<int>{1, 0, 1}));
+    select(QPoint(1, 1));
+    QCOMPARE(selected(), (std::vector<int>{0, 0, 0}));
+
+    select(middleOf(1));
+    QTest::mouseClick(window.GraphPanel(0), Qt::RightButton, Qt::ControlModifier, middleOf(1));
+    QVERIFY(fem.PickedElement >= 0);
+    QCOMPARE(selected(), (std::vector<int>{0, 0, 0}));
+    select(middleOf(1));
+    window.PanelGraphDblClick();
+    QCOMPARE(selected(), (std::vector<int>{0, 0, 0}));
     QCOMPARE(script.errors, QStringList{});
   }
 

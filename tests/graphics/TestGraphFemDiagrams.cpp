@@ -11,6 +11,7 @@
 #include "ViewModels.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
+#include "results/SectionStresses.h"
 
 namespace talu {
 namespace {
@@ -327,17 +328,19 @@ TEST(GraphFemDiagrams, JointsAreRepeatedOnlyAtLoadsOfTheStatesShown) {
   EXPECT_EQ(view.Count("Vertex"), 100);
 }
 
+// Two bars at 45 degrees from pins at (0, 0) and (4, 0) to (2, 2), loaded by -10 in y there:
+// each carries N = -10 / (2 sin 45°) = -7.0711 along its whole length.
+const char* const PinJointedPairText =
+    "PUNTOS\r\n  1  0.0 0.0\r\n  2  4.0 0.0\r\n  3  2.0 2.0\r\n"
+    "LÍNEAS\r\n  1  POLINOMIAL 1 3\r\n  2  POLINOMIAL 3 2\r\n"
+    "MATERIALES\r\n  1  YOUNG 2e8\r\n"
+    "PROPIEDADES\r\n  1  0.01\r\n"
+    "ELEMENTOS_LÍNEAS\r\n  1  ARTICULADO 1 1\r\n  2  ARTICULADO 1 1\r\n"
+    "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1  0  0.0 0.0\r\n  2  0  0.0 0.0\r\n"
+    "CARGAS_GLOBALES_PUNTOS\r\n  3  1  0.0 -10.0\r\n";
+
 TEST(GraphFemDiagrams, PinJointedBarsShowOneStraightAxialDiagramWithItsMarkerAtMidLength) {
-  // Two bars at 45 degrees from pins at (0, 0) and (4, 0) to (2, 2), loaded by -10 in y there:
-  // each carries N = -10 / (2 sin 45°) = -7.0711 along its whole length.
-  DiagramView model(
-      "PUNTOS\r\n  1  0.0 0.0\r\n  2  4.0 0.0\r\n  3  2.0 2.0\r\n"
-      "LÍNEAS\r\n  1  POLINOMIAL 1 3\r\n  2  POLINOMIAL 3 2\r\n"
-      "MATERIALES\r\n  1  YOUNG 2e8\r\n"
-      "PROPIEDADES\r\n  1  0.01\r\n"
-      "ELEMENTOS_LÍNEAS\r\n  1  ARTICULADO 1 1\r\n  2  ARTICULADO 1 1\r\n"
-      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1  0  0.0 0.0\r\n  2  0  0.0 0.0\r\n"
-      "CARGAS_GLOBALES_PUNTOS\r\n  3  1  0.0 -10.0\r\n");
+  DiagramView model(PinJointedPairText);
   RecordingGraph& view = model.view;
   view.Flags = GraphFlags::Axil | GraphFlags::Shear | GraphFlags::Bend;
   view.NumberingSelector = 0x20;
@@ -360,6 +363,43 @@ TEST(GraphFemDiagrams, PinJointedBarsShowOneStraightAxialDiagramWithItsMarkerAtM
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_EQ(labels[0].text, "7.07");
   EXPECT_EQ(labels[1].text, "7.07");
+}
+
+// While bar lines are selected only the selected ones carry outlines, markers and labels; the
+// others' flags are ignored without a selection.
+TEST(GraphFemDiagrams, ASelectionOfBarLinesKeepsOnlyItsLines) {
+  DiagramView model(PinJointedPairText);
+  RecordingGraph& view = model.view;
+  view.Flags = GraphFlags::Axil;
+  view.NumberingSelector = 0x20;
+  model.fem.Lines[0]->Selected = 1;  // no selection yet: both lines draw
+  view.DrawDiagrams();
+  EXPECT_EQ(MarkerCentres(view, Magenta).size(), 2u);
+  EXPECT_EQ(LabelsOf(view).size(), 2u);
+  view.Clear();
+  model.fem.LinesSelected = 1;
+  model.fem.Lines[0]->Selected = 0;
+  model.fem.Lines[1]->Selected = 1;
+  view.DrawDiagrams();
+  std::vector<int> strips;
+  for (const auto& [mode, count] : view.Blocks())
+    if (mode == GL_LINE_STRIP) strips.push_back(count);
+  EXPECT_EQ(strips, std::vector<int>{4});
+  const auto markers = MarkerCentres(view, Magenta);
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_NEAR(std::hypot(markers[0][0] - 3, markers[0][1] - 1), 0.5 * 0.13 * 3, 1e-9);  // line 2's middle
+  const auto labels = LabelsOf(view);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].text, "7.07");
+  EXPECT_GT(labels[0].x, 2);
+  // The search for the most stressed section over every line keeps to the selection too.
+  for (const std::size_t chosen : {0u, 1u}) {
+    model.fem.Lines[chosen]->Selected = 1;
+    model.fem.Lines[1 - chosen]->Selected = 0;
+    int found = -1;
+    EXPECT_GT(FindSectionMostStressed(model.fem, 1, found).Stress, 0);
+    EXPECT_EQ(found, static_cast<int>(chosen));
+  }
 }
 
 TEST(GraphFemDiagrams, PlacesDoNotDependOnTheSideOfTheLinesNormal) {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -452,6 +454,46 @@ TEST(GraphNode, DeformedPlacesNeverReadAComponentThatDoesNotExist) {
   }
 }
 
+// The one reading of a node's shown displacement: never past the state list or the state's
+// values; a state holding fewer values than asked moves by those it has, or, where every
+// translation is required, not at all.
+TEST(GraphNode, TheShownDisplacementReadsOnlyWhatTheStateHolds) {
+  Fem<double> fem(0);
+  Node<double>* node = AddNode(fem, {1, 2, 3}, 3);
+  node->Displacements = {{}, {0.5}, {0.1, 0.2, 0.3, 9}};
+  using Expected = std::optional<std::array<double, 3>>;
+  struct Case {
+    int state;
+    std::size_t count;
+    ShownComponents rule;
+    Expected expected;
+  };
+  const Case cases[] = {
+      {2, 2, ShownComponents::AnyPresent, Expected{{0.1, 0.2, 0}}},
+      {2, 7, ShownComponents::AllRequired, Expected{{0.1, 0.2, 0.3}}},  // never more than three
+      {1, 2, ShownComponents::AnyPresent, Expected{{0.5, 0, 0}}},
+      {1, 2, ShownComponents::AllRequired, std::nullopt},
+      {0, 2, ShownComponents::AnyPresent, Expected{{0, 0, 0}}},
+      {0, 1, ShownComponents::AllRequired, std::nullopt},
+      {3, 2, ShownComponents::AnyPresent, std::nullopt},
+      {-1, 2, ShownComponents::AnyPresent, std::nullopt},
+  };
+  fem.DeformScale = 10;
+  for (const Case& c : cases) {
+    fem.StateShown = c.state;
+    EXPECT_EQ(ComputeShownDisplacement(fem, *node, c.count, c.rule), c.expected) << c.state << " " << c.count;
+    // The displaced place moves by the same values, or stays where it is.
+    const std::array<double, 3> u = c.expected.value_or(std::array<double, 3>{0, 0, 0});
+    const std::vector<double> place = ComputeDeformedPosition(fem, *node, 2, c.rule);
+    ASSERT_EQ(place.size(), 2u);
+    if (c.count >= 2) {
+      EXPECT_DOUBLE_EQ(place[0], 1 + 10 * u[0]) << c.state;
+      EXPECT_DOUBLE_EQ(place[1], 2 + 10 * u[1]) << c.state;
+    }
+  }
+  EXPECT_TRUE(ComputeDeformedPosition(fem, *node, -1).empty());
+}
+
 // A free area of the model bounded by the lines given.
 Area<double>& AddFreeArea(Fem<double>& fem, std::vector<Line<double>*> lines) {
   fem.Areas.push_back(std::make_unique<AreaFree<double>>(false));
@@ -597,6 +639,24 @@ TEST(GraphAreas, AContourTheTessellatorRefusesIsReportedOnceAndLeavesNothingOpen
     EXPECT_NO_THROW(view.DrawAreas());
     EXPECT_EQ(view.Count("NewTess"), 0);
   }
+}
+
+// A tessellator GLU cannot make is a want of memory, never reported as a refused contour.
+TEST(GraphAreas, ATessellatorThatCannotBeMadeIsAWantOfMemory) {
+  struct NoTessellator : RecordingGraph {
+    using RecordingGraph::RecordingGraph;
+    GLUtesselator* NewTess() override { return nullptr; }
+  };
+  Fem<double> fem(0);
+  AddFreeArea(fem, AddPolygon(fem, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+  NoTessellator view(&fem);
+  SetViewSize(view, 10);
+  EXPECT_THROW(view.DrawAreas(), std::bad_alloc);
+  EXPECT_FALSE(view.AreaFillFailed);
+  EXPECT_EQ(view.Count("TessBeginPolygon"), 0);
+  EXPECT_EQ(view.Count("DeleteTess"), 0);
+  EXPECT_EQ(Balance(view, "PushMatrix", "PopMatrix"), 0);
+  EXPECT_EQ(Balance(view, "PushView", "PopView"), 0);
 }
 
 TEST(GraphAreas, AModelAlreadyInErrorStopsQuietlyAtTheRefusedArea) {
