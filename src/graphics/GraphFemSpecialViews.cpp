@@ -80,8 +80,9 @@ void GraphFem<T>::DrawStiffnessMatrix() {
   this->Vertex(x0 + a, y0 - a, z);
   this->Vertex(x0, y0 - a, z);
   this->End();
-  // Only an analysed model holds the element matrices that the assembly adds up.
-  if (!Fem->Analysed || n > LargestPatternEquations) return;
+  // Only an analysed model holds the element matrices that the assembly adds up; a running
+  // process (StopFlag clear) may be writing them.
+  if (!Fem->Analysed || !Fem->StopFlag || n > LargestPatternEquations) return;
   MatrixCsr<T> matrix;
   Fem->AssembleStiffness(matrix, true, nullptr);
   const std::size_t rows = std::min({static_cast<std::size_t>(n), static_cast<std::size_t>(std::max(matrix.RowCount, 0)),
@@ -117,7 +118,8 @@ void GraphFem<T>::DrawStiffnessMatrix() {
 
 template <class T>
 void GraphFem<T>::DrawSectionStresses() {
-  if (Fem == nullptr || !Fem->Analysed || Fem->DataError) return;
+  // A running process (StopFlag clear) may be writing the forces searched.
+  if (Fem == nullptr || !Fem->Analysed || !Fem->StopFlag || Fem->DataError) return;
   const int state = Fem->StateShown;
   // An envelope has no forces of its own.
   if (state < 0 || state >= Fem->LoadStateCount) return;

@@ -181,6 +181,14 @@ TEST(GraphFemSpecialViews, StiffnessPatternOfAModelNotAnalysedIsItsFrameOnly) {
   EXPECT_EQ(Primitives(view, GL_LINE_LOOP).size(), 1u);
   EXPECT_TRUE(Primitives(view, GL_QUADS).empty());
 
+  // Nor is the matrix assembled while a process may be writing the element matrices.
+  fem.Analysed = 1;
+  fem.StopFlag = 0;
+  RecordingGraph running(&fem);
+  running.DrawStiffnessMatrix();
+  EXPECT_EQ(Primitives(running, GL_LINE_LOOP).size(), 1u);
+  EXPECT_TRUE(Primitives(running, GL_QUADS).empty());
+
   // No equations: nothing to frame, and no cell of size 1/0.
   fem.DofCount = 0;
   RecordingGraph empty(&fem);
@@ -248,6 +256,12 @@ TEST(GraphFemSpecialViews, SectionViewOfAnUnloadedStateDrawsZerosWithoutDividing
 }
 
 TEST(GraphFemSpecialViews, SectionViewDrawsNothingForAStateOrLineItCannotRead) {
+  {
+    SectionView model;
+    model.fem.StopFlag = 0;  // a process running
+    model.view.DrawSectionStresses();
+    EXPECT_TRUE(model.view.Calls.empty());
+  }
   struct Case {
     int state;
     int line;
