@@ -13,6 +13,7 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
@@ -25,35 +26,14 @@ namespace talu {
 
 namespace {
 
+using namespace diagrams;
+
 // Slots of the sign-change and extreme searches that the markers and the scales ask for, and of
 // the extreme searches of the labels.
 constexpr std::size_t SearchSlots = 1000;
 constexpr std::size_t LabelSlots = 200;
-constexpr int MaximumDiagramSteps = 200;
 constexpr int DiagramFlags = GraphFlags::Axil | GraphFlags::Shear | GraphFlags::Torsor | GraphFlags::Bend |
                              GraphFlags::VonMises;
-constexpr int ForceFlags = GraphFlags::Axil | GraphFlags::Shear | GraphFlags::Torsor | GraphFlags::Bend;
-constexpr int KindFlags[4] = {GraphFlags::Axil, GraphFlags::Shear, GraphFlags::Bend, GraphFlags::VonMises};
-constexpr double KindColours[4][3] = {{1, 0, 1}, {0, 0.5, 0}, {0, 0, 1}, {1, 0.5, 0}};
-// Diagram labels are asked by either of these numbering bits.
-constexpr int DiagramLabelBits = 0x60;
-
-template <class T>
-struct ZeroRules {
-  T force;   // forces and scale maxima
-  T stress;  // section stresses
-  explicit ZeroRules(const Fem<T>& fem) : force(1e-5 * StressScale(fem)), stress(1e-3 * StressScale(fem)) {}
-  T Force(T v) const { return std::fabs(v) > force ? v : T(0); }
-  T Stress(T v) const { return std::fabs(v) > stress ? v : T(0); }
-};
-
-bool IsRigidBar(int kind) { return IsFrame(kind); }
-
-template <class T>
-bool IsDrawnOn(int kind, const Line<T>& line, int flags, const std::array<T, 4>& scales) {
-  if ((flags & KindFlags[kind]) == 0 || !(scales[static_cast<std::size_t>(kind)] > 0)) return false;
-  return kind == 0 || kind == 3 || IsRigidBar(line.ElementKind);
-}
 
 // The forces at arc length s of the line in the state: three slots, a pin-jointed bar fills the
 // first only.
@@ -119,15 +99,6 @@ T StretchMarkerPosition(const BarChain<T>& chain, const Line<T>& line, int state
   return (a + b) / 2;
 }
 
-// Steps of an element's outline: one for a pin-jointed bar, else its share of the view limited
-// to 1 to 200 in floating point, so that a view of no size gives a defined count.
-template <class T>
-int DiagramSteps(const Line<T>& line, T length, T viewSize) {
-  if (IsLinkBar(line.ElementKind)) return 1;
-  const T steps = std::trunc(MaximumDiagramSteps * length / viewSize);
-  if (!(steps >= 1)) return 1;
-  return static_cast<int>(std::min<T>(steps, MaximumDiagramSteps));
-}
 
 // Whether a point load of state 0 or of the state shown (the members of a shown combination)
 // acts at the element's end node.
@@ -326,7 +297,7 @@ void GraphFem<T>::SampleDiagramElement(int lineIndex, int elementIndex, int comp
   const int state = Fem->StateShown;
   const ZeroRules<T> zero(*Fem);
   const T length = bar.Length;
-  const int steps = DiagramSteps(line, length, this->ViewSize());
+  const int steps = SampleSteps(line, length, this->ViewSize());
   const bool last = static_cast<std::size_t>(elementIndex) + 1 == line.Elements.size();
   const bool endSample = last || HasPointLoadAtElementEnd(*Fem, line, bar, state) || IsElementAtBranchNode(bar);
   const bool spatial = Fem->GetDimension() == 3;
@@ -417,7 +388,7 @@ void GraphFem<T>::DrawDiagramMarkers() {
       }
     if (IsDrawnOn(3, line, Flags, DiagramScales) && components > 0) {
       this->Color(KindColours[3][0], KindColours[3][1], KindColours[3][2]);
-      const int reference = IsRigidBar(line.ElementKind) ? std::min(2, components - 1) : 0;
+      const int reference = IsFrame(line.ElementKind) ? std::min(2, components - 1) : 0;
       stretches(reference, [&](T x, T a) {
         const std::vector<T> f = ForcesAt(chain, state, x);
         const T sigma = zero.Stress(ComputeSectionStressMaximum(*Fem, line, x, f[0], f[1], f[2]));
@@ -458,7 +429,7 @@ void GraphFem<T>::DrawDiagramLabels() {
   for (std::size_t index = 0; index < Fem->Lines.size(); ++index) {
     const Line<T>& line = *Fem->Lines[index];
     if (!IsBarLineInSelection(*Fem, line)) continue;
-    const bool rigid = IsRigidBar(line.ElementKind);
+    const bool rigid = IsFrame(line.ElementKind);
     const T length = line.ComputeLength(1.0);
     const BarChain<T> chain(line);
     const int components = std::min(line.Elements.front()->ResultCount, 3);

@@ -14,44 +14,23 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
 #include "model/Fem.h"
 #include "model/NumberFormat.h"
 #include "results/EnvelopeForces.h"
 #include "results/ResultScales.h"
+#include "results/SectionStresses.h"
 
 namespace talu {
 
 namespace {
 
-// The diagram kinds' bits and colours, as the diagrams of a load state draw them.
-constexpr int ForceFlags = GraphFlags::Axil | GraphFlags::Shear | GraphFlags::Torsor | GraphFlags::Bend;
-constexpr int KindFlags[4] = {GraphFlags::Axil, GraphFlags::Shear, GraphFlags::Bend, GraphFlags::VonMises};
-constexpr double KindColours[4][3] = {{1, 0, 1}, {0, 0.5, 0}, {0, 0, 1}, {1, 0.5, 0}};
-constexpr int DiagramLabelBits = 0x60;
+using namespace diagrams;
+
 constexpr std::size_t TransitionSlots = 1000;
-constexpr double MaximumOutlineSteps = 200;
 constexpr double MaximumLabelSteps = 100;
 
-template <class T>
-struct ZeroRules {
-  T force;   // forces
-  T stress;  // section stresses
-  explicit ZeroRules(const Fem<T>& fem) : force(1e-5 * StressScale(fem)), stress(1e-3 * StressScale(fem)) {}
-  T Force(T v) const { return std::fabs(v) > force ? v : T(0); }
-  T Stress(T v) const { return std::fabs(v) > stress ? v : T(0); }
-};
-
-template <class T>
-bool TakesPart(const Fem<T>& fem, const Line<T>& line) {
-  return IsBar(line.ElementKind) && !line.Elements.empty() && !fem.LinesSelected;
-}
-
-template <class T>
-bool IsDrawnOn(int kind, const Line<T>& line, int flags, const std::array<T, 4>& scales) {
-  if ((flags & KindFlags[kind]) == 0 || !(scales[static_cast<std::size_t>(kind)] > 0)) return false;
-  return kind == 0 || kind == 3 || IsFrame(line.ElementKind);
-}
 
 // The definition of the envelope shown, or null when the state shown is none the model defines.
 template <class T>
@@ -83,16 +62,6 @@ T BarLength(const Element<T>& element) {
   return dynamic_cast<const ElementMatrixBar<T>&>(element).Length;
 }
 
-// Steps of an element: one on a pin-jointed line, else `per` steps for an element as long as the
-// view size, limited to 1..maximum in floating point so that a view of no size gives a count.
-template <class T>
-int SampleSteps(const Line<T>& line, T length, T viewSize, double per, bool rounded) {
-  if (IsLinkBar(line.ElementKind)) return 1;
-  const T exact = per * length / viewSize;
-  const T steps = rounded ? std::round(exact) : std::trunc(exact);
-  if (!(steps >= 1)) return 1;
-  return static_cast<int>(std::min<T>(steps, per));
-}
 
 // An outline's element ends at a joint of its own (rather than being continued by the next
 // element) under a point load of state 0 or where a third bar meets: the states of an envelope
@@ -449,7 +418,7 @@ void GraphFem<T>::DrawEnvelopeDiagrams() {
   std::vector<std::size_t> drawn;
   for (std::size_t index = 0; index < Fem->Lines.size(); ++index) {
     const Line<T>& line = *Fem->Lines[index];
-    if (TakesPart(*Fem, line) && line.ComputeLength(1.0) > 0 && MembersHaveResults(*definition, line))
+    if (IsBarLineInSelection(*Fem, line) && line.ComputeLength(1.0) > 0 && MembersHaveResults(*definition, line))
       drawn.push_back(index);
   }
   for (std::size_t index : drawn) DrawEnvelopeMarkers(*this, *Fem->Lines[index]);
