@@ -1,8 +1,10 @@
 // Frames of the graphics view drawn for real into a GLX window, on a plane frame mesh of about 1e5
 // bar elements: the time per frame of the normal pass (drawn and finished by the driver) and of
-// the pick pass. Run it on an X display, a virtual one as the tests have:
+// the pick pass, the view turned a little between frames; the first frame apart. Run it on an X display, a virtual one as the tests have:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_graphics_real
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "../tests/graphics/real/GlxWindow.h"
 #include "BenchModels.h"
@@ -39,7 +41,17 @@ void Frame(benchmark::State& state, int flags, bool pick) {
   view.Flags = flags;
   view.ComputeDeformationScale();
   PickNames names;
+  // The frame that shows the model makes what the later frames reuse: timed apart, the loop then
+  // times the frames of a view turned with the mouse held.
+  const auto first = std::chrono::steady_clock::now();
+  if (pick)
+    view.Pick(kWidth / 2, kHeight / 2, 16, names);
+  else
+    view.Render(false, true);
+  glFinish();
+  state.counters["first_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
   for (auto _ : state) {
+    view.RotationY += 1;
     if (pick) {
       benchmark::DoNotOptimize(view.Pick(kWidth / 2, kHeight / 2, 16, names));
     } else {

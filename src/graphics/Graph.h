@@ -7,6 +7,8 @@
 #include <GL/glu.h>
 
 #include <array>
+#include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace talu {
@@ -23,6 +25,11 @@ class GraphWindow;
 inline constexpr int PickNameCount = 1024;
 using PickNames = std::array<int, PickNameCount>;
 using TessErrorCallback = void (*)(GLenum);
+// What a pass kept as a display list depends on, word by word: the list is replayed only while
+// the key stays the same.
+using PassKey = std::vector<std::uint64_t>;
+// The passes that may be kept as display lists.
+enum class PassListSlot { Bars, PickMesh, Count };
 
 // The orthographic box of a projection.
 template <class T>
@@ -121,6 +128,21 @@ class Graph {
   // Two values give a two-component vertex, three or more the first three.
   virtual void Vertex(const std::vector<T>& xyz) = 0;
 
+  // A pass drawn in model coordinates (inside PushView, so that rotation, pan and zoom stay outside
+  // it) kept as a display list: true when the list of the slot was made under the same key and
+  // has been replayed, so the pass need not draw; otherwise the pass draws, into the list as well,
+  // and closes with EndPassList, whose `complete` false (the pass was left by an exception) drops
+  // what was kept. Without lists, as here, every pass draws.
+  virtual bool BeginPassList(PassListSlot slot, const PassKey& key) {
+    static_cast<void>(slot);
+    static_cast<void>(key);
+    return false;
+  }
+  virtual void EndPassList(PassListSlot slot, bool complete) {
+    static_cast<void>(slot);
+    static_cast<void>(complete);
+  }
+
   // Model coordinates turned about Y, then about the screen X axis, through the view centre.
   virtual void PushView() = 0;
   virtual void PopView() = 0;
@@ -138,6 +160,27 @@ class Graph {
   virtual void DrawSupportsArea(Area<T>& area, int state) = 0;
   virtual void DrawLoadsPoint(Point<T>& point, int state, T factor) = 0;
   virtual void DrawSpring(Line<T>* line) = 0;
+};
+
+// A pass's display list for the lifetime of the pass: replayed, or made while the pass draws and
+// closed on every way out.
+template <class T>
+class PassList {
+ public:
+  PassList(Graph<T>& view, PassListSlot slot, const PassKey& key)
+      : view_(view), slot_(slot), replayed_(view.BeginPassList(slot, key)) {}
+  PassList(const PassList&) = delete;
+  PassList& operator=(const PassList&) = delete;
+  ~PassList() {
+    if (!replayed_) view_.EndPassList(slot_, std::uncaught_exceptions() == exceptions_);
+  }
+  bool Replayed() const { return replayed_; }
+
+ private:
+  Graph<T>& view_;
+  PassListSlot slot_;
+  int exceptions_ = std::uncaught_exceptions();
+  bool replayed_;
 };
 
 extern template class Graph<double>;

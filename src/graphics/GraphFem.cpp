@@ -1,10 +1,80 @@
 #include "graphics/GraphFem.h"
 
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
 #include "elements/Element.h"
 #include "geometry/Point.h"
 #include "model/Fem.h"
 
 namespace talu {
+
+namespace {
+
+// FNV-1a over 64-bit words.
+class Checksum {
+ public:
+  void Add(std::uint64_t word) {
+    for (int byte = 0; byte < 8; ++byte) {
+      value_ ^= (word >> (8 * byte)) & 0xFF;
+      value_ *= 0x100000001B3ULL;
+    }
+  }
+  void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
+  void Add(const std::vector<double>& values) {
+    Add(static_cast<std::uint64_t>(values.size()));
+    for (const double v : values) Add(v);
+  }
+  std::uint64_t Value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 0xCBF29CE484222325ULL;
+};
+
+template <class T>
+std::uint64_t Word(T value) {
+  if constexpr (std::is_floating_point_v<T>)
+    return std::bit_cast<std::uint64_t>(static_cast<double>(value));
+  else
+    return static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+template <class T>
+PassKey GraphFem<T>::ComputeMeshPassKey() const {
+  PassKey key{reinterpret_cast<std::uintptr_t>(Fem), Word(Flags), Word(Map)};
+  if (Fem == nullptr) return key;
+  const talu::Fem<T>& fem = *Fem;
+  const int state = fem.StateShown;
+  for (const std::uint64_t word :
+       {Word(state), Word(fem.DeformScale), Word(this->ViewSize()), Word(SymbolFactor), Word(this->MapMin),
+        Word(this->MapMax), Word(fem.WireModel), Word(fem.DensityShowLow), Word(fem.DensityShowHigh),
+        Word(fem.Nodes.size()), Word(fem.Elements.size()), Word(fem.Lines.size())})
+    key.push_back(word);
+  const auto shown = state >= 0 ? static_cast<std::size_t>(state) : SIZE_MAX;
+  Checksum sum;
+  for (const auto& node : fem.Nodes) {
+    sum.Add(Word(node->Active));
+    sum.Add(node->Coordinates);
+    if (shown < node->Displacements.size()) sum.Add(node->Displacements[shown]);
+  }
+  for (const auto& element : fem.Elements) {
+    if (element == nullptr) {
+      sum.Add(Word(0));
+      continue;
+    }
+    const Element<T>& e = *element;
+    for (const std::uint64_t word : {Word(e.Active), Word(e.ResultsEnabled), Word(e.ResultCount), Word(e.StateCount),
+                                     Word(e.Density), Word(e.Nodes.size())})
+      sum.Add(word);
+    if (shown < e.NodeStresses.size())
+      for (const auto& row : e.NodeStresses[shown]) sum.Add(row);
+  }
+  key.push_back(sum.Value());
+  return key;
+}
 
 template <class T>
 void GraphFem<T>::DrawScene(bool pick) {
@@ -17,7 +87,7 @@ void GraphFem<T>::DrawScene(bool pick) {
     this->InitNames();
     this->PushName(0);
     this->PushView();
-    if (Fem != nullptr) {
+    if (const PassList<T> list(*this, PassListSlot::PickMesh, ComputeMeshPassKey()); !list.Replayed() && Fem != nullptr) {
       const int nodeCount = static_cast<int>(Fem->Nodes.size());
       for (int i = nodeCount - 1; i >= 0; --i) {
         if (!Fem->Nodes[static_cast<std::size_t>(i)]->Active) continue;

@@ -186,8 +186,13 @@ class GraphFem : public GraphOpengl<T> {
   // The states whose results the scales measure: every state but 0 (ScaleKind 2), the state
   // shown, or the members of the envelope shown.
   std::vector<int> ShownStates() const;
+  // What the mesh passes kept as display lists draw from: the view's selections and sizes, and
+  // the model's nodes and elements with the results of the state shown, folded into a checksum.
+  PassKey ComputeMeshPassKey() const;
   // The faces of every area: side 0 flat, 1 the top and -1 the bottom of a plane model's slabs.
   void DrawAreaFaces(int side);
+  // The shaded-faces pass's elements: bars, volume faces and area blocks.
+  void DrawElementFaces(bool mesh, bool continuum, bool deformed);
 
  private:
   void ComputeModelBox();

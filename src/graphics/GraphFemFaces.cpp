@@ -191,6 +191,17 @@ void GraphFem<T>::DrawShadedFaces() {
   const bool deformed = (Flags & GraphFlags::Deform) != 0;
   DrawSections();
   this->PushView();
+  // The bars and faces change with the model, the state and the selections, not with the view's
+  // rotation or pan: kept as a list, a large mesh turns at the speed of its list.
+  if (const PassList<T> list(*this, PassListSlot::Bars, ComputeMeshPassKey()); !list.Replayed())
+    DrawElementFaces(mesh, continuum, deformed);
+  if (deformed && frameBars) DrawDeformedBarMarkers();
+  this->PopView();
+}
+
+template <class T>
+void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
+  const talu::Fem<T>& fem = *Fem;
   this->Color(Grey.data());
   const bool space = fem.GetDimension() == 3;
   const bool cornerTetrahedra = fem.Elements.size() > CornerTetrahedraAbove;
@@ -231,10 +242,9 @@ void GraphFem<T>::DrawShadedFaces() {
       DrawBlocks(*this, index, AreaBlocks(fem, element, deformed));
     }
   }
-  if (deformed && frameBars) DrawDeformedBarMarkers();
-  this->PopView();
 }
 
 template void GraphFem<double>::DrawShadedFaces();
+template void GraphFem<double>::DrawElementFaces(bool, bool, bool);
 
 }  // namespace talu

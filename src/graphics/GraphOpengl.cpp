@@ -1,5 +1,6 @@
 #include "graphics/GraphOpengl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/GraphWindow.h"
@@ -48,6 +49,10 @@ bool GraphOpengl<T>::Initialize(GraphWindow* window) {
 
 template <class T>
 void GraphOpengl<T>::Release() {
+  for (KeptPass& kept : keptPasses_) {
+    if (kept.List != 0 && RenderContext) glDeleteLists(kept.List, 1);
+    kept = KeptPass{};
+  }
   if (DeviceContext != nullptr && RenderContext) DeviceContext->DoneCurrent();
   RenderContext = false;
   DeviceContext = nullptr;
@@ -101,6 +106,36 @@ int GraphOpengl<T>::Pick(int x, int y, int aperture, PickNames& names) {
   for (; copied < hits && copied < PickNameCount - 1; ++copied) names[copied] = static_cast<int>(buffer[4 * copied + 3]);
   for (int k = copied; k < PickNameCount; ++k) names[k] = -1;
   return hits;
+}
+
+template <class T>
+bool GraphOpengl<T>::BeginPassList(PassListSlot slot, const PassKey& key) {
+  // Lists do not nest: a pass inside one being made is kept in it.
+  if (!RenderContext || std::any_of(keptPasses_.begin(), keptPasses_.end(), [](const KeptPass& k) { return k.Recording; }))
+    return false;
+  KeptPass& kept = keptPasses_.at(static_cast<std::size_t>(slot));
+  if (kept.Valid && kept.Key == key) {
+    glCallList(kept.List);
+    return true;
+  }
+  if (kept.List == 0) kept.List = glGenLists(1);
+  if (kept.List == 0) return false;
+  kept.Key = key;
+  kept.Valid = false;
+  kept.Recording = true;
+  // Made, then called: the driver draws a made list faster than it compiles and executes at once.
+  glNewList(kept.List, GL_COMPILE);
+  return false;
+}
+
+template <class T>
+void GraphOpengl<T>::EndPassList(PassListSlot slot, bool complete) {
+  KeptPass& kept = keptPasses_.at(static_cast<std::size_t>(slot));
+  if (!kept.Recording) return;
+  glEndList();
+  kept.Recording = false;
+  kept.Valid = complete;
+  if (complete) glCallList(kept.List);
 }
 
 template <class T>

@@ -61,8 +61,21 @@ class GraphOpengl : public Graph<T> {
   void Vertex(T x, T y, T z) override;
   void Vertex(const std::vector<T>& xyz) override;
 
+  // Display lists made with the window's context: none without one.
+  bool BeginPassList(PassListSlot slot, const PassKey& key) override;
+  void EndPassList(PassListSlot slot, bool complete) override;
+
   void PushView() override;
   void PopView() override;
+
+ private:
+  struct KeptPass {
+    GLuint List = 0;  // 0 until a list name is reserved
+    PassKey Key;
+    bool Valid = false;  // the list holds the whole pass drawn under Key
+    bool Recording = false;
+  };
+  std::array<KeptPass, static_cast<std::size_t>(PassListSlot::Count)> keptPasses_;
 };
 
 extern template class GraphOpengl<double>;
