@@ -24,12 +24,21 @@ template <class T>
 class Line;
 template <class T>
 struct PointResults;
+template <class T>
+class Node;
+template <class T>
+class Volume;
 
 // The larger von Mises stress of the two extreme fibres of the line's section at the arc length,
 // taken beside the web of a catalogue profile and on the middle axis of other sections.
 template <class T>
 T ComputeSectionStressMaximum(const talu::Fem<T>& fem, const Line<T>& line, T arcLength, T axial, T shear,
                               T bending);
+
+// The mean normal angle, in radians, of the first two boundary lines through the node; through a
+// coupling line, the angle at the node coupled to it; 0 when none.
+template <class T>
+T ComputeBoundaryAngleAtNode(const talu::Fem<T>& fem, const Node<T>& node);
 
 template <class T>
 class GraphFem : public GraphOpengl<T> {
@@ -144,6 +153,38 @@ class GraphFem : public GraphOpengl<T> {
   void DrawSupportsArea(Area<T>& area, int state) override;
   void DrawLoadsPoint(Point<T>& point, int state, T factor) override;
   void DrawSpring(Line<T>* line) override;
+  // The symbols of one load kind over one area or volume, values times the factor.
+  virtual void DrawLoadsAreaGlobal(Area<T>& area, int state, T factor);
+  virtual void DrawLoadsAreaLocal(Area<T>& area, int state, T factor);
+  virtual void DrawLoadsAreaHydrostatic(Area<T>& area, int state, T factor);
+  virtual void DrawLoadsAreaCircumferential(Area<T>& area, int state, T factor);
+  virtual void DrawLoadsAreaVolumetric(Area<T>& area, int state, T factor);
+  virtual void DrawLoadsAreaThermal(Area<T>& area, int state, T factor);
+  virtual void DrawLoadsAreaCentrifugal(Area<T>& area, int state, T factor);
+  virtual void DrawLoadsVolumeVolumetric(Volume<T>& volume, int state, T factor);
+  virtual void DrawLoadsVolumeThermal(Volume<T>& volume, int state, T factor);
+  // Gravity of one state as double-headed arrows at the box centre; the accelerations given.
+  void DrawGravity(int state, T factor);
+  void DrawAccelerationArrows(const std::vector<T>& accelerations);
+  // Reactions of one state: stippled force arrows and, in plane models, moment arcs.
+  void DrawReactions(int state, T factor);
+  void DrawReactionsNode(const Node<T>& node, int state, T factor);
+  // An arrow of direction angle at a node of a bar structure leaves the node (else it arrives).
+  bool IsReactionArrowOutward(const Node<T>& node, T angle) const;
+  // The loads of one line: one slot of a concentrated or distributed kind, or its marks.
+  void DrawLoadsLineGlobalPoint(Line<T>& line, int state, int slot, T factor);
+  void DrawLoadsLineLocalPoint(Line<T>& line, int state, int slot, T factor);
+  void DrawLoadsLineGlobalDistributed(Line<T>& line, int state, int slot, T factor);
+  void DrawLoadsLineLocalDistributed(Line<T>& line, int state, int slot, T factor);
+  void DrawLoadsLineThermal(Line<T>& line, int state, T factor);
+  void DrawLoadsLineFit(Line<T>& line, int state, T factor);
+  // In red at (x, y, z): a thermometer, or a ring under a frame, with the value labelled in the
+  // direction of the angle.
+  void DrawThermalMark(T value, T x, T y, T z, T angle);
+  void DrawFitMark(T value, T x, T y, T z, T angle);
+  // The direction (radians) leaves the point away from its bars rather than into them; on a tie,
+  // the direction has a positive x (tieByCosine) or points away from the model box's centre.
+  bool IsDirectionOutwardAtPoint(const Point<T>& point, T angle, bool tieByCosine) const;
 
   // The symbol primitives. Angles are in radians; a symbol is built along its local x axis (an arc
   // in the local x-y plane), then turned by a1 about Y and by a2 about Z at its anchor. A colour is
@@ -172,9 +213,6 @@ class GraphFem : public GraphOpengl<T> {
   void DrawFieldSupport(const std::vector<T>& position, T angle, char restrained, T value);
   void DrawSupportsLocalAxes(const std::vector<T>& position, const std::vector<T>& displacements,
                              const std::vector<std::vector<T>>& axes, const std::vector<char>& flags);
-  // The direction (radians) leaves the point away from its bars rather than into them; on a tie,
-  // the direction has a positive x (tieByCosine) or points away from the model box's centre.
-  bool IsDirectionOutwardAtPoint(const Point<T>& point, T angle, bool tieByCosine) const;
 
   // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
   // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5").
@@ -212,6 +250,11 @@ class GraphFem : public GraphOpengl<T> {
   void DrawColourBar();
   void DrawScaleRulers();
   void DrawLegendTitle();
+  // A plane concentrated force and moment at p of a line with normal angle theta there.
+  void DrawLineConcentrated(const std::array<T, 3>& p, T theta, T force, T phi, T moment);
+  T UpperLabelAngle(const Line<T>& line) const;
+  void DrawMarkOutline(T left, T right, T bottom, T top, T z);
+  void DrawMarkLabel(T value, T x, T y, T z, T angle);
 };
 
 extern template class GraphFem<double>;
