@@ -118,10 +118,15 @@ bool GraphOpengl<T>::BeginPassList(PassListSlot slot, const PassKey& key) {
     glCallList(kept.List);
     return true;
   }
+  // Making a list costs several plain draws: a key is kept only once it has lasted a frame, so that
+  // a zoom, whose every frame has a new key, draws at the plain speed.
+  if (!(kept.Key == key)) {
+    kept.Key = key;
+    kept.Valid = false;
+    return false;
+  }
   if (kept.List == 0) kept.List = glGenLists(1);
   if (kept.List == 0) return false;
-  kept.Key = key;
-  kept.Valid = false;
   kept.Recording = true;
   // Made, then called: the driver draws a made list faster than it compiles and executes at once.
   glNewList(kept.List, GL_COMPILE);

@@ -196,12 +196,16 @@ TEST_P(RealSample, TheDeformedShapeFollowsItsScaleAndTheStateShown) {
   }
 }
 
-// The passes kept as display lists: replayed under a turned view they draw what a new view draws,
-// and a node moved in place is drawn where it now is.
+// The passes kept as display lists (made at the second frame of a model state): replayed under a
+// turned view they draw what a new view keeps, and a node moved in place is drawn where it now is.
 TEST_P(RealSample, AKeptFrameIsTheFrameDrawnAfresh) {
   for (const int mesh : std::initializer_list<int>{0, GraphFlags::Fem}) {
+    const auto kept = [&] {
+      Draw(kAnalysedFlags | mesh);
+      return Draw(kAnalysedFlags | mesh);
+    };
     view.RotationY = 0;
-    const std::vector<unsigned char> straight = Draw(kAnalysedFlags | mesh);
+    const std::vector<unsigned char> straight = kept();
     view.RotationY = 30;
     const std::vector<unsigned char> turned = Draw(kAnalysedFlags | mesh);
     EXPECT_GT(CountDifferent(turned, straight), 0);
@@ -211,6 +215,7 @@ TEST_P(RealSample, AKeptFrameIsTheFrameDrawnAfresh) {
     fresh.RotationY = 30;
     fresh.Flags = kAnalysedFlags | mesh;
     fresh.Render(false, false);
+    fresh.Render(false, false);
     EXPECT_EQ(CountDifferent(ReadFrame(), turned), 0) << "mesh 0x" << std::hex << mesh;
     fresh.Release();
     ASSERT_FALSE(view.Initialize(&window));
@@ -218,9 +223,9 @@ TEST_P(RealSample, AKeptFrameIsTheFrameDrawnAfresh) {
     std::vector<double>& at = fem.Nodes.back()->Coordinates;
     const double x = at[0];
     at[0] += 0.2 * view.ViewSize();
-    EXPECT_GT(CountDifferent(Draw(kAnalysedFlags | mesh), turned), 0) << "mesh 0x" << std::hex << mesh;
+    EXPECT_GT(CountDifferent(kept(), turned), 0) << "mesh 0x" << std::hex << mesh;
     at[0] = x;
-    EXPECT_EQ(CountDifferent(Draw(kAnalysedFlags | mesh), turned), 0) << "mesh 0x" << std::hex << mesh;
+    EXPECT_EQ(CountDifferent(kept(), turned), 0) << "mesh 0x" << std::hex << mesh;
   }
 }
 
