@@ -60,7 +60,7 @@ void SetView(RecordingGraph& view) {
   view.ViewHeight = 3;
 }
 
-TEST(GraphFemSpecialViews, TitleNamesTheShownStateOnlyWhenThereAreStatesToChoose) {
+TEST(GraphFemExtraViews, TitleNamesTheShownStateOnlyWhenThereAreStatesToChoose) {
   struct Case {
     const char* title;
     int states;
@@ -102,7 +102,7 @@ TEST(GraphFemSpecialViews, TitleNamesTheShownStateOnlyWhenThereAreStatesToChoose
   }
 }
 
-TEST(GraphFemSpecialViews, LogoEndsAtTheLowerRightCorner) {
+TEST(GraphFemExtraViews, LogoEndsAtTheLowerRightCorner) {
   Fem<double> fem{0};
   RecordingGraph view(&fem);
   SetView(view);
@@ -126,7 +126,7 @@ const char* const TrussText =
     "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1  0  0.0 0.0\r\n  3  0  0.0 0.0\r\n"
     "CARGAS_GLOBALES_PUNTOS\r\n  2  1  5.0 -10.0\r\n";
 
-TEST(GraphFemSpecialViews, StiffnessPatternMarksTheNonZeroTermsOfATwoBarTruss) {
+TEST(GraphFemExtraViews, StiffnessPatternMarksTheNonZeroTermsOfATwoBarTruss) {
   Fem<double> fem{0};
   ASSERT_EQ(ReadModel(fem, TrussText, true), "");
   fem.Analysed = 1;  // as the window marks a model after its analysis
@@ -171,7 +171,7 @@ TEST(GraphFemSpecialViews, StiffnessPatternMarksTheNonZeroTermsOfATwoBarTruss) {
   EXPECT_EQ(quads[0].size(), 4 * expected.size());
 }
 
-TEST(GraphFemSpecialViews, StiffnessPatternOfAModelNotAnalysedIsItsFrameOnly) {
+TEST(GraphFemExtraViews, StiffnessPatternOfAModelNotAnalysedIsItsFrameOnly) {
   Fem<double> fem{0};
   ASSERT_EQ(ReadModel(fem, TrussText, true), "");
   fem.Analysed = 0;
@@ -211,7 +211,7 @@ struct SectionView {
   }
 };
 
-TEST(GraphFemSpecialViews, SectionViewOfACantileverRootShowsMcOverIAtTheExtremeFibres) {
+TEST(GraphFemExtraViews, SectionViewOfACantileverRootShowsMcOverIAtTheExtremeFibres) {
   SectionView model;
   model.view.DrawSectionStresses();
   const double h = std::sqrt(12 * 1e-4 / 0.01);
@@ -242,7 +242,7 @@ TEST(GraphFemSpecialViews, SectionViewOfACantileverRootShowsMcOverIAtTheExtremeF
   EXPECT_NEAR(distribution[2][1], 20 - 0.75, 1e-12);
 }
 
-TEST(GraphFemSpecialViews, SectionViewOfAnUnloadedStateDrawsZerosWithoutDividingByThem) {
+TEST(GraphFemExtraViews, SectionViewOfAnUnloadedStateDrawsZerosWithoutDividingByThem) {
   SectionView model;
   model.fem.StateShown = 0;
   model.view.DrawSectionStresses();
@@ -255,7 +255,7 @@ TEST(GraphFemSpecialViews, SectionViewOfAnUnloadedStateDrawsZerosWithoutDividing
   for (const auto& v : loops[1]) EXPECT_NEAR(v[0], 10 + 0.15 * 4, 1e-12);
 }
 
-TEST(GraphFemSpecialViews, SectionViewDrawsNothingForAStateOrLineItCannotRead) {
+TEST(GraphFemExtraViews, SectionViewDrawsNothingForAStateOrLineItCannotRead) {
   {
     SectionView model;
     model.fem.StopFlag = 0;  // a process running
