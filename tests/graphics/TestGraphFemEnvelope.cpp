@@ -318,6 +318,20 @@ TEST(GraphFemEnvelope, PinJointedBarsInTensionAndCompressionLabelBothAtTheirMidd
   for (const Strip& strip : strips) EXPECT_EQ(strip.size(), 3u);
 }
 
+// With bar lines selected, only they take part: the truss's second line alone draws its envelope.
+TEST(GraphFemEnvelope, ASelectionOfBarLinesDrawsOnlyTheSelectedLines) {
+  EnvelopeView model(TrussText);
+  RecordingGraph& view = model.view;
+  view.Flags = GraphFlags::Axil;
+  model.fem.LinesSelected = 1;
+  model.fem.Lines.at(1)->Selected = 1;
+  view.DrawDiagrams();
+  const auto markers = MarkerCentres(view, Magenta);
+  ASSERT_EQ(markers.size(), 2u);
+  for (const auto& centre : markers) EXPECT_GT(centre[0], 2);
+  EXPECT_EQ(OutlinesIn(view, Magenta).size(), 2u);
+}
+
 TEST(GraphFemEnvelope, EnvelopesTheModelCannotEvaluateDrawNothing) {
   EnvelopeView model(BeamText);
   RecordingGraph& view = model.view;
