@@ -490,7 +490,7 @@ class TestFormMainGraph : public QObject {
 
   // Hiding the graph pane empties status panel 3; no view is made for a hidden pane.
   // The program's own view draws the analysed sample frame, and the picture follows the
-  // deformation scale and the diagram buttons. With TALU_SCREENSHOT set to a file name, the
+  // deformation scale, the diagram buttons and the reactions. With TALU_SCREENSHOT set to a file name, the
   // window is saved there (the README's picture).
   void theAnalysedFrameDrawsWithTheProgramsView() {
     DialogScript script;
@@ -516,6 +516,9 @@ class TestFormMainGraph : public QObject {
     QVERIFY(withoutDiagram != analysed && !IsBlank(withoutDiagram));
     window.ToolButtonBend->trigger();
     QCOMPARE(window.GraphPanel(0)->grabFramebuffer(), analysed);
+    // The reactions are drawn where the supports hold the frame.
+    window.ToolButtonReactions->trigger();
+    QVERIFY(window.GraphPanel(0)->grabFramebuffer() != analysed);
     QCOMPARE(script.errors, QStringList{});
     if (qEnvironmentVariableIsSet("TALU_SCREENSHOT")) QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT")));
   }
