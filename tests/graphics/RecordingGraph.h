@@ -206,4 +206,18 @@ class RecordingGraph : public GraphFem<double> {
   }
 };
 
+// The centres of the markers drawn in a colour: the translation that opens each marker's frame.
+inline std::vector<std::array<double, 2>> MarkerCentres(const RecordingGraph& view, std::array<double, 3> colour) {
+  std::vector<std::array<double, 2>> centres;
+  const auto& calls = view.Calls;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].Name == "Begin" && calls[i].Values.at(0) == GL_LINE_LOOP && calls[i].Colour == colour)
+      for (std::size_t j = i; j-- > 0;)
+        if (calls[j].Name == "Translate") {
+          centres.push_back({calls[j].Values.at(0), calls[j].Values.at(1)});
+          break;
+        }
+  return centres;
+}
+
 }  // namespace talu::testing_support

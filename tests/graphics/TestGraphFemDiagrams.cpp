@@ -16,6 +16,7 @@
 namespace talu {
 namespace {
 
+using testing_support::MarkerCentres;
 using testing_support::ReadModel;
 using testing_support::RecordedCall;
 using testing_support::RecordingGraph;
@@ -62,20 +63,6 @@ std::vector<std::vector<std::array<double, 2>>> StripsIn(const RecordingGraph& v
     }
   }
   return strips;
-}
-
-// The centres of the markers drawn in a colour: the translation that opens each marker's frame.
-std::vector<std::array<double, 2>> MarkerCentres(const RecordingGraph& view, std::array<double, 3> colour) {
-  std::vector<std::array<double, 2>> centres;
-  const auto& calls = view.Calls;
-  for (std::size_t i = 0; i < calls.size(); ++i)
-    if (calls[i].Name == "Begin" && calls[i].Values.at(0) == GL_LINE_LOOP && calls[i].Colour == colour)
-      for (std::size_t j = i; j-- > 0;)
-        if (calls[j].Name == "Translate") {
-          centres.push_back({calls[j].Values.at(0), calls[j].Values.at(1)});
-          break;
-        }
-  return centres;
 }
 
 constexpr std::array<double, 3> Magenta{1, 0, 1}, Green{0, 0.5, 0}, Blue{0, 0, 1}, Orange{1, 0.5, 0};

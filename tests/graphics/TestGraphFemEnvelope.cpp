@@ -16,6 +16,7 @@
 namespace talu {
 namespace {
 
+using testing_support::MarkerCentres;
 using testing_support::ReadModel;
 using testing_support::RecordedCall;
 using testing_support::RecordingGraph;
@@ -81,19 +82,6 @@ std::vector<Strip> OutlinesIn(const RecordingGraph& view, std::array<double, 3> 
     }
   }
   return strips;
-}
-
-std::vector<std::array<double, 2>> MarkerCentres(const RecordingGraph& view, std::array<double, 3> colour) {
-  std::vector<std::array<double, 2>> centres;
-  const auto& calls = view.Calls;
-  for (std::size_t i = 0; i < calls.size(); ++i)
-    if (calls[i].Name == "Begin" && calls[i].Values.at(0) == GL_LINE_LOOP && calls[i].Colour == colour)
-      for (std::size_t j = i; j-- > 0;)
-        if (calls[j].Name == "Translate") {
-          centres.push_back({calls[j].Values.at(0), calls[j].Values.at(1)});
-          break;
-        }
-  return centres;
 }
 
 struct Label {

@@ -25,6 +25,7 @@
 using namespace talu;
 using talu::testing_support::AddPoint;
 using talu::testing_support::CantileverText;
+using talu::testing_support::PlateText;
 using talu::testing_support::ReadModel;
 using talu::testing_support::RecordedCall;
 using talu::testing_support::RecordingGraph;
@@ -566,23 +567,7 @@ TEST(GraphFaces, FaceNormalsPointOutOfTheElement) {
 TEST(GraphFaces, AnalysedPlateDrawsItsDisplacedFaces) {
   // A plane-stress cantilever 4 x 1 in two 8-node quadrangles, loaded at its free end.
   Fem<double> fem(0);
-  ASSERT_EQ(ReadModel(fem,
-                      "ÁREAS\r\n"
-                      "  1   RECTÁNGULO  0 0 4 1\r\n"
-                      "MALLADO_LÍNEAS\r\n"
-                      "  1 2\r\n  2 1\r\n  3 2\r\n  4 1\r\n"
-                      "MATERIALES\r\n"
-                      "  1   YOUNG 2e8  POISSON 0.3\r\n"
-                      "PROPIEDADES\r\n"
-                      "  1   0.1\r\n"
-                      "ELEMENTOS_ÁREAS\r\n"
-                      "  1   TENSIÓN_PLANA  CUADRÁNGULO_CUADRÁTICO  1  1\r\n"
-                      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
-                      "  4   0   0.0  0.0\r\n"
-                      "CARGAS_LOCALES_LÍNEAS\r\n"
-                      "  2   1   UNIFORME  -1.0  0.0\r\n",
-                      true),
-            "");
+  ASSERT_EQ(ReadModel(fem, PlateText, true), "");
   ASSERT_EQ(fem.Elements.size(), 2u);
   View view(&fem);
   view.Flags = GraphFlags::Fem | GraphFlags::Deform;

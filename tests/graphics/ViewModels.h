@@ -43,6 +43,24 @@ inline std::string ReadModel(Fem<double>& fem, const std::string& text, bool ana
   return "";
 }
 
+// A plane-stress cantilever 4 x 1 in 2 x 1 quadratic quadrangles, clamped on its left side and
+// pulled down at its right.
+inline const char* const PlateText =
+    "ÁREAS\r\n"
+    "  1   RECTÁNGULO  0 0 4 1\r\n"
+    "MALLADO_LÍNEAS\r\n"
+    "  1 2\r\n  2 1\r\n  3 2\r\n  4 1\r\n"
+    "MATERIALES\r\n"
+    "  1   YOUNG 2e8  POISSON 0.3\r\n"
+    "PROPIEDADES\r\n"
+    "  1   0.1\r\n"
+    "ELEMENTOS_ÁREAS\r\n"
+    "  1   TENSIÓN_PLANA  CUADRÁNGULO_CUADRÁTICO  1  1\r\n"
+    "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+    "  4   0   0.0  0.0\r\n"
+    "CARGAS_LOCALES_LÍNEAS\r\n"
+    "  2   1   UNIFORME  -1.0  0.0\r\n";
+
 // A plane cantilever 3 m long along x in `divisions` frame bars, EI = 2e4, fixed at x = 0 and
 // loaded by -10 in y at its tip in state 1.
 inline std::string CantileverText(int divisions) {
