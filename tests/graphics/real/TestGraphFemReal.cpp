@@ -17,6 +17,7 @@
 #include "graphics/GraphFem.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsFields.h"
 #include "templates/SampleProblemsPlane.h"
 #include "templates/SampleProblemsSolids.h"
 
@@ -40,6 +41,10 @@ class CheckedView : public GraphFem<double> {
   std::array<GLdouble, 16> Modelview{};
   std::array<GLdouble, 16> Projection{};
   std::array<GLint, 4> Viewport{};
+  // The matrices the legend is drawn under, and the glyph strings it drew.
+  std::array<GLdouble, 16> LegendModelview{};
+  std::array<GLdouble, 16> LegendProjection{};
+  int LegendGlyphStrings = 0;
 
   void DrawPickedElement() override { Checked("DrawPickedElement", [&] { GraphFem::DrawPickedElement(); }); }
   void DrawAxes() override { Checked("DrawAxes", [&] { GraphFem::DrawAxes(); }); }
@@ -65,7 +70,13 @@ class CheckedView : public GraphFem<double> {
   void DrawDiagrams() override { Checked("DrawDiagrams", [&] { GraphFem::DrawDiagrams(); }); }
   void DrawTitle(bool withState) override { Checked("DrawTitle", [&] { GraphFem::DrawTitle(withState); }); }
   void DrawLogo() override { Checked("DrawLogo", [&] { GraphFem::DrawLogo(); }); }
-  void DrawLegend() override { Checked("DrawLegend", [&] { GraphFem::DrawLegend(); }); }
+  void DrawLegend() override {
+    glGetDoublev(GL_MODELVIEW_MATRIX, LegendModelview.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, LegendProjection.data());
+    const int before = GlyphStrings;
+    Checked("DrawLegend", [&] { GraphFem::DrawLegend(); });
+    LegendGlyphStrings = GlyphStrings - before;
+  }
   void DrawMap() override { Checked("DrawMap", [&] { GraphFem::DrawMap(); }); }
   void DrawNumbering() override { Checked("DrawNumbering", [&] { GraphFem::DrawNumbering(); }); }
   void DrawNode(int index) override { Checked("DrawNode", [&] { GraphFem::DrawNode(index); }); }
@@ -91,6 +102,22 @@ class CheckedView : public GraphFem<double> {
     gluProject(at[0], at[1], at.size() > 2 ? at[2] : 0.0, Modelview.data(), Projection.data(), Viewport.data(), &x, &y,
                &z);
     return {x, kHeight - y};
+  }
+
+  // The legend's colour bar in window pixels (y upwards, as the frame is read): left, bottom,
+  // right, top. It lies 0.8 of the view's width long, centred, 0.03 R high on the line 0.08 R
+  // above the view's bottom.
+  std::array<int, 4> ColourBarPixels() const {
+    const double size = ViewSize(), width = ViewWidth;
+    const double y0 = ViewCentre[1] - 0.5 * ViewHeight + 0.08 * size;
+    const std::array<GLint, 4> viewport{0, 0, kWidth, kHeight};
+    GLdouble x1 = 0, y1 = 0, x2 = 0, y2 = 0, z = 0;
+    gluProject(ViewCentre[0] - 0.4 * width, y0, 0, LegendModelview.data(), LegendProjection.data(), viewport.data(),
+               &x1, &y1, &z);
+    gluProject(ViewCentre[0] + 0.4 * width, y0 + 0.03 * size, 0, LegendModelview.data(), LegendProjection.data(),
+               viewport.data(), &x2, &y2, &z);
+    return {static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1)), static_cast<int>(std::floor(x2)),
+            static_cast<int>(std::floor(y2))};
   }
 
  private:
@@ -127,9 +154,26 @@ int CountDifferent(const std::vector<unsigned char>& a, const std::vector<unsign
   return count;
 }
 
+// Pixels of the frame within the box (left, bottom, right, top; inclusive) near the colour.
+int CountNear(const std::vector<unsigned char>& frame, const std::array<int, 4>& box,
+              const std::array<int, 3>& colour) {
+  int count = 0;
+  for (int y = std::max(box[1], 0); y <= std::min(box[3], kHeight - 1); ++y)
+    for (int x = std::max(box[0], 0); x <= std::min(box[2], kWidth - 1); ++x) {
+      const std::size_t k = static_cast<std::size_t>((y * kWidth + x) * 3);
+      bool near = true;
+      for (std::size_t c = 0; c < 3; ++c) near = near && std::abs(frame[k + c] - colour[c]) <= 40;
+      if (near) ++count;
+    }
+  return count;
+}
+
 struct Sample {
   const char* name;
   const std::vector<TemplateLine>& (*problem)();
+  // Two maps the problem has results for; the bar diagram of a bar structure (0 for a continuum).
+  std::array<int, 2> maps;
+  int diagram = 0;
 };
 
 class RealSample : public ::testing::TestWithParam<Sample> {
@@ -143,9 +187,17 @@ class RealSample : public ::testing::TestWithParam<Sample> {
     // State 0 is the unloaded one: the window shows the first load state.
     ASSERT_GE(fem.LoadStateCount, 2);
     fem.StateShown = 1;
-    view.Flags = kAnalysedFlags;
+    // A field has no deformed shape: the window shows its potential map instead.
+    field = fem.IsFieldProblem();
+    if (field) {
+      analysed &= ~GraphFlags::Deform;
+      view.Map = GraphMap::Potential;
+    }
+    view.Flags = analysed;
     view.ComputeDeformationScale();
-    ASSERT_GT(fem.DeformScale, 1) << "no displacements measured";
+    if (!field) {
+      ASSERT_GT(fem.DeformScale, 1) << "no displacements measured";
+    }
   }
   void TearDown() override { view.Release(); }
 
@@ -160,13 +212,15 @@ class RealSample : public ::testing::TestWithParam<Sample> {
   }
 
   testing_support::GlxWindow& window = testing_support::LastingWindow(kWidth, kHeight);
+  bool field = false;
+  int analysed = kAnalysedFlags;
   Fem<double> fem{0};
   CheckedView view{&fem};
 };
 
 TEST_P(RealSample, DrawsWithoutAGlErrorAndNotBlank) {
-  const std::initializer_list<int> shown{kAnalysedFlags, kAnalysedFlags | GraphFlags::Fem,
-                                        kAnalysedFlags & ~GraphFlags::Deform, GraphFlags::Fem};
+  const std::initializer_list<int> shown{analysed, analysed | GraphFlags::Fem,
+                                        analysed & ~GraphFlags::Deform, GraphFlags::Fem};
   for (const int flags : shown) {
     const int drawn = CountNonWhite(Draw(flags));
     EXPECT_GT(drawn, 100) << "flags 0x" << std::hex << flags;
@@ -178,19 +232,22 @@ TEST_P(RealSample, DrawsWithoutAGlErrorAndNotBlank) {
   EXPECT_EQ(view.Errors, std::vector<std::string>{}) << "pick pass";
 }
 
+// A field's potential map follows the state shown as a deformed shape does.
 TEST_P(RealSample, TheDeformedShapeFollowsItsScaleAndTheStateShown) {
   for (const int mesh : std::initializer_list<int>{0, GraphFlags::Fem}) {
-    const std::vector<unsigned char> scaled = Draw(kAnalysedFlags | mesh);
-    const double scale = fem.DeformScale;
-    fem.DeformScale = 3 * scale;
-    EXPECT_GT(CountDifferent(Draw(kAnalysedFlags | mesh), scaled), 0) << "mesh 0x" << std::hex << mesh;
-    fem.DeformScale = scale;
-    EXPECT_EQ(CountDifferent(Draw(kAnalysedFlags | mesh), scaled), 0);
-    // Every other state, the unloaded one among them, shows other displacements.
+    const std::vector<unsigned char> scaled = Draw(analysed | mesh);
+    if (!field) {
+      const double scale = fem.DeformScale;
+      fem.DeformScale = 3 * scale;
+      EXPECT_GT(CountDifferent(Draw(analysed | mesh), scaled), 0) << "mesh 0x" << std::hex << mesh;
+      fem.DeformScale = scale;
+      EXPECT_EQ(CountDifferent(Draw(analysed | mesh), scaled), 0);
+    }
+    // Every other state, the unloaded one among them, shows other results.
     for (int state = 0; state < fem.LoadStateCount; ++state) {
       if (state == 1) continue;
       fem.StateShown = state;
-      EXPECT_GT(CountDifferent(Draw(kAnalysedFlags | mesh), scaled), 0) << "state " << state;
+      EXPECT_GT(CountDifferent(Draw(analysed | mesh), scaled), 0) << "state " << state;
     }
     fem.StateShown = 1;
   }
@@ -201,19 +258,20 @@ TEST_P(RealSample, TheDeformedShapeFollowsItsScaleAndTheStateShown) {
 TEST_P(RealSample, AKeptFrameIsTheFrameDrawnAfresh) {
   for (const int mesh : std::initializer_list<int>{0, GraphFlags::Fem}) {
     const auto kept = [&] {
-      Draw(kAnalysedFlags | mesh);
-      return Draw(kAnalysedFlags | mesh);
+      Draw(analysed | mesh);
+      return Draw(analysed | mesh);
     };
     view.RotationY = 0;
     const std::vector<unsigned char> straight = kept();
     view.RotationY = 30;
-    const std::vector<unsigned char> turned = Draw(kAnalysedFlags | mesh);
+    const std::vector<unsigned char> turned = Draw(analysed | mesh);
     EXPECT_GT(CountDifferent(turned, straight), 0);
     CheckedView fresh{&fem};
     ASSERT_FALSE(fresh.Initialize(&window));
     fresh.SetProjection(kWidth, kHeight);
     fresh.RotationY = 30;
-    fresh.Flags = kAnalysedFlags | mesh;
+    fresh.Flags = analysed | mesh;
+    fresh.Map = view.Map;
     fresh.Render(false, false);
     fresh.Render(false, false);
     EXPECT_EQ(CountDifferent(ReadFrame(), turned), 0) << "mesh 0x" << std::hex << mesh;
@@ -232,16 +290,16 @@ TEST_P(RealSample, AKeptFrameIsTheFrameDrawnAfresh) {
 TEST_P(RealSample, NumberingAppearsWhenAsked) {
   for (const int mesh : std::initializer_list<int>{0, GraphFlags::Fem}) {
     view.NumberingSelector = 1;  // numbering off
-    const int drawn = CountNonWhite(Draw(kAnalysedFlags | mesh));
+    const int drawn = CountNonWhite(Draw(analysed | mesh));
     const int strings = view.GlyphStrings;
     view.NumberingSelector = 0x40;  // every kind of entity
-    EXPECT_GT(CountNonWhite(Draw(kAnalysedFlags | mesh)), drawn) << "mesh 0x" << std::hex << mesh;
+    EXPECT_GT(CountNonWhite(Draw(analysed | mesh)), drawn) << "mesh 0x" << std::hex << mesh;
     EXPECT_GT(view.GlyphStrings, strings) << "mesh 0x" << std::hex << mesh;
   }
 }
 
 TEST_P(RealSample, PickFindsTheNodeWhereItIsDrawn) {
-  const int flags = kAnalysedFlags & ~GraphFlags::Deform;
+  const int flags = analysed & ~GraphFlags::Deform;
   // A solid seen from the front hides its nodes behind one another.
   if (fem.GetDimension() == 3) {
     view.RotationX = 20;
@@ -278,11 +336,57 @@ TEST_P(RealSample, PickFindsTheNodeWhereItIsDrawn) {
   EXPECT_NE(std::find(names.begin(), names.end(), chosen), names.end());
 }
 
+// A map colours the model and brings its legend: a colour bar from the palette's blue end to its
+// red end, with its values and title written. Bars carry no map values, so their map is all of the
+// lowest colour; their diagram is what shows their forces.
+TEST_P(RealSample, AMapDrawsWithItsLegendAndTheBarsTheirDiagram) {
+  view.Map = GraphMap::None;
+  const std::vector<unsigned char> plain = Draw(analysed);
+  const bool bars = GetParam().diagram != 0;
+  for (const int map : GetParam().maps) {
+    view.Map = map;
+    const std::vector<unsigned char> mapped = Draw(analysed);
+    EXPECT_GT(CountDifferent(mapped, plain), 100) << "map " << map;
+    EXPECT_LT(CountNonWhite(mapped), kWidth * kHeight * 9 / 10) << "map " << map;
+    EXPECT_GT(view.LegendGlyphStrings, 9) << "map " << map;  // nine values and the title
+    const std::array<int, 4> bar = view.ColourBarPixels();
+    ASSERT_GT(bar[2] - bar[0], kWidth / 2) << "map " << map;
+    ASSERT_GT(bar[3], bar[1]) << "map " << map;
+    const int blue = CountNear(mapped, bar, {0, 0, 255});
+    const int red = CountNear(mapped, bar, {255, 0, 0});
+    if (bars) {
+      // The value labels of a small view reach into the bar's lower rows.
+      EXPECT_GT(blue, (bar[2] - bar[0]) * (bar[3] - bar[1]) / 2) << "map " << map;
+      EXPECT_EQ(red, 0) << "map " << map;
+    } else {
+      EXPECT_GT(blue, 2 * (bar[3] - bar[1])) << "map " << map << " " << view.MapMin << " " << view.MapMax;
+      EXPECT_GT(red, 2 * (bar[3] - bar[1])) << "map " << map << " " << view.MapMin << " " << view.MapMax;
+    }
+    // Without the scale only the title is written, and the bar is gone.
+    const std::vector<unsigned char> unscaled = Draw(analysed & ~GraphFlags::Scale);
+    EXPECT_EQ(view.LegendGlyphStrings, 1) << "map " << map;
+    EXPECT_LT(CountNear(unscaled, bar, {0, 0, 255}), blue) << "map " << map;
+  }
+  view.Map = GraphMap::None;
+  if (!bars) return;
+  const std::vector<unsigned char> diagram = Draw(analysed | GetParam().diagram);
+  EXPECT_GT(CountDifferent(diagram, plain), 100);
+  EXPECT_LT(CountNonWhite(diagram), kWidth * kHeight * 9 / 10);
+  EXPECT_GT(view.LegendGlyphStrings, 0);
+}
+
+constexpr std::array<int, 2> kStressMaps{GraphMap::EquivalentStress, GraphMap::Displacement};
+constexpr std::array<int, 2> kFieldMaps{GraphMap::Potential, GraphMap::Flux};
+
 INSTANTIATE_TEST_SUITE_P(Samples, RealSample,
-                         ::testing::Values(Sample{"Link", SampleProblemLink}, Sample{"Rigid", SampleProblemRigid},
-                                           Sample{"PlaneStress", SampleProblemPlaneStress},
-                                           Sample{"Axisymmetry", SampleProblemAxisymmetry},
-                                           Sample{"Solid", SampleProblemSolid}),
+                         ::testing::Values(Sample{"Link", SampleProblemLink, kStressMaps, GraphFlags::Axil},
+                                           Sample{"Rigid", SampleProblemRigid, kStressMaps, GraphFlags::Bend},
+                                           Sample{"PlaneStress", SampleProblemPlaneStress, kStressMaps},
+                                           Sample{"PlaneStrain", SampleProblemPlaneStrain, kStressMaps},
+                                           Sample{"Axisymmetry", SampleProblemAxisymmetry, kStressMaps},
+                                           Sample{"Solid", SampleProblemSolid, kStressMaps},
+                                           Sample{"Heat", SampleProblemHeat, kFieldMaps},
+                                           Sample{"Torsion", SampleProblemTorsion, kFieldMaps}),
                          [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
 
 }  // namespace
