@@ -102,6 +102,27 @@ bool IsBlank(const QImage& picture) {
   return true;
 }
 
+// The pixels of the legend's colour bar near the palette's two ends, pure blue and pure red: the
+// bar lies 0.8 of the view's width long, centred, 0.03 of the view's reference size high on the
+// line 0.08 of it above the view's bottom.
+std::pair<int, int> PaletteEnds(const QImage& image, const talu::GraphFem<double>& graph) {
+  const talu::ViewBox<double> box = graph.GetViewBox();
+  const double size = graph.ViewSize(), width = graph.ViewWidth;
+  const double y0 = graph.ViewCentre[1] - 0.5 * graph.ViewHeight + 0.08 * size;
+  auto column = [&](double x) { return static_cast<int>((x - box.Left) / (box.Right - box.Left) * image.width()); };
+  auto row = [&](double y) { return static_cast<int>((box.Top - y) / (box.Top - box.Bottom) * image.height()); };
+  auto near = [](int value, int target) { return std::abs(value - target) <= 40; };
+  int blue = 0, red = 0;
+  for (int y = std::max(row(y0 + 0.03 * size), 0); y <= std::min(row(y0), image.height() - 1); ++y)
+    for (int x = std::max(column(graph.ViewCentre[0] - 0.4 * width), 0);
+         x <= std::min(column(graph.ViewCentre[0] + 0.4 * width), image.width() - 1); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (near(c.red(), 0) && near(c.green(), 0) && near(c.blue(), 255)) ++blue;
+      if (near(c.red(), 255) && near(c.green(), 0) && near(c.blue(), 0)) ++red;
+    }
+  return {blue, red};
+}
+
 }  // namespace
 
 class TestFormMainGraph : public QObject {
@@ -521,6 +542,47 @@ class TestFormMainGraph : public QObject {
     QVERIFY(window.GraphPanel(0)->grabFramebuffer() != analysed);
     QCOMPARE(script.errors, QStringList{});
     if (qEnvironmentVariableIsSet("TALU_SCREENSHOT")) QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT")));
+  }
+
+  // The analysed plane-stress sample under the stress maps chosen by the map buttons: each map
+  // colours the plate and the legend's bar runs from the palette's blue end to its red end. With
+  // TALU_SCREENSHOT_MAP set to a file name, the window with the von Mises map is saved there (the
+  // README's second picture).
+  void theStressMapsDrawWithTheirLegend() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.resize(1100, 720);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
+    window.MenuAnalyzeClick();
+    QVERIFY(window.Model(0)->Analysed);
+    talu::GraphFem<double>* graph = window.Graph(0);
+    QVERIFY(graph != nullptr && dynamic_cast<TestView*>(graph) == nullptr);
+    // The analysis shows the von Mises map; its button raised again shows no map.
+    QCOMPARE(graph->Map, int(GraphMap::EquivalentStress));
+    QVERIFY(window.ToolButtonEquivalentStress->isChecked());
+    const QImage vonMises = window.GraphPanel(0)->grabFramebuffer();
+    window.ToolButtonEquivalentStress->trigger();
+    QCOMPARE(graph->Map, int(GraphMap::None));
+    const QImage plain = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(!IsBlank(plain) && plain != vonMises);
+    QCOMPARE(PaletteEnds(plain, *graph), std::make_pair(0, 0));
+    window.ToolButtonDisplacement->trigger();
+    QCOMPARE(graph->Map, int(GraphMap::Displacement));
+    const QImage displacement = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(displacement != plain && displacement != vonMises);
+    window.ToolButtonEquivalentStress->trigger();
+    QCOMPARE(graph->Map, int(GraphMap::EquivalentStress));
+    QVERIFY(!window.ToolButtonDisplacement->isChecked());
+    QCOMPARE(window.GraphPanel(0)->grabFramebuffer(), vonMises);
+    for (const QImage& map : {displacement, vonMises}) {
+      const auto [blue, red] = PaletteEnds(map, *graph);
+      QVERIFY2(blue > 20 && red > 20, qPrintable(QString("blue %1, red %2").arg(blue).arg(red)));
+    }
+    QCOMPARE(script.errors, QStringList{});
+    if (qEnvironmentVariableIsSet("TALU_SCREENSHOT_MAP"))
+      QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT_MAP")));
   }
 
   void theGraphPaneToggles() {
