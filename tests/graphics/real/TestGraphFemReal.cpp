@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,8 @@ struct Sample {
   std::array<int, 2> maps;
   int diagram = 0;
 };
+
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
 
 class RealSample : public ::testing::TestWithParam<Sample> {
  protected:
