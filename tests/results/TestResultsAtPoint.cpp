@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../model/DataTextRoad.h"
+#include "ListingText.h"
 #include "BarModel.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementFinite.h"
@@ -19,6 +20,9 @@
 using namespace talu;
 using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
+using talu::testing::Cells;
+using talu::testing::CellValue;
+using talu::testing::ListingLines;
 
 namespace {
 
@@ -141,6 +145,26 @@ TEST(ResultsAtPoint, NodesArePreferredAndTheErrorIsTheLargestNodalOne) {
   ASSERT_TRUE(EvaluateResultsAtPoint(fem, {0.7, 0.3}, 1, r, Tol));
   EXPECT_EQ(r.Node, nullptr);
   EXPECT_EQ(r.Error, 6);
+}
+
+// The results listing gives a free point inside an area a row marked "I" with the values
+// interpolated there; a free point outside every element gives no row.
+TEST(ResultsAtPoint, ListingRowOfAPointInsideAnArea) {
+  Fem<double> fem(0);
+  const std::string text =
+      StripText("CUADRÁNGULO_LINEAL", Young, Young, Poisson) + "PUNTOS\r\n  50  0.7  0.3\r\n  51  2.5  0.5\r\n";
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_FALSE(Analyse(fem, false));
+  std::vector<std::string> inside, outside;
+  for (const std::string& line : ListingLines(fem.WriteResultsListing(1))) {
+    if (line.rfind("I\xA0" "50\xA0", 0) == 0) inside = Cells(line);
+    if (const auto cells = Cells(line); !cells.empty() && cells.front() == "51") outside = cells;
+  }
+  ASSERT_GE(inside.size(), 3u);
+  const double strain = Stress / Young;
+  EXPECT_NEAR(CellValue(inside[1]), strain * 0.7, 5.0001e-5 * strain * 0.7);
+  EXPECT_NEAR(CellValue(inside[2]), -Poisson * strain * 0.3, 5.0001e-5 * Poisson * strain * 0.3);
+  EXPECT_TRUE(outside.empty());
 }
 
 // Outside every element, or in a model of bars only, nothing is found and the outputs stay.
