@@ -198,6 +198,17 @@ void ElementFinite<T>::ComputePosition(T xi, T eta, T zeta, std::vector<T>& out)
 }
 
 template <class T>
+void ElementFinite<T>::InterpolateDisplacements(int state, T xi, T eta, T zeta, std::vector<T>& out) const {
+  std::vector<T> N(this->Nodes.size());
+  ComputeShapeFunctions(xi, eta, zeta, N);
+  std::fill(out.begin(), out.end(), T(0));
+  for (std::size_t i = 0; i < N.size(); ++i) {
+    const auto& displacements = this->NodeAt(i).Displacements.at(Index(state));
+    for (int j = 0; j < this->DofsPerNode; ++j) out.at(Index(j)) += N[i] * displacements.at(Index(j));
+  }
+}
+
+template <class T>
 const DenseMatrix<T>& ElementFinite<T>::ComputeStrainMatrix(T xi, T eta, T zeta) {
   if (StrainMatrix.empty() && this->SharedSource != nullptr) return Owner().ComputeStrainMatrix(xi, eta, zeta);
   FillStrainMatrix(xi, eta, zeta);

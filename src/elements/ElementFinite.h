@@ -82,6 +82,9 @@ class ElementFinite : public Element<T> {
   void ComputePosition(T xi, T eta, T zeta, std::vector<T>& out) const;
   // The shape functions of this element at the natural point, into out (sized to the nodes).
   void ComputeShapeFunctions(T xi, T eta, T zeta, std::vector<T>& out) const;
+  // The displacements of the state at the natural point, interpolated from the nodes into the
+  // first DofsPerNode values of out, which keeps its size and is cleared first.
+  void InterpolateDisplacements(int state, T xi, T eta, T zeta, std::vector<T>& out) const;
 
  protected:
   // Fill StrainMatrix and ConstitutiveMatrix of this element, which holds its own matrices.

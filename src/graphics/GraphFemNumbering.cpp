@@ -53,9 +53,10 @@ T Coordinate(const std::vector<T>& v, std::size_t k) {
 // The node at the coordinates with its results of the state shown; a model whose nodes hold no
 // results of that state has none to show.
 template <class T>
-bool FindNodeAt(const Fem<T>& fem, const std::vector<T>& at, PointResults<T>& found) {
+bool FindNodeAt(const Fem<T>& fem, const std::vector<T>& at, std::vector<T>& displacements) {
   try {
-    return EvaluateResultsAtPoint(fem, at, fem.StateShown, found, T(1e-6));
+    const Node<T>* node = nullptr;
+    return FindNodeAtCoordinates(fem, at, fem.StateShown, node, displacements, T(1e-6));
   } catch (const std::out_of_range&) {
     return false;
   }
@@ -203,7 +204,7 @@ void GraphFem<T>::DrawNumbering() {
                 first.PrescribedFlags.empty() ? 1.5 : 3.5, -2);
     }
     std::vector<T> normal;
-    PointResults<T> found;
+    std::vector<T> found;
     for (const auto& point : model.Points) {
       if (point->Construction || std::find(grouped.begin(), grouped.end(), point->Number) != grouped.end()) continue;
       const std::vector<T>& at = point->Coordinates;
@@ -234,8 +235,8 @@ void GraphFem<T>::DrawNumbering() {
       if (onLine || !FindNodeAt(model, at, found)) continue;
       T px = Coordinate(at, 0), py = Coordinate(at, 1);
       if (deformed) {
-        px += model.DeformScale * Coordinate(found.Displacements, 0);
-        py += model.DeformScale * Coordinate(found.Displacements, 1);
+        px += model.DeformScale * Coordinate(found, 0);
+        py += model.DeformScale * Coordinate(found, 1);
       }
       const T half = NodeCrossHalf * size;
       this->Begin(GL_LINES);

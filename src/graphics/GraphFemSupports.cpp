@@ -382,11 +382,10 @@ void GraphFem<T>::DrawSupportSymbol(const std::vector<T>& position, const std::v
   if ((Flags & GraphFlags::Deform) == 0) return;
   std::vector<T> moved = displacements;
   if (moved.empty() && model.StateShown >= 0) {
-    PointResults<T> found;
+    const Node<T>* node = nullptr;
     try {
-      if (EvaluateResultsAtPoint(model, position, model.StateShown, found, T(1e-6)) ||
-          EvaluateResultsAtPoint(model, position, model.StateShown, found, T(1)))
-        moved = found.Displacements;
+      if (!FindNodeAtCoordinates(model, position, model.StateShown, node, moved, T(1e-6)))
+        FindNodeAtCoordinates(model, position, model.StateShown, node, moved, T(1));
     } catch (const std::out_of_range&) {
       // A node without results of the state shown has no displaced copy.
     }
