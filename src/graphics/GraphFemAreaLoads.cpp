@@ -79,7 +79,8 @@ const Entry* StateEntry(const std::vector<Entry>& perState, int state) {
 }
 template <class T>
 T StateValue(const std::vector<T>& perState, int state) {
-  return state >= 0 && static_cast<std::size_t>(state) < perState.size() ? perState[static_cast<std::size_t>(state)] : T(0);
+  const auto s = static_cast<std::size_t>(state);
+  return state >= 0 && s < perState.size() ? perState[s] : T(0);
 }
 
 inline std::size_t SampleStride(std::size_t count) {
@@ -136,13 +137,15 @@ std::vector<SurfacePlace<T>> SampleSurface(const Fem<T>& fem, const Area<T>& are
   if (!faces.empty()) {
     for (const auto& face : faces) {
       if (!complete(face)) continue;
-      const Vec3<T> x0 = Space(face[0]->Coordinates), x1 = Space(face[1]->Coordinates), x2 = Space(face[2]->Coordinates);
+      const Vec3<T> x0 = Space(face[0]->Coordinates), x1 = Space(face[1]->Coordinates);
+      const Vec3<T> x2 = Space(face[2]->Coordinates);
       add(CentreOf(face), CrossOf(Minus(x1, x0), Minus(x2, x1)));
     }
     if (complete(faces.front()) && complete(faces.back())) {
       origin = faces.front()[0]->Coordinates;
       const Vec3<T> o = Space(origin);
-      const Vec3<T> a = Minus(Space(faces.back()[1]->Coordinates), o), b = Minus(Space(faces.back()[2]->Coordinates), o);
+      const Vec3<T> a = Minus(Space(faces.back()[1]->Coordinates), o);
+      const Vec3<T> b = Minus(Space(faces.back()[2]->Coordinates), o);
       const Vec3<T>& d = DotOf(a, a) <= DotOf(b, b) ? b : a;
       diagonal = {d[0], d[1], d[2]};
     }
@@ -220,7 +223,8 @@ void DrawLoadArrows(GraphFem<T>& view, const std::vector<LoadArrow<T>>& arrows, 
   if ((view.NumberingSelector & SymbolLabelBits) == 0 || labels.empty()) return;
   SelectLabelFont(view);
   for (const Label& label : labels)
-    if (label.Magnitude >= 0) view.DrawValueLabel(FormatNumber(label.Magnitude), label.At[0], label.At[1], label.At[2], 0);
+    if (label.Magnitude >= 0)
+      view.DrawValueLabel(FormatNumber(label.Magnitude), label.At[0], label.At[1], label.At[2], 0);
   view.Flush();
   ReleaseLabelFont(view);
 }
