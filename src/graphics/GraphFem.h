@@ -58,6 +58,8 @@ class GraphFem : public GraphOpengl<T> {
   std::array<T, 4> DiagramScales{0, 0, 0, 0};
   // Largest loads shown: forces, moments, distributed loads, other local components.
   std::array<T, 4> LoadMaxima{0, 0, 0, 0};
+  // Largest body force shown, as the magnitude of its vector (a field's source as its value).
+  T BodyForceMaximum = 0;
   bool AreaFillFailed = false;
 
   explicit GraphFem(talu::Fem<T>* model) : Fem(model) {}

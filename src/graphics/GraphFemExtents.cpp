@@ -21,10 +21,11 @@ namespace {
 template <class T>
 class LoadMaximaScan {
  public:
-  LoadMaximaScan(const Fem<T>& fem, std::array<T, 4>& maxima, const std::array<T, 3>& boxMin,
+  LoadMaximaScan(const Fem<T>& fem, std::array<T, 4>& maxima, T& bodyForce, const std::array<T, 3>& boxMin,
                  const std::array<T, 3>& boxMax)
       : fem_(fem),
         maxima_(maxima),
+        bodyForce_(bodyForce),
         boxMin_(boxMin),
         boxMax_(boxMax),
         n_(fem.GetDimension()),
@@ -63,6 +64,7 @@ class LoadMaximaScan {
       if (circumferential != nullptr && circumferential->size() >= 4)
         Raise(3, LargestAxisDistance(*area, *circumferential) * (*circumferential)[0], 1);
     }
+    ScanBodyForces(s, 1);
   }
 
   // The loads of a primary state as a member of a combination, times the factor.
@@ -83,6 +85,7 @@ class LoadMaximaScan {
       ScanLocalDistributed(*line, s, factor, mechanical_ ? 1 : 0);
     }
     for (const auto& area : fem_.Areas) ScanAreaSurfaceLoads(*area, s, factor);
+    ScanBodyForces(s, factor);
   }
 
   // Reactions of the active nodes; the forces count only at nodes restrained in state 0 or in it.
@@ -149,6 +152,18 @@ class LoadMaximaScan {
     }
   }
 
+  // The magnitude of each body force of the areas and volumes.
+  void ScanBodyForces(std::size_t s, T factor) {
+    const auto raise = [&](const std::vector<T>* force) {
+      if (force == nullptr) return;
+      T sum = 0;
+      for (std::size_t k = 0; k < std::min<std::size_t>(3, force->size()); ++k) sum += (*force)[k] * (*force)[k];
+      bodyForce_ = std::max(bodyForce_, std::sqrt(sum) * factor);
+    };
+    for (const auto& area : fem_.Areas) raise(StateEntry(area->VolumetricLoads, s));
+    for (const auto& volume : fem_.Volumes) raise(StateEntry(volume->VolumetricLoads, s));
+  }
+
   // Largest distance from the load's axis through the origin of the start and middle points of
   // the area's contour lines.
   static T LargestAxisDistance(const Area<T>& area, const std::vector<T>& load) {
@@ -178,6 +193,7 @@ class LoadMaximaScan {
 
   const Fem<T>& fem_;
   std::array<T, 4>& maxima_;
+  T& bodyForce_;
   const std::array<T, 3>& boxMin_;
   const std::array<T, 3>& boxMax_;
   const int n_;
@@ -328,11 +344,12 @@ void GraphFem<T>::ComputeMapRange() {
 template <class T>
 void GraphFem<T>::ComputeLoadMaxima() {
   LoadMaxima = {0, 0, 0, 0};
+  BodyForceMaximum = 0;
   const int count = Fem->LoadStateCount;
   const int shown = Fem->StateShown;
   if (count == 0 || shown >= count) return;
   const int primaryCount = count - static_cast<int>(Fem->CombinationStates.size());
-  LoadMaximaScan<T> scan(*Fem, LoadMaxima, this->BoxMin, this->BoxMax);
+  LoadMaximaScan<T> scan(*Fem, LoadMaxima, BodyForceMaximum, this->BoxMin, this->BoxMax);
   std::vector<int> primary;
   if (ScaleKind == 2) {
     for (int s = 0; s < primaryCount; ++s) primary.push_back(s);

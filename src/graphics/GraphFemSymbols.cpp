@@ -421,27 +421,6 @@ bool GraphFem<T>::IsReactionArrowOutward(const Node<T>& node, T phi) const {
   return std::fabs(y) >= std::fabs(x) && y > 0;
 }
 
-// The symbols of the area and volume load kinds are not drawn yet: a view that shows them
-// overrides these.
-template <class T>
-void GraphFem<T>::DrawLoadsAreaGlobal(Area<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsAreaLocal(Area<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsAreaHydrostatic(Area<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsAreaCircumferential(Area<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsAreaVolumetric(Area<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsAreaThermal(Area<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsAreaCentrifugal(Area<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsVolumeVolumetric(Volume<T>&, int, T) {}
-template <class T>
-void GraphFem<T>::DrawLoadsVolumeThermal(Volume<T>&, int, T) {}
-
 template void GraphFem<double>::DrawSupportsStates();
 template void GraphFem<double>::DrawLoadsPointsStates();
 template void GraphFem<double>::DrawLoadsLinesStates();
@@ -458,14 +437,5 @@ template void GraphFem<double>::DrawAccelerationArrows(const std::vector<double>
 template void GraphFem<double>::DrawReactions(int, double);
 template void GraphFem<double>::DrawReactionsNode(const Node<double>&, int, double);
 template bool GraphFem<double>::IsReactionArrowOutward(const Node<double>&, double) const;
-template void GraphFem<double>::DrawLoadsAreaGlobal(Area<double>&, int, double);
-template void GraphFem<double>::DrawLoadsAreaLocal(Area<double>&, int, double);
-template void GraphFem<double>::DrawLoadsAreaHydrostatic(Area<double>&, int, double);
-template void GraphFem<double>::DrawLoadsAreaCircumferential(Area<double>&, int, double);
-template void GraphFem<double>::DrawLoadsAreaVolumetric(Area<double>&, int, double);
-template void GraphFem<double>::DrawLoadsAreaThermal(Area<double>&, int, double);
-template void GraphFem<double>::DrawLoadsAreaCentrifugal(Area<double>&, int, double);
-template void GraphFem<double>::DrawLoadsVolumeVolumetric(Volume<double>&, int, double);
-template void GraphFem<double>::DrawLoadsVolumeThermal(Volume<double>&, int, double);
 
 }  // namespace talu
