@@ -150,7 +150,8 @@ int DrawnDimension(const Fem<T>& fem, const Element<T>& element) {
 template <class T>
 std::array<T, 3> DrawnPlace(const GraphFem<T>& view, const Node<T>& node, int dimension) {
   std::array<T, 3> xyz{0, 0, 0};
-  const std::size_t count = std::min<std::size_t>({static_cast<std::size_t>(std::max(dimension, 0)), node.Coordinates.size(), 3});
+  const std::size_t count =
+      std::min<std::size_t>({static_cast<std::size_t>(std::max(dimension, 0)), node.Coordinates.size(), 3});
   std::copy_n(node.Coordinates.begin(), count, xyz.begin());
   if ((view.Flags & GraphFlags::Deform) != 0)
     if (const auto u = ComputeShownDisplacement(*view.Fem, node, count, ShownComponents::AnyPresent))

@@ -314,7 +314,9 @@ TEST_P(RealSample, AKeptMapFollowsItsCodeStateAndValues) {
   // The values mirrored inside their range: the range, and with it the legend and the key's range
   // words, stays.
   kept();
-  const auto byValue = [](const auto& a, const auto& b) { return a->EquivalentStress.at(1) < b->EquivalentStress.at(1); };
+  const auto byValue = [](const auto& a, const auto& b) {
+    return a->EquivalentStress.at(1) < b->EquivalentStress.at(1);
+  };
   const auto [low, high] = std::minmax_element(fem.Nodes.begin(), fem.Nodes.end(), byValue);
   const double lowest = (*low)->EquivalentStress[1], highest = (*high)->EquivalentStress[1];
   ASSERT_GT(highest, lowest);
