@@ -92,6 +92,26 @@ inline std::shared_ptr<Fem<double>> Block(int order, long targetDofs) {
   return fem;
 }
 
+// A 4 by 2 plate of 448 by 224 eight-node field quadrilaterals (about 1e5), its potential set to
+// 20 + 20 x in state 1 without solving: a map draws the same whatever made the values.
+inline std::shared_ptr<Fem<double>> QuadraticPlate() {
+  auto model = std::make_shared<Fem<double>>(0);
+  model->ReadData(
+      "ÁREAS\r\n  1   RECTÁNGULO  0 0 4 2\r\n"
+      "MALLADO_LÍNEAS\r\n  1 448\r\n  2 224\r\n  3 448\r\n  4 224\r\n"
+      "MATERIALES\r\n  1   CONDUCTIVIDAD 50\r\n"
+      "ELEMENTOS_ÁREAS\r\n  1   CAMPO  CUADRÁNGULO_CUADRÁTICO  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n  4   1   20.0\r\n");
+  model->Mesh(nullptr);
+  for (const auto& node : model->Nodes) {
+    if (node->Displacements.size() < 2) node->Displacements.resize(2);
+    node->Displacements[1] = {20 + 20 * node->Coordinates.at(0)};
+  }
+  model->ResultMaxima = {100, 1, 1};
+  model->StateShown = 1;
+  return model;
+}
+
 // A model of about the given number of degrees of freedom, numbered, its element matrices made;
 // the integer picks the variant (the frame's dimension, the block's element order).
 using Builder = std::shared_ptr<Fem<double>> (*)(int variant, long targetDofs);

@@ -73,3 +73,44 @@ void BM_RealPickPass(benchmark::State& state) { Frame(state, 0x11B | GraphFlags:
 BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMesh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);
+
+// The potential map of a plane mesh of about 1e5 eight-node quadrilaterals: the first frame draws
+// the map as a new state or map code does, the second makes its list, and the loop times the
+// frames of the view turned with the mouse held.
+namespace {
+
+void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
+  testing_support::GlxWindow& window = testing_support::LastingWindow(kWidth, kHeight);
+  if (!window.Ready()) {
+    state.SkipWithError("no GLX window: no X display?");
+    return;
+  }
+  static const std::shared_ptr<Fem<double>> plate = bench::QuadraticPlate();
+  GraphFem<double> view(plate.get());
+  if (view.Initialize(&window)) {
+    state.SkipWithError("the window's context cannot be made current");
+    return;
+  }
+  view.SetProjection(kWidth, kHeight);
+  view.Flags = GraphFlags::Scale;
+  view.Map = GraphMap::Potential;
+  const auto timed = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    view.Render(false, true);
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  state.counters["first_ms"] = timed();
+  state.counters["second_ms"] = timed();
+  for (auto _ : state) {
+    view.RotationY += 1;
+    view.Render(false, true);
+    glFinish();
+  }
+  view.Release();
+  state.counters["elements"] = static_cast<double>(plate->Elements.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RealFrameMapPlateQuadratic)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,7 @@ using TessErrorCallback = void (*)(GLenum);
 // the key stays the same.
 using PassKey = std::vector<std::uint64_t>;
 // The passes that may be kept as display lists.
-enum class PassListSlot { Bars, PickMesh, Count };
+enum class PassListSlot { Bars, PickMesh, Map, Count };
 
 // The orthographic box of a projection.
 template <class T>

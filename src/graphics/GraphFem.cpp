@@ -12,14 +12,13 @@ namespace talu {
 
 namespace {
 
-// FNV-1a over 64-bit words.
+// FNV-1a with a whole 64-bit word a step: each step is a bijection of the sum, so any one changed
+// word changes it, at an eighth of the bytewise cost on a large model's every frame.
 class Checksum {
  public:
   void Add(std::uint64_t word) {
-    for (int byte = 0; byte < 8; ++byte) {
-      value_ ^= (word >> (8 * byte)) & 0xFF;
-      value_ *= 0x100000001B3ULL;
-    }
+    value_ ^= word;
+    value_ *= 0x100000001B3ULL;
   }
   void Add(double value) { Add(std::bit_cast<std::uint64_t>(value)); }
   void Add(const std::vector<double>& values) {
@@ -55,10 +54,23 @@ PassKey GraphFem<T>::ComputeMeshPassKey() const {
     key.push_back(word);
   const auto shown = state >= 0 ? static_cast<std::size_t>(state) : SIZE_MAX;
   Checksum sum;
+  // A map also reads the state's other results, and cuts small values off by the result scales.
+  const bool map = Map != GraphMap::None;
+  const auto addShown = [&](const auto& perState) {
+    if (shown < perState.size()) sum.Add(perState[shown]);
+  };
+  if (map)
+    for (const T scale : fem.ResultMaxima) sum.Add(scale);
   for (const auto& node : fem.Nodes) {
     sum.Add(Word(node->Active));
     sum.Add(node->Coordinates);
-    if (shown < node->Displacements.size()) sum.Add(node->Displacements[shown]);
+    addShown(node->Displacements);
+    if (map) {
+      addShown(node->Strains);
+      addShown(node->Stresses);
+      addShown(node->EquivalentStress);
+      addShown(node->ErrorEstimate);
+    }
   }
   for (const auto& element : fem.Elements) {
     if (element == nullptr) {
@@ -71,6 +83,11 @@ PassKey GraphFem<T>::ComputeMeshPassKey() const {
       sum.Add(word);
     if (shown < e.NodeStresses.size())
       for (const auto& row : e.NodeStresses[shown]) sum.Add(row);
+    if (map) {
+      if (shown < e.NodeStrains.size())
+        for (const auto& row : e.NodeStrains[shown]) sum.Add(row);
+      addShown(e.NodeEquivalents);
+    }
   }
   key.push_back(sum.Value());
   return key;

@@ -175,8 +175,11 @@ void GraphFem<T>::DrawMap() {
   }
   if (Map == GraphMap::None) return;
   this->PushView();
-  for (int i = static_cast<int>(Fem->Elements.size()) - 1; i >= 0; --i)
-    if (IsElementShown(*Fem->Elements[static_cast<std::size_t>(i)])) DrawElement(i);
+  // The map changes with the model, its results, the state, the map code and range, not with the
+  // view's rotation or pan: kept as a list, a large mesh turns at the speed of its list.
+  if (const PassList<T> list(*this, PassListSlot::Map, ComputeMeshPassKey()); !list.Replayed())
+    for (int i = static_cast<int>(Fem->Elements.size()) - 1; i >= 0; --i)
+      if (IsElementShown(*Fem->Elements[static_cast<std::size_t>(i)])) DrawElement(i);
   this->PopView();
 }
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
 #include <vector>
 
 #include "elements/Element.h"
@@ -14,6 +13,7 @@
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
+#include "graphics/ElementFaces.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphFemGeometry.h"
 #include "model/Fem.h"
@@ -149,14 +149,13 @@ int DrawnDimension(const Fem<T>& fem, const Element<T>& element) {
 // is shown.
 template <class T>
 std::array<T, 3> DrawnPlace(const GraphFem<T>& view, const Node<T>& node, int dimension) {
-  std::vector<T> place;
-  if ((view.Flags & GraphFlags::Deform) != 0)
-    place = ComputeDeformedPosition(*view.Fem, node, dimension);
-  else
-    place.assign(node.Coordinates.begin(),
-                 node.Coordinates.begin() + std::min<std::ptrdiff_t>(dimension, node.Coordinates.size()));
   std::array<T, 3> xyz{0, 0, 0};
-  for (std::size_t i = 0; i < place.size() && i < 3; ++i) xyz[i] = place[i];
+  const std::size_t count =
+      std::min<std::size_t>({static_cast<std::size_t>(std::max(dimension, 0)), node.Coordinates.size(), 3});
+  std::copy_n(node.Coordinates.begin(), count, xyz.begin());
+  if ((view.Flags & GraphFlags::Deform) != 0)
+    if (const auto u = ComputeShownDisplacement(*view.Fem, node, count, ShownComponents::AnyPresent))
+      for (std::size_t i = 0; i < count; ++i) xyz[i] += view.Fem->DeformScale * (*u)[i];
   return xyz;
 }
 
@@ -174,144 +173,15 @@ struct MapBoundaryPoint {
   T Value;
 };
 
-// The edges of an element shape: corners a and b, the edge node next to a and the one next to b
-// (the same node when the edge has one).
-struct ShapeEdges {
-  int PerEdge;
-  std::vector<std::array<int, 4>> Rows;
-};
-
-const ShapeEdges Triangle6Edges{1, {{0, 1, 3, 3}, {1, 2, 4, 4}, {2, 0, 5, 5}}};
-const ShapeEdges Quadrilateral8Edges{1, {{0, 1, 4, 4}, {1, 2, 5, 5}, {2, 3, 6, 6}, {3, 0, 7, 7}}};
-const ShapeEdges Quadrilateral12Edges{2, {{0, 1, 4, 8}, {1, 2, 5, 9}, {2, 3, 6, 10}, {3, 0, 7, 11}}};
-const ShapeEdges Tetrahedron10Edges{
-    1, {{0, 1, 4, 4}, {1, 2, 5, 5}, {2, 0, 6, 6}, {0, 3, 7, 7}, {1, 3, 8, 8}, {2, 3, 9, 9}}};
-const ShapeEdges Hexahedron20Edges{1,
-                                   {{0, 1, 8, 8},
-                                    {1, 2, 9, 9},
-                                    {2, 3, 10, 10},
-                                    {3, 0, 11, 11},
-                                    {4, 5, 12, 12},
-                                    {5, 6, 13, 13},
-                                    {6, 7, 14, 14},
-                                    {7, 4, 15, 15},
-                                    {0, 4, 16, 16},
-                                    {1, 5, 17, 17},
-                                    {2, 6, 18, 18},
-                                    {3, 7, 19, 19}}};
-const ShapeEdges Hexahedron32Edges{2,
-                                   {{0, 1, 8, 20},
-                                    {1, 2, 9, 21},
-                                    {2, 3, 10, 22},
-                                    {3, 0, 11, 23},
-                                    {4, 5, 12, 24},
-                                    {5, 6, 13, 25},
-                                    {6, 7, 14, 26},
-                                    {7, 4, 15, 27},
-                                    {0, 4, 16, 28},
-                                    {1, 5, 17, 29},
-                                    {2, 6, 18, 30},
-                                    {3, 7, 19, 31}}};
-
-const std::vector<std::vector<int>> TetrahedronFaces{{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
-const std::vector<std::vector<int>> HexahedronFaces{{0, 1, 2, 3}, {0, 4, 5, 1}, {0, 3, 7, 4},
-                                                    {3, 7, 6, 2}, {1, 2, 6, 5}, {4, 5, 6, 7}};
-const std::vector<std::vector<int>> Triangle10Polygons{{0, 3, 9, 8}, {3, 6, 4, 9}, {8, 9, 7, 5},
-                                                       {6, 1, 4},    {9, 4, 7},    {5, 7, 2}};
-
-// The edge nodes from corner a to corner b.
-std::vector<int> EdgeNodes(const ShapeEdges& edges, int a, int b) {
-  for (const auto& row : edges.Rows) {
-    if (row[0] == a && row[1] == b)
-      return edges.PerEdge == 1 ? std::vector<int>{row[2]} : std::vector<int>{row[2], row[3]};
-    if (row[0] == b && row[1] == a)
-      return edges.PerEdge == 1 ? std::vector<int>{row[2]} : std::vector<int>{row[3], row[2]};
-  }
-  throw std::logic_error("face edge missing from the element's edges");
-}
-
-// A face whose edges carry nodes: the corner triangles, then the inner polygon of the edge nodes.
-std::vector<std::vector<int>> SplitFacePolygons(const std::vector<int>& corners, const ShapeEdges& edges) {
-  const std::size_t k = corners.size();
-  std::vector<std::vector<int>> along(k);
-  for (std::size_t i = 0; i < k; ++i) along[i] = EdgeNodes(edges, corners[i], corners[(i + 1) % k]);
-  std::vector<std::vector<int>> polygons;
-  std::vector<int> inner;
-  for (std::size_t i = 0; i < k; ++i) {
-    polygons.push_back({corners[i], along[i].front(), along[(i + k - 1) % k].back()});
-    inner.insert(inner.end(), along[i].begin(), along[i].end());
-  }
-  polygons.push_back(std::move(inner));
-  return polygons;
-}
-
-// The inner polygon of a quadratic or cubic quadrilateral starts across its shorter diagonal
-// of edge nodes, so that the cut follows the drawn shape.
+// The polygons of an element's face as drawn: for a quadrilateral with edge nodes the inner
+// polygon starts by the drawn shape.
 template <class T>
-std::size_t InnerPolygonStart(const GraphFem<T>& view, const Element<T>& element, int dimension) {
-  const auto d = [&](int a, int b) {
+const FacePolygons& DrawnCut(const GraphFem<T>& view, const Element<T>& element, const ElementFace& face,
+                             int dimension) {
+  return ChooseCut(face, [&](int a, int b) {
     return Distance(DrawnPlace(view, element.NodeAt(static_cast<std::size_t>(a)), dimension),
                     DrawnPlace(view, element.NodeAt(static_cast<std::size_t>(b)), dimension));
-  };
-  if (element.Nodes.size() == 8) return d(5, 7) > d(4, 6) ? 0 : 1;
-  const T d46 = d(4, 6), d810 = d(8, 10), d57 = d(5, 7), d911 = d(9, 11);
-  if (d46 < d810 && d46 < d57 && d46 < d911) return 0;
-  if (d810 < d57 && d810 < d911) return 1;
-  return d57 < d911 ? 2 : 3;
-}
-
-// The polygons of an area element, by its node count; higher shapes by their corners alone in a
-// model of many elements.
-template <class T>
-std::vector<std::vector<int>> AreaPolygons(const GraphFem<T>& view, const Element<T>& element, int dimension) {
-  const bool many = view.Fem->Elements.size() > 1000;
-  switch (element.Nodes.size()) {
-    case 3:
-      return {{0, 1, 2}};
-    case 4:
-      return {{0, 1, 2, 3}};
-    case 6:
-      return many ? std::vector<std::vector<int>>{{0, 1, 2}} : SplitFacePolygons({0, 1, 2}, Triangle6Edges);
-    case 10:
-      return many ? std::vector<std::vector<int>>{{0, 1, 2}} : Triangle10Polygons;
-    case 8:
-    case 12: {
-      if (many) return {{0, 1, 2, 3}};
-      auto polygons =
-          SplitFacePolygons({0, 1, 2, 3}, element.Nodes.size() == 8 ? Quadrilateral8Edges : Quadrilateral12Edges);
-      auto& inner = polygons.back();
-      std::rotate(inner.begin(),
-                  inner.begin() + static_cast<std::ptrdiff_t>(InnerPolygonStart(view, element, dimension)),
-                  inner.end());
-      return polygons;
-    }
-    default:
-      return {};
-  }
-}
-
-// The faces of a volume element by its node count: corner faces and, for higher shapes, the
-// edges that split them; no faces for a node count without a shape.
-struct VolumeShape {
-  const std::vector<std::vector<int>>* Faces = nullptr;
-  const ShapeEdges* Edges = nullptr;
-};
-
-VolumeShape VolumeShapeOf(std::size_t nodeCount, std::size_t elementCount) {
-  switch (nodeCount) {
-    case 4:
-      return {&TetrahedronFaces, nullptr};
-    case 10:
-      return {&TetrahedronFaces, elementCount > 5000 ? nullptr : &Tetrahedron10Edges};
-    case 8:
-      return {&HexahedronFaces, nullptr};
-    case 20:
-      return {&HexahedronFaces, &Hexahedron20Edges};
-    case 32:
-      return {&HexahedronFaces, &Hexahedron32Edges};
-    default:
-      return {};
-  }
+  });
 }
 
 // A step count from a floating-point quotient, limited before it becomes an integer: a view of
@@ -469,16 +339,23 @@ void GraphFem<T>::DrawMapPolygon(int element, const std::vector<int>& nodes) {
   const int state = Fem->StateShown;
   std::vector<MapBoundaryPoint<T>> points;
   points.reserve(k * n);
+  // Each corner's place and value once, the first again at the far end of the last edge.
+  const auto corner = [&](std::size_t i) {
+    const int local = nodes[i];
+    const T value = ComputeMapValue(element, local, state);
+    const std::array<T, 3> p = DrawnPlace(*this, e.NodeAt(static_cast<std::size_t>(local)), dimension);
+    return MapBoundaryPoint<T>{p[0], p[1], p[2], value};
+  };
+  const MapBoundaryPoint<T> first = corner(0);
+  MapBoundaryPoint<T> a = first;
   for (std::size_t i = 0; i < k; ++i) {
-    const int a = nodes[i], b = nodes[(i + 1) % k];
-    const T va = ComputeMapValue(element, a, state), vb = ComputeMapValue(element, b, state);
-    const std::array<T, 3> pa = DrawnPlace(*this, e.NodeAt(static_cast<std::size_t>(a)), dimension);
-    const std::array<T, 3> pb = DrawnPlace(*this, e.NodeAt(static_cast<std::size_t>(b)), dimension);
+    const MapBoundaryPoint<T> b = i + 1 < k ? corner(i + 1) : first;
     for (std::size_t j = 0; j < n; ++j) {
       const T t = static_cast<T>(j) / static_cast<T>(n);
-      points.push_back({(1 - t) * pa[0] + t * pb[0], (1 - t) * pa[1] + t * pb[1], (1 - t) * pa[2] + t * pb[2],
-                        (1 - t) * va + t * vb});
+      points.push_back({(1 - t) * a.X + t * b.X, (1 - t) * a.Y + t * b.Y, (1 - t) * a.Z + t * b.Z,
+                        (1 - t) * a.Value + t * b.Value});
     }
+    a = b;
   }
   // Cut the point that is most a local extreme of the value first, so that the colours
   // interpolated inside each triangle follow the value.
@@ -597,24 +474,22 @@ void GraphFem<T>::DrawElement(int index) {
     return;
   }
   if (Fem->GetDimension() == 3 && (element.Kind == ElementKindSolid || element.Kind == ElementKindField)) {
-    const VolumeShape shape = VolumeShapeOf(element.Nodes.size(), Fem->Elements.size());
-    if (shape.Faces == nullptr) return;
+    const std::span<const ElementFace> faces =
+        VolumeFaces(element.Nodes.size(), Fem->Elements.size() > CornerTetrahedraAbove);
+    if (faces.empty()) return;
     const auto* finite = dynamic_cast<const ElementFinite<T>*>(&element);
-    for (std::size_t f = 0; f < shape.Faces->size(); ++f) {
+    for (std::size_t f = 0; f < faces.size(); ++f) {
       if (finite == nullptr || f >= finite->FaceFlags.size() || finite->FaceFlags[f] == 0) continue;
       std::array<T, 3> normal{0, 0, 0};
       ComputeFaceNormal(element, static_cast<int>(f), normal);
       this->Normal(normal.data());
-      const std::vector<int>& corners = (*shape.Faces)[f];
-      if (shape.Edges == nullptr)
-        DrawMapPolygon(index, corners);
-      else
-        for (const std::vector<int>& polygon : SplitFacePolygons(corners, *shape.Edges)) DrawMapPolygon(index, polygon);
+      for (const std::vector<int>& polygon : faces[f].Cuts.front()) DrawMapPolygon(index, polygon);
     }
     this->Normal(0, 0, 1);
     return;
   }
-  for (const std::vector<int>& polygon : AreaPolygons(*this, element, dimension)) DrawMapPolygon(index, polygon);
+  if (const ElementFace* face = AreaFace(element.Nodes.size(), Fem->Elements.size() > CornerAreasAbove))
+    for (const std::vector<int>& polygon : DrawnCut(*this, element, *face, dimension)) DrawMapPolygon(index, polygon);
 }
 
 template <class T>

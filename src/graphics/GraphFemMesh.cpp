@@ -1,5 +1,5 @@
 // Mesh drawing: the picked element, the deformed contour and the element outlines, with the
-// outline and face tables and the vertex emission they share with the shaded faces.
+// vertex emission they share with the shaded faces.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -10,6 +10,7 @@
 #include "elements/ShapeFunctions.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
+#include "graphics/ElementFaces.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphFemGeometry.h"
 #include "graphics/GraphScopes.h"
@@ -19,75 +20,12 @@ namespace talu {
 
 namespace {
 
-using IndexList = std::span<const int>;
-
-// Closed loops of local node indices: area elements by their whole edge, volume elements face by face.
-constexpr int Triangle3[] = {0, 1, 2};
-constexpr int Quadrangle4[] = {0, 1, 2, 3};
-constexpr int Triangle6[] = {0, 3, 1, 4, 2, 5};
-constexpr int Quadrangle8[] = {0, 4, 1, 5, 2, 6, 3, 7};
-constexpr int Triangle10[] = {0, 3, 6, 1, 4, 7, 2, 5, 8};  // node 9 is interior
-constexpr int Quadrangle12[] = {0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11};
-
-constexpr int Tetrahedron4Faces[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
-constexpr int Tetrahedron10Faces[4][6] = {
-    {0, 6, 2, 5, 1, 4}, {0, 4, 1, 8, 3, 7}, {0, 7, 3, 9, 2, 6}, {1, 5, 2, 9, 3, 8}};
-constexpr int Hexahedron8Faces[6][4] = {{0, 1, 2, 3}, {0, 4, 5, 1}, {0, 3, 7, 4},
-                                        {3, 7, 6, 2}, {1, 2, 6, 5}, {4, 5, 6, 7}};
-constexpr int Hexahedron20Faces[6][8] = {{0, 8, 1, 9, 2, 10, 3, 11},  {0, 16, 4, 12, 5, 17, 1, 8},
-                                         {0, 11, 3, 19, 7, 15, 4, 16}, {3, 19, 7, 14, 6, 18, 2, 10},
-                                         {1, 9, 2, 18, 6, 13, 5, 17},  {4, 12, 5, 13, 6, 14, 7, 15}};
-constexpr int Hexahedron32Faces[6][12] = {
-    {0, 8, 20, 1, 9, 21, 2, 10, 22, 3, 11, 23},  {0, 16, 28, 4, 12, 24, 5, 29, 17, 1, 20, 8},
-    {0, 23, 11, 3, 19, 31, 7, 15, 27, 4, 28, 16}, {3, 19, 31, 7, 26, 14, 6, 30, 18, 2, 10, 22},
-    {1, 9, 21, 2, 18, 30, 6, 25, 13, 5, 29, 17},  {4, 12, 24, 5, 13, 25, 6, 14, 26, 7, 15, 27}};
-
-// Beyond these counts the drawing keeps to corner nodes, and the node crosses are left out.
-constexpr std::size_t CornerOutlinesAbove = 1000;
-constexpr std::size_t CornerTetrahedraAbove = 5000;
+// Beyond this node count the node crosses are left out.
 constexpr std::size_t NodeCrossesUpTo = 256;
 
 // Mark sizes as fractions of the view size.
 constexpr double NodeCrossHalf = 0.003;
 constexpr double PickMarkHalf = 0.005;
-
-// The loop of an area element of `count` nodes; empty for a count that no shape has.
-IndexList AreaOutline(std::size_t count, bool cornersOnly) {
-  switch (count) {
-    case 3: return Triangle3;
-    case 4: return Quadrangle4;
-    case 6: return cornersOnly ? IndexList(Triangle3) : IndexList(Triangle6);
-    case 8: return cornersOnly ? IndexList(Quadrangle4) : IndexList(Quadrangle8);
-    case 10: return cornersOnly ? IndexList(Triangle3) : IndexList(Triangle10);
-    case 12: return cornersOnly ? IndexList(Quadrangle4) : IndexList(Quadrangle12);
-    default: return {};
-  }
-}
-
-template <std::size_t F, std::size_t N>
-std::vector<IndexList> FaceLists(const int (&table)[F][N]) {
-  std::vector<IndexList> faces;
-  for (const auto& face : table) faces.emplace_back(face);
-  return faces;
-}
-
-// The faces of a volume element of `count` nodes; none for a count that no shape has.
-const std::vector<IndexList>& VolumeFaces(std::size_t count, bool cornerTetrahedra) {
-  static const std::vector<IndexList> tetrahedron4 = FaceLists(Tetrahedron4Faces);
-  static const std::vector<IndexList> tetrahedron10 = FaceLists(Tetrahedron10Faces);
-  static const std::vector<IndexList> hexahedron8 = FaceLists(Hexahedron8Faces);
-  static const std::vector<IndexList> hexahedron20 = FaceLists(Hexahedron20Faces);
-  static const std::vector<IndexList> hexahedron32 = FaceLists(Hexahedron32Faces);
-  static const std::vector<IndexList> none;
-  switch (count) {
-    case 4: return tetrahedron4;
-    case 8: return hexahedron8;
-    case 10: return cornerTetrahedra ? tetrahedron4 : tetrahedron10;
-    case 20: return hexahedron20;
-    case 32: return hexahedron32;
-    default: return none;
-  }
-}
 
 // The corner count of an element that has nodes beyond its corners; 0 for a linear element or a
 // count that no shape has.
@@ -186,7 +124,7 @@ template <class T>
 void DrawIntegrationPoints(GraphFem<T>& view, const Element<T>& element, T h) {
   const auto* finite = dynamic_cast<const ElementFinite<T>*>(&element);
   const std::size_t count = element.Nodes.size();
-  if (finite == nullptr || AreaOutline(count, false).empty()) return;
+  if (finite == nullptr || AreaFace(count, false) == nullptr) return;
   const Fem<T>& fem = *view.Fem;
   const int order = finite->ChooseIntegrationOrder(fem.IntegrationOrder);
   const std::size_t rules = finite->IsSimplex() ? QuadratureTrianglePoints().size() : QuadratureGaussAbscissae().size();
@@ -262,20 +200,19 @@ void GraphFem<T>::DrawElementOutline(int element, bool highlight) {
     const bool thin = Fem->WireModel && Map == GraphMap::None;
     if (!thin) this->LineWidth(2);
     const auto* finite = dynamic_cast<const ElementFinite<T>*>(e);
-    const std::vector<IndexList>& faces = VolumeFaces(count, Fem->Elements.size() > CornerTetrahedraAbove);
+    const std::span<const ElementFace> faces = VolumeFaces(count, Fem->Elements.size() > CornerTetrahedraAbove);
     for (std::size_t f = 0; f < faces.size(); ++f) {
       const bool flagged = finite != nullptr && f < finite->FaceFlags.size() && finite->FaceFlags[f] != 0;
       if (!flagged && !Fem->WireModel) continue;
       this->Begin(GL_LINE_LOOP);
-      EmitElementVertices(element, faces[f]);
+      EmitElementVertices(element, faces[f].Loop);
       this->End();
     }
     if (!thin) this->LineWidth(1);
   } else {
-    const IndexList loop = AreaOutline(count, Fem->Elements.size() > CornerOutlinesAbove);
-    if (!loop.empty()) {
+    if (const ElementFace* face = AreaFace(count, Fem->Elements.size() > CornerAreasAbove)) {
       this->Begin(GL_LINE_LOOP);
-      EmitElementVertices(element, loop);
+      EmitElementVertices(element, face->Loop);
       this->End();
     }
   }

@@ -381,6 +381,63 @@ TEST_P(RealSample, AMapDrawsWithItsLegendAndTheBarsTheirDiagram) {
 constexpr std::array<int, 2> kStressMaps{GraphMap::EquivalentStress, GraphMap::Displacement};
 constexpr std::array<int, 2> kFieldMaps{GraphMap::Potential, GraphMap::Flux};
 
+// A colour map is kept as a list as well: after a change of the map code, of the state or of one
+// result in place, the view that kept the map draws what a new view draws.
+TEST_P(RealSample, AKeptMapFollowsItsCodeStateAndValues) {
+  if (!fem.HasContinuumElements()) GTEST_SKIP() << "bars carry no map values";
+  const int flags = analysed & ~GraphFlags::Deform;
+  const auto kept = [&] {
+    Draw(flags);
+    return Draw(flags);
+  };
+  const auto fresh = [&] {
+    CheckedView other{&fem};
+    EXPECT_FALSE(other.Initialize(&window));
+    other.SetProjection(kWidth, kHeight);
+    other.Flags = flags;
+    other.Map = view.Map;
+    other.Render(false, false);
+    std::vector<unsigned char> frame = ReadFrame();
+    other.Release();
+    EXPECT_FALSE(view.Initialize(&window));
+    view.SetProjection(kWidth, kHeight);
+    return frame;
+  };
+  const auto [stress, other] = GetParam().maps;
+  view.Map = stress;
+  const std::vector<unsigned char> first = kept();
+  EXPECT_EQ(CountDifferent(first, fresh()), 0);
+  kept();
+  view.Map = other;
+  EXPECT_EQ(CountDifferent(kept(), fresh()), 0) << "map code";
+  view.Map = stress;
+  kept();
+  fem.StateShown = 0;
+  EXPECT_EQ(CountDifferent(kept(), fresh()), 0) << "state";
+  fem.StateShown = 1;
+  if (stress != GraphMap::EquivalentStress) return;
+  // The values mirrored inside their range: the range, and with it the legend and the key's range
+  // words, stays.
+  kept();
+  const auto byValue = [](const auto& a, const auto& b) {
+    return a->EquivalentStress.at(1) < b->EquivalentStress.at(1);
+  };
+  const auto [low, high] = std::minmax_element(fem.Nodes.begin(), fem.Nodes.end(), byValue);
+  const double lowest = (*low)->EquivalentStress[1], highest = (*high)->EquivalentStress[1];
+  ASSERT_GT(highest, lowest);
+  std::vector<double> was;
+  for (const auto& node : fem.Nodes) {
+    double& value = node->EquivalentStress[1];
+    was.push_back(value);
+    // The extremes stay exactly as they are.
+    if (node != *low && node != *high) value = std::clamp(lowest + highest - value, lowest, highest);
+  }
+  const std::vector<unsigned char> mirrored = kept();
+  EXPECT_EQ(CountDifferent(mirrored, fresh()), 0) << "values";
+  EXPECT_GT(CountDifferent(mirrored, first), 0);
+  for (std::size_t i = 0; i < fem.Nodes.size(); ++i) fem.Nodes[i]->EquivalentStress[1] = was[i];
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, RealSample,
                          ::testing::Values(Sample{"Link", SampleProblemLink, kStressMaps, GraphFlags::Axil},
                                            Sample{"Rigid", SampleProblemRigid, kStressMaps, GraphFlags::Bend},
