@@ -1,6 +1,7 @@
 // Frames of the graphics view drawn for real into a GLX window, on a plane frame mesh of about 1e5
 // bar elements: the time per frame of the normal pass (drawn and finished by the driver) and of
-// the pick pass, the view turned a little between frames; the first frame apart. Run it on an X display, a virtual one as the tests have:
+// the pick pass, the view turned or zoomed a little between frames; the first two frames apart.
+// Run it on an X display, a virtual one as the tests have:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_graphics_real
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,11 @@ const std::shared_ptr<Fem<double>>& Mesh() {
   return fem;
 }
 
-void Frame(benchmark::State& state, int flags, bool pick) {
+// How the view changes between the frames timed: turned with the mouse (the passes kept as
+// display lists are replayed) or zoomed (the symbol sizes change, so every pass draws afresh).
+enum class Motion { Turn, Zoom };
+
+void Frame(benchmark::State& state, int flags, bool pick, Motion motion = Motion::Turn) {
   testing_support::GlxWindow& window = testing_support::LastingWindow(kWidth, kHeight);
   if (!window.Ready()) {
     state.SkipWithError("no GLX window: no X display?");
@@ -36,28 +41,36 @@ void Frame(benchmark::State& state, int flags, bool pick) {
     state.SkipWithError("the window's context cannot be made current");
     return;
   }
+  // Argument 0: every primitive given to GL one by one; 1: runs gathered into arrays.
+  view.SetBatching(state.range(0) != 0);
   view.SetProjection(kWidth, kHeight);
   fem.StateShown = 0;
   view.Flags = flags;
   view.ComputeDeformationScale();
   PickNames names;
-  // The frame that shows the model makes what the later frames reuse: timed apart, the loop then
-  // times the frames of a view turned with the mouse held.
-  const auto first = std::chrono::steady_clock::now();
-  if (pick)
-    view.Pick(kWidth / 2, kHeight / 2, 16, names);
-  else
-    view.Render(false, true);
-  glFinish();
-  state.counters["first_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
-  for (auto _ : state) {
-    view.RotationY += 1;
+  const auto draw = [&] {
     if (pick) {
       benchmark::DoNotOptimize(view.Pick(kWidth / 2, kHeight / 2, 16, names));
     } else {
       view.Render(false, true);
       glFinish();
     }
+  };
+  // The frame that shows the model and the next one, which makes the display lists that the
+  // frames of a turned view replay, are timed apart.
+  const auto timed = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  state.counters["first_ms"] = timed();
+  state.counters["second_ms"] = timed();
+  for (auto _ : state) {
+    if (motion == Motion::Turn)
+      view.RotationY += 1;
+    else
+      view.Zoom *= 1.01;
+    draw();
   }
   view.Release();
   state.counters["elements"] = static_cast<double>(fem.Elements.size());
@@ -66,10 +79,14 @@ void Frame(benchmark::State& state, int flags, bool pick) {
 // As the window shows a model after its analysis, the geometry, then the mesh.
 void BM_RealFrameGeometry(benchmark::State& state) { Frame(state, 0x11B, false); }
 void BM_RealFrameMesh(benchmark::State& state) { Frame(state, 0x11B | GraphFlags::Fem, false); }
+void BM_RealFrameGeometryZoomed(benchmark::State& state) { Frame(state, 0x11B, false, Motion::Zoom); }
+void BM_RealFrameMeshZoomed(benchmark::State& state) { Frame(state, 0x11B | GraphFlags::Fem, false, Motion::Zoom); }
 void BM_RealPickPass(benchmark::State& state) { Frame(state, 0x11B | GraphFlags::Fem, true); }
 
 }  // namespace
 
-BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealFrameMesh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameGeometry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameGeometryZoomed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMeshZoomed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealPickPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

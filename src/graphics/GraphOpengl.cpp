@@ -27,6 +27,9 @@ std::size_t VerticesPerPrimitive(GLenum mode) {
   }
 }
 
+// Strips and loops of up to this many segments (element outlines, symbols) are gathered.
+constexpr std::size_t MaxGatheredChainSegments = 16;
+
 // A run longer than this is drawn at the end of a primitive: the arrays stay small.
 constexpr std::size_t MaxGatheredVertices = std::size_t{1} << 16;
 
@@ -92,6 +95,8 @@ void GraphOpengl<T>::Render(bool pick, bool swap) {
     } scene{*this};
     drawing_ = true;
     colour_ = normal_ = CurrentValue{};
+    lineWidth_.reset();
+    stipple_ = glIsEnabled(GL_LINE_STIPPLE) ? Setting::On : Setting::Off;
     this->DrawScene(pick);
     FlushBatch();
   }
@@ -207,10 +212,14 @@ void GraphOpengl<T>::SelectFont(int height, int weight) {
 
 template <class T>
 void GraphOpengl<T>::Begin(GLenum mode) {
-  if (!open_ && batching_ && drawing_ && VerticesPerPrimitive(mode) > 0) {
-    if (batch_.Vertices > 0 && batch_.Mode != mode) FlushBatch();
-    batch_.Mode = mode;
+  // A strip or a loop is the run of its segments when no stipple pattern runs along it.
+  const bool chain = (mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) && stipple_ == Setting::Off;
+  const GLenum gathered = chain ? GL_LINES : mode;
+  if (!open_ && batching_ && drawing_ && VerticesPerPrimitive(gathered) > 0) {
+    if (batch_.Vertices > 0 && batch_.Mode != gathered) FlushBatch();
+    batch_.Mode = gathered;
     batch_.PrimitiveStart = batch_.Vertices;
+    openMode_ = mode;
     open_ = true;
     return;
   }
@@ -255,17 +264,23 @@ void GraphOpengl<T>::DeleteTess(GLUtesselator* tess) {
 template <class T>
 void GraphOpengl<T>::Disable(GLenum capability) {
   FlushBatch();
+  if (capability == GL_LINE_STIPPLE) stipple_ = Setting::Off;
   glDisable(capability);
 }
 template <class T>
 void GraphOpengl<T>::Enable(GLenum capability) {
   FlushBatch();
+  if (capability == GL_LINE_STIPPLE) stipple_ = Setting::On;
   glEnable(capability);
 }
 template <class T>
 void GraphOpengl<T>::End() {
   if (open_ && !direct_) {
     open_ = false;
+    if (openMode_ == GL_LINE_LOOP && batch_.Vertices - batch_.PrimitiveStart >= 2) {
+      Repeat(batch_.Vertices - 1);
+      Repeat(batch_.PrimitiveStart);
+    }
     // GL draws nothing of an incomplete last primitive: neither does the run.
     const std::size_t per = VerticesPerPrimitive(batch_.Mode);
     TruncateBatch(batch_.PrimitiveStart + (batch_.Vertices - batch_.PrimitiveStart) / per * per);
@@ -297,8 +312,12 @@ void GraphOpengl<T>::LineStipple(int factor, unsigned short pattern) {
 }
 template <class T>
 void GraphOpengl<T>::LineWidth(T width) {
+  // The width GL has already: the run goes on. Outside the scene every call reaches GL.
+  const GLfloat value = static_cast<GLfloat>(width);
+  if (drawing_ && batching_ && lineWidth_ == value) return;
   FlushBatch();
-  glLineWidth(static_cast<GLfloat>(width));
+  glLineWidth(value);
+  if (drawing_) lineWidth_ = value;
 }
 template <class T>
 void GraphOpengl<T>::LoadName(GLuint name) {
@@ -422,7 +441,36 @@ void GraphOpengl<T>::SetBatching(bool on) {
 }
 
 template <class T>
+void GraphOpengl<T>::Repeat(std::size_t vertex) {
+  // Copied out first: the insertion may move the vectors.
+  const std::array<GLfloat, 3> position{batch_.Positions[3 * vertex], batch_.Positions[3 * vertex + 1],
+                                        batch_.Positions[3 * vertex + 2]};
+  batch_.Positions.insert(batch_.Positions.end(), position.begin(), position.end());
+  if (!batch_.InheritsColour) {
+    const std::array<GLfloat, 4> colour{batch_.Colours[4 * vertex], batch_.Colours[4 * vertex + 1],
+                                        batch_.Colours[4 * vertex + 2], batch_.Colours[4 * vertex + 3]};
+    batch_.Colours.insert(batch_.Colours.end(), colour.begin(), colour.end());
+  }
+  if (!batch_.InheritsNormal) {
+    const std::array<GLfloat, 3> normal{batch_.Normals[3 * vertex], batch_.Normals[3 * vertex + 1],
+                                        batch_.Normals[3 * vertex + 2]};
+    batch_.Normals.insert(batch_.Normals.end(), normal.begin(), normal.end());
+  }
+  ++batch_.Vertices;
+}
+
+template <class T>
 void GraphOpengl<T>::Gather(GLfloat x, GLfloat y, GLfloat z) {
+  if (openMode_ != batch_.Mode) {
+    // A long chain costs twice its vertices as segments: it goes straight to GL.
+    if (batch_.Vertices - batch_.PrimitiveStart >= 2 * MaxGatheredChainSegments) {
+      OpenPrimitiveDirect();
+      glVertex3f(x, y, z);
+      return;
+    }
+    // Each vertex after the first segment starts the next segment at the last vertex.
+    if (batch_.Vertices - batch_.PrimitiveStart >= 2) Repeat(batch_.Vertices - 1);
+  }
   batch_.Positions.insert(batch_.Positions.end(), {x, y, z});
   if (colour_.Known)
     batch_.Colours.insert(batch_.Colours.end(), colour_.Value.begin(), colour_.Value.end());
@@ -463,6 +511,8 @@ template <class T>
 void GraphOpengl<T>::ForgetCurrent() {
   FlushBatch();
   colour_.Known = normal_.Known = false;
+  lineWidth_.reset();
+  stipple_ = Setting::Unknown;
 }
 
 template <class T>
@@ -515,12 +565,14 @@ void GraphOpengl<T>::OpenPrimitiveDirect() {
   const std::vector<GLfloat> normalValues(
       normals ? batch_.Normals.begin() + static_cast<std::ptrdiff_t>(3 * start) : batch_.Normals.end(),
       batch_.Normals.end());
-  const GLenum mode = batch_.Mode;
+  const GLenum mode = openMode_;
+  const bool chain = mode != batch_.Mode;
   TruncateBatch(start);
   DrawGathered();
   direct_ = true;
   glBegin(mode);
-  for (std::size_t k = 0; k < count; ++k) {
+  // A chain's vertices are its first and the second of each segment.
+  for (std::size_t k = 0; k < count; k += chain && k > 0 ? 2 : 1) {
     if (colours) glColor4fv(&colourValues[4 * k]);
     if (normals) glNormal3fv(&normalValues[3 * k]);
     glVertex3fv(&positions[3 * k]);

@@ -5,6 +5,8 @@
 // picture is the same as the one the calls would draw one by one.
 #pragma once
 
+#include <optional>
+
 #include "graphics/Graph.h"
 
 namespace talu {
@@ -106,12 +108,15 @@ class GraphOpengl : public Graph<T> {
   // vertices took GL's value.
   void OpenPrimitiveDirect();
   void Gather(GLfloat x, GLfloat y, GLfloat z);
+  // Gathers again the vertex of that index: a chain's segments share their ends.
+  void Repeat(std::size_t vertex);
   void TruncateBatch(std::size_t vertices);
   // Records a colour or normal; true when it must go to GL at once.
   bool KeepCurrent(CurrentValue& current, bool inherits, const std::array<GLfloat, 4>& value);
-  // GL's colour and normal may have been changed behind this object.
+  // GL's colour, normal, line width and stipple may have been changed behind this object.
   void ForgetCurrent();
 
+  enum class Setting { Unknown, Off, On };
   bool batching_ = true;
   bool drawing_ = false;  // inside Render's scene
   bool open_ = false;    // between Begin and End
@@ -119,6 +124,9 @@ class GraphOpengl : public Graph<T> {
   Batch batch_;
   CurrentValue colour_;
   CurrentValue normal_;
+  GLenum openMode_ = 0;            // the mode given to Begin for the open primitive
+  std::optional<GLfloat> lineWidth_;  // GL's line width, when known
+  Setting stipple_ = Setting::Unknown;
 
   struct KeptPass {
     GLuint List = 0;  // 0 until a list name is reserved
