@@ -517,15 +517,27 @@ void GraphOpengl<T>::ForgetCurrent() {
 
 template <class T>
 void GraphOpengl<T>::FlushBatch() {
-  if (open_ && !direct_)
+  if (open_ && !direct_) {
     OpenPrimitiveDirect();
-  else
-    DrawGathered();
+    return;
+  }
+  DrawGathered(batch_.Vertices);
+  ClearBatch();
 }
 
 template <class T>
-void GraphOpengl<T>::DrawGathered() {
-  if (batch_.Vertices > 0) {
+void GraphOpengl<T>::ClearBatch() {
+  // The vectors keep their room for the next run.
+  batch_.Positions.clear();
+  batch_.Colours.clear();
+  batch_.Normals.clear();
+  batch_.Vertices = batch_.PrimitiveStart = 0;
+  batch_.InheritsColour = batch_.InheritsNormal = false;
+}
+
+template <class T>
+void GraphOpengl<T>::DrawGathered(std::size_t vertices) {
+  if (vertices > 0) {
     const bool colours = !batch_.InheritsColour, normals = !batch_.InheritsNormal;
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, batch_.Positions.data());
@@ -537,16 +549,13 @@ void GraphOpengl<T>::DrawGathered() {
       glEnableClientState(GL_NORMAL_ARRAY);
       glNormalPointer(GL_FLOAT, 0, batch_.Normals.data());
     }
-    glDrawArrays(batch_.Mode, 0, static_cast<GLsizei>(batch_.Vertices));
+    glDrawArrays(batch_.Mode, 0, static_cast<GLsizei>(vertices));
     if (colours) glDisableClientState(GL_COLOR_ARRAY);
     if (normals) glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     // An array leaves GL's current value undefined: the last one set is given again.
     colour_.Pending = colour_.Pending || colours;
     normal_.Pending = normal_.Pending || normals;
-    const GLenum mode = batch_.Mode;
-    batch_ = Batch{};
-    batch_.Mode = mode;
   }
   if (colour_.Pending) glColor4fv(colour_.Value.data());
   if (normal_.Pending) glNormal3fv(normal_.Value.data());
@@ -555,31 +564,22 @@ void GraphOpengl<T>::DrawGathered() {
 
 template <class T>
 void GraphOpengl<T>::OpenPrimitiveDirect() {
-  const std::size_t start = batch_.PrimitiveStart, count = batch_.Vertices - start;
+  const std::size_t start = batch_.PrimitiveStart;
   const bool colours = !batch_.InheritsColour, normals = !batch_.InheritsNormal;
-  const std::vector<GLfloat> positions(batch_.Positions.begin() + static_cast<std::ptrdiff_t>(3 * start),
-                                       batch_.Positions.end());
-  const std::vector<GLfloat> colourValues(
-      colours ? batch_.Colours.begin() + static_cast<std::ptrdiff_t>(4 * start) : batch_.Colours.end(),
-      batch_.Colours.end());
-  const std::vector<GLfloat> normalValues(
-      normals ? batch_.Normals.begin() + static_cast<std::ptrdiff_t>(3 * start) : batch_.Normals.end(),
-      batch_.Normals.end());
-  const GLenum mode = openMode_;
-  const bool chain = mode != batch_.Mode;
-  TruncateBatch(start);
-  DrawGathered();
+  const bool chain = openMode_ != batch_.Mode;
+  DrawGathered(start);
   direct_ = true;
-  glBegin(mode);
+  glBegin(openMode_);
   // A chain's vertices are its first and the second of each segment.
-  for (std::size_t k = 0; k < count; k += chain && k > 0 ? 2 : 1) {
-    if (colours) glColor4fv(&colourValues[4 * k]);
-    if (normals) glNormal3fv(&normalValues[3 * k]);
-    glVertex3fv(&positions[3 * k]);
+  for (std::size_t k = start; k < batch_.Vertices; k += chain && k > start ? 2 : 1) {
+    if (colours) glColor4fv(&batch_.Colours[4 * k]);
+    if (normals) glNormal3fv(&batch_.Normals[3 * k]);
+    glVertex3fv(&batch_.Positions[3 * k]);
   }
   // The vertices' own values were given last: the current ones again.
   if (colours) glColor4fv(colour_.Value.data());
   if (normals) glNormal3fv(normal_.Value.data());
+  ClearBatch();
 }
 
 template <class T>

@@ -102,7 +102,9 @@ class GraphOpengl : public Graph<T> {
   // Draws what was gathered and hands the current colour and normal to GL: every call other
   // than a vertex, colour, normal, Begin or End of a gathered primitive starts with it.
   void FlushBatch();
-  void DrawGathered();
+  // Draws the first vertices gathered, then gives GL the current colour and normal.
+  void DrawGathered(std::size_t vertices);
+  void ClearBatch();
   // The complete primitives gathered are drawn and the open one goes on straight to GL: for a
   // call that GL refuses inside a primitive, or a colour or normal set inside one whose earlier
   // vertices took GL's value.
