@@ -2,7 +2,9 @@
 
 #include <QGestureEvent>
 #include <QImage>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPinchGesture>
@@ -25,39 +27,76 @@ QSurfaceFormat PanelGraph::ContextFormat() {
   return format;
 }
 
-PanelGraph::PanelGraph(TFormMain* owner, QWidget* parent) : QOpenGLWidget(parent), form(owner) {
-  setFormat(ContextFormat());
+bool PanelGraph::OpenGlAvailable() {
+  static const bool available = [] {
+    if (qEnvironmentVariable("TALU_NO_OPENGL") == QLatin1String("1")) return false;
+    // The offscreen platform offers contexts on which an OpenGL widget does not work.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    QOffscreenSurface probe;
+    probe.setFormat(ContextFormat());
+    probe.create();
+    QOpenGLContext context;
+    context.setFormat(ContextFormat());
+    return probe.isValid() && context.create() && context.makeCurrent(&probe);
+  }();
+  return available;
+}
+
+PanelGraph::PanelGraph(TFormMain* owner, QWidget* parent) : QWidget(parent), form(owner) {
+  setMinimumSize(1, 1);
+  setMouseTracking(false);
+  grabGesture(Qt::PinchGesture);
+  if (!OpenGlAvailable()) return;
+  surface = new PanelGraphSurface(this);
+  surface->setGeometry(rect());
+}
+
+void PanelGraph::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (surface == nullptr) return;
+  // The surface takes the panel's size at once; once it has a context, the framebuffer was made
+  // again at the new size and its picture is gone until the next drawing.
+  surface->setGeometry(rect());
+  if (surface->contextReady) form->PanelGraphResize();
+}
+
+PanelGraphSurface::PanelGraphSurface(PanelGraph* owner) : QOpenGLWidget(owner) {
+  setFormat(PanelGraph::ContextFormat());
   // The view draws when the window asks it to (a command, a mouse move), not when Qt composes
   // the window: the framebuffer must keep the last picture between compositions, so paintGL
   // has nothing to draw.
   setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   setMinimumSize(1, 1);
-  setMouseTracking(false);
-  grabGesture(Qt::PinchGesture);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+QImage PanelGraph::grabFramebuffer() { return surface != nullptr ? surface->grabFramebuffer() : QImage(); }
+
 bool PanelGraph::MakeCurrent() {
-  // A panel never shown has no context yet: a grab makes it.
-  if (!contextReady) grabFramebuffer();
-  if (!contextReady || context() == nullptr || !context()->isValid()) return false;
-  makeCurrent();
-  return QOpenGLContext::currentContext() == context();
+  if (surface == nullptr) return false;
+  // A panel never shown has no context yet: a grab makes it, at the panel's size even while
+  // the panel's own resizing waits to be delivered.
+  if (!surface->contextReady) {
+    surface->setGeometry(rect());
+    surface->grabFramebuffer();
+  }
+  if (!surface->contextReady || surface->context() == nullptr || !surface->context()->isValid()) return false;
+  surface->makeCurrent();
+  return QOpenGLContext::currentContext() == surface->context();
 }
 
 void PanelGraph::DoneCurrent() {
-  if (contextReady) doneCurrent();
+  if (surface != nullptr && surface->contextReady) surface->doneCurrent();
 }
 
-void PanelGraph::SwapBuffers() { update(); }
-
-void PanelGraph::initializeGL() { contextReady = context() != nullptr && context()->isValid(); }
-
-void PanelGraph::paintGL() {}
-
-void PanelGraph::resizeGL(int, int) {
-  // The framebuffer was made again at the new size: its picture is gone until the next drawing.
-  form->PanelGraphResize();
+void PanelGraph::SwapBuffers() {
+  if (surface != nullptr) surface->update();
 }
+
+void PanelGraphSurface::initializeGL() { contextReady = context() != nullptr && context()->isValid(); }
+
+void PanelGraphSurface::paintGL() {}
+
 
 std::vector<talu::GlyphBitmap> PanelGraph::RenderGlyphs(int height, int weight) {
   QFont font = this->font();
@@ -120,7 +159,7 @@ void PanelGraph::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool PanelGraph::event(QEvent* event) {
-  if (event->type() != QEvent::Gesture) return QOpenGLWidget::event(event);
+  if (event->type() != QEvent::Gesture) return QWidget::event(event);
   auto* gestures = static_cast<QGestureEvent*>(event);
   if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
     // The distance between the fingers, taken as half the panel height when the pinch begins:

@@ -1,23 +1,34 @@
-// The graphics panel of a problem tab: an OpenGL widget with a compatibility-profile context that
-// the tab's view draws on, and the source of the panel's mouse, pinch and size events, which it
-// hands to the main window.
+// The graphics panel of a problem tab: it holds the OpenGL widget, with a compatibility-profile
+// context, that the tab's view draws on, and is the source of the panel's mouse, pinch and size
+// events, which it hands to the main window. Where no OpenGL context can be made the panel holds
+// no OpenGL widget: the view cannot be made on it and the rest of the window works on.
 #pragma once
 
+#include <QImage>
 #include <QOpenGLWidget>
+#include <QWidget>
 
 #include "graphics/GraphWindow.h"
 
 class TFormMain;
+class PanelGraphSurface;
 
-class PanelGraph : public QOpenGLWidget, public talu::GraphWindow {
+class PanelGraph : public QWidget, public talu::GraphWindow {
   Q_OBJECT
 
  public:
   // Double-buffered RGBA 8/8/8/8, depth 24, OpenGL 2.1 compatibility: immediate mode, display
   // lists, selection and GLU.
   static QSurfaceFormat ContextFormat();
+  // Whether this platform makes such a context, asked once. The environment variable
+  // TALU_NO_OPENGL set to 1 answers no, as a system without OpenGL would.
+  static bool OpenGlAvailable();
 
   PanelGraph(TFormMain* form, QWidget* parent);
+
+  bool HasSurface() const { return surface != nullptr; }
+  // The picture as last drawn; a null image without OpenGL.
+  QImage grabFramebuffer();
 
   bool MakeCurrent() override;
   void DoneCurrent() override;
@@ -25,9 +36,7 @@ class PanelGraph : public QOpenGLWidget, public talu::GraphWindow {
   std::vector<talu::GlyphBitmap> RenderGlyphs(int height, int weight) override;
 
  protected:
-  void initializeGL() override;
-  void paintGL() override;
-  void resizeGL(int width, int height) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -36,5 +45,18 @@ class PanelGraph : public QOpenGLWidget, public talu::GraphWindow {
 
  private:
   TFormMain* form;
+  PanelGraphSurface* surface = nullptr;
+};
+
+// The OpenGL widget that fills the panel; the panel receives its input.
+class PanelGraphSurface : public QOpenGLWidget {
+  Q_OBJECT
+
+ public:
+  explicit PanelGraphSurface(PanelGraph* panel);
   bool contextReady = false;
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
 };
