@@ -45,8 +45,6 @@ void Frame(benchmark::State& state, Fem<double>& fem, int flags, bool pick, Moti
     state.SkipWithError("the window's context cannot be made current");
     return;
   }
-  // Argument 0: every primitive given to GL one by one; 1: runs gathered into arrays.
-  view.SetBatching(state.range(0) != 0);
   view.SetProjection(kWidth, kHeight);
   view.Flags = flags;
   view.Map = map;
@@ -97,9 +95,9 @@ void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RealFrameGeometry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealFrameMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealFrameGeometryZoomed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealFrameMeshZoomed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealPickPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealFrameMapPlateQuadratic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameGeometryZoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMeshZoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMapPlateQuadratic)->Unit(benchmark::kMillisecond);

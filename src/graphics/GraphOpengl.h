@@ -1,11 +1,5 @@
 // The view realised with OpenGL 1.1 in immediate mode and GLU, on the context of a GraphWindow.
-// Runs of independent lines, triangles, quads or points that follow one another with nothing but
-// colours and normals between them are gathered and drawn as one vertex array: a driver that
-// draws each glBegin/glEnd pair on its own (Mesa's llvmpipe) would stall on a large mesh. The
-// picture is the same as the one the calls would draw one by one.
 #pragma once
-
-#include <optional>
 
 #include "graphics/Graph.h"
 
@@ -74,62 +68,7 @@ class GraphOpengl : public Graph<T> {
   void PushView() override;
   void PopView() override;
 
-  // Gathering runs of primitives while Render draws the scene on (the default) or off, every call
-  // then going straight to GL.
-  void SetBatching(bool on);
-
  private:
-  // The colour or normal that the next vertex takes: a value of our own, not yet given to GL
-  // while Pending, or, while not Known, whatever GL holds (after a display list, a quadric or
-  // another owner of the context).
-  struct CurrentValue {
-    std::array<GLfloat, 4> Value{};
-    bool Known = false;
-    bool Pending = false;
-  };
-  // The primitives gathered: one mode, the vertices' positions and, when they were set by this
-  // object, their colours and normals (otherwise every vertex takes GL's current one).
-  struct Batch {
-    GLenum Mode = 0;
-    std::vector<GLfloat> Positions;
-    std::vector<GLfloat> Colours;
-    std::vector<GLfloat> Normals;
-    std::size_t Vertices = 0;
-    std::size_t PrimitiveStart = 0;  // first vertex of the primitive being given
-    bool InheritsColour = false;
-    bool InheritsNormal = false;
-  };
-  // Draws what was gathered and hands the current colour and normal to GL: every call other
-  // than a vertex, colour, normal, Begin or End of a gathered primitive starts with it.
-  void FlushBatch();
-  // Draws the first vertices gathered, then gives GL the current colour and normal.
-  void DrawGathered(std::size_t vertices);
-  void ClearBatch();
-  // The complete primitives gathered are drawn and the open one goes on straight to GL: for a
-  // call that GL refuses inside a primitive, or a colour or normal set inside one whose earlier
-  // vertices took GL's value.
-  void OpenPrimitiveDirect();
-  void Gather(GLfloat x, GLfloat y, GLfloat z);
-  // Gathers again the vertex of that index: a chain's segments share their ends.
-  void Repeat(std::size_t vertex);
-  void TruncateBatch(std::size_t vertices);
-  // Records a colour or normal; true when it must go to GL at once.
-  bool KeepCurrent(CurrentValue& current, bool inherits, const std::array<GLfloat, 4>& value);
-  // GL's colour, normal, line width and stipple may have been changed behind this object.
-  void ForgetCurrent();
-
-  enum class Setting { Unknown, Off, On };
-  bool batching_ = true;
-  bool drawing_ = false;  // inside Render's scene
-  bool open_ = false;    // between Begin and End
-  bool direct_ = false;  // the open primitive goes straight to GL
-  Batch batch_;
-  CurrentValue colour_;
-  CurrentValue normal_;
-  GLenum openMode_ = 0;            // the mode given to Begin for the open primitive
-  std::optional<GLfloat> lineWidth_;  // GL's line width, when known
-  Setting stipple_ = Setting::Unknown;
-
   struct KeptPass {
     GLuint List = 0;  // 0 until a list name is reserved
     PassKey Key;
