@@ -50,7 +50,7 @@ constexpr int kPivotBlock = 16;
 // Each thread that shares the rows below a block gets at least this many multiplications of it:
 // a narrow profile's blocks are small, and every thread that joins one adds its wake-up and its
 // wait to the block's time, more so on a busy machine.
-constexpr double kProductsPerThread = 3e5;
+constexpr double kProductsPerThread = 2e5;
 // Parts per thread of the rows below a block: the rows further down reach fewer of its pivots.
 constexpr int kPartsPerThread = 2;
 constexpr std::size_t kRowsPerPiece = 512;
