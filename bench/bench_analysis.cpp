@@ -77,8 +77,10 @@ void operator delete[](void* pointer, const std::nothrow_t&) noexcept { ReleaseC
 using namespace talu;
 using talu::testing::BarModel;
 using talu::bench::Block;
+using talu::bench::BlockJittered;
 using talu::bench::Builder;
 using talu::bench::Frame;
+using talu::bench::FrameJittered;
 
 namespace {
 
@@ -478,6 +480,8 @@ BENCHMARK_CAPTURE(Cholesky, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000
 BENCHMARK_CAPTURE(Products, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(1);
 BENCHMARK_CAPTURE(Products, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(1);
 BENCHMARK_CAPTURE(Products, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>)->Iterations(1);
+BENCHMARK_CAPTURE(Products, space_jittered, FrameJittered, 3)->Apply(Sizes<100000, 100000>)->Iterations(1);
+BENCHMARK_CAPTURE(Products, block_jittered, BlockJittered, 1)->Apply(Sizes<100000, 100000>)->Iterations(1);
 BENCHMARK_CAPTURE(ConjugateGradient, plane, Frame, 2)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, space, Frame, 3)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, block, Block, 1)->Apply(Sizes<10000, 1000000>);

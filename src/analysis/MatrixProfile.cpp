@@ -46,10 +46,12 @@ void MatrixProfile<T>::Resize(const std::vector<int>& lengths) {
     if (starts[i] > RowStart[i])
       std::copy_backward(Values.begin() + RowStart[i], Values.begin() + RowStart[i] + kept(i),
                          Values.begin() + starts[i] + kept(i));
-  for (int i = 0; i < newCount; ++i) {
-    const std::uint64_t from = starts[i] + (i < common ? kept(i) : 0);
-    std::fill(Values.begin() + from, Values.begin() + starts[i + 1], T(0));
-  }
+  ParallelRanges(0, static_cast<std::size_t>(newCount), kRowsPerPiece, [&](std::size_t begin, std::size_t end) {
+    for (auto i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+      const std::uint64_t from = starts[i] + (i < common ? kept(i) : 0);
+      std::fill(Values.begin() + from, Values.begin() + starts[i + 1], T(0));
+    }
+  });
   Values.resize(starts.back());
   RowStart.swap(starts);
 }

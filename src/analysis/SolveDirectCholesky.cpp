@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "model/WorkerPool.h"
@@ -46,10 +47,12 @@ constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the large
 // Pivots factorised together: the rows below them are read once for the whole block, while
 // the block's own rows, packed column by column, stay in cache.
 constexpr int kPivotBlock = 16;
-// About this many multiplications make one piece of the work below a block; below this many
-// in all the work is not worth waking the other threads for.
-constexpr double kProductsPerPiece = 4e5;
-constexpr double kProductsToShare = 3e6;
+// Each thread that shares the rows below a block gets at least this many multiplications of it:
+// a narrow profile's blocks are small, and every thread that joins one adds its wake-up and its
+// wait to the block's time, more so on a busy machine.
+constexpr double kProductsPerThread = 2e5;
+// Parts per thread of the rows below a block: the rows further down reach fewer of its pivots.
+constexpr int kPartsPerThread = 2;
 constexpr std::size_t kRowsPerPiece = 512;
 
 // The block's pivots side by side, one column of the factor at a time: each lane is the sum of
@@ -238,11 +241,12 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
     // once, then its terms within the block one after another.
     std::vector<int> pivots;
     pivots.reserve(kPivotBlock);
-    std::vector<double> panel;
-    for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
-      const int l1 = std::min(n, l0 + kPivotBlock);
-      int reach = l1 - 1;
-      int from = l1;
+    // The block of pivots from l0: its free pivots, the last row that any of them reaches and the
+    // first column that any of them stores; the multiplications of the rows below it, about.
+    int reach = 0, from = 0;
+    const auto takeBlock = [&](int l0, int l1) {
+      reach = l1 - 1;
+      from = l1;
       pivots.clear();
       for (int l = l0; l < l1; ++l) {
         if (!isFree(l)) continue;
@@ -250,6 +254,27 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
         reach = std::max(reach, last[l]);
         from = std::min(from, p.First(l));
       }
+      return static_cast<double>(pivots.size()) * static_cast<double>(l1 - from + 1) *
+             static_cast<double>(reach - l1 + 1);
+    };
+    // As many threads as the blocks that hold most of the work keep busy (their mean weighted by
+    // work), in a pool of that size, so that a narrow profile does not wait for threads it cannot use.
+    double work = 0, squaredWork = 0;
+    for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
+      const double block = takeBlock(l0, std::min(n, l0 + kPivotBlock));
+      work += block;
+      squaredWork += block * block;
+    }
+    const int threads = std::clamp(static_cast<int>(work > 0 ? squaredWork / work / kProductsPerThread : 1), 1,
+                                   WorkerPool::Shared().Threads());
+    std::unique_ptr<WorkerPool> ownPool;
+    if (threads > 1 && threads < WorkerPool::Shared().Threads()) ownPool = std::make_unique<WorkerPool>(threads);
+    WorkerPool& pool = ownPool ? *ownPool : WorkerPool::Shared();
+
+    std::vector<double> panel;
+    for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
+      const int l1 = std::min(n, l0 + kPivotBlock);
+      const double blockWork = takeBlock(l0, l1);
       const int panelStart = std::min(from, l0);
       panel.assign(static_cast<std::size_t>(l0 - panelStart) * kPivotBlock, 0.0);
       for (std::size_t j = 0; j < pivots.size(); ++j)
@@ -316,15 +341,18 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
       }
       // The rows below the block, each on its own: every term it gets is written by one thread
       // in a fixed order, so the result does not depend on how the rows are shared out.
-      const std::size_t below = static_cast<std::size_t>(reach - l1 + 1);
-      const double products = static_cast<double>(pivots.size()) * static_cast<double>(l1 - from + 1);
-      const std::size_t grain = products * static_cast<double>(below) < kProductsToShare
-                                    ? below
-                                    : static_cast<std::size_t>(std::max(1.0, kProductsPerPiece / products));
-      ParallelRanges(static_cast<std::size_t>(l1), static_cast<std::size_t>(reach + 1), grain,
-                     [&](std::size_t begin, std::size_t end) {
-                       finishRows(static_cast<int>(begin), static_cast<int>(end), pivots.size());
-                     });
+      const int below = reach - l1 + 1;
+      const int sharing = std::min(threads, static_cast<int>(blockWork / kProductsPerThread));
+      if (sharing <= 1 || below < 2) {
+        finishRows(l1, reach + 1, pivots.size());
+      } else {
+        const int parts = std::min(below, sharing * kPartsPerThread);
+        const int rows = (below + parts - 1) / parts;
+        pool.Run((below + rows - 1) / rows, [&](int part) {
+          const int begin = l1 + part * rows;
+          finishRows(begin, std::min(reach + 1, begin + rows), pivots.size());
+        });
+      }
       progress.Equations(kFactorizing, l0, l1);
     }
 

@@ -182,10 +182,11 @@ TEST(SolveDirectCholesky, AgreesWithThePlainColumnOrderFactorisation) {
   }
 }
 
+// With 15 threads the blocks' work keeps fewer busy, and a pool of their number serves them.
 TEST(SolveDirectCholesky, SameBitsWhateverTheThreadCount) {
   const SymmetricSystem system = RaggedSkyline(600, 400, 4);
   std::vector<std::vector<double>> factors, solutions;
-  for (int threads : {1, 3, 8}) {
+  for (int threads : {1, 3, 8, 15}) {
     const PoolThreads pool(threads);
     DirectRun run(system, 1);
     ASSERT_FALSE(run.failed) << threads << " threads";

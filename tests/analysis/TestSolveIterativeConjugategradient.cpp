@@ -262,6 +262,38 @@ TEST(SolveIterativeConjugategradient, SameBitsWhateverTheThreadCount) {
   }
 }
 
+// Rows of many lengths, taken several at a time and one by one: each entry of q = A d and of
+// r -= A x is the plain sum of its row in storage order, bit for bit.
+TEST(SolveIterativeConjugategradient, StoredProductsAddEveryRowInStorageOrder) {
+  const int n = 23;
+  std::vector<std::vector<double>> dense(n, std::vector<double>(n, 0));
+  for (int i = 0; i < n; ++i) {
+    dense[i][i] = 20 + std::sin(1.0 + i);
+    for (int j = 0; j < i; ++j)
+      if ((7 * i + 3 * j) % 5 < 2 || j == i - 1) dense[i][j] = dense[j][i] = std::cos(0.3 * i + 1.7 * j);
+  }
+  IterativeRun run(FromDense(dense));
+  auto& solver = run.solver;
+  solver.Setup(1, nullptr);
+  for (int i = 0; i < n; ++i) {
+    solver.Direction[i] = std::sin(0.7 * i + 0.1);
+    solver.Solution[i] = std::cos(0.9 * i + 0.2);
+  }
+  const MatrixCsr<double>& a = solver.Matrix;
+  const auto plain = [&](int i, const std::vector<double>& v) {
+    double sum = 0;
+    for (std::uint64_t k = a.RowStart[i]; k < a.RowStart[i + 1]; ++k) sum += a.Values[k] * v[a.Columns[k]];
+    return sum;
+  };
+  solver.MultiplyDirection();
+  const std::vector<double> residual = solver.Residual;
+  solver.SubtractProduct();
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(solver.Product[i], plain(i, solver.Direction)) << "row " << i;
+    EXPECT_EQ(solver.Residual[i], residual[i] - plain(i, solver.Solution)) << "row " << i;
+  }
+}
+
 // The product leaves d q and the update of x and r the two sums of squares of the new r for the
 // dot products asked next; whatever changes their vectors makes them be formed again. Within one
 // piece every sum is that of a plain loop, bit for bit.
