@@ -72,7 +72,7 @@ void SetRow(Area<double>& area, int state, std::vector<double> values, std::vect
   const auto s = static_cast<std::size_t>(state);
   area.PrescribedValues.resize(s + 1);
   area.PrescribedFlags.resize(s + 1);
-  area.PrescribedLocal.resize(s + 1, 0);
+  area.PrescribedLocal.resize(s + 1);
   area.PrescribedValues[s] = std::move(values);
   area.PrescribedFlags[s] = std::move(flags);
   area.PrescribedLocal[s] = local ? 1 : 0;
