@@ -92,6 +92,10 @@ void Frame(benchmark::State& state, Fem<double>& fem, int flags, bool pick, Moti
 // As the window shows a model after its analysis, the geometry, then the mesh.
 void BM_RealFrameGeometry(benchmark::State& state) { Frame(state, *Mesh(), 0x11B, false); }
 void BM_RealFrameMesh(benchmark::State& state) { Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, false); }
+// The mesh before its deformed shape is asked for.
+void BM_RealFrameMeshUndeformed(benchmark::State& state) {
+  Frame(state, *Mesh(), (0x11B & ~GraphFlags::Deform) | GraphFlags::Fem, false);
+}
 void BM_RealFrameGeometryZoomed(benchmark::State& state) { Frame(state, *Mesh(), 0x11B, false, Motion::Zoom); }
 void BM_RealFrameMeshZoomed(benchmark::State& state) {
   Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, false, Motion::Zoom);
@@ -108,6 +112,7 @@ void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
 
 BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMeshUndeformed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameGeometryZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMeshZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);
