@@ -9,6 +9,7 @@
 
 #include "../tests/graphics/real/GlxWindow.h"
 #include "BenchModels.h"
+#include "geometry/Point.h"
 #include "graphics/GraphFem.h"
 #include "model/Fem.h"
 
@@ -20,10 +21,20 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
 
 const std::shared_ptr<Fem<double>>& Mesh() {
-  // Two bars per node, three degrees of freedom per node: 1.5e5 of them make 1e5 bars.
+  // Two bars per node, three degrees of freedom per node: 1.5e5 of them make 1e5 bars. Given as
+  // nodes, a model has a point at each node, and the view fits the model to its points: without
+  // them it would fit a unit box, and each bar would be drawn hundreds of pixels long.
   static const std::shared_ptr<Fem<double>> fem = [] {
     auto frame = bench::Frame(2, 150000);
     frame->StateShown = 0;
+    frame->ElementModel = 1;
+    for (std::size_t i = 0; i < frame->Nodes.size(); ++i) {
+      auto point = std::make_unique<Point<double>>();
+      point->Number = static_cast<int>(i) + 1;
+      point->Coordinates = frame->Nodes[i]->Coordinates;
+      point->Node = frame->Nodes[i].get();
+      frame->Points.push_back(std::move(point));
+    }
     return frame;
   }();
   return fem;
@@ -81,6 +92,10 @@ void Frame(benchmark::State& state, Fem<double>& fem, int flags, bool pick, Moti
 // As the window shows a model after its analysis, the geometry, then the mesh.
 void BM_RealFrameGeometry(benchmark::State& state) { Frame(state, *Mesh(), 0x11B, false); }
 void BM_RealFrameMesh(benchmark::State& state) { Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, false); }
+// The mesh before its deformed shape is asked for.
+void BM_RealFrameMeshUndeformed(benchmark::State& state) {
+  Frame(state, *Mesh(), (0x11B & ~GraphFlags::Deform) | GraphFlags::Fem, false);
+}
 void BM_RealFrameGeometryZoomed(benchmark::State& state) { Frame(state, *Mesh(), 0x11B, false, Motion::Zoom); }
 void BM_RealFrameMeshZoomed(benchmark::State& state) {
   Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, false, Motion::Zoom);
@@ -97,6 +112,7 @@ void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
 
 BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMeshUndeformed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameGeometryZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMeshZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);

@@ -103,21 +103,30 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
   this->Color(Grey.data());
   const bool space = fem.GetDimension() == 3;
   const bool cornerTetrahedra = fem.Elements.size() > CornerTetrahedraAbove;
+  // Each width change splits the driver's batch of lines: a run of bars of one width sets it once,
+  // and every primitive is still drawn at the width it would have after the reset to 1.
+  T width = 1;
+  const auto setWidth = [&](T w) {
+    if (w == width) return;
+    this->LineWidth(w);
+    width = w;
+  };
   for (std::size_t i = 0; i < fem.Elements.size(); ++i) {
     if (fem.Elements[i] == nullptr || !fem.Elements[i]->Active) continue;
     const Element<T>& element = *fem.Elements[i];
     const int index = static_cast<int>(i);
     const std::size_t n = element.Nodes.size();
+    if (n != 2) setWidth(1);
     if (n == 2) {
       if (mesh || !continuum) {
         this->Color(Black.data());
-        this->LineWidth(element.Kind == ElementKindRigidEnvironment ? 4 : 2);
+        setWidth(element.Kind == ElementKindRigidEnvironment ? 4 : 2);
         this->Begin(GL_LINE_STRIP);
         DrawMapLine(index, false, false);
         this->End();
-        this->LineWidth(1);
       }
       if (deformed) {
+        setWidth(1);
         this->Color(DarkRed.data());
         this->Begin(GL_LINE_STRIP);
         DrawMapLine(index, false, true);
@@ -141,6 +150,7 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
       DrawPolygons(*this, index, ChooseCut(*face, distance));
     }
   }
+  setWidth(1);
 }
 
 template void GraphFem<double>::DrawShadedFaces();

@@ -237,6 +237,30 @@ TEST(GraphFaces, BarWidthIsFourOnAnElasticMediumTwoOtherwiseAndOneAfterEachBlack
   EXPECT_EQ(widthAtStrip, (std::vector<double>{2, 1, 4, 1}));
 }
 
+TEST(GraphFaces, BarsOfOneWidthInARowSetItOnceAndEachStripKeepsItsWidth) {
+  Cantilever model(3);
+  model.fem.Elements[2]->Kind = ElementKindRigidEnvironment;
+  struct Case {
+    int flags;
+    std::vector<double> widths, widthAtStrip;
+  };
+  const Case cases[] = {{0, {2, 4, 1}, {2, 2, 4}}, {GraphFlags::Deform, {2, 1, 2, 1, 4, 1}, {2, 1, 2, 1, 4, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    View view(&model.fem);
+    view.Flags = c.flags;
+    view.DrawShadedFaces();
+    EXPECT_EQ(view.Widths(), c.widths);
+    std::vector<double> widthAtStrip;
+    double width = 1;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name == "LineWidth") width = call.Values[0];
+      if (call.Name == "Begin") widthAtStrip.push_back(width);
+    }
+    EXPECT_EQ(widthAtStrip, c.widthAtStrip);
+  }
+}
+
 TEST(GraphFaces, SectionsComeFirstAndTheBarMarkersLastInsideTheViewRotation) {
   Cantilever frame(1);
   View view(&frame.fem);
