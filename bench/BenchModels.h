@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/analysis/AnalysisModelFixture.h"
+#include "geometry/Point.h"
 #include "geometry/Volume.h"
 
 namespace talu::bench {
@@ -138,6 +139,24 @@ inline std::shared_ptr<Fem<double>> FrameJittered(int dimension, long targetDofs
 }
 inline std::shared_ptr<Fem<double>> BlockJittered(int order, long targetDofs) {
   return BlockWithJitter(order, targetDofs, 0.03 / BlockCellsAcross(order, targetDofs));
+}
+
+// The plane frame of about 1e5 bars that the view benchmarks draw (three degrees of freedom per
+// node, two bars per node), state 0 shown. Given as nodes, a model has a point at each node, and
+// the view fits the model to its points: without them it would fit a unit box, and each bar would
+// be drawn hundreds of pixels long.
+inline std::shared_ptr<Fem<double>> DrawnFrame() {
+  auto frame = Frame(2, 150000);
+  frame->StateShown = 0;
+  frame->ElementModel = 1;
+  for (std::size_t i = 0; i < frame->Nodes.size(); ++i) {
+    auto point = std::make_unique<Point<double>>();
+    point->Number = static_cast<int>(i) + 1;
+    point->Coordinates = frame->Nodes[i]->Coordinates;
+    point->Node = frame->Nodes[i].get();
+    frame->Points.push_back(std::move(point));
+  }
+  return frame;
 }
 
 // A 4 by 2 plate of 448 by 224 eight-node field quadrilaterals (about 1e5), its potential set to

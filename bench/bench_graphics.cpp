@@ -17,8 +17,7 @@ using namespace talu;
 namespace {
 
 const std::shared_ptr<Fem<double>>& Mesh() {
-  // Two bars per node, three degrees of freedom per node: 1.5e5 of them make 1e5 bars.
-  static const std::shared_ptr<Fem<double>> fem = bench::Frame(2, 150000);
+  static const std::shared_ptr<Fem<double>> fem = bench::DrawnFrame();
   return fem;
 }
 

@@ -9,7 +9,6 @@
 
 #include "../tests/graphics/real/GlxWindow.h"
 #include "BenchModels.h"
-#include "geometry/Point.h"
 #include "graphics/GraphFem.h"
 #include "model/Fem.h"
 
@@ -21,22 +20,7 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
 
 const std::shared_ptr<Fem<double>>& Mesh() {
-  // Two bars per node, three degrees of freedom per node: 1.5e5 of them make 1e5 bars. Given as
-  // nodes, a model has a point at each node, and the view fits the model to its points: without
-  // them it would fit a unit box, and each bar would be drawn hundreds of pixels long.
-  static const std::shared_ptr<Fem<double>> fem = [] {
-    auto frame = bench::Frame(2, 150000);
-    frame->StateShown = 0;
-    frame->ElementModel = 1;
-    for (std::size_t i = 0; i < frame->Nodes.size(); ++i) {
-      auto point = std::make_unique<Point<double>>();
-      point->Number = static_cast<int>(i) + 1;
-      point->Coordinates = frame->Nodes[i]->Coordinates;
-      point->Node = frame->Nodes[i].get();
-      frame->Points.push_back(std::move(point));
-    }
-    return frame;
-  }();
+  static const std::shared_ptr<Fem<double>> fem = bench::DrawnFrame();
   return fem;
 }
 
