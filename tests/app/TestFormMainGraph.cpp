@@ -123,6 +123,15 @@ std::pair<int, int> PaletteEnds(const QImage& image, const talu::GraphFem<double
   return {blue, red};
 }
 
+// Starts the window with one tab at the README pictures' size and analyses the sample there with
+// the program's own view.
+void AnalyseSampleInOwnView(TFormMain& window, const std::vector<talu::TemplateLine>& sample) {
+  StartWindow(window, 1);
+  window.resize(1100, 720);
+  window.DataEditor(0)->setPlainText(SampleText(sample));
+  window.MenuAnalyzeClick();
+}
+
 }  // namespace
 
 class TestFormMainGraph : public QObject {
@@ -517,10 +526,7 @@ class TestFormMainGraph : public QObject {
     DialogScript script;
     script.Install();
     TFormMain window;
-    StartWindow(window, 1);
-    window.resize(1100, 720);
-    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemRigid()));
-    window.MenuAnalyzeClick();
+    AnalyseSampleInOwnView(window, talu::SampleProblemRigid());
     QVERIFY(window.Model(0)->Analysed);
     QVERIFY(window.Graph(0) != nullptr && dynamic_cast<TestView*>(window.Graph(0)) == nullptr);
     const QImage analysed = window.GraphPanel(0)->grabFramebuffer();
@@ -552,10 +558,7 @@ class TestFormMainGraph : public QObject {
     DialogScript script;
     script.Install();
     TFormMain window;
-    StartWindow(window, 1);
-    window.resize(1100, 720);
-    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
-    window.MenuAnalyzeClick();
+    AnalyseSampleInOwnView(window, talu::SampleProblemPlaneStress());
     QVERIFY(window.Model(0)->Analysed);
     talu::GraphFem<double>* graph = window.Graph(0);
     QVERIFY(graph != nullptr && dynamic_cast<TestView*>(graph) == nullptr);

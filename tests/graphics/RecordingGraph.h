@@ -53,6 +53,31 @@ class RecordingGraph : public GraphFem<double> {
     }
     return blocks;
   }
+  // Per Begin ... End block of the mode, in order: its vertex calls.
+  std::vector<std::vector<const RecordedCall*>> BlocksOf(GLenum mode) const {
+    std::vector<std::vector<const RecordedCall*>> blocks;
+    bool inside = false;
+    for (const RecordedCall& call : Calls) {
+      if (call.Name == "Begin") {
+        inside = static_cast<GLenum>(call.Values.at(0)) == mode;
+        if (inside) blocks.emplace_back();
+      } else if (call.Name == "End") {
+        inside = false;
+      } else if (inside && call.Name == "Vertex") {
+        blocks.back().push_back(&call);
+      }
+    }
+    return blocks;
+  }
+  // The same blocks as their vertices' values.
+  std::vector<std::vector<std::vector<double>>> VertexBlocksOf(GLenum mode) const {
+    std::vector<std::vector<std::vector<double>>> blocks;
+    for (const auto& block : BlocksOf(mode)) {
+      blocks.emplace_back();
+      for (const RecordedCall* call : block) blocks.back().push_back(call->Values);
+    }
+    return blocks;
+  }
   // The colours the vertices were drawn in, each change once.
   std::vector<std::array<double, 3>> VertexColours() const {
     std::vector<std::array<double, 3>> colours;

@@ -36,23 +36,6 @@ std::vector<std::pair<std::string, std::vector<double>>> Texts(const RecordingGr
   return texts;
 }
 
-// The vertices of every primitive of the mode, one list per Begin.
-std::vector<std::vector<std::vector<double>>> Primitives(const RecordingGraph& view, double mode) {
-  std::vector<std::vector<std::vector<double>>> primitives;
-  bool inside = false;
-  for (const RecordedCall& call : view.Calls) {
-    if (call.Name == "Begin") {
-      inside = call.Values.at(0) == mode;
-      if (inside) primitives.emplace_back();
-    } else if (call.Name == "End") {
-      inside = false;
-    } else if (call.Name == "Vertex" && inside) {
-      primitives.back().push_back(call.Values);
-    }
-  }
-  return primitives;
-}
-
 // A view 4 wide and 3 high about (10, 20): R = 3.
 void SetView(RecordingGraph& view) {
   view.ViewCentre = {10, 20, 0};
@@ -137,7 +120,7 @@ TEST(GraphFemExtraViews, StiffnessPatternMarksTheNonZeroTermsOfATwoBarTruss) {
   const int n = fem.DofCount;
   ASSERT_GT(n, 0);
   // The frame: a square of 0.8 × min(W, H) = 2.4 about the centre.
-  const auto frames = Primitives(view, GL_LINE_LOOP);
+  const auto frames = view.VertexBlocksOf(GL_LINE_LOOP);
   ASSERT_EQ(frames.size(), 1u);
   ASSERT_EQ(frames[0].size(), 4u);
   EXPECT_NEAR(frames[0][0][0], 10 - 1.2, 1e-12);
@@ -148,7 +131,7 @@ TEST(GraphFemExtraViews, StiffnessPatternMarksTheNonZeroTermsOfATwoBarTruss) {
   // The cells marked, as (row, column) from the upper left corner.
   const double cell = 2.4 / n;
   std::set<std::pair<int, int>> marked;
-  for (const auto& quads : Primitives(view, GL_QUADS)) {
+  for (const auto& quads : view.VertexBlocksOf(GL_QUADS)) {
     ASSERT_EQ(quads.size() % 4, 0u);
     for (std::size_t k = 0; k < quads.size(); k += 4)
       marked.emplace(static_cast<int>(std::lround((20 + 1.2 - quads[k][1]) / cell)),
@@ -166,7 +149,7 @@ TEST(GraphFemExtraViews, StiffnessPatternMarksTheNonZeroTermsOfATwoBarTruss) {
   couple(fem.Points[0].get(), fem.Points[1].get(), 0);
   couple(fem.Points[1].get(), fem.Points[2].get(), 1);
   EXPECT_EQ(marked, expected);
-  const auto quads = Primitives(view, GL_QUADS);
+  const auto quads = view.VertexBlocksOf(GL_QUADS);
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_EQ(quads[0].size(), 4 * expected.size());
 }
@@ -178,16 +161,16 @@ TEST(GraphFemExtraViews, StiffnessPatternOfAModelNotAnalysedIsItsFrameOnly) {
   RecordingGraph view(&fem);
   SetView(view);
   view.DrawStiffnessMatrix();
-  EXPECT_EQ(Primitives(view, GL_LINE_LOOP).size(), 1u);
-  EXPECT_TRUE(Primitives(view, GL_QUADS).empty());
+  EXPECT_EQ(view.VertexBlocksOf(GL_LINE_LOOP).size(), 1u);
+  EXPECT_TRUE(view.VertexBlocksOf(GL_QUADS).empty());
 
   // Nor is the matrix assembled while a process may be writing the element matrices.
   fem.Analysed = 1;
   fem.StopFlag = 0;
   RecordingGraph running(&fem);
   running.DrawStiffnessMatrix();
-  EXPECT_EQ(Primitives(running, GL_LINE_LOOP).size(), 1u);
-  EXPECT_TRUE(Primitives(running, GL_QUADS).empty());
+  EXPECT_EQ(running.VertexBlocksOf(GL_LINE_LOOP).size(), 1u);
+  EXPECT_TRUE(running.VertexBlocksOf(GL_QUADS).empty());
 
   // No equations: nothing to frame, and no cell of size 1/0.
   fem.DofCount = 0;
@@ -224,7 +207,7 @@ TEST(GraphFemExtraViews, SectionViewOfACantileverRootShowsMcOverIAtTheExtremeFib
   EXPECT_NEAR(top, -bottom, 1e-3 * sigma);
 
   // The outline fills half the view's height; the distribution reaches 0.2 W at either fibre.
-  const auto loops = Primitives(model.view, GL_LINE_LOOP);
+  const auto loops = model.view.VertexBlocksOf(GL_LINE_LOOP);
   ASSERT_EQ(loops.size(), 2u);
   ASSERT_EQ(loops[0].size(), 4u);
   double low = 1e300, high = -1e300;
@@ -250,7 +233,7 @@ TEST(GraphFemExtraViews, SectionViewOfAnUnloadedStateDrawsZerosWithoutDividingBy
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].first, "0");
   EXPECT_EQ(texts[1].first, "0");
-  const auto loops = Primitives(model.view, GL_LINE_LOOP);
+  const auto loops = model.view.VertexBlocksOf(GL_LINE_LOOP);
   ASSERT_EQ(loops.size(), 2u);
   for (const auto& v : loops[1]) EXPECT_NEAR(v[0], 10 + 0.15 * 4, 1e-12);
 }

@@ -97,16 +97,9 @@ struct View : RecordingGraph {
   // The x of each vertex of each block of the mode: the node numbers of the hand models.
   Order NodeOrder(GLenum mode) const {
     Order order;
-    bool inside = false;
-    for (const RecordedCall& call : Calls) {
-      if (call.Name == "Begin") {
-        inside = static_cast<GLenum>(call.Values.at(0)) == mode;
-        if (inside) order.emplace_back();
-      } else if (call.Name == "End") {
-        inside = false;
-      } else if (call.Name == "Vertex" && inside) {
-        order.back().push_back(static_cast<int>(std::lround(call.Values.at(0))));
-      }
+    for (const auto& block : BlocksOf(mode)) {
+      order.emplace_back();
+      for (const RecordedCall* call : block) order.back().push_back(static_cast<int>(std::lround(call->Values.at(0))));
     }
     return order;
   }

@@ -44,23 +44,6 @@ void SetViewSize(RecordingGraph& view, double size) {
   view.ViewHeight = size;
 }
 
-// The vertices of every block of that mode, block after block.
-std::vector<std::vector<const RecordedCall*>> BlocksOf(const RecordingGraph& view, GLenum mode) {
-  std::vector<std::vector<const RecordedCall*>> blocks;
-  bool inside = false;
-  for (const RecordedCall& call : view.Calls) {
-    if (call.Name == "Begin") {
-      inside = static_cast<GLenum>(call.Values.at(0)) == mode;
-      if (inside) blocks.emplace_back();
-    } else if (call.Name == "End") {
-      inside = false;
-    } else if (inside && call.Name == "Vertex") {
-      blocks.back().push_back(&call);
-    }
-  }
-  return blocks;
-}
-
 double Distance(const RecordedCall& a, const std::vector<double>& b) {
   double sum = 0;
   for (std::size_t i = 0; i < b.size(); ++i) sum += (a.Values.at(i) - b[i]) * (a.Values.at(i) - b[i]);
@@ -120,7 +103,7 @@ TEST(GraphArc, VertexCountsAndTheWhiteDiscOfAColouredFullCircle) {
 TEST(GraphArc, VerticesRunFromStartToEndAngleOnTheCircle) {
   RecordingGraph view(nullptr);
   view.DrawArc(2, 3, 4, 0.5, 0, -Pi / 2, Pi / 2, true, nullptr, 4);
-  const auto fan = BlocksOf(view, GL_TRIANGLE_FAN).at(0);
+  const auto fan = view.BlocksOf(GL_TRIANGLE_FAN).at(0);
   ASSERT_EQ(fan.size(), 6U);
   EXPECT_EQ(fan[0]->Values, (std::vector<double>{2, 3, 4}));
   EXPECT_NEAR(Distance(*fan[1], {2, 2.5, 4}), 0, 1e-12);
@@ -140,7 +123,7 @@ TEST(GraphPoints, LoosePointsShowOnlyWithoutLinesAndPointMassesAlways) {
     RecordingGraph view(&fem);
     SetViewSize(view, 10);
     view.DrawPoints();
-    const auto discs = BlocksOf(view, GL_TRIANGLE_FAN);
+    const auto discs = view.BlocksOf(GL_TRIANGLE_FAN);
     ASSERT_EQ(discs.size(), withLine ? 1U : 3U);
     for (const auto& disc : discs) {
       EXPECT_EQ(disc.size(), 27U);
@@ -166,7 +149,7 @@ TEST(GraphPoints, APointMassShownDeformedGetsADarkRedCopyAtItsDisplacedPlace) {
   SetViewSize(view, 10);
   view.Flags = GraphFlags::Deform;
   view.DrawPoints();
-  const auto discs = BlocksOf(view, GL_TRIANGLE_FAN);
+  const auto discs = view.BlocksOf(GL_TRIANGLE_FAN);
   ASSERT_EQ(discs.size(), 2U);
   EXPECT_EQ(discs[0][0]->Values, (std::vector<double>{2, 5, 1}));
   EXPECT_NEAR(Distance(*discs[1][0], {3, 3, 4}), 0, 1e-12);
@@ -191,7 +174,7 @@ TEST(GraphLines, SegmentCountsFollowTheCurvesShareOfTheView) {
     RecordingGraph view(&fem);
     SetViewSize(view, 10);
     view.DrawLines();
-    const auto strips = BlocksOf(view, GL_LINE_STRIP);
+    const auto strips = view.BlocksOf(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 2U);
     EXPECT_EQ(strips[0].size(), static_cast<std::size_t>(c.vertices)) << c.radius;
     EXPECT_EQ(strips[1].size(), 2U);  // a straight line is one segment
@@ -240,7 +223,7 @@ TEST(GraphLines, SolidDashedOrHiddenByKindMeshFlagsAndModel) {
     view.Flags = (c.meshShown ? GraphFlags::Fem : 0) | (c.deform ? GraphFlags::Deform : 0);
     view.Map = c.map;
     view.DrawLines();
-    const int strips = static_cast<int>(BlocksOf(view, GL_LINE_STRIP).size());
+    const int strips = static_cast<int>(view.BlocksOf(GL_LINE_STRIP).size());
     const bool drawn = c.draw == Plain || c.draw == Wide2 || c.draw == Wide4 || c.draw == Dashed;
     EXPECT_EQ(strips, drawn ? 1 : 0) << c.kind << c.meshed << c.meshShown << c.continuum << c.boundary;
     const bool dashed = c.draw == Dashed || c.draw == DashedHidden;
@@ -283,7 +266,7 @@ TEST(GraphSpring, CoincidentPointsGiveASpiralOfFiveHalfCirclesTurnedAwayFromTheB
   SetViewSize(view, 10);
   view.DrawLines();
   const double s = 0.075;
-  const auto strips = BlocksOf(view, GL_LINE_STRIP);
+  const auto strips = view.BlocksOf(GL_LINE_STRIP);
   ASSERT_EQ(strips.size(), 7U);  // the bar, five half circles, the tail
   const double radii[] = {1, 1.5, 2, 2.5, 3};
   const double centres[] = {0, -0.5, 0, -0.5, 0};
@@ -318,7 +301,7 @@ TEST(GraphSpring, ZigzagTeethFollowTheSpringsShareOfTheView) {
     RecordingGraph view(&fem);
     SetViewSize(view, c.size);
     view.DrawLines();
-    const auto strips = BlocksOf(view, GL_LINE_STRIP);
+    const auto strips = view.BlocksOf(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 1U);
     ASSERT_EQ(strips[0].size(), static_cast<std::size_t>(c.vertices)) << c.length;
     EXPECT_NEAR(Distance(*strips[0].back(), {c.length, 0, 0}), 0, 1e-12);
@@ -344,7 +327,7 @@ TEST(GraphSpring, APlaneSpringShownDeformedHasADarkRedCopyBetweenTheMovedEnds) {
   SetViewSize(view, 10);
   view.Flags = GraphFlags::Deform;
   view.DrawLines();
-  const auto strips = BlocksOf(view, GL_LINE_STRIP);
+  const auto strips = view.BlocksOf(GL_LINE_STRIP);
   ASSERT_EQ(strips.size(), 2U);
   EXPECT_EQ(strips[0].size(), strips[1].size());  // the same teeth
   EXPECT_EQ(strips[1][0]->Colour, DarkRed);
@@ -367,7 +350,7 @@ TEST(GraphSpring, ASpringInSpaceIsAWideDashedLineWithoutADeformedCopy) {
     SetViewSize(view, 10);
     view.Flags = GraphFlags::Deform;
     view.DrawLines();
-    const auto strips = BlocksOf(view, GL_LINE_STRIP);
+    const auto strips = view.BlocksOf(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 1U);
     ASSERT_EQ(strips[0].size(), 2U);
     const double length = std::hypot(b[0] - 1, b[1] - 1, b[2] - 1);
@@ -396,7 +379,7 @@ TEST(GraphSpring, InSpaceTheDeformedRotationalSpringKeepsItsPointsHeight) {
   ASSERT_EQ(translations.size(), 2U);
   EXPECT_EQ(translations[0]->Values, (std::vector<double>{1, 2, 3}));
   EXPECT_NEAR(Distance(*translations[1], {1.1, 2.2, 3}), 0, 1e-12);
-  EXPECT_EQ(BlocksOf(view, GL_LINE_STRIP).size(), 12U);
+  EXPECT_EQ(view.BlocksOf(GL_LINE_STRIP).size(), 12U);
 }
 
 TEST(GraphNode, OnlyNodesWithDegreesOfFreedomAndElementsAreMarked) {
@@ -425,7 +408,7 @@ TEST(GraphNode, OnlyNodesWithDegreesOfFreedomAndElementsAreMarked) {
     view.Map = c.map;
     element->ResultsEnabled = c.evaluated;
     view.DrawNode(c.node);
-    const auto points = BlocksOf(view, GL_POINTS);
+    const auto points = view.BlocksOf(GL_POINTS);
     EXPECT_EQ(points.size(), static_cast<std::size_t>(c.points)) << c.node << " " << c.map;
     if (c.points == 1) {
       EXPECT_EQ(points[0].at(0)->Values, (std::vector<double>{1, 2}));
@@ -450,7 +433,7 @@ TEST(GraphNode, DeformedPlacesNeverReadAComponentThatDoesNotExist) {
     fem.StateShown = state;
     view.Clear();
     view.DrawNode(0);
-    EXPECT_EQ(BlocksOf(view, GL_POINTS).at(0).at(0)->Values, expected) << state;
+    EXPECT_EQ(view.BlocksOf(GL_POINTS).at(0).at(0)->Values, expected) << state;
   }
 }
 
@@ -522,11 +505,11 @@ double TriangleArea(const RecordingGraph& view) {
     return std::fabs((q[0] - p[0]) * (r[1] - p[1]) - (r[0] - p[0]) * (q[1] - p[1])) / 2;
   };
   double sum = 0;
-  for (const auto& block : BlocksOf(view, GL_TRIANGLES))
+  for (const auto& block : view.BlocksOf(GL_TRIANGLES))
     for (std::size_t i = 0; i + 2 < block.size(); i += 3) sum += area(block[i], block[i + 1], block[i + 2]);
-  for (const auto& block : BlocksOf(view, GL_TRIANGLE_FAN))
+  for (const auto& block : view.BlocksOf(GL_TRIANGLE_FAN))
     for (std::size_t i = 1; i + 1 < block.size(); ++i) sum += area(block[0], block[i], block[i + 1]);
-  for (const auto& block : BlocksOf(view, GL_TRIANGLE_STRIP))
+  for (const auto& block : view.BlocksOf(GL_TRIANGLE_STRIP))
     for (std::size_t i = 0; i + 2 < block.size(); ++i) sum += area(block[i], block[i + 1], block[i + 2]);
   return sum;
 }
@@ -589,7 +572,7 @@ TEST(GraphAreas, APlaneModelSeenTurnedShowsSlabsOfTheThicknessAtEachSide) {
     EXPECT_EQ(view.Find("FrontFace").at(0)->Values.at(0), GL_CW);
     EXPECT_EQ(view.Find("FrontFace").at(1)->Values.at(0), GL_CCW);
     const auto tess = view.Find("TessVertex");
-    const auto walls = BlocksOf(view, GL_QUAD_STRIP);
+    const auto walls = view.BlocksOf(GL_QUAD_STRIP);
     ASSERT_EQ(walls.size(), 3U);
     if (!perLine) {
       for (std::size_t i = 0; i < tess.size(); ++i) EXPECT_EQ(tess[i]->Values[2], i < tess.size() / 2 ? 0.1 : -0.1);
@@ -733,7 +716,7 @@ TEST(GraphAreas, AMappedAreaInSpaceIsAGridOfQuadrilateralsInItsNaturalCoordinate
     RecordingGraph view(&fem);
     SetViewSize(view, 10);
     view.DrawAreas();
-    const auto quads = BlocksOf(view, GL_QUADS);
+    const auto quads = view.BlocksOf(GL_QUADS);
     ASSERT_EQ(quads.size(), 1U);
     ASSERT_EQ(quads[0].size(), static_cast<std::size_t>(4 * c.quads)) << c.first;
     EXPECT_EQ(view.Count("NewTess"), 0);

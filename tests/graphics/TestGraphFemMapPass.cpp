@@ -23,6 +23,7 @@ using namespace talu;
 using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
 using talu::testing_support::RecordedCall;
+using talu::testing_support::LinearPotentialText;
 using talu::testing_support::RecordingGraph;
 
 namespace {
@@ -54,21 +55,6 @@ std::vector<std::string> Texts(const RecordingGraph& view) {
   std::vector<std::string> texts;
   for (const DrawnLabel& label : Labels(view)) texts.push_back(label.Text);
   return texts;
-}
-
-// The vertices of each Begin ... End block of the mode, in order.
-std::vector<std::vector<std::vector<double>>> BlocksOf(const RecordingGraph& view, GLenum mode) {
-  std::vector<std::vector<std::vector<double>>> blocks;
-  bool open = false;
-  for (const RecordedCall& call : view.Calls) {
-    if (call.Name == "Begin") {
-      open = static_cast<GLenum>(call.Values[0]) == mode;
-      if (open) blocks.emplace_back();
-    }
-    if (call.Name == "End") open = false;
-    if (call.Name == "Vertex" && open) blocks.back().push_back(call.Values);
-  }
-  return blocks;
 }
 
 // A view of 10 by 10 model units (R = 10) centred at (5, 5); the symbol scale 1.
@@ -249,7 +235,7 @@ TEST(MapPassMarkers, SquaresAroundThePickedNodesBlackOrDarkRedAtTheDisplacedPlac
   SetView(view);
   const double d = 0.05, z = 0.01;
   view.DrawMap();
-  auto loops = BlocksOf(view, GL_LINE_LOOP);
+  auto loops = view.VertexBlocksOf(GL_LINE_LOOP);
   ASSERT_EQ(loops.size(), 2U);
   ExpectVertices(loops[0], {{2 - d, 1 - d, z}, {2 + d, 1 - d, z}, {2 + d, 1 + d, z}, {2 - d, 1 + d, z}}, "first");
   ExpectVertices({loops[1][0]}, {{1.5 - d, 2 - d, z}}, "second");
@@ -258,7 +244,7 @@ TEST(MapPassMarkers, SquaresAroundThePickedNodesBlackOrDarkRedAtTheDisplacedPlac
   view.Clear();
   view.Flags = GraphFlags::Deform;
   view.DrawMap();
-  loops = BlocksOf(view, GL_LINE_LOOP);
+  loops = view.VertexBlocksOf(GL_LINE_LOOP);
   ASSERT_EQ(loops.size(), 2U);
   EXPECT_NEAR(loops[0][0][0], 3 - d, 1e-12);
   EXPECT_NEAR(loops[0][0][1], -1 - d, 1e-12);
@@ -273,7 +259,7 @@ TEST(MapPassMarkers, ThreeSquaresInASolidModel) {
   RecordingGraph view(&fem);
   SetView(view);
   view.DrawMap();
-  const auto loops = BlocksOf(view, GL_LINE_LOOP);
+  const auto loops = view.VertexBlocksOf(GL_LINE_LOOP);
   ASSERT_EQ(loops.size(), 3U);
   const double d = 0.05;
   ExpectVertices({loops[0][2], loops[1][2], loops[2][2]}, {{1 + d, 2 + d, 3}, {1 + d, 2, 3 + d}, {1, 2 + d, 3 + d}},
@@ -309,13 +295,13 @@ TEST(MapPassProfile, TheStippledLineTheConnectorsAndTheCurveOffsetByTheScaledVal
   view.DiagramFactor = 0.5;
   view.DrawMap();
   // The largest value stands 0.12 R x the diagram factor = 0.6 to the left of the direction.
-  const auto lines = BlocksOf(view, GL_LINES);
+  const auto lines = view.VertexBlocksOf(GL_LINES);
   ASSERT_EQ(lines.size(), 3U);
   EXPECT_EQ(lines[0], (std::vector<std::vector<double>>{{0, 0}, {1, 0}}));
   ASSERT_EQ(lines[1].size(), 2U);
   EXPECT_EQ(lines[1][0], (std::vector<double>{0, 0}));
   EXPECT_NEAR(lines[1][1][1], 0.3, 1e-12);
-  const auto strips = BlocksOf(view, GL_LINE_STRIP);
+  const auto strips = view.VertexBlocksOf(GL_LINE_STRIP);
   ASSERT_EQ(strips.size(), 1U);
   // Samples between the nodes are not found: the curve drops to the line after the first one and
   // rises again at the last.
@@ -356,7 +342,7 @@ TEST(MapPassProfile, StepsFollowTheNodeCount) {
     view.MapMax = 2;
     view.DrawMap();
     std::size_t offset = 0;
-    const auto strips = BlocksOf(view, GL_LINE_STRIP);
+    const auto strips = view.VertexBlocksOf(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 1U);
     for (const auto& vertex : strips[0])
       if (vertex[1] > 0) ++offset;
@@ -372,7 +358,7 @@ TEST(MapPassProfile, NoMapOrAZeroRangeLaysTheCurveOnTheLineAndTheErrorMapDrawsNo
     view.Map = map;
     view.MapMin = view.MapMax = 0;
     view.DrawMap();
-    const auto strips = BlocksOf(view, GL_LINE_STRIP);
+    const auto strips = view.VertexBlocksOf(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 1U);
     for (const auto& vertex : strips[0]) EXPECT_EQ(vertex[1], 0) << map;
   }
@@ -381,8 +367,8 @@ TEST(MapPassProfile, NoMapOrAZeroRangeLaysTheCurveOnTheLineAndTheErrorMapDrawsNo
   SetView(view);
   view.Map = GraphMap::StructuralError;
   view.DrawMap();
-  EXPECT_TRUE(BlocksOf(view, GL_LINE_STRIP).empty());
-  EXPECT_EQ(BlocksOf(view, GL_LINE_LOOP).size(), 2U);
+  EXPECT_TRUE(view.VertexBlocksOf(GL_LINE_STRIP).empty());
+  EXPECT_EQ(view.VertexBlocksOf(GL_LINE_LOOP).size(), 2U);
   EXPECT_EQ(Texts(view).size(), 1U);
 }
 
@@ -396,9 +382,9 @@ TEST(MapPassProfile, TheDeformedShapeMovesTheLineAndTheCurve) {
   view.Map = GraphMap::DisplacementY;
   view.MapMin = view.MapMax = 0.25;
   view.DrawMap();
-  const auto lines = BlocksOf(view, GL_LINES);
+  const auto lines = view.VertexBlocksOf(GL_LINES);
   EXPECT_EQ(lines.at(0), (std::vector<std::vector<double>>{{1, 0.5}, {2, 0.5}}));
-  const auto strip = BlocksOf(view, GL_LINE_STRIP).at(0);
+  const auto strip = view.VertexBlocksOf(GL_LINE_STRIP).at(0);
   EXPECT_NEAR(strip.front()[0], 1, 1e-12);
   EXPECT_NEAR(strip.front()[1], 0.5 + 1.2, 1e-12);
 }
@@ -460,10 +446,10 @@ TEST(Legend, TheColourBarItsZeroLineAndItsNineLabels) {
   view.DrawLegend();
   const double y0 = 5 - 5 + 0.8, top = y0 + 0.3;
   // The zero line a quarter of the way along the bar of 8 units from x = 1.
-  const auto lines = BlocksOf(view, GL_LINES);
+  const auto lines = view.VertexBlocksOf(GL_LINES);
   ASSERT_EQ(lines.size(), 1U);
   ExpectVertices(lines[0], {{3, top, 0}, {3, y0, 0}}, "zero line");
-  const auto strip = BlocksOf(view, GL_QUAD_STRIP);
+  const auto strip = view.VertexBlocksOf(GL_QUAD_STRIP);
   ASSERT_EQ(strip.size(), 1U);
   ASSERT_EQ(strip[0].size(), 402U);
   ExpectVertices({strip[0][0], strip[0][1]}, {{1, top, 0}, {1, y0, 0}}, "bar start");
@@ -502,7 +488,7 @@ TEST(Legend, ANegligibleMapIsAllBlueWithZerosAndAFlatOneAllRed) {
   {
     LegendModel model(GraphMap::NormalStressX, -1e-10, 2e-10);
     model.view.DrawLegend();
-    EXPECT_TRUE(BlocksOf(model.view, GL_LINES).empty());
+    EXPECT_TRUE(model.view.VertexBlocksOf(GL_LINES).empty());
     const auto texts = Texts(model.view);
     ASSERT_EQ(texts.size(), 10U);
     for (std::size_t j = 0; j < 9; ++j) EXPECT_EQ(texts[j], "0.0000e0") << j;
@@ -568,7 +554,7 @@ TEST(Legend, RulersOfLengthsTheDeformedShapeAndTheDiagramsSideBySide) {
     model.view.DrawLegend();
     const std::string what = "height " + std::to_string(c.height) + " flags " + std::to_string(c.flags);
     EXPECT_EQ(Texts(model.view), c.texts) << what;
-    const auto rulers = BlocksOf(model.view, GL_LINES);
+    const auto rulers = model.view.VertexBlocksOf(GL_LINES);
     ASSERT_EQ(rulers.size(), c.starts.size()) << what;
     const double size = std::max(c.height, 7.5), bottom = 5 - 0.5 * c.height;
     for (std::size_t r = 0; r < rulers.size(); ++r) {
@@ -633,15 +619,8 @@ TEST(Legend, TitlesOfTheMapsTheDiagramsAndTheDeformedShape) {
 }
 
 TEST(Legend, TheMapOfALinearPotentialIsALinearRampOverTheLegend) {
-  // Potential 20 on the left line of a 4 by 2 rectangle and 100 on its right one: 20 + 20 x.
-  const std::string text =
-      "ÁREAS\r\n  1   RECTÁNGULO  0 0 4 2\r\n"
-      "MALLADO_LÍNEAS\r\n  1 4\r\n  2 3\r\n  3 4\r\n  4 3\r\n"
-      "MATERIALES\r\n  1   CONDUCTIVIDAD 50\r\n"
-      "ELEMENTOS_ÁREAS\r\n  1   CAMPO  CUADRÁNGULO_LINEAL  1\r\n"
-      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n  4   1   20.0\r\n  2   1   100.0\r\n";
   Fem<double> fem(0);
-  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_EQ(ReadAndMesh(fem, LinearPotentialText), "");
   ASSERT_FALSE(Analyse(fem, false));
   fem.StateShown = 1;
   RecordingGraph view(&fem);

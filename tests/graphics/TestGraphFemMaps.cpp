@@ -28,6 +28,7 @@ using namespace talu;
 using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
 using talu::testing_support::RecordedCall;
+using talu::testing_support::LinearPotentialText;
 using talu::testing_support::RecordingGraph;
 
 namespace {
@@ -80,23 +81,6 @@ class ScriptedMapView : public RecordingGraph {
   }
 };
 
-// The vertices of every block of that mode, block after block.
-std::vector<std::vector<const RecordedCall*>> BlocksOf(const RecordingGraph& view, GLenum mode) {
-  std::vector<std::vector<const RecordedCall*>> blocks;
-  bool inside = false;
-  for (const RecordedCall& call : view.Calls) {
-    if (call.Name == "Begin") {
-      inside = static_cast<GLenum>(call.Values.at(0)) == mode;
-      if (inside) blocks.emplace_back();
-    } else if (call.Name == "End") {
-      inside = false;
-    } else if (inside && call.Name == "Vertex") {
-      blocks.back().push_back(&call);
-    }
-  }
-  return blocks;
-}
-
 // The local node drawn at a vertex (undeformed), -1 when none.
 int NodeAtVertex(const Element<double>& element, const RecordedCall& vertex) {
   for (std::size_t i = 0; i < element.Nodes.size(); ++i) {
@@ -111,7 +95,7 @@ int NodeAtVertex(const Element<double>& element, const RecordedCall& vertex) {
 // The triangles drawn, as local node triples.
 std::vector<std::array<int, 3>> TrianglesByNode(const RecordingGraph& view, const Element<double>& element) {
   std::vector<std::array<int, 3>> triangles;
-  for (const auto& block : BlocksOf(view, GL_TRIANGLES)) {
+  for (const auto& block : view.BlocksOf(GL_TRIANGLES)) {
     EXPECT_EQ(block.size(), 3U);
     if (block.size() != 3) continue;
     triangles.push_back(
@@ -336,7 +320,7 @@ TEST(MapPolygon, ALinearQuadrilateralIsCutAtItsExtremesFirst) {
   view.DrawMapPolygon(0, {0, 1, 2, 3});
   EXPECT_EQ(TrianglesByNode(view, *element), (std::vector<std::array<int, 3>>{{0, 1, 3}, {2, 3, 1}}));
   // Each vertex carries its value's colour: 0 blue, 1 green, 2 red.
-  const auto triangles = BlocksOf(view, GL_TRIANGLES);
+  const auto triangles = view.BlocksOf(GL_TRIANGLES);
   EXPECT_EQ(triangles[0][0]->Colour, Blue);
   EXPECT_EQ(triangles[0][1]->Colour, (Colour{0, 1, 0}));
   EXPECT_EQ(triangles[1][0]->Colour, Red);
@@ -359,7 +343,7 @@ TEST(MapPolygon, EdgeSamplesFollowTheModelsNodeCountAndTheFacesCorners) {
     std::vector<int> polygon;
     for (int i = 0; i < c.corners; ++i) polygon.push_back(i);
     view.DrawMapPolygon(0, polygon);
-    const auto triangles = BlocksOf(view, GL_TRIANGLES);
+    const auto triangles = view.BlocksOf(GL_TRIANGLES);
     // A polygon of P boundary points is cut into P - 2 triangles.
     EXPECT_EQ(static_cast<int>(triangles.size()), c.corners * c.perEdge - 2) << c.corners << " " << c.modelNodes;
     // Constant values: point 0 is cut first, as (p0, p1, last); the sample after corner 0 lies
@@ -501,7 +485,7 @@ TEST(MapElement, VolumeElementsDrawTheirBoundaryFacesWithOutwardNormals) {
     std::sort(faces.begin(), faces.end());
     EXPECT_EQ(faces, (std::vector<std::vector<double>>{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}})) << c.shape;
     EXPECT_EQ(normals[3]->Values, (std::vector<double>{0, 0, 1}));
-    EXPECT_EQ(static_cast<int>(BlocksOf(view, GL_TRIANGLES).size()), 3 * c.trianglesPerFace) << c.shape;
+    EXPECT_EQ(static_cast<int>(view.BlocksOf(GL_TRIANGLES).size()), 3 * c.trianglesPerFace) << c.shape;
     // Every vertex lies on one of those faces.
     for (const RecordedCall* vertex : view.Find("Vertex"))
       EXPECT_TRUE(vertex->Values[0] == 0 || vertex->Values[1] == 0 || vertex->Values[2] == 0) << c.shape;
@@ -583,7 +567,7 @@ TEST(MapElement, ABarIsAWideBlackAxisUnderAThinLineInTheMapsLowestColour) {
     std::vector<double> widths;
     for (const RecordedCall* call : model.view.Find("LineWidth")) widths.push_back(call->Values.at(0));
     EXPECT_EQ(widths, c.widths) << c.kind;
-    const auto strips = BlocksOf(model.view, GL_LINE_STRIP);
+    const auto strips = model.view.BlocksOf(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), c.widths.size());
     if (strips.size() == 2) {
       EXPECT_EQ(strips[0][0]->Colour, Black);
@@ -604,7 +588,7 @@ TEST(MapElement, ADeformedBarFollowsItsExactDeflectionInStepsOfItsShareOfTheView
   model.view.ViewWidth = 6;  // view size 6: a bar of half of it has 100 steps
   model.view.ViewHeight = 6;
   model.view.DrawElement(0);
-  const auto strips = BlocksOf(model.view, GL_LINE_STRIP);
+  const auto strips = model.view.BlocksOf(GL_LINE_STRIP);
   ASSERT_EQ(strips.size(), 2U);
   EXPECT_EQ(strips[0].size(), 2U);  // the undeformed axis
   ASSERT_EQ(strips[1].size(), 101U);
@@ -618,14 +602,14 @@ TEST(MapElement, ADeformedBarFollowsItsExactDeflectionInStepsOfItsShareOfTheView
     model.view.ViewWidth = size;
     model.view.ViewHeight = size;
     model.view.DrawElement(0);
-    EXPECT_EQ(BlocksOf(model.view, GL_LINE_STRIP).at(1).size(), 201U) << size;
+    EXPECT_EQ(model.view.BlocksOf(GL_LINE_STRIP).at(1).size(), 201U) << size;
   }
   // A state without results draws the axis where its nodes are.
   model.view.Clear();
   model.view.ViewWidth = model.view.ViewHeight = 6;
   model.fem.StateShown = 9;
   model.view.DrawElement(0);
-  const auto unloaded = BlocksOf(model.view, GL_LINE_STRIP).at(1);
+  const auto unloaded = model.view.BlocksOf(GL_LINE_STRIP).at(1);
   ASSERT_EQ(unloaded.size(), 101U);
   EXPECT_EQ(unloaded[100]->Values, (std::vector<double>{3, 0}));
 }
@@ -679,7 +663,7 @@ TEST(MapPolygon, TheDeformedShapeMovesTheSampledBoundaryByTheScaledDisplacements
     RecordingGraph view(&fem);
     view.Flags = GraphFlags::Deform;
     view.DrawElement(0);
-    const auto triangles = BlocksOf(view, GL_TRIANGLES);
+    const auto triangles = view.BlocksOf(GL_TRIANGLES);
     ASSERT_EQ(triangles.size(), 1U);
     const double z = dimension == 3 ? 5 + 0.25 : 0;  // a plane model is drawn at z = 0
     EXPECT_EQ(triangles[0][0]->Values, (std::vector<double>{1, 0.5, z})) << dimension;
@@ -777,15 +761,8 @@ TEST(MapClosedForm, TheVonMisesMapOfABarInUniformTensionIsOneColourEqualToTheStr
 }
 
 TEST(MapClosedForm, TheMapOfALinearPotentialIsALinearRampOverTheRange) {
-  // Potential 20 on the left line of a 4 by 2 rectangle and 100 on its right one: 20 + 20 x.
-  const std::string text =
-      "ÁREAS\r\n  1   RECTÁNGULO  0 0 4 2\r\n"
-      "MALLADO_LÍNEAS\r\n  1 4\r\n  2 3\r\n  3 4\r\n  4 3\r\n"
-      "MATERIALES\r\n  1   CONDUCTIVIDAD 50\r\n"
-      "ELEMENTOS_ÁREAS\r\n  1   CAMPO  CUADRÁNGULO_LINEAL  1\r\n"
-      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n  4   1   20.0\r\n  2   1   100.0\r\n";
   Fem<double> fem(0);
-  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_EQ(ReadAndMesh(fem, LinearPotentialText), "");
   ASSERT_FALSE(Analyse(fem, false));
   fem.StateShown = 1;
   RecordingGraph view(&fem);

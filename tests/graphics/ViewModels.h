@@ -61,6 +61,15 @@ inline const char* const PlateText =
     "CARGAS_LOCALES_LÍNEAS\r\n"
     "  2   1   UNIFORME  -1.0  0.0\r\n";
 
+// Heat conduction in a 4 by 2 rectangle of 4 by 3 linear quadrangles, the potential held at 20 on
+// its left line and 100 on its right one: 20 + 20 x.
+inline const char* const LinearPotentialText =
+    "ÁREAS\r\n  1   RECTÁNGULO  0 0 4 2\r\n"
+    "MALLADO_LÍNEAS\r\n  1 4\r\n  2 3\r\n  3 4\r\n  4 3\r\n"
+    "MATERIALES\r\n  1   CONDUCTIVIDAD 50\r\n"
+    "ELEMENTOS_ÁREAS\r\n  1   CAMPO  CUADRÁNGULO_LINEAL  1\r\n"
+    "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n  4   1   20.0\r\n  2   1   100.0\r\n";
+
 // A plane cantilever 3 m long along x in `divisions` frame bars, EI = 2e4, fixed at x = 0 and
 // loaded by -10 in y at its tip in state 1.
 inline std::string CantileverText(int divisions) {
