@@ -24,6 +24,13 @@ constexpr std::array<double, 3> Grey{0.7, 0.7, 0.7};
 constexpr std::array<double, 3> Black{0, 0, 0};
 constexpr std::array<double, 3> DarkRed{0.5, 0, 0};
 
+// Above this many elements every deformed bar axis is drawn after all the elements instead of
+// right after its own undeformed axis: each width change between the two splits the driver's
+// batch, and on a large frame those splits were four fifths of a turned frame's time. The one
+// difference in the picture: where an undeformed and a deformed axis meet at the same depth (a
+// plane frame seen square on), the undeformed one shows, whichever element comes first.
+constexpr std::size_t DeformedBarsLastAbove = 5000;
+
 // Where a node is drawn: displaced while the deformed shape is shown and the node has a
 // displacement there (a field node carries a potential alone).
 template <class T>
@@ -111,6 +118,14 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
     this->LineWidth(w);
     width = w;
   };
+  const auto drawDeformedAxis = [&](int index) {
+    setWidth(1);
+    this->Color(DarkRed.data());
+    this->Begin(GL_LINE_STRIP);
+    DrawMapLine(index, false, true);
+    this->End();
+  };
+  const bool deformedLast = deformed && fem.Elements.size() > DeformedBarsLastAbove;
   for (std::size_t i = 0; i < fem.Elements.size(); ++i) {
     if (fem.Elements[i] == nullptr || !fem.Elements[i]->Active) continue;
     const Element<T>& element = *fem.Elements[i];
@@ -125,13 +140,7 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
         DrawMapLine(index, false, false);
         this->End();
       }
-      if (deformed) {
-        setWidth(1);
-        this->Color(DarkRed.data());
-        this->Begin(GL_LINE_STRIP);
-        DrawMapLine(index, false, true);
-        this->End();
-      }
+      if (deformed && !deformedLast) drawDeformedAxis(index);
       this->Color(Grey.data());
     } else if (space && IsVolumeKind(element.Kind)) {
       const std::span<const ElementFace> faces = VolumeFaces(n, cornerTetrahedra);
@@ -149,6 +158,12 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
       const auto distance = [&](int a, int b) { return NodeDistance(fem, element, a, b, deformed); };
       DrawPolygons(*this, index, ChooseCut(*face, distance));
     }
+  }
+  if (deformedLast) {
+    for (std::size_t i = 0; i < fem.Elements.size(); ++i)
+      if (fem.Elements[i] != nullptr && fem.Elements[i]->Active && fem.Elements[i]->Nodes.size() == 2)
+        drawDeformedAxis(static_cast<int>(i));
+    this->Color(Grey.data());
   }
   setWidth(1);
 }

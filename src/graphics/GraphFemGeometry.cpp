@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "elements/Element.h"
@@ -188,8 +189,13 @@ template <class T>
 void GraphFem<T>::DrawArc(T x, T y, T z, T radius, T angle, T from, T to, bool filled, const T* colour,
                           int segments) {
   if (radius == 0) return;
-  MatrixScope<T> matrix(*this);
-  this->Rotate(angle * DegreesPerRadian, 0, 1, 0);
+  // A turn of 0 is the identity: left out, the discs of many points share one batch of the
+  // driver instead of one matrix change each.
+  std::optional<MatrixScope<T>> matrix;
+  if (angle != 0) {
+    matrix.emplace(*this);
+    this->Rotate(angle * DegreesPerRadian, 0, 1, 0);
+  }
   if (colour != nullptr) this->Color(colour);
   this->Begin(filled ? GL_TRIANGLE_FAN : GL_LINE_STRIP);
   if (filled) this->Vertex(x, y, z);

@@ -254,6 +254,42 @@ TEST(GraphFaces, BarsOfOneWidthInARowSetItOnceAndEachStripKeepsItsWidth) {
   }
 }
 
+TEST(GraphFaces, AboveFiveThousandElementsTheDeformedAxesFollowAllTheUndeformedOnes) {
+  // Each width change splits the driver's batch: a large frame changes it twice in all. The
+  // count is of every entry, as the other thresholds count.
+  constexpr std::size_t bars = 4;
+  for (const std::size_t entries : {5000, 5001}) {
+    SCOPED_TRACE(entries);
+    Cantilever model(static_cast<int>(bars));
+    model.fem.DeformScale = 100;
+    while (model.fem.Elements.size() < entries) {
+      model.fem.Elements.push_back(std::make_unique<ElementFiniteElasticityPlanestress<double>>(3, 2, 2, 3, 2, 1, nullptr));
+      model.fem.Elements.back()->Active = false;
+    }
+    View view(&model.fem);
+    view.Flags = GraphFlags::Deform;
+    view.DrawShadedFaces();
+    const auto strips = view.Strips();
+    ASSERT_EQ(strips.size(), 2 * bars);
+    const bool last = entries > 5000;
+    for (std::size_t s = 0; s < strips.size(); ++s) EXPECT_EQ(strips[s].first, (last ? s >= bars : s % 2 == 1) ? DarkRed : Black) << s;
+    EXPECT_EQ(view.Widths(), last ? (std::vector<double>{2, 1}) : (std::vector<double>{2, 1, 2, 1, 2, 1, 2, 1}));
+    EXPECT_EQ(view.CurrentColour, Grey);
+    // Each element's deformed axis is the one it draws on its own, deflected.
+    const auto drawn = view.VertexBlocksOf(GL_LINE_STRIP);
+    for (std::size_t element = 0; element < bars; ++element) {
+      View alone(&model.fem);
+      alone.Flags = GraphFlags::Deform;
+      alone.Begin(GL_LINE_STRIP);
+      alone.DrawMapLine(static_cast<int>(element), false, true);
+      alone.End();
+      const auto axis = alone.VertexBlocksOf(GL_LINE_STRIP).at(0);
+      EXPECT_LT(axis.back().at(1), 0);
+      EXPECT_EQ(drawn.at(last ? bars + element : 2 * element + 1), axis) << element;
+    }
+  }
+}
+
 TEST(GraphFaces, SectionsComeFirstAndTheBarMarkersLastInsideTheViewRotation) {
   Cantilever frame(1);
   View view(&frame.fem);

@@ -109,7 +109,22 @@ TEST(GraphArc, VerticesRunFromStartToEndAngleOnTheCircle) {
   EXPECT_NEAR(Distance(*fan[1], {2, 2.5, 4}), 0, 1e-12);
   EXPECT_NEAR(Distance(*fan[3], {2.5, 3, 4}), 0, 1e-12);
   EXPECT_NEAR(Distance(*fan[5], {2, 3.5, 4}), 0, 1e-12);
-  EXPECT_EQ(view.Find("Rotate").at(0)->Values, (std::vector<double>{0, 0, 1, 0}));
+}
+
+TEST(GraphArc, OnlyATurnOfTheArcChangesTheMatrix) {
+  // Without a turn the arcs of many points stay in one batch of the driver.
+  RecordingGraph still(nullptr);
+  still.DrawArc(2, 3, 4, 0.5, 0, 0, 2 * Pi, true, nullptr, 4);
+  EXPECT_TRUE(still.Find("Rotate").empty());
+  EXPECT_TRUE(still.Find("PushMatrix").empty());
+  RecordingGraph turned(nullptr);
+  turned.DrawArc(2, 3, 4, 0.5, Pi / 2, 0, 2 * Pi, true, nullptr, 4);
+  ASSERT_EQ(turned.Find("Rotate").size(), 1U);
+  const std::vector<double> turn = turned.Find("Rotate")[0]->Values;
+  EXPECT_NEAR(turn.at(0), 90, 1e-12);
+  EXPECT_EQ(std::vector<double>(turn.begin() + 1, turn.end()), (std::vector<double>{0, 1, 0}));
+  EXPECT_EQ(Balance(turned, "PushMatrix", "PopMatrix"), 0);
+  EXPECT_EQ(turned.VertexBlocksOf(GL_TRIANGLE_FAN), still.VertexBlocksOf(GL_TRIANGLE_FAN));
 }
 
 TEST(GraphPoints, LoosePointsShowOnlyWithoutLinesAndPointMassesAlways) {
