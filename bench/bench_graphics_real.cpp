@@ -1,6 +1,7 @@
 // Frames of the graphics view drawn for real into a GLX window, on a plane frame mesh of about 1e5
-// bar elements and on the map of a plate of 1e5 quadratic quadrilaterals: the time per frame of the normal pass (drawn and finished by the driver) and of
-// the pick pass, the view turned or zoomed a little between frames; the first two frames apart.
+// bar elements and on the map and the mesh of a plate of 1e5 quadratic quadrilaterals: the time
+// per frame of the normal pass (drawn and finished by the driver) and of the pick pass, the view
+// turned or zoomed a little between frames; the first two frames apart.
 // Run it on an X display, a virtual one as the tests have:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_graphics_real
 #include <benchmark/benchmark.h>
@@ -86,11 +87,17 @@ void BM_RealFrameMeshZoomed(benchmark::State& state) {
 }
 void BM_RealPickPass(benchmark::State& state) { Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, true); }
 
+const std::shared_ptr<Fem<double>>& Plate() {
+  static const std::shared_ptr<Fem<double>> plate = bench::QuadraticPlate();
+  return plate;
+}
+
 // The potential map of a plane mesh of about 1e5 eight-node quadrilaterals, its scale shown.
 void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
-  static const std::shared_ptr<Fem<double>> plate = bench::QuadraticPlate();
-  Frame(state, *plate, GraphFlags::Scale, false, Motion::Turn, GraphMap::Potential);
+  Frame(state, *Plate(), GraphFlags::Scale, false, Motion::Turn, GraphMap::Potential);
 }
+// The same plate's mesh: element outlines over the grey faces.
+void BM_RealFrameMeshPlateQuadratic(benchmark::State& state) { Frame(state, *Plate(), GraphFlags::Fem, false); }
 
 }  // namespace
 
@@ -101,3 +108,4 @@ BENCHMARK(BM_RealFrameGeometryZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMeshZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMapPlateQuadratic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFrameMeshPlateQuadratic)->Unit(benchmark::kMillisecond);
