@@ -24,12 +24,14 @@ constexpr std::array<double, 3> Grey{0.7, 0.7, 0.7};
 constexpr std::array<double, 3> Black{0, 0, 0};
 constexpr std::array<double, 3> DarkRed{0.5, 0, 0};
 
-// Above this many elements every deformed bar axis is drawn after all the elements instead of
-// right after its own undeformed axis: each width change between the two splits the driver's
-// batch, and on a large frame those splits were four fifths of a turned frame's time. The one
-// difference in the picture: where an undeformed and a deformed axis meet at the same depth (a
-// plane frame seen square on), the undeformed one shows, whichever element comes first.
-constexpr std::size_t DeformedBarsLastAbove = 5000;
+// Above this many elements each run of bars in a row draws all its undeformed axes, then all its
+// deformed ones, instead of each deformed axis right after its own undeformed one: every width
+// change between the two splits the driver's batch, and on a large frame those splits were four
+// fifths of a turned frame's time. The run ends before the next other element, so faces keep
+// their order with every bar. The one difference in the picture: where an undeformed and a
+// deformed axis of one run meet at the same depth (a plane frame seen square on), the undeformed
+// one shows, whichever element comes first.
+constexpr std::size_t DeformedAxesAfterTheirRunAbove = 5000;
 
 // Where a node is drawn: displaced while the deformed shape is shown and the node has a
 // displacement there (a field node carries a potential alone).
@@ -125,13 +127,23 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
     DrawMapLine(index, false, true);
     this->End();
   };
-  const bool deformedLast = deformed && fem.Elements.size() > DeformedBarsLastAbove;
+  const bool afterTheirRun = deformed && fem.Elements.size() > DeformedAxesAfterTheirRunAbove;
+  std::vector<int> run;
+  const auto endRun = [&] {
+    if (run.empty()) return;
+    for (const int bar : run) drawDeformedAxis(bar);
+    this->Color(Grey.data());
+    run.clear();
+  };
   for (std::size_t i = 0; i < fem.Elements.size(); ++i) {
     if (fem.Elements[i] == nullptr || !fem.Elements[i]->Active) continue;
     const Element<T>& element = *fem.Elements[i];
     const int index = static_cast<int>(i);
     const std::size_t n = element.Nodes.size();
-    if (n != 2) setWidth(1);
+    if (n != 2) {
+      endRun();
+      setWidth(1);
+    }
     if (n == 2) {
       if (mesh || !continuum) {
         this->Color(Black.data());
@@ -140,7 +152,10 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
         DrawMapLine(index, false, false);
         this->End();
       }
-      if (deformed && !deformedLast) drawDeformedAxis(index);
+      if (afterTheirRun)
+        run.push_back(index);
+      else if (deformed)
+        drawDeformedAxis(index);
       this->Color(Grey.data());
     } else if (space && IsVolumeKind(element.Kind)) {
       const std::span<const ElementFace> faces = VolumeFaces(n, cornerTetrahedra);
@@ -159,12 +174,7 @@ void GraphFem<T>::DrawElementFaces(bool mesh, bool continuum, bool deformed) {
       DrawPolygons(*this, index, ChooseCut(*face, distance));
     }
   }
-  if (deformedLast) {
-    for (std::size_t i = 0; i < fem.Elements.size(); ++i)
-      if (fem.Elements[i] != nullptr && fem.Elements[i]->Active && fem.Elements[i]->Nodes.size() == 2)
-        drawDeformedAxis(static_cast<int>(i));
-    this->Color(Grey.data());
-  }
+  endRun();
   setWidth(1);
 }
 

@@ -254,39 +254,59 @@ TEST(GraphFaces, BarsOfOneWidthInARowSetItOnceAndEachStripKeepsItsWidth) {
   }
 }
 
-TEST(GraphFaces, AboveFiveThousandElementsTheDeformedAxesFollowAllTheUndeformedOnes) {
-  // Each width change splits the driver's batch: a large frame changes it twice in all. The
-  // count is of every entry, as the other thresholds count.
+TEST(GraphFaces, AboveFiveThousandElementsEachRunOfBarsDrawsItsDeformedAxesAfterItsUndeformedOnes) {
+  // Each width change splits the driver's batch: a run of bars changes it twice. A face ends the
+  // run, and keeps its place among the bars. The count is of every entry, as the other thresholds
+  // count.
   constexpr std::size_t bars = 4;
-  for (const std::size_t entries : {5000, 5001}) {
-    SCOPED_TRACE(entries);
+  const struct {
+    std::size_t entries;
+    std::string order;  // B undeformed axis, R deformed axis, F face
+    std::vector<double> widths;
+  } cases[] = {{5000, "BRBRFBRBR", {2, 1, 2, 1, 2, 1, 2, 1}}, {5001, "BBRRFBBRR", {2, 1, 2, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
     Cantilever model(static_cast<int>(bars));
     model.fem.DeformScale = 100;
-    while (model.fem.Elements.size() < entries) {
+    // A triangle on the first three nodes, between the second and the third bar.
+    auto triangle = std::make_unique<ElementFiniteElasticityPlanestress<double>>(3, 2, 2, 3, 2, 1, nullptr);
+    for (std::size_t k = 0; k < 3; ++k) triangle->Nodes[k] = model.fem.Nodes[k].get();
+    model.fem.Elements.insert(model.fem.Elements.begin() + 2, std::move(triangle));
+    while (model.fem.Elements.size() < c.entries) {
       model.fem.Elements.push_back(std::make_unique<ElementFiniteElasticityPlanestress<double>>(3, 2, 2, 3, 2, 1, nullptr));
       model.fem.Elements.back()->Active = false;
     }
     View view(&model.fem);
-    view.Flags = GraphFlags::Deform;
+    view.Flags = GraphFlags::Fem | GraphFlags::Deform;
     view.DrawShadedFaces();
-    const auto strips = view.Strips();
-    ASSERT_EQ(strips.size(), 2 * bars);
-    const bool last = entries > 5000;
-    for (std::size_t s = 0; s < strips.size(); ++s) EXPECT_EQ(strips[s].first, (last ? s >= bars : s % 2 == 1) ? DarkRed : Black) << s;
-    EXPECT_EQ(view.Widths(), last ? (std::vector<double>{2, 1}) : (std::vector<double>{2, 1, 2, 1, 2, 1, 2, 1}));
+    std::string order;
+    for (const RecordedCall& call : view.Calls)
+      if (call.Name == "Begin")
+        order += static_cast<GLenum>(call.Values.at(0)) != GL_LINE_STRIP ? 'F' : call.Colour == DarkRed ? 'R' : 'B';
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(view.Widths(), c.widths);
     EXPECT_EQ(view.CurrentColour, Grey);
-    // Each element's deformed axis is the one it draws on its own, deflected.
+    // The deformed axes, in the bars' order (elements 0, 1, 3 and 4 around the triangle), are the
+    // ones each bar draws on its own, deflected.
+    std::string strips = order;
+    std::erase(strips, 'F');
     const auto drawn = view.VertexBlocksOf(GL_LINE_STRIP);
-    for (std::size_t element = 0; element < bars; ++element) {
+    ASSERT_EQ(drawn.size(), strips.size());
+    const int elements[] = {0, 1, 3, 4};
+    std::size_t bar = 0;
+    for (std::size_t strip = 0; strip < strips.size(); ++strip) {
+      if (strips[strip] != 'R') continue;
       View alone(&model.fem);
       alone.Flags = GraphFlags::Deform;
       alone.Begin(GL_LINE_STRIP);
-      alone.DrawMapLine(static_cast<int>(element), false, true);
+      alone.DrawMapLine(elements[bar], false, true);
       alone.End();
       const auto axis = alone.VertexBlocksOf(GL_LINE_STRIP).at(0);
       EXPECT_LT(axis.back().at(1), 0);
-      EXPECT_EQ(drawn.at(last ? bars + element : 2 * element + 1), axis) << element;
+      EXPECT_EQ(drawn[strip], axis) << elements[bar];
+      ++bar;
     }
+    EXPECT_EQ(bar, bars);
   }
 }
 
