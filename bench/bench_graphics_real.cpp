@@ -28,9 +28,12 @@ const std::shared_ptr<Fem<double>>& Mesh() {
 // How the view changes between the frames timed: turned with the mouse (the passes kept as
 // display lists are replayed) or zoomed (the symbol sizes change, so every pass draws afresh).
 enum class Motion { Turn, Zoom };
+// What is timed: the normal pass; one pick pass of the widest aperture at the centre; or a node
+// pick in a corner, away from the model, as a click on empty space asks it.
+enum class Timed { Frame, PickPass, NodePickAway };
 
-void Frame(benchmark::State& state, Fem<double>& fem, int flags, bool pick, Motion motion = Motion::Turn,
-           int map = GraphMap::None) {
+void Frame(benchmark::State& state, Fem<double>& fem, int flags, Timed timed = Timed::Frame,
+           Motion motion = Motion::Turn, int map = GraphMap::None) {
   testing_support::GlxWindow& window = testing_support::LastingWindow(kWidth, kHeight);
   if (!window.Ready()) {
     state.SkipWithError("no GLX window: no X display?");
@@ -47,22 +50,28 @@ void Frame(benchmark::State& state, Fem<double>& fem, int flags, bool pick, Moti
   view.ComputeDeformationScale();
   PickNames names;
   const auto draw = [&] {
-    if (pick) {
-      benchmark::DoNotOptimize(view.Pick(kWidth / 2, kHeight / 2, 16, names));
-    } else {
-      view.Render(false, true);
-      glFinish();
+    switch (timed) {
+      case Timed::Frame:
+        view.Render(false, true);
+        glFinish();
+        break;
+      case Timed::PickPass:
+        benchmark::DoNotOptimize(view.Pick(kWidth / 2, kHeight / 2, LargestPickAperture, names));
+        break;
+      case Timed::NodePickAway:
+        benchmark::DoNotOptimize(view.PickNode(2, 2));
+        break;
     }
   };
   // The frame that shows the model and the next one, which makes the display lists that the
   // frames of a turned view replay, are timed apart.
-  const auto timed = [&] {
+  const auto once = [&] {
     const auto start = std::chrono::steady_clock::now();
     draw();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  state.counters["first_ms"] = timed();
-  state.counters["second_ms"] = timed();
+  state.counters["first_ms"] = once();
+  state.counters["second_ms"] = once();
   for (auto _ : state) {
     if (motion == Motion::Turn)
       view.RotationY += 1;
@@ -75,17 +84,20 @@ void Frame(benchmark::State& state, Fem<double>& fem, int flags, bool pick, Moti
 }
 
 // As the window shows a model after its analysis, the geometry, then the mesh.
-void BM_RealFrameGeometry(benchmark::State& state) { Frame(state, *Mesh(), 0x11B, false); }
-void BM_RealFrameMesh(benchmark::State& state) { Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, false); }
+void BM_RealFrameGeometry(benchmark::State& state) { Frame(state, *Mesh(), 0x11B); }
+void BM_RealFrameMesh(benchmark::State& state) { Frame(state, *Mesh(), 0x11B | GraphFlags::Fem); }
 // The mesh before its deformed shape is asked for.
 void BM_RealFrameMeshUndeformed(benchmark::State& state) {
-  Frame(state, *Mesh(), (0x11B & ~GraphFlags::Deform) | GraphFlags::Fem, false);
+  Frame(state, *Mesh(), (0x11B & ~GraphFlags::Deform) | GraphFlags::Fem);
 }
-void BM_RealFrameGeometryZoomed(benchmark::State& state) { Frame(state, *Mesh(), 0x11B, false, Motion::Zoom); }
+void BM_RealFrameGeometryZoomed(benchmark::State& state) { Frame(state, *Mesh(), 0x11B, Timed::Frame, Motion::Zoom); }
 void BM_RealFrameMeshZoomed(benchmark::State& state) {
-  Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, false, Motion::Zoom);
+  Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, Timed::Frame, Motion::Zoom);
 }
-void BM_RealPickPass(benchmark::State& state) { Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, true); }
+void BM_RealPickPass(benchmark::State& state) { Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, Timed::PickPass); }
+void BM_RealNodePickAway(benchmark::State& state) {
+  Frame(state, *Mesh(), 0x11B | GraphFlags::Fem, Timed::NodePickAway);
+}
 
 const std::shared_ptr<Fem<double>>& Plate() {
   static const std::shared_ptr<Fem<double>> plate = bench::QuadraticPlate();
@@ -94,10 +106,10 @@ const std::shared_ptr<Fem<double>>& Plate() {
 
 // The potential map of a plane mesh of about 1e5 eight-node quadrilaterals, its scale shown.
 void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
-  Frame(state, *Plate(), GraphFlags::Scale, false, Motion::Turn, GraphMap::Potential);
+  Frame(state, *Plate(), GraphFlags::Scale, Timed::Frame, Motion::Turn, GraphMap::Potential);
 }
 // The same plate's mesh: element outlines over the grey faces.
-void BM_RealFrameMeshPlateQuadratic(benchmark::State& state) { Frame(state, *Plate(), GraphFlags::Fem, false); }
+void BM_RealFrameMeshPlateQuadratic(benchmark::State& state) { Frame(state, *Plate(), GraphFlags::Fem); }
 
 }  // namespace
 
@@ -107,5 +119,6 @@ BENCHMARK(BM_RealFrameMeshUndeformed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameGeometryZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMeshZoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealNodePickAway)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMapPlateQuadratic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMeshPlateQuadratic)->Unit(benchmark::kMillisecond);

@@ -203,19 +203,14 @@ void TFormMain::PanelGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 }
 
 std::vector<int> TFormMain::PickElements(int tab, int x, int y) {
-  std::vector<int> elements;
   GraphFem<double>* graph = Graph(tab);
-  if (!MakeGraphCurrent(tab)) return elements;
+  if (!MakeGraphCurrent(tab)) return {};
   const int nodeCount = static_cast<int>(graph->Fem->Nodes.size());
   const double ratio = GraphPanel(tab)->devicePixelRatioF();
-  talu::PickNames names;
-  for (int aperture = 1; aperture <= 16 && elements.empty(); ++aperture) {
-    graph->Pick(static_cast<int>(x * ratio), static_cast<int>(y * ratio), aperture, names);
-    for (const int name : names) {
-      if (name < 0) break;
-      if (name >= nodeCount) elements.push_back(name - nodeCount);
-    }
-  }
+  // Names from the node count up are elements.
+  std::vector<int> elements = graph->PickSmallestAperture(static_cast<int>(x * ratio), static_cast<int>(y * ratio),
+                                                          [&](int name) { return name >= nodeCount; });
+  for (int& element : elements) element -= nodeCount;
   return elements;
 }
 

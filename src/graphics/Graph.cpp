@@ -57,6 +57,28 @@ ViewBox<T> Graph<T>::GetViewBox() const {
           ViewCentre[1] + ViewHeight / 2, ViewCentre[2] - ViewDepth / 2, ViewCentre[2] + ViewDepth / 2};
 }
 
+template <class T>
+std::vector<int> Graph<T>::PickSmallestAperture(int x, int y, const std::function<bool(int)>& wanted) {
+  PickNames names;
+  std::vector<int> kept;
+  // False when the pick overflowed: it then names nothing, which proves nothing of a smaller one.
+  const auto pick = [&](int aperture) {
+    const bool complete = Pick(x, y, aperture, names) >= 0;
+    kept.clear();
+    for (const int name : names) {
+      if (name < 0) break;
+      if (wanted(name)) kept.push_back(name);
+    }
+    return complete;
+  };
+  if (pick(1); !kept.empty()) return kept;
+  if (pick(LargestPickAperture) && kept.empty()) return kept;
+  const std::vector<int> largest = kept;
+  for (int aperture = 2; aperture < LargestPickAperture; ++aperture)
+    if (pick(aperture); !kept.empty()) return kept;
+  return largest;
+}
+
 template class Graph<double>;
 
 }  // namespace talu

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace talu {
@@ -24,6 +25,8 @@ class GraphWindow;
 // Names hit by a pick, then -1 up to and including the last entry.
 inline constexpr int PickNameCount = 1024;
 using PickNames = std::array<int, PickNameCount>;
+// The side in pixels of the widest pick square: a click looks this far for what lies under it.
+inline constexpr int LargestPickAperture = 16;
 using TessErrorCallback = void (*)(GLenum);
 // What a pass kept as a display list depends on, word by word: the list is replayed only while
 // the key stays the same.
@@ -85,6 +88,11 @@ class Graph {
   virtual void SetProjection(T width, T height) = 0;
   // x, y in panel pixels, y downwards; returns the hit count (negative on overflow).
   virtual int Pick(int x, int y, int aperture, PickNames& names) = 0;
+  // The names that `wanted` keeps, in hit order, from the smallest aperture of 1 to
+  // LargestPickAperture pixels that hits any of them; none when none does. Every smaller square
+  // lies inside the largest, so after a miss at 1 pixel a largest pick that keeps nothing and does
+  // not overflow answers for every aperture between, which are then not drawn.
+  std::vector<int> PickSmallestAperture(int x, int y, const std::function<bool(int)>& wanted);
   virtual void SelectFont(int height, int weight) = 0;
 
   // The primitives: each does the one OpenGL or GLU call of its name.

@@ -179,16 +179,8 @@ template <class T>
 int GraphFem<T>::PickNode(int x, int y) {
   if (Fem == nullptr) return -1;
   const int nodeCount = static_cast<int>(Fem->Nodes.size());
-  std::vector<int> candidates;
-  PickNames names;
   // The smallest aperture that hits a node decides.
-  for (int aperture = 1; aperture <= 16 && candidates.empty(); ++aperture) {
-    this->Pick(x, y, aperture, names);
-    for (const int name : names) {
-      if (name == -1) break;
-      if (name < nodeCount) candidates.push_back(name);
-    }
-  }
+  const std::vector<int> candidates = this->PickSmallestAperture(x, y, [&](int name) { return name < nodeCount; });
   // Among them a node that carries a geometry point wins, else the one drawn first.
   for (const int node : candidates) {
     const Node<T>* pointer = Fem->Nodes[static_cast<std::size_t>(node)].get();

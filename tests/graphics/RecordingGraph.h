@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ class RecordingGraph : public GraphFem<double> {
  public:
   std::vector<RecordedCall> Calls;
   std::array<double, 3> CurrentColour{1, 1, 1};
-  // Names returned by a pick of each aperture; an aperture missing hits nothing.
+  // Names returned by a pick of each aperture; an aperture missing hits nothing. A pick of an
+  // aperture in PickOverflows overflows instead: it names nothing and returns -1.
   std::map<int, std::vector<int>> PickScript;
+  std::set<int> PickOverflows;
   std::vector<int> PickApertures;  // apertures asked, in order
 
   explicit RecordingGraph(talu::Fem<double>* model) : GraphFem<double>(model) {}
@@ -110,6 +113,7 @@ class RecordingGraph : public GraphFem<double> {
     Record("Pick", {double(x), double(y), double(aperture)});
     PickApertures.push_back(aperture);
     names.fill(-1);
+    if (PickOverflows.contains(aperture)) return -1;
     const auto script = PickScript.find(aperture);
     if (script == PickScript.end()) return 0;
     const auto count = std::min<std::size_t>(script->second.size(), PickNameCount - 1);

@@ -1,6 +1,8 @@
 // The scene dispatcher's passes and their order, the pick pass and the node pick.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,30 +152,54 @@ class NodePick : public ::testing::Test {
   RecordingGraph view{&fem};
 };
 
+// The scripts are nested as real picks are: a larger square hits all that a smaller one does.
 TEST_F(NodePick, SmallestApertureThatHitsANodeDecides) {
-  view.PickScript = {{3, {2}}, {5, {3, 1}}};
+  view.PickScript = {{3, {2}}, {5, {3, 2, 1}}, {16, {3, 2, 1}}};
   EXPECT_EQ(view.PickNode(10, 20), 2);
-  EXPECT_EQ(view.PickApertures, (std::vector<int>{1, 2, 3}));
+  // After a miss at 1 pixel the widest square shows that some node is near.
+  EXPECT_EQ(view.PickApertures, (std::vector<int>{1, 16, 2, 3}));
   EXPECT_EQ(view.Find("Pick").front()->Values, (std::vector<double>{10, 20, 1}));
 }
 
 TEST_F(NodePick, NodeOfAGeometryPointWinsAmongThoseHitTogether) {
-  view.PickScript = {{2, {3, 1, 0}}};
+  view.PickScript = {{2, {3, 1, 0}}, {16, {3, 1, 0}}};
   EXPECT_EQ(view.PickNode(0, 0), 1);
-  view.PickScript = {{2, {3, 0}}};
+  view.PickScript = {{2, {3, 0}}, {16, {3, 0}}};
   EXPECT_EQ(view.PickNode(0, 0), 3);  // the first drawn
 }
 
 TEST_F(NodePick, ElementsAloneGiveNoNode) {
   // Names from the node count up are elements.
-  view.PickScript = {{1, {4, 5}}, {16, {6}}};
+  view.PickScript = {{1, {4, 5}}, {16, {6, 4, 5}}};
   EXPECT_EQ(view.PickNode(0, 0), -1);
-  EXPECT_EQ(view.PickApertures.size(), 16u);
-  view.PickScript = {{4, {5, 2, 4}}};
+  EXPECT_EQ(view.PickApertures, (std::vector<int>{1, 16}));
+  view.PickScript = {{4, {5, 2, 4}}, {16, {5, 2, 4, 6}}};
   EXPECT_EQ(view.PickNode(0, 0), 2);
   view.PickScript.clear();
   RecordingGraph empty(nullptr);
   EXPECT_EQ(empty.PickNode(0, 0), -1);
+}
+
+TEST_F(NodePick, AWidestPickThatOverflowsProvesNothingAndEveryApertureIsTried) {
+  // Names as the linear search from 1 to 16 pixels finds them, each aperture once.
+  const struct {
+    std::map<int, std::vector<int>> script;
+    std::set<int> overflows;
+    int node;
+    std::vector<int> apertures;
+  } cases[] = {
+      {{{7, {2}}}, {16}, 2, {1, 16, 2, 3, 4, 5, 6, 7}},
+      {{}, {16}, -1, {1, 16, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {{{16, {3}}}, {}, 3, {1, 16, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {{{1, {0}}}, {16}, 0, {1}},
+  };
+  for (const auto& c : cases) {
+    RecordingGraph picked(&fem);
+    picked.PickScript = c.script;
+    picked.PickOverflows = c.overflows;
+    EXPECT_EQ(picked.PickNode(0, 0), c.node);
+    EXPECT_EQ(picked.PickApertures, c.apertures) << c.node;
+  }
 }
 
 TEST(GraphPrimitives, RecordingViewDrawsAsTheRealOne) {
