@@ -97,7 +97,6 @@ void PanelGraphSurface::initializeGL() { contextReady = context() != nullptr && 
 
 void PanelGraphSurface::paintGL() {}
 
-
 std::vector<talu::GlyphBitmap> PanelGraph::RenderGlyphs(int height, int weight) {
   QFont font = this->font();
   font.setPixelSize(std::max(1, height));

@@ -13,7 +13,7 @@
 #include "geometry/Node.h"
 #include "geometry/Volume.h"
 #include "graphics/GraphFem.h"
-#include "graphics/GraphFemNumbering.h"
+#include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
 #include "model/MatrixHelpers.h"
 #include "model/NumberFormat.h"
@@ -23,7 +23,6 @@ namespace talu {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr int SymbolLabelBits = 0x10 | 0x40;
 // The arrow of the largest load of its kind, as a share of the view size: the band height of a
 // distributed line load.
 constexpr double DistributedUnitShare = 0.04;
@@ -70,13 +69,6 @@ Vec3<T> UnitOf(const Vec3<T>& a) {
   return length > 0 ? Times(a, T(1) / length) : Vec3<T>{0, 0, 0};
 }
 
-// The entry of the state, or null when the state is beyond the list or its entry is empty.
-template <class Entry>
-const Entry* StateEntry(const std::vector<Entry>& perState, int state) {
-  if (state < 0 || static_cast<std::size_t>(state) >= perState.size()) return nullptr;
-  const Entry& entry = perState[static_cast<std::size_t>(state)];
-  return entry.empty() ? nullptr : &entry;
-}
 template <class T>
 T StateValue(const std::vector<T>& perState, int state) {
   const auto s = static_cast<std::size_t>(state);
@@ -220,13 +212,11 @@ void DrawLoadArrows(GraphFem<T>& view, const std::vector<LoadArrow<T>>& arrows, 
     if (labels.size() <= arrow.Kind) labels.resize(arrow.Kind + 1);
     if (magnitude > labels[arrow.Kind].Magnitude) labels[arrow.Kind] = {magnitude, leaving ? Plus(tail, acting) : tail};
   }
-  if ((view.NumberingSelector & SymbolLabelBits) == 0 || labels.empty()) return;
-  SelectLabelFont(view);
+  if (!WantsLabels(view) || labels.empty()) return;
+  LabelFontScope<T> font(view);
   for (const Label& label : labels)
     if (label.Magnitude >= 0)
       view.DrawValueLabel(FormatNumber(label.Magnitude), label.At[0], label.At[1], label.At[2], 0);
-  view.Flush();
-  ReleaseLabelFont(view);
 }
 
 template <class T>
@@ -243,11 +233,9 @@ void DrawBodyForce(GraphFem<T>& view, const std::vector<Vec3<T>>& centres, const
   if (row.size() == 1) {
     const T s = 0.025 * view.SymbolFactor * view.ViewSize();
     for (const Vec3<T>& at : centres) view.DrawArc(at[0], at[1], at[2], 0.25 * s, 0, 0, 2 * Pi, false, nullptr, 25);
-    if (centres.empty() || (view.NumberingSelector & SymbolLabelBits) == 0) return;
-    SelectLabelFont(view);
+    if (centres.empty() || !WantsLabels(view)) return;
+    LabelFontScope<T> font(view);
     view.DrawValueLabel(FormatNumber(row[0] * factor), centres[0][0], centres[0][1] + 0.25 * s, centres[0][2], Pi / 2);
-    view.Flush();
-    ReleaseLabelFont(view);
     return;
   }
   const std::size_t count = std::min<std::size_t>(3, row.size());
@@ -398,11 +386,9 @@ void GraphFem<T>::DrawLoadsAreaCentrifugal(Area<T>& area, int state, T factor) {
   else
     DrawArrowArc(0, 0, 0, -radius, 0, 0, 3 * Pi / 2, 1.5);
   this->PopMatrix();
-  if ((NumberingSelector & SymbolLabelBits) == 0) return;
-  SelectLabelFont(*this);
+  if (!WantsLabels(*this)) return;
+  LabelFontScope<T> font(*this);
   DrawValueLabel(FormatNumber(std::fabs(spin)), at[0], at[1] + radius, at[2], Pi / 2);
-  this->Flush();
-  ReleaseLabelFont(*this);
 }
 
 template void GraphFem<double>::DrawLoadsAreaGlobal(Area<double>&, int, double);

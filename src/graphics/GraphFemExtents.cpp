@@ -11,6 +11,7 @@
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
 #include "graphics/GraphFem.h"
+#include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -103,7 +104,7 @@ class LoadMaximaScan {
  private:
   template <class Entry>
   static const Entry* StateEntry(const std::vector<Entry>& perState, std::size_t s) {
-    return s < perState.size() && !perState[s].empty() ? &perState[s] : nullptr;
+    return talu::StateEntry(perState, static_cast<int>(s));
   }
   template <class Slot, class Visit>
   static void ForEachSlot(const std::vector<std::vector<Slot>>& perState, std::size_t s, Visit visit) {

@@ -26,25 +26,12 @@ namespace talu {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr int SymbolLabelBits = 0x10 | 0x40;
 constexpr int SlotCount = 50;
 constexpr int StretchSamples = 200;  // intervals: 201 samples
 // A stretch far longer than the view (a deep zoom) keeps a bounded arrow count.
 constexpr double MaximumArrowIntervals = 1000;
 constexpr double Epsilon = 2.220446049250313e-16;
 
-template <class T>
-bool WantsLabels(const GraphFem<T>& view) {
-  return (view.NumberingSelector & SymbolLabelBits) != 0;
-}
-
-// The value list of the state, or null when the state is beyond the list or its entry is empty.
-template <class Entry>
-const Entry* StateEntry(const std::vector<Entry>& perState, int state) {
-  if (state < 0 || static_cast<std::size_t>(state) >= perState.size()) return nullptr;
-  const Entry& entry = perState[static_cast<std::size_t>(state)];
-  return entry.empty() ? nullptr : &entry;
-}
 // Slot j of the state's slots, or null when unused.
 template <class Slot>
 const Slot* SlotEntry(const std::vector<std::vector<Slot>>& perState, int state, int slot) {
@@ -60,22 +47,6 @@ template <class T>
 T Scaled(T unit, T magnitude, T scale) {
   return unit * magnitude / scale;
 }
-
-// The label font for the scope of one symbol drawer, flushed and deleted however it ends.
-template <class T>
-class LabelFontScope {
- public:
-  explicit LabelFontScope(GraphFem<T>& view) : view_(view) { SelectLabelFont(view_); }
-  ~LabelFontScope() {
-    view_.Flush();
-    ReleaseLabelFont(view_);
-  }
-  LabelFontScope(const LabelFontScope&) = delete;
-  LabelFontScope& operator=(const LabelFontScope&) = delete;
-
- private:
-  GraphFem<T>& view_;
-};
 
 // The point of the line at x with the model's coordinate count (z 0 in a plane model).
 template <class T>

@@ -1,10 +1,15 @@
-// What the symbol passes share: their colours and line pattern, and the scaling of a vector of
-// doubles by a factor. The arrow, moment-arc and value-label primitives are members of GraphFem.
+// What the symbol passes share: their colours and line pattern, a state's entry of a per-state
+// list, whether and in which font they label their values, and the scaling of a vector of doubles
+// by a factor. The arrow, moment-arc and value-label primitives are members of GraphFem.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "graphics/GraphFem.h"
+#include "graphics/GraphFemNumbering.h"
 
 namespace talu {
 
@@ -18,6 +23,37 @@ inline constexpr std::array<double, 3> SymbolDarkRed{0.5, 0, 0};
 inline constexpr std::array<double, 3> SymbolLightGrey{0.7, 0.7, 0.7};
 // Local axes.
 inline constexpr std::array<double, 3> SymbolGrey{0.5, 0.5, 0.5};
+
+// The entry of the state in a per-state list, or null when the state is beyond the list or its
+// entry is empty.
+template <class Entry>
+const Entry* StateEntry(const std::vector<Entry>& perState, int state) {
+  if (state < 0 || static_cast<std::size_t>(state) >= perState.size()) return nullptr;
+  const Entry& entry = perState[static_cast<std::size_t>(state)];
+  return entry.empty() ? nullptr : &entry;
+}
+
+// Whether the numbering selector asks for the symbols' value labels.
+template <class T>
+bool WantsLabels(const GraphFem<T>& view) {
+  return (view.NumberingSelector & (0x10 | 0x40)) != 0;
+}
+
+// The label font for the scope of one symbol drawer, flushed and deleted however it ends.
+template <class T>
+class LabelFontScope {
+ public:
+  explicit LabelFontScope(GraphFem<T>& view) : view_(view) { SelectLabelFont(view_); }
+  ~LabelFontScope() {
+    view_.Flush();
+    ReleaseLabelFont(view_);
+  }
+  LabelFontScope(const LabelFontScope&) = delete;
+  LabelFontScope& operator=(const LabelFontScope&) = delete;
+
+ private:
+  GraphFem<T>& view_;
+};
 
 // The turns (a1 about Y, then a2 about Z, radians) that lay a symbol's local x axis along the
 // direction (dx, dy, dz); a1 is 0 for a direction along Y.
