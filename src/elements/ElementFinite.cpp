@@ -25,6 +25,9 @@ constexpr double CornerStep = 1e-3;
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
+// ceil(1.5 p) in integers.
+int HalfAgainDegree(int degree) { return (3 * degree + 1) / 2; }
+
 // The state's row of a per-state list when it has a component other than 0, or null.
 template <class T>
 const std::vector<T>* LoadingRow(const std::vector<std::vector<T>>& rows, int state) {
@@ -116,7 +119,7 @@ int ElementFinite<T>::LoadIntegrationOrder(bool exactIntegration) const {
 template <class T>
 int ElementFinite<T>::VolumeIntegrationOrder() const {
   if (this->Dimension != 3) return ShapeDegree();
-  return IsSimplex() ? 1 : (3 * ShapeDegree() + 1) / 2;
+  return IsSimplex() ? 1 : HalfAgainDegree(ShapeDegree());
 }
 
 template <class T>
@@ -376,11 +379,11 @@ template <class T>
 T ElementFinite<T>::IntegratePotential(int state) const {
   std::vector<T> potentials(this->Nodes.size()), shapes(this->Nodes.size());
   for (std::size_t n = 0; n < potentials.size(); ++n) potentials[n] = this->NodeAt(n).Displacements.at(state).at(0);
-  return IntegrateScalar(*this, VolumeIntegrationOrder(), [&](T xi, T eta, T zeta) {
+  return IntegrateScalar(*this, HalfAgainDegree(ShapeDegree()), [&](T xi, T eta, T zeta) {
     ComputeShapeFunctions(xi, eta, zeta, shapes);
     T value = 0;
     for (std::size_t n = 0; n < potentials.size(); ++n) value += shapes[n] * potentials[n];
-    return value * PositiveDeterminant(xi, eta, zeta) * IntegrationFactor(xi, eta);
+    return value * PositiveDeterminant(xi, eta, zeta);
   });
 }
 

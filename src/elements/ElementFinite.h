@@ -53,8 +53,10 @@ class ElementFinite : public Element<T> {
   // Strain, stress and equivalent value at every node, for the state's displacements.
   void ComputeResults(int state) override;
   void ComputeVolumeMass() override;
-  // The integral over the element of the first nodal value of the state (the potential of a
-  // field), interpolated by the shape functions, with the rule of the element's volume.
+  // The integral over the element's area or volume (no thickness) of the first nodal value of
+  // the state (the potential of a field), interpolated by the shape functions, with order
+  // ceil(1.5 p) on every shape: triangle and tetrahedron rules 2, 3, 5, as many Gauss points per
+  // direction on quadrilaterals and hexahedra.
   T IntegratePotential(int state) const;
   // Takes the node coordinates and the mean of the nodes' property values.
   void UpdateFromNodes(bool lengthOnly) override;

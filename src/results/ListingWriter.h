@@ -8,6 +8,7 @@
 #include "model/Fem.h"
 #include "model/ProgressPacer.h"
 #include "results/IntermediatePoints.h"
+#include "results/ResultQueries.h"
 
 namespace talu {
 
@@ -52,6 +53,7 @@ class ListingWriter {
   std::vector<const Point<T>*> points_;
   std::vector<const Line<T>*> lines_;
   IntermediatePoints<T> inside_;
+  AreaOrVolumePoints<T> regionPoints_;
   // Element kinds present in the mesh, by code.
   std::vector<bool> kinds_;
   int dimension_;
@@ -86,7 +88,6 @@ class ListingWriter {
   void WriteStressColumns(const std::vector<T>& stresses, T equivalent, T error);
   void WritePointOnBarRows(const Point<T>& point, int state);
   void FramePad(std::size_t dofs);
-  bool IsPointOfContinuum(const Point<T>& point) const;
 
   // Bar tables.
   void WriteBarTable(int state);

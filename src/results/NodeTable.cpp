@@ -130,15 +130,6 @@ void ListingWriter<T>::FramePad(std::size_t dofs) {
 }
 
 template <class T>
-bool ListingWriter<T>::IsPointOfContinuum(const Point<T>& point) const {
-  // A point bounds a structural region when its node belongs to one of the region's elements.
-  if (point.Node == nullptr) return false;
-  for (const Element<T>* element : point.Node->Elements)
-    if (IsSolidMechanics(element->Kind)) return true;
-  return false;
-}
-
-template <class T>
 void ListingWriter<T>::WriteNodeRow(const Point<T>& point, int state) {
   const Node<T>& node = *point.Node;
   const std::size_t dofs = node.Equations.size();
@@ -204,7 +195,7 @@ void ListingWriter<T>::WriteNodeRow(const Point<T>& point, int state) {
     if (IsField()) {
       WriteFieldColumns(node.Strains.at(state), node.Stresses.at(state), node.EquivalentStress.at(state));
       Error(node.ErrorEstimate.at(state));
-    } else if (IsPointOfContinuum(point)) {
+    } else if (regionPoints_.IsPointOfAreaOrVolume(point)) {
       if (HasFrameLine()) FramePad(dofs);
       WriteStressColumns(node.Stresses.at(state), node.EquivalentStress.at(state), node.ErrorEstimate.at(state));
     }

@@ -5,7 +5,10 @@
 #include <limits>
 #include <numbers>
 
+#include "elements/ElementKinds.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
+#include "geometry/Volume.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -125,6 +128,19 @@ PlaneBox<T> LocateSearchBox(const Fem<T>& fem, const Line<T>& line) {
           std::max(a[1], b[1]) + margin};
 }
 
+template <class T>
+AreaOrVolumePoints<T>::AreaOrVolumePoints(const Fem<T>& fem) {
+  const auto addArea = [this](const Area<T>& area) {
+    for (const Line<T>* line : area.Lines) points_.insert(line->Points.begin(), line->Points.end());
+  };
+  // An area carries at most the axisymmetric kind, a volume the field or the solid kind.
+  for (const auto& area : fem.Areas)
+    if (IsSolidMechanics(area->ElementKind)) addArea(*area);
+  for (const auto& volume : fem.Volumes)
+    if (IsSolidMechanics(volume->ElementKind))
+      for (const Area<T>* area : volume->Areas) addArea(*area);
+}
+
 std::vector<char> CombineFlagsOr(const std::vector<char>& a, const std::vector<char>& b) {
   std::vector<char> result(a.size());
   for (std::size_t i = 0; i < a.size(); ++i) result[i] = static_cast<char>(a[i] | b.at(i));
@@ -137,5 +153,6 @@ template bool LocatePointOnArc(const std::vector<double>&, const std::vector<dou
                                const std::vector<double>&, double&);
 template bool LocatePointOnLine(const Fem<double>&, const Point<double>&, const Line<double>&, double&);
 template PlaneBox<double> LocateSearchBox(const Fem<double>&, const Line<double>&);
+template class AreaOrVolumePoints<double>;
 
 }  // namespace talu

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 namespace talu {
@@ -36,6 +37,22 @@ using PlaneBox = std::array<T, 4>;
 // not finite; an empty box (low above high) where the test is false throughout.
 template <class T>
 PlaneBox<T> LocateSearchBox(const Fem<T>& fem, const Line<T>& line);
+
+// The design points that bound an elasticity region, gathered once for a whole listing: the
+// points of every line (arc centres included) of a plane stress, plane strain or axisymmetric
+// area, and of every line of an area of a solid volume. Field regions never count; a point is
+// asked about by itself, not by the elements its node belongs to.
+template <class T>
+class AreaOrVolumePoints {
+ public:
+  explicit AreaOrVolumePoints(const Fem<T>& fem);
+  bool IsPointOfAreaOrVolume(const Point<T>& point) const { return points_.count(&point) != 0; }
+
+ private:
+  std::unordered_set<const Point<T>*> points_;
+};
+
+extern template class AreaOrVolumePoints<double>;
 
 // Entry i is a[i] | b[i], over a's length.
 std::vector<char> CombineFlagsOr(const std::vector<char>& a, const std::vector<char>& b);

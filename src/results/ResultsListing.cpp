@@ -37,6 +37,7 @@ ListingWriter<T>::ListingWriter(const Fem<T>& fem, std::string& text, ProgressCa
       points_(OrderedByNumber(fem.Points, true)),
       lines_(OrderedByNumber(fem.Lines, false)),
       inside_(fem, points_, lines_),
+      regionPoints_(fem),
       kinds_(ElementKindCount, false),
       dimension_(fem.GetDimension()) {
   pacer_.Restart();

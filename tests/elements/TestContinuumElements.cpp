@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -110,6 +111,64 @@ TEST(ContinuumElements, FieldElementFluxOfARisingPotential) {
     ExpectVectorNear(field->NodeStrains[1][k], {-1, 0}, 1e-14);
     ExpectVectorNear(field->NodeStresses[1][k], {-2, 0}, 1e-14);
     EXPECT_NEAR(field->NodeEquivalents[1][k], 2, 1e-14);
+  }
+}
+
+// Potential x at the nodes is interpolated into the element's own map x(ξ), so its integral is
+// the first moment of the shape however unevenly the nodes lie along the straight sides; such a
+// spacing raises the degree of x times the Jacobian, which only order ceil(1.5 p) integrates
+// exactly (the potential x² on the straight tetrahedron likewise). The hexahedron keeps its order.
+TEST(ContinuumElements, PotentialIntegralOfUnevenlySpacedNodes) {
+  using Map = std::function<std::vector<double>(const std::vector<double>&)>;
+  struct Case {
+    const char* what;
+    int dimension, nodes;
+    Map map;
+    bool squared;
+    double integral;
+  };
+  // The trapezoid (0, 0), (2, 0), (1, 1), (0, 1).
+  const Map trapezoid = [](const std::vector<double>& r) {
+    const double s = (1 + r[0]) / 2, t = (1 + r[1]) / 2;
+    return std::vector<double>{2 * s * (1 - t) + s * t, t};
+  };
+  // The unit triangle onto itself, each side onto itself.
+  const Map triangle2 = [](const std::vector<double>& r) {
+    return std::vector<double>{r[0] + 0.3 * r[0] * (1 - r[0]), r[1] - 0.3 * r[1] * (1 - r[1])};
+  };
+  const Map triangle3 = [](const std::vector<double>& r) {
+    const auto bend = [](double u) { return u + 0.5 * u * (1 - u) * (1 - 2 * u); };
+    return std::vector<double>{bend(r[0]), bend(r[1])};
+  };
+  // The square [1, 3] x [-1, 1] (the cube [1, 3] x [-1, 1]²), each side onto itself.
+  const Map square2 = [](const std::vector<double>& r) {
+    std::vector<double> x{2 + r[0] + 0.2 * (1 - r[0] * r[0]) * (r[1] + 0.5),
+                          r[1] + 0.2 * (1 - r[1] * r[1]) * (r[0] + 0.5)};
+    if (r.size() == 3) x.push_back(r[2]);
+    return x;
+  };
+  const Map square3 = [](const std::vector<double>& r) {
+    return std::vector<double>{2 + r[0] + 0.2 * r[0] * (1 - r[0] * r[0]) * r[1],
+                               r[1] + 0.2 * r[1] * (1 - r[1] * r[1]) * r[0]};
+  };
+  const Map identity = [](const std::vector<double>& r) { return r; };
+  const std::vector<Case> cases{
+      {"linear trapezoid", 2, 4, trapezoid, false, 7.0 / 6},
+      {"quadratic triangle", 2, 6, triangle2, false, 1.0 / 6},
+      {"cubic triangle", 2, 10, triangle3, false, 1.0 / 6},
+      {"quadratic quadrilateral", 2, 8, square2, false, 8},
+      {"cubic quadrilateral", 2, 12, square3, false, 8},
+      {"quadratic tetrahedron", 3, 10, identity, true, 1.0 / 60},
+      {"quadratic hexahedron", 3, 20, square2, false, 16},
+  };
+  for (const Case& c : cases) {
+    ElementWorld world;
+    auto field = MakeContinuum(ElementKindField, ShapeOf(c.dimension, c.nodes), 2);
+    for (Node<double>* node : PlaceOnMap(world, *field, ElementKindField, ShapeOf(c.dimension, c.nodes), c.map)) {
+      const double x = node->Coordinates[0];
+      node->Displacements[1][0] = c.squared ? x * x : x;
+    }
+    EXPECT_NEAR(field->IntegratePotential(1), c.integral, 1e-13 * c.integral) << c.what;
   }
 }
 

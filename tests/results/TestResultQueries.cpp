@@ -3,7 +3,12 @@
 #include <cmath>
 
 #include "BarModel.h"
+#include "elements/ElementFactory.h"
+#include "elements/ElementKinds.h"
+#include "geometry/AreaCoupling.h"
 #include "geometry/LineArc.h"
+#include "geometry/Node.h"
+#include "geometry/VolumeCoupling.h"
 #include "results/ResultQueries.h"
 #include "results/StressPrincipal.h"
 
@@ -97,6 +102,54 @@ TEST(ResultQueries, PointOnLineRefusesTheLinesOwnPointsAndSpatialModels) {
 
   for (auto& point : model.fem.Points) point->Coordinates.push_back(0);
   EXPECT_FALSE(LocatePointOnLine(model.fem, *middle, *line, t));
+}
+
+// A point belongs to an elasticity region by the lines that bound it, not by the elements its
+// node is in: an arc's centre counts, a mesh point inside the area does not, and field regions
+// never count.
+TEST(ResultQueries, PointsOfAreasOrVolumesAreTheirLinesPoints) {
+  struct Case {
+    int kind;
+    bool volume, bounds;
+  };
+  const Case cases[] = {
+      {ElementKindPlaneStress, false, true}, {ElementKindPlaneStrain, false, true},
+      {ElementKindAxisymmetric, false, true}, {ElementKindField, false, false},
+      {ElementKindNone, false, false},        {ElementKindSolid, true, true},
+      {ElementKindField, true, false},        {ElementKindNone, true, false},
+  };
+  for (const Case& c : cases) {
+    talu::testing::BarModel model{1, {1, 1}};
+    auto* start = model.AddPoint(1, {2, 0});
+    auto* centre = model.AddPoint(2, {0, 0});
+    auto* end = model.AddPoint(3, {0, 2});
+    auto* inside = model.AddPoint(4, {1, 1});
+    Line<double>* chord = model.AddLine(1, 0, 1, end, start);
+    model.fem.Lines.push_back(std::make_unique<LineArc<double>>());
+    Line<double>* arc = model.fem.Lines.back().get();
+    arc->Points = {start, centre, end};
+    model.fem.Areas.push_back(std::make_unique<AreaCoupling<double>>());
+    Area<double>& area = *model.fem.Areas.back();
+    area.Lines = {arc, chord};
+    if (c.volume) {
+      model.fem.Volumes.push_back(std::make_unique<VolumeCoupling<double>>());
+      model.fem.Volumes.back()->Areas = {&area};
+      model.fem.Volumes.back()->ElementKind = c.kind;
+    } else {
+      area.ElementKind = c.kind;
+    }
+    // The nodes say otherwise: the centre's is in no element, the inside point's in a plane one.
+    Node<double> centreNode(2, 2, 3, 2, 0), insideNode(2, 2, 3, 2, 0);
+    const auto element = MakeAreaElement<double>(ElementKindPlaneStress, 3, 2, nullptr);
+    element->Kind = ElementKindPlaneStress;
+    insideNode.Elements = {element.get()};
+    centre->Node = &centreNode;
+    inside->Node = &insideNode;
+    const AreaOrVolumePoints<double> points(model.fem);
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << (c.volume ? " of a volume" : " of an area"));
+    for (const Point<double>* point : {start, centre, end}) EXPECT_EQ(points.IsPointOfAreaOrVolume(*point), c.bounds);
+    EXPECT_FALSE(points.IsPointOfAreaOrVolume(*inside));
+  }
 }
 
 TEST(ResultQueries, CombineFlagsOr) {
