@@ -113,36 +113,45 @@ template <class... Pieces>
   throw Error<std::string>(ErrorCodeData, "Error en mallado: Archivo de malla no válido (", pieces..., ")");
 }
 
-// Every element's node set, to find one listed twice (which would double its stiffness).
+// Every element's node set, to find one listed twice (which would double its stiffness). The
+// sets stand sorted end to end in one array.
 class ElementSets {
  public:
   void Add(const ElementHead& head, const std::vector<int>& nodes) {
-    std::vector<int> sorted(nodes);
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+    const std::size_t start = nodes_.size();
+    nodes_.insert(nodes_.end(), nodes.begin(), nodes.end());
+    const auto first = nodes_.begin() + static_cast<std::ptrdiff_t>(start);
+    std::sort(first, nodes_.end());
+    if (std::adjacent_find(first, nodes_.end()) != nodes_.end())
       RefuseMesh("elemento con nodos repetidos [", head.Number, "]");
     std::uint64_t hash = static_cast<std::uint64_t>(head.Type->Kind) * 0x9E3779B97F4A7C15ull;
-    for (int node : sorted) hash = (hash ^ static_cast<std::uint64_t>(node)) * 0x100000001B3ull;
-    keys_.push_back({hash, sets_.size(), head.Number});
-    sets_.push_back(std::move(sorted));
+    for (auto node = first; node != nodes_.end(); ++node)
+      hash = (hash ^ static_cast<std::uint64_t>(*node)) * 0x100000001B3ull;
+    keys_.push_back({hash, start, nodes.size(), head.Number, head.Type->Kind});
   }
   void RefuseRepeated() {
     std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
-      return a.Hash != b.Hash ? a.Hash < b.Hash : a.Set < b.Set;
+      return a.Hash != b.Hash ? a.Hash < b.Hash : a.Start < b.Start;
     });
     for (std::size_t i = 0; i < keys_.size(); ++i)
       for (std::size_t j = i + 1; j < keys_.size() && keys_[j].Hash == keys_[i].Hash; ++j)
-        if (sets_[keys_[i].Set] == sets_[keys_[j].Set]) RefuseMesh("elemento repetido [", keys_[j].Number, "]");
+        if (Same(keys_[i], keys_[j])) RefuseMesh("elemento repetido [", keys_[j].Number, "]");
   }
 
  private:
   struct Key {
     std::uint64_t Hash;
-    std::size_t Set;
+    std::size_t Start, Count;
     long long Number;
+    Holder Kind;
   };
+  bool Same(const Key& a, const Key& b) const {
+    return a.Kind == b.Kind && a.Count == b.Count && std::equal(nodes_.begin() + static_cast<std::ptrdiff_t>(a.Start),
+                                            nodes_.begin() + static_cast<std::ptrdiff_t>(a.Start + a.Count),
+                                            nodes_.begin() + static_cast<std::ptrdiff_t>(b.Start));
+  }
   std::vector<Key> keys_;
-  std::vector<std::vector<int>> sets_;
+  std::vector<int> nodes_;
 };
 
 // In a plane mesh (every node at z = 0) Gmsh turns all cells of a surface one way; a cell turned
