@@ -65,6 +65,7 @@ const Table TableMessages1 = {
     {"carga local puntual no válida", "invalid local point load"},
     {"desplazamiento global parcial", "partial global displacement"},
     {"número de divisiones definido", "number of divisions defined"},
+    {"número de divisiones excesivo", "excessive number of divisions"},
     {"número de parámetros excesivo", "excessive number of parameters"},
     {"cargas globales distribuidas", "global distributed loads"},
     {"desplazamiento local parcial", "partial local displacement"},
