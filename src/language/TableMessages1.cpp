@@ -26,6 +26,7 @@ const Table TableMessages1 = {
     {"sólo se ha definido el estado de cargas", "the only load case defined is"},
     {"se debe escribir en la misma línea que", "must be written on the same line as"},
     {"sistema de ecuaciones mal condicionado", "ill-conditioned system of equations"},
+    {"con desplazamiento impuesto excesivo", "with excessive prescribed displacement"},
     {"desea guardar los cambios efectuados", "do you want to save changes"},
     {"número máximo de problemas alcanzado", "maximum number of problems reached"},
     {"carga circunferencial no tangencial", "non-tangential circumferential load"},
