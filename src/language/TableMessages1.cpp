@@ -338,6 +338,7 @@ const Table TableMessages1 = {
     {"línea definida", "line defined"},
     {"línea incluida", "included line"},
     {"línea repetida", "repeated line"},
+    {"palabras clave", "keywords"},
     {"punto definido", "point defined"},
     {"punto repetido", "repeated point"},
     {"tipo no válido", "invalid type"},
