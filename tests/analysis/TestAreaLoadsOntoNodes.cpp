@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../model/DataTextRoad.h"
@@ -15,6 +17,7 @@
 #include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
+#include "geometry/Volume.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
@@ -189,6 +192,54 @@ TEST(AreaLoadsOntoNodes, ResultantsOverMeshedFacesOfEveryShape) {
         for (std::size_t k = 0; k < face.size(); ++k) held[k % 3] -= face[k];
       ExpectVector(held, force, std::string(shape) + " equivalents of area " + std::to_string(area));
     }
+  }
+}
+
+// Water pressure 4 per unit y on the end x = 2 of a block of tetrahedra varies from face to face:
+// each node takes what the tetrahedra's own faces on the end give it, the pressure at each face's
+// centroid times the face's shape integrals (a third of the area at each node of a 4-node
+// tetrahedron's face; at each side node and nothing at the corners of a 10-node one's).
+TEST(AreaLoadsOntoNodes, WaterPressureReachesTheNodesOfTheTetrahedraFaces) {
+  const double gradient = 4;
+  for (const auto& [shape, nodesPerFace] : {std::pair{"TETRAEDRO_LINEAL", 3u}, std::pair{"TETRAEDRO_CUADRÁTICO", 6u}}) {
+    const std::string text = std::string(
+                                 "VOLÚMENES\r\n"
+                                 "  1   BLOQUE  0 0 0 2 1 1\r\n"
+                                 "MALLADO_LÍNEAS\r\n"
+                                 "  1,3,9,11 3\r\n  2,4,10,12 2\r\n  5:8 3\r\n"
+                                 "MATERIALES\r\n"
+                                 "  1   YOUNG 2e8  POISSON 0.3\r\n"
+                                 "ELEMENTOS_VOLÚMENES\r\n"
+                                 "  1   SÓLIDO  ") +
+                             shape + "  1\r\nCARGAS_HIDROSTÁTICAS_ÁREAS\r\n  3   1   4\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    std::map<const Node<double>*, double> expected;
+    int faces = 0;
+    for (const auto& element : fem.Volumes.at(0)->ElementNodes) {
+      // A tetrahedron whose face lies on the end has that face's nodes there and no others.
+      std::vector<std::size_t> onEnd;
+      for (std::size_t k = 0; k < element.size(); ++k)
+        if (std::abs(element[k]->Coordinates[0] - 2) < 1e-12) onEnd.push_back(k);
+      if (onEnd.size() != nodesPerFace) continue;
+      ++faces;
+      const auto& a = element[onEnd[0]]->Coordinates;
+      const auto& b = element[onEnd[1]]->Coordinates;
+      const auto& c = element[onEnd[2]]->Coordinates;
+      const double area = std::abs((b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1])) / 2;
+      double depth = 0;
+      for (std::size_t k : onEnd) depth += element[k]->Coordinates[1] / static_cast<double>(nodesPerFace);
+      for (std::size_t k : onEnd)
+        expected[element[k]] += nodesPerFace == 6 && k < 4 ? 0.0 : area / 3 * gradient * depth;
+    }
+    ASSERT_EQ(faces, 12) << shape;
+    for (const auto& node : fem.Nodes) {
+      const auto found = expected.find(node.get());
+      const double along = found == expected.end() ? 0.0 : found->second;
+      ExpectVector(node->Loads.at(1), {along, 0, 0}, std::string(shape));
+    }
+    // The whole thrust: 4 times the integral of y over the unit square.
+    ExpectVector(SumLoads(fem, 1).force, {2, 0, 0}, std::string(shape) + " thrust");
   }
 }
 
