@@ -195,12 +195,21 @@ TEST(AreaLoadsOntoNodes, ResultantsOverMeshedFacesOfEveryShape) {
   }
 }
 
-// Water pressure 4 per unit y on the end x = 2 of a block of tetrahedra varies from face to face:
-// each node takes what the tetrahedra's own faces on the end give it, the pressure at each face's
-// centroid times the face's shape integrals (a third of the area at each node of a 4-node
-// tetrahedron's face; at each side node and nothing at the corners of a 10-node one's).
-TEST(AreaLoadsOntoNodes, WaterPressureReachesTheNodesOfTheTetrahedraFaces) {
-  const double gradient = 4;
+// Loads that vary from face to face on the end x = 2 of a block of tetrahedra, water pressure 4
+// per unit y (state 1) and the traction 2 r about z (state 2): each node takes what the
+// tetrahedra's own faces on the end give it, the traction at each face's centroid times the face's
+// shape integrals (a third of the area at each node of a 4-node tetrahedron's face; at each side
+// node and nothing at the corners of a 10-node one's).
+TEST(AreaLoadsOntoNodes, VaryingLoadsReachTheNodesOfTheTetrahedraFaces) {
+  struct Case {
+    int state;
+    std::function<Values(const Values&)> traction;  // at a face's centroid
+    Values force;                                   // the resultant over the unit square
+  };
+  const Case cases[] = {
+      {1, [](const Values& c) { return Values{4 * c[1], 0, 0}; }, {2, 0, 0}},
+      {2, [](const Values& c) { return Values{-2 * c[1], 2 * c[0], 0}; }, {-1, 4, 0}},
+  };
   for (const auto& [shape, nodesPerFace] : {std::pair{"TETRAEDRO_LINEAL", 3u}, std::pair{"TETRAEDRO_CUADRÁTICO", 6u}}) {
     const std::string text = std::string(
                                  "VOLÚMENES\r\n"
@@ -211,35 +220,45 @@ TEST(AreaLoadsOntoNodes, WaterPressureReachesTheNodesOfTheTetrahedraFaces) {
                                  "  1   YOUNG 2e8  POISSON 0.3\r\n"
                                  "ELEMENTOS_VOLÚMENES\r\n"
                                  "  1   SÓLIDO  ") +
-                             shape + "  1\r\nCARGAS_HIDROSTÁTICAS_ÁREAS\r\n  3   1   4\r\n";
+                             shape +
+                             "  1\r\n"
+                             "CARGAS_HIDROSTÁTICAS_ÁREAS\r\n  3   1   4\r\n"
+                             "CARGAS_CIRCUNFERENCIALES_ÁREAS\r\n  3   2   UNIFORME  2  0 0 1\r\n";
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
-    std::map<const Node<double>*, double> expected;
-    int faces = 0;
-    for (const auto& element : fem.Volumes.at(0)->ElementNodes) {
-      // A tetrahedron whose face lies on the end has that face's nodes there and no others.
-      std::vector<std::size_t> onEnd;
-      for (std::size_t k = 0; k < element.size(); ++k)
-        if (std::abs(element[k]->Coordinates[0] - 2) < 1e-12) onEnd.push_back(k);
-      if (onEnd.size() != nodesPerFace) continue;
-      ++faces;
-      const auto& a = element[onEnd[0]]->Coordinates;
-      const auto& b = element[onEnd[1]]->Coordinates;
-      const auto& c = element[onEnd[2]]->Coordinates;
-      const double area = std::abs((b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1])) / 2;
-      double depth = 0;
-      for (std::size_t k : onEnd) depth += element[k]->Coordinates[1] / static_cast<double>(nodesPerFace);
-      for (std::size_t k : onEnd)
-        expected[element[k]] += nodesPerFace == 6 && k < 4 ? 0.0 : area / 3 * gradient * depth;
+    for (const Case& c : cases) {
+      const std::string where = std::string(shape) + ", state " + std::to_string(c.state);
+      std::map<const Node<double>*, Values> expected;
+      int faces = 0;
+      for (const auto& element : fem.Volumes.at(0)->ElementNodes) {
+        // A tetrahedron whose face lies on the end has that face's nodes there and no others.
+        std::vector<std::size_t> onEnd;
+        for (std::size_t k = 0; k < element.size(); ++k)
+          if (std::abs(element[k]->Coordinates[0] - 2) < 1e-12) onEnd.push_back(k);
+        if (onEnd.size() != nodesPerFace) continue;
+        ++faces;
+        const auto& a = element[onEnd[0]]->Coordinates;
+        const auto& b = element[onEnd[1]]->Coordinates;
+        const auto& d = element[onEnd[2]]->Coordinates;
+        const double area = std::abs((b[1] - a[1]) * (d[2] - a[2]) - (b[2] - a[2]) * (d[1] - a[1])) / 2;
+        Values centre{0, 0, 0};
+        for (std::size_t k : onEnd)
+          for (int m = 0; m < 3; ++m) centre[m] += element[k]->Coordinates[m] / static_cast<double>(nodesPerFace);
+        const Values traction = c.traction(centre);
+        for (std::size_t k : onEnd) {
+          Values& sum = expected.try_emplace(element[k], Values{0, 0, 0}).first->second;
+          const double share = nodesPerFace == 6 && k < 4 ? 0.0 : area / 3;
+          for (int m = 0; m < 3; ++m) sum[m] += share * traction[m];
+        }
+      }
+      ASSERT_EQ(faces, 12) << where;
+      for (const auto& node : fem.Nodes) {
+        const auto found = expected.find(node.get());
+        ExpectVector(node->Loads.at(static_cast<std::size_t>(c.state)),
+                     found == expected.end() ? Values{0, 0, 0} : found->second, where);
+      }
+      ExpectVector(SumLoads(fem, c.state).force, c.force, where + " resultant");
     }
-    ASSERT_EQ(faces, 12) << shape;
-    for (const auto& node : fem.Nodes) {
-      const auto found = expected.find(node.get());
-      const double along = found == expected.end() ? 0.0 : found->second;
-      ExpectVector(node->Loads.at(1), {along, 0, 0}, std::string(shape));
-    }
-    // The whole thrust: 4 times the integral of y over the unit square.
-    ExpectVector(SumLoads(fem, 1).force, {2, 0, 0}, std::string(shape) + " thrust");
   }
 }
 
