@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../model/DataTextRoad.h"
+#include "SolidBlockText.h"
 #include "elements/Element.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"
 #include "geometry/AreaMapped.h"
@@ -23,6 +24,7 @@
 
 using namespace talu;
 using talu::testing_support::ReadAndMesh;
+using talu::testing_support::SolidBlockText;
 using Values = std::vector<double>;
 
 namespace {
@@ -166,17 +168,10 @@ TEST(AreaLoadsOntoNodes, ResultantsOverMeshedFacesOfEveryShape) {
   };
   for (const char* shape :
        {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "HEXAEDRO_CÚBICO", "TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"}) {
-    const std::string text = std::string(
-                                 "VOLÚMENES\r\n"
-                                 "  1   BLOQUE  0 0 0 2 1 1\r\n"
-                                 "MALLADO_LÍNEAS\r\n"
-                                 "  1 3\r\n  3 3\r\n  9 3\r\n  11 3\r\n"
-                                 "  2 2\r\n  4 2\r\n  5 2\r\n  6 2\r\n  7 2\r\n  8 2\r\n  10 2\r\n  12 2\r\n"
-                                 "MATERIALES\r\n"
-                                 "  1   YOUNG 2e8  POISSON 0.3\r\n"
-                                 "ELEMENTOS_VOLÚMENES\r\n"
-                                 "  1   SÓLIDO  ") +
-                             shape + "  1\r\n" + loads;
+    const std::string text = SolidBlockText("  1 3\r\n  3 3\r\n  9 3\r\n  11 3\r\n"
+                                        "  2 2\r\n  4 2\r\n  5 2\r\n  6 2\r\n  7 2\r\n  8 2\r\n  10 2\r\n  12 2\r\n",
+                                        shape) +
+                             loads;
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
     for (const Expected& e : expected) {
@@ -211,17 +206,7 @@ TEST(AreaLoadsOntoNodes, VaryingLoadsReachTheNodesOfTheTetrahedraFaces) {
       {2, [](const Values& c) { return Values{-2 * c[1], 2 * c[0], 0}; }, {-1, 4, 0}},
   };
   for (const auto& [shape, nodesPerFace] : {std::pair{"TETRAEDRO_LINEAL", 3u}, std::pair{"TETRAEDRO_CUADRÁTICO", 6u}}) {
-    const std::string text = std::string(
-                                 "VOLÚMENES\r\n"
-                                 "  1   BLOQUE  0 0 0 2 1 1\r\n"
-                                 "MALLADO_LÍNEAS\r\n"
-                                 "  1,3,9,11 3\r\n  2,4,10,12 2\r\n  5:8 3\r\n"
-                                 "MATERIALES\r\n"
-                                 "  1   YOUNG 2e8  POISSON 0.3\r\n"
-                                 "ELEMENTOS_VOLÚMENES\r\n"
-                                 "  1   SÓLIDO  ") +
-                             shape +
-                             "  1\r\n"
+    const std::string text = SolidBlockText("  1,3,9,11 3\r\n  2,4,10,12 2\r\n  5:8 3\r\n", shape) +
                              "CARGAS_HIDROSTÁTICAS_ÁREAS\r\n  3   1   4\r\n"
                              "CARGAS_CIRCUNFERENCIALES_ÁREAS\r\n  3   2   UNIFORME  2  0 0 1\r\n";
     Fem<double> fem(0);
@@ -274,15 +259,9 @@ void Record(int, const std::string& text, int busy, bool) { told.push_back(text 
 // each telling its progress; the final text counts every face.
 TEST(AreaLoadsOntoNodes, PartialLoadReachesTheFacesInsideItsWindow) {
   const std::string text =
-      "VOLÚMENES\r\n"
-      "  1   BLOQUE  0 0 0 2 1 1\r\n"
-      "MALLADO_LÍNEAS\r\n"
-      "  1 4\r\n  3 4\r\n  9 4\r\n  11 4\r\n"
-      "  2 4\r\n  4 4\r\n  5 4\r\n  6 4\r\n  7 4\r\n  8 4\r\n  10 4\r\n  12 4\r\n"
-      "MATERIALES\r\n"
-      "  1   YOUNG 2e8  POISSON 0.3\r\n"
-      "ELEMENTOS_VOLÚMENES\r\n"
-      "  1   SÓLIDO  HEXAEDRO_LINEAL  1\r\n"
+      SolidBlockText("  1 4\r\n  3 4\r\n  9 4\r\n  11 4\r\n"
+                 "  2 4\r\n  4 4\r\n  5 4\r\n  6 4\r\n  7 4\r\n  8 4\r\n  10 4\r\n  12 4\r\n",
+                 "HEXAEDRO_LINEAL") +
       "CARGAS_GLOBALES_ÁREAS\r\n"
       "  6   1   UNIFORME  0 0 -3  0.5 0.5 0.25 0.25\r\n"
       "  1   2   UNIFORME  0 0 2   0.5 0.5 0.25 0.25\r\n";

@@ -6,29 +6,22 @@
 #include <string>
 
 #include "../model/DataTextRoad.h"
+#include "SolidBlockText.h"
 #include "geometry/Node.h"
 #include "model/Fem.h"
 
 using namespace talu;
 using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
+using talu::testing_support::SolidBlockText;
 
 namespace {
 
 constexpr double Young = 2e5, Poisson = 0.3;
 
-// The block [0, 2] x [0, 1] x [0, 1] in solid elements of the shape. Its areas: 1 is z = 0, 2 is
-// y = 0, 3 is x = 2 (its first line along y, its second along z), 4 is y = 1, 5 is x = 0.
+// The block in the material of the closed forms below.
 std::string Block(const std::string& divisions, const std::string& shape) {
-  return "VOLÚMENES\r\n"
-         "  1  BLOQUE  0 0 0  2 1 1\r\n"
-         "MALLADO_LÍNEAS\r\n" +
-         divisions +
-         "MATERIALES\r\n"
-         "  1  YOUNG 2e5  POISSON 0.3\r\n"
-         "ELEMENTOS_VOLÚMENES\r\n"
-         "  1  SÓLIDO  " +
-         shape + "  1\r\n";
+  return SolidBlockText(divisions, shape, "YOUNG 2e5  POISSON 0.3");
 }
 
 // The faces x = 0, y = 0 and z = 0 held across themselves, as planes of symmetry: a uniform
@@ -47,7 +40,7 @@ const char* const kPartialHolds =
     "  2  1  LIBRE  0.0  LIBRE\r\n"
     "  1  1  LIBRE  LIBRE  0.0\r\n";
 
-// The block of two linear tetrahedral cells pulled by 50 over its end x = 2: its far
+// The block in two cells of linear tetrahedra pulled by 50 over its end x = 2: its far
 // corner moves by the uniform stretch and the Poisson contraction.
 TEST(SolidAreaLoads, TetrahedralBlockPulledOverItsEndStretchesUniformly) {
   const std::string text = Block("  1,3,9,11  2\r\n  2,4,10,12  1\r\n  5:8  1\r\n", "TETRAEDRO_LINEAL") +
