@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
-#include <functional>
 
 #include "model/WorkerPool.h"
 
@@ -51,9 +51,9 @@ constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the large
 // Pivots factorised together: the rows below them are read once for the whole block, while
 // the block's own rows, packed column by column, stay in cache.
 constexpr int kPivotBlock = 16;
-// Each thread that shares the rows below a block gets at least this many multiplications of it:
-// a narrow profile's blocks are small, and every thread that joins one adds its wake-up and its
-// wait to the block's time, more so on a busy machine.
+// Each thread of a factorisation gets at least this many multiplications of the blocks that hold
+// most of its work: a narrow profile's blocks are small, and a thread more than they keep busy
+// only adds its wake-ups and its waits, more so on a busy machine.
 constexpr double kProductsPerThread = 2e5;
 constexpr std::size_t kRowsPerPiece = 512;
 
@@ -282,6 +282,7 @@ class BlockedFactorisation {
       block.PanelStart = std::min(from, block.Begin);
       block.Work = static_cast<double>(block.Count) * static_cast<double>(block.End - from + 1) *
                    static_cast<double>(block.Reach - block.End + 1);
+      block.FarthestChunk = std::max(LastChunk(b), b > 0 ? blocks_[b - 1].FarthestChunk : 0);
     }
   }
 
@@ -330,6 +331,7 @@ class BlockedFactorisation {
     int Reach = 0;       // the last row any pivot reaches
     int PanelStart = 0;  // the first column any pivot stores, at most Begin
     double Work = 0;
+    int FarthestChunk = 0;  // the last chunk that this block or any before it updates
   };
 
   // The last chunk that block b gives an update to; b itself when none.
@@ -357,7 +359,7 @@ class BlockedFactorisation {
   // step: gives it the updates of the blocks factorised so far, then, when it is the next block's
   // chunk, factorises that block. False when no chunk had a step to take.
   bool TakeStep(int done) {
-    const int farthest = done > 0 ? LastChunk(done - 1) : 0;
+    const int farthest = done > 0 ? blocks_[done - 1].FarthestChunk : 0;
     for (int c = done; c <= farthest || c == done; ++c) {
       const bool updates = progress_[c].load(std::memory_order_relaxed) < std::min(c, done);
       if (!updates && !(c == done && Factorisable(c))) continue;

@@ -287,6 +287,23 @@ TEST(SolveDirectCholesky, EveryKernelGivesTheBitsOfItsOrder) {
   EXPECT_GE(kernels, 1);
 }
 
+// A run of prescribed equations longer than a block of pivots leaves blocks without a pivot
+// between those that still reach past them.
+TEST(SolveDirectCholesky, PrescribedRunLongerThanABlock) {
+  SymmetricSystem system = RaggedSkyline(300, 120, 6);
+  for (int i = 100; i < 150; ++i) {
+    system.prescribed[i] = 1;
+    system.unknowns[i] = 0.5;
+  }
+  const PlainCholesky plain(system);
+  for (int threads : {1, 8}) {
+    const PoolThreads pool(threads);
+    DirectRun run(system, 1);
+    ASSERT_FALSE(run.failed) << threads << " threads";
+    ExpectClose(run.solver.Unknowns, plain.unknowns, 1e-12, std::to_string(threads) + " threads, unknown");
+  }
+}
+
 // A pivot at the start, inside and at the end of a block of pivots, zero or not a number: the
 // texts of the equations before it, then the failure.
 TEST(SolveDirectCholesky, SingularPivotInsideABlockSendsTheTextsBeforeIt) {
