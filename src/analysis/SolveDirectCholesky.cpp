@@ -304,6 +304,8 @@ class BlockedFactorisation {
     busy_ = std::vector<std::atomic<bool>>(blocks_.size());
     pendingUpdates_ = std::vector<std::atomic<int>>(blocks_.size());
     for (int b = 0; b < BlockCount(); ++b) pendingUpdates_[b].store(LastChunk(b) - b);
+    diagonalSums_.assign(blocks_.size() * kPivotBlock * kPivotBlock, 0.0);
+    diagonalEnd_.assign(blocks_.size(), 0);
     const std::thread::id caller = std::this_thread::get_id();
     int reported = 0;
     const auto report = [&] {
@@ -370,6 +372,7 @@ class BlockedFactorisation {
         Update(b, c);
         pendingUpdates_[b].fetch_sub(1, std::memory_order_release);
       }
+      AddDiagonalSums(c, std::min(c, progress_[c].load()) * kPivotBlock);
       if (c == factorised_.load(std::memory_order_acquire) && Factorisable(c)) {
         const int failed = Factorise(c);
         if (failed >= 0) {
@@ -422,10 +425,11 @@ class BlockedFactorisation {
     }
   }
 
-  // Sums of `count` rows against the panel, in groups as wide as the kernel takes.
-  void AddProducts(PanelRow* rows, int count, const Block& block, const double* panel) const {
+  // Sums of `count` rows up to column end against a panel from column panelStart, in groups as
+  // wide as the kernel takes.
+  void AddProducts(PanelRow* rows, int count, int end, const double* panel, int panelStart) const {
     for (int r = 0; r < count; r += kernel_.RowsTogether)
-      kernel_.AddProducts(rows + r, std::min(kernel_.RowsTogether, count - r), block.Begin, panel, block.PanelStart);
+      kernel_.AddProducts(rows + r, std::min(kernel_.RowsTogether, count - r), end, panel, panelStart);
   }
 
   // Packs block b's panel and finishes its pivots' rows; returns the first pivot that is not above
@@ -434,25 +438,13 @@ class BlockedFactorisation {
     const Block& block = blocks_[b];
     const std::size_t size = static_cast<std::size_t>(block.Begin - block.PanelStart) * kPivotBlock;
     if (SlotOf(b).size() < size + kLineDoubles) SlotOf(b).resize(size + kLineDoubles);
-    double* const panel = Panel(b);
-    std::fill_n(panel, size, 0.0);
-    for (int j = 0; j < block.Count; ++j)
-      for (int c = std::max(p_.First(block.Pivots[j]), block.PanelStart); c < block.Begin; ++c)
-        panel[static_cast<std::size_t>(c - block.PanelStart) * kPivotBlock + j] = p_.Term(block.Pivots[j], c);
-    // The pivots' sums left of the block all at once, then their terms inside it one after another.
-    PanelRow rows[kPivotBlock];
-    int left[kPivotBlock];
-    int leftCount = 0;
-    for (int j = 0; j < block.Count; ++j)
-      if (p_.First(block.Pivots[j]) < block.Begin) {
-        left[leftCount] = j;
-        rows[leftCount++] = RowOf(block.Pivots[j], block);
-      }
-    AddProducts(rows, leftCount, block, panel);
-    PanelRow none;
-    for (int j = 0, r = 0; j < block.Count; ++j) {
+    Pack(block, block.PanelStart, block.Begin, Panel(b));
+    // The pivots' sums left of the block, then their terms inside it one after another.
+    AddDiagonalSums(b, block.Begin);
+    for (int j = 0; j < block.Count; ++j) {
       const int l = block.Pivots[j];
-      const PanelRow& row = r < leftCount && left[r] == j ? rows[r++] : none;
+      PanelRow row;
+      std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
       Finish(l, row, block, j);
       const T squares = row.Sums[j] + p_.RowProduct(l, l, block.Begin, l);
       // Written so that a pivot that is not a number is singular too.
@@ -460,6 +452,47 @@ class BlockedFactorisation {
       p_.Pivot(l) = std::sqrt(p_.Diagonal(l) - squares);
     }
     return -1;
+  }
+
+  // The block's pivots' terms in the columns from `from` up to `to`, column by column, zeros where
+  // a pivot stores none.
+  void Pack(const Block& block, int from, int to, double* panel) const {
+    std::fill_n(panel, static_cast<std::size_t>(to - from) * kPivotBlock, 0.0);
+    for (int j = 0; j < block.Count; ++j)
+      for (int c = std::max(p_.First(block.Pivots[j]), from); c < to; ++c)
+        panel[static_cast<std::size_t>(c - from) * kPivotBlock + j] = p_.Term(block.Pivots[j], c);
+  }
+
+  // Block b's pivot j's sums against the block's pivots.
+  double* DiagonalSums(int b, int j) {
+    return diagonalSums_.data() + (static_cast<std::size_t>(b) * kPivotBlock + j) * kPivotBlock;
+  }
+
+  // Adds to the sums of block b's pivots against each other their terms in the columns from those
+  // already summed up to `to`. Taken as the updates finish the columns, they leave the block's
+  // factorisation, which every later step waits for, only the last columns; the sums get the same
+  // terms in the same order.
+  void AddDiagonalSums(int b, int to) {
+    const Block& block = blocks_[b];
+    const int from = diagonalEnd_[b];
+    if (to <= from) return;
+    std::vector<double> panel(static_cast<std::size_t>(to - from) * kPivotBlock);
+    Pack(block, from, to, panel.data());
+    PanelRow rows[kPivotBlock];
+    int pivots[kPivotBlock];
+    int count = 0;
+    for (int j = 0; j < block.Count; ++j) {
+      const int l = block.Pivots[j];
+      if (p_.First(l) >= to) continue;
+      PanelRow& row = rows[count];
+      row.Begin = std::max(p_.First(l), from);
+      row.Values = &p_.Term(l, row.Begin);
+      std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
+      pivots[count++] = j;
+    }
+    AddProducts(rows, count, to, panel.data(), from);
+    for (int r = 0; r < count; ++r) std::copy_n(rows[r].Sums, kPivotBlock, DiagonalSums(b, pivots[r]));
+    diagonalEnd_[b] = to;
   }
 
   // Gives the rows of chunk c that block b reaches their terms in b's columns.
@@ -479,7 +512,7 @@ class BlockedFactorisation {
       indices[count] = k;
       rows[count++] = RowOf(k, block);
     }
-    AddProducts(rows, count, block, panel);
+    AddProducts(rows, count, block.Begin, panel, block.PanelStart);
     for (int r = 0; r < count; ++r) Finish(indices[r], rows[r], block, block.Count);
   }
 
@@ -491,6 +524,10 @@ class BlockedFactorisation {
   std::vector<std::atomic<int>> progress_;       // per chunk: the blocks whose updates it has had
   std::vector<std::atomic<bool>> busy_;          // per chunk: a thread is taking a step on it
   std::vector<std::atomic<int>> pendingUpdates_; // per block: chunks still to update with it
+  // Per block, changed by the thread that holds its chunk: its pivots' sums against each other
+  // (kPivotBlock by kPivotBlock) and the column up to which they are taken.
+  std::vector<double> diagonalSums_;
+  std::vector<int> diagonalEnd_;
   std::atomic<int> factorised_{0};               // blocks factorised, in order
   std::atomic<unsigned long> events_{0};         // counts factorisations and stops, to wake on
   std::atomic<bool> stopping_{false};
