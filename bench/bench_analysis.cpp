@@ -321,6 +321,7 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
   state.counters["threads"] = WorkerPool::Shared().Threads();
   state.counters["copy_s"] = Average(copy);
   state.counters["factor_s"] = Average(factorisation);
+  state.counters["GFLOP"] = flops / 1e9;
   state.counters["GFLOP/s"] = factorisation > 0 ? flops * static_cast<double>(state.iterations()) / factorisation / 1e9 : 0;
   state.counters["solve_s"] = Average(solution);
   state.counters["profile"] = entries;
