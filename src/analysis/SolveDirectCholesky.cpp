@@ -305,7 +305,8 @@ class BlockedFactorisation {
     pendingUpdates_ = std::vector<std::atomic<int>>(blocks_.size());
     for (int b = 0; b < BlockCount(); ++b) pendingUpdates_[b].store(LastChunk(b) - b);
     diagonalSums_.assign(blocks_.size() * kPivotBlock * kPivotBlock, 0.0);
-    diagonalEnd_.assign(blocks_.size(), 0);
+    diagonalEnd_.resize(blocks_.size());
+    for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = blocks_[b].PanelStart;
     const std::thread::id caller = std::this_thread::get_id();
     int reported = 0;
     const auto report = [&] {
@@ -415,13 +416,17 @@ class BlockedFactorisation {
     return row;
   }
 
-  // Row k's terms in the columns of the block's first `count` pivots, from its sums left of it.
-  void Finish(int k, const PanelRow& row, const Block& block, int count) const {
+  // The terms of rows k[0 .. rowCount) in the columns of the block's first `count` pivots, from
+  // their sums left of the block: pivot after pivot, so that the rows' sums and divisions, each a
+  // chain of its own, overlap.
+  void Finish(const int* k, const PanelRow* rows, int rowCount, const Block& block, int count) const {
     for (int j = 0; j < count; ++j) {
       const int l = block.Pivots[j];
-      if (p_.First(k) > l) continue;
-      const T left = row.Sums[j];
-      p_.Term(k, l) = (p_.Term(k, l) - (left + p_.RowProduct(k, l, block.Begin, l))) / p_.Pivot(l);
+      for (int r = 0; r < rowCount; ++r) {
+        if (p_.First(k[r]) > l) continue;
+        const T left = rows[r].Sums[j];
+        p_.Term(k[r], l) = (p_.Term(k[r], l) - (left + p_.RowProduct(k[r], l, block.Begin, l))) / p_.Pivot(l);
+      }
     }
   }
 
@@ -445,7 +450,7 @@ class BlockedFactorisation {
       const int l = block.Pivots[j];
       PanelRow row;
       std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
-      Finish(l, row, block, j);
+      Finish(&l, &row, 1, block, j);
       const T squares = row.Sums[j] + p_.RowProduct(l, l, block.Begin, l);
       // Written so that a pivot that is not a number is singular too.
       if (!(p_.Diagonal(l) > squares)) return l;
@@ -495,25 +500,23 @@ class BlockedFactorisation {
     diagonalEnd_[b] = to;
   }
 
-  // Gives the rows of chunk c that block b reaches their terms in b's columns.
+  // Gives the rows of chunk c that block b reaches their terms in b's columns: the sums left of
+  // the block for those that store columns there, then all of them pivot after pivot.
   void Update(int b, int c) {
     const Block& block = blocks_[b];
-    const double* const panel = Panel(b);
     PanelRow rows[kPivotBlock];
     int indices[kPivotBlock];
-    int count = 0;
-    const int end = std::min(block.Reach + 1, blocks_[c].End);
-    for (int k = std::max(block.End, blocks_[c].Begin); k < end; ++k) {
-      if (prescribed_[k] != 0 || p_.First(k) >= block.End) continue;
-      if (p_.First(k) >= block.Begin) {
-        Finish(k, PanelRow{}, block, block.Count);
-        continue;
+    int summed = 0, count = 0;
+    const int begin = std::max(block.End, blocks_[c].Begin), end = std::min(block.Reach + 1, blocks_[c].End);
+    for (int left : {1, 0})
+      for (int k = begin; k < end; ++k) {
+        if (prescribed_[k] != 0 || p_.First(k) >= block.End || (p_.First(k) < block.Begin) != (left == 1)) continue;
+        indices[count] = k;
+        rows[count++] = left == 1 ? RowOf(k, block) : PanelRow{};
+        if (left == 1) summed = count;
       }
-      indices[count] = k;
-      rows[count++] = RowOf(k, block);
-    }
-    AddProducts(rows, count, block.Begin, panel, block.PanelStart);
-    for (int r = 0; r < count; ++r) Finish(indices[r], rows[r], block, block.Count);
+    AddProducts(rows, summed, block.Begin, Panel(b), block.PanelStart);
+    Finish(indices, rows, count, block, block.Count);
   }
 
   const ProfileView<T>& p_;
