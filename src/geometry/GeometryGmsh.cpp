@@ -222,15 +222,17 @@ void GeometryGmsh<T>::ResetErrorCounter() {
 
 namespace {
 
-// How a row builds its words: alone, around the text after the key (a tag), or after the text
-// before the first blank (a count).
-enum class WordingForm { Words, Tagged, Counted };
+// How a row builds its words: alone, around the text after the key (a tag), after the text
+// before the first blank (a count), or around the number after the row's entity word, with
+// Gmsh's whole text after them.
+enum class WordingForm { Words, Tagged, Counted, Named };
 
 struct ErrorWording {
   const char* Key;
   WordingForm Form;
   const char* Head;
   const char* Words;
+  const char* Entity = nullptr;  // of a named row: the Gmsh word before the entity's tag
 };
 
 // The first row whose key the Gmsh text holds decides.
@@ -238,6 +240,13 @@ constexpr ErrorWording kErrorWordings[] = {
     {"Cannot bind multiple faces to single tag ", WordingForm::Tagged, "Área [", "] sin área resultante única"},
     {"Cannot bind multiple regions to single tag ", WordingForm::Tagged, "Volumen [",
      "] sin volumen resultante único"},
+    // The same failures as this Gmsh words them.
+    {"Cannot bind multiple surfaces to single tag ", WordingForm::Tagged, "Área [", "] sin área resultante única"},
+    {"Cannot bind multiple volumes to single tag ", WordingForm::Tagged, "Volumen [",
+     "] sin volumen resultante único"},
+    {"Invalid boundary mesh", WordingForm::Named, "Área [", "] con malla de contorno no válida", "surface "},
+    {"Unable to recover the edge", WordingForm::Named, "Área [", "] con arista no recuperada", "on surface "},
+    {"No elements in volume ", WordingForm::Named, "Volumen [", "] sin elementos", "volume "},
     {"Could not compute fillet", WordingForm::Words, "", "Volumen radio de acuerdo con radio demasiado grande"},
     {"Could not create circle arc", WordingForm::Words, "", "No se puede crear el arco"},
     {"invalid cavities", WordingForm::Counted, "", " cavidades inválidas (cambiar densidad de malla)"},
@@ -268,6 +277,13 @@ std::string GeometryGmsh<T>::TranslateError(const std::string& text) {
         return row.Head + text.substr(at + std::string(row.Key).size()) + row.Words;
       case WordingForm::Counted:
         return text.substr(0, text.find(' ')) + row.Words;
+      case WordingForm::Named: {
+        const std::size_t word = text.find(row.Entity, at);
+        const std::size_t digits = word == std::string::npos ? word : word + std::string(row.Entity).size();
+        const std::size_t end = digits == std::string::npos ? digits : text.find_first_not_of("0123456789", digits);
+        if (digits == std::string::npos || end == digits) return text;
+        return row.Head + text.substr(digits, end - digits) + row.Words + " {" + text + "}";
+      }
       case WordingForm::Words:
         break;
     }

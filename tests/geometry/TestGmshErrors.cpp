@@ -34,8 +34,16 @@ TEST(GmshErrorWording, GmshTextsBecomeTheProgramsWords) {
       {"OpenCASCADE exception gce_MakePln::Value() - no result", "Arco de 180º"},
       {"OpenCASCADE exception There are no suitable edges for chamfer or fillet",
        "Volumen radio de acuerdo con línea no adecuada"},
+      {"Cannot bind multiple surfaces to single tag 7", "Área [7] sin área resultante única"},
+      {"Cannot bind multiple volumes to single tag 3", "Volumen [3] sin volumen resultante único"},
+      // Mesh failures name their entity, with Gmsh's text after them.
+      {"Invalid boundary mesh (overlapping facets) on surface 1 surface 2",
+       "Área [1] con malla de contorno no válida {Invalid boundary mesh (overlapping facets) on surface 1 surface 2}"},
+      {"Unable to recover the edge 12 (3/8) on curve 4 (on surface 6)",
+       "Área [6] con arista no recuperada {Unable to recover the edge 12 (3/8) on curve 4 (on surface 6)}"},
+      {"No elements in volume 1", "Volumen [1] sin elementos {No elements in volume 1}"},
       // Texts of no row reach the user in Gmsh's own words.
-      {"Cannot bind multiple volumes to single tag 3", "Cannot bind multiple volumes to single tag 3"},
+      {"Cannot bind multiple curves to single tag 3", "Cannot bind multiple curves to single tag 3"},
       {"OCC Project Point on Surface FAIL", "OCC Project Point on Surface FAIL"},
       {"", ""},
   };
@@ -60,7 +68,7 @@ TEST_F(GmshModel, GmshErrorsBecomeDataErrorsOfTheImport) {
       // A block cut in two pieces cannot keep one tag.
       {"Box(1) = {0, 0, 0, 3, 1, 1};\nBox(2) = {1, -1, -1, 1, 3, 3};\n"
        "BooleanDifference(3) = {Volume{1}; Delete;} {Volume{2}; Delete;};",
-       "Error en datos: Cannot bind multiple volumes to single tag 3"},
+       "Error en datos: Volumen [3] sin volumen resultante único"},
   };
   for (const auto& [statements, message] : cases) {
     fem = std::make_unique<Fem<double>>(0);

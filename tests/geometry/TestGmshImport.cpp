@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -133,6 +134,17 @@ TEST_F(GmshModel, TorusMeasuresItsClosedForms) {
   const double R = 2, r = 0.5;
   EXPECT_NEAR(TotalVolume() / (2 * kPi * kPi * R * r * r), 1.0, 1e-6);
   EXPECT_NEAR(TotalSurface() / (4 * kPi * kPi * R * r), 1.0, 1e-6);
+}
+
+TEST_F(GmshModel, SeamListedTwiceLeavesNoLineBehindWhenRemoved) {
+  // So far out, the small seam counts as a curve of no length; the face lists it twice.
+  Import("Torus(1) = {0, 0, 0, 1e10, 1};");
+  ASSERT_EQ(fem->Volumes.size(), 1u);
+  for (const auto& area : fem->Areas) {
+    EXPECT_FALSE(area->Lines.empty());
+    for (const Line<double>* line : area->Lines)
+      EXPECT_TRUE(std::any_of(fem->Lines.begin(), fem->Lines.end(), [&](const auto& kept) { return kept.get() == line; }));
+  }
 }
 
 TEST_F(GmshModel, SecondImportGivesTheSameModel) {

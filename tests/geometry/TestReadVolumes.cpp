@@ -282,3 +282,32 @@ TEST_F(VolumesReader, MessagesInEnglish) {
             "Error in data: Mapped volume [2] with number of areas not allowed [5] (not implemented)");
   LanguageCurrent = language;
 }
+
+TEST_F(VolumesReader, AreaLeftWithoutLinesIsNamed) {
+  // Far out, the seams of these solids are taken for curves of no length and removed.
+  ExpectMessages({
+      {"VOLÚMENES\r\n1 ESFERA 0 5 0 1e10", "Error en datos: Área [2] sin líneas"},
+      {"VOLÚMENES\r\n1 CILINDRO 0 0 0 0 0 1e10 1", "Error en datos: Área [2] sin líneas"},
+  });
+  EXPECT_TRUE(fem->Volumes.empty());
+}
+
+TEST_F(VolumesReader, FailureWordsInEnglish) {
+  const int language = LanguageCurrent;
+  LanguageCurrent = LanguageEnglish;
+  const MessageCase cases[] = {
+      {"Error en datos: Área [2] sin líneas", "Error in data: Area [2] without lines"},
+      {"Error en datos: Volumen [3] sin volumen resultante único", "Error in data: Volume [3] without single resulting volume"},
+      {"Error en mallado: Área [1] con malla de contorno no válida {overlapping facets}",
+       "Error in mesh: Area [1] with invalid boundary mesh {overlapping facets}"},
+      {"Error en mallado: Área [6] con arista no recuperada {on surface 6}",
+       "Error in mesh: Area [6] with unrecovered edge {on surface 6}"},
+      {"Error en mallado: Volumen [1] sin elementos {No elements in volume 1}",
+       "Error in mesh: Volume [1] without elements {No elements in volume 1}"},
+      {"Error en asignación de memoria: Lectura de datos", "Error in allocation of memory: Data reading"},
+      {"Error en asignación de memoria: Análisis", "Error in allocation of memory: Analysis"},
+      {"Error en datos: Fila no procesada [1 TORO] en [VOLÚMENES]", "Error in data: Row not processed [1 TORO] in [VOLÚMENES]"},
+  };
+  for (const MessageCase& c : cases) EXPECT_EQ(Translate(c.text), c.message);
+  LanguageCurrent = language;
+}

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <regex>
 #include <string>
 #include <vector>
@@ -85,6 +87,33 @@ TEST_F(FemRead, InstructionThatNoReaderTakes) {
     fem = std::make_unique<Fem<double>>(0);
     EXPECT_EQ(ReadError(c.text), c.message) << c.text;
   }
+}
+
+namespace {
+
+// A model whose materials section fails as the standard library would.
+template <class Failure>
+class FemFailingMaterials : public Fem<double> {
+ public:
+  using Fem<double>::Fem;
+  bool ReadMaterials(std::istream& stream, std::string& word) override {
+    if (word == "MATERIALES") throw Failure("failure");
+    return Fem<double>::ReadMaterials(stream, word);
+  }
+};
+
+struct BadAlloc : std::bad_alloc {
+  explicit BadAlloc(const char*) {}
+};
+
+}  // namespace
+
+TEST_F(FemRead, StandardFailuresOfASectionAreWorded) {
+  const std::string text = "TÍTULO Viga\r\nMATERIALES\r\n1 YOUNG 2\r\n";
+  fem = std::make_unique<FemFailingMaterials<BadAlloc>>(0);
+  EXPECT_EQ(ReadError(text), "Error en asignación de memoria: Lectura de datos");
+  fem = std::make_unique<FemFailingMaterials<std::out_of_range>>(0);
+  EXPECT_EQ(ReadError(text), "Error en datos: Fila no procesada [MATERIALES] en [MATERIALES]");
 }
 
 TEST_F(FemRead, OpenBlocksAtTheEnd) {
