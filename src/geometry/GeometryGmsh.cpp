@@ -8,7 +8,14 @@
 #include <fstream>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "model/Error.h"
 
@@ -31,6 +38,47 @@ void RemoveWorkFolder() {
   std::error_code ignored;
   if (!WorkFolderText().empty() && getpid() == WorkFolderOwner())
     std::filesystem::remove_all(WorkFolderText(), ignored);
+}
+
+// The folder's path as the signal handler reads it; the two signals are held while it is written.
+char SignalFolderPath[PATH_MAX] = {};
+
+// A program ended by SIGTERM or SIGINT runs no exit handlers: the folder goes here, with calls
+// that are safe in a signal handler only, and the signal then ends the program as it would have.
+void RemoveWorkFolderOnSignal(int signal) {
+  const int saved = errno;
+  if (getpid() == WorkFolderOwner() && SignalFolderPath[0] != '\0') {
+    // Entries removed while the folder is read may hide others from that reading: read again.
+    for (int pass = 0; pass < 4 && ::rmdir(SignalFolderPath) != 0; ++pass) {
+      const int folder = ::open(SignalFolderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (folder < 0) break;
+      alignas(dirent64) char entries[4096];
+      for (ssize_t got; (got = ::getdents64(folder, entries, sizeof entries)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+          const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+          const char* name = entry->d_name;
+          if (!(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))))
+            ::unlinkat(folder, name, 0);
+          at += entry->d_reclen;
+        }
+      ::close(folder);
+    }
+  }
+  errno = saved;
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Only where the program has not taken the signal for itself.
+void RemoveWorkFolderOnSignals() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction removal {};
+    removal.sa_handler = RemoveWorkFolderOnSignal;
+    sigemptyset(&removal.sa_mask);
+    ::sigaction(signal, &removal, nullptr);
+  }
 }
 
 void FinalizeGmsh() {
@@ -76,16 +124,29 @@ Error<std::string> ModelNotGenerated() { return Error<std::string>(ErrorCodeData
 
 const std::string& GmshWorkFolder() {
   std::string& folder = WorkFolderText();
-  if (!folder.empty()) return folder;
+  // A folder removed under the program (a cleaner of $TMPDIR, say) is made again.
+  std::error_code ignored;
+  if (!folder.empty() && std::filesystem::is_directory(folder, ignored)) return folder;
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/talu-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr)
+  if (buffer.size() > sizeof SignalFolderPath || mkdtemp(buffer.data()) == nullptr)
     throw Error<std::string>(ErrorCodeData, "Error en datos: No se puede crear la carpeta de trabajo '", pattern, "'");
+  const bool first = folder.empty();
   folder = std::string(buffer.data()) + "/";
   WorkFolderOwner() = getpid();
-  std::atexit(RemoveWorkFolder);
+  sigset_t handled, before;
+  sigemptyset(&handled);
+  sigaddset(&handled, SIGTERM);
+  sigaddset(&handled, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &handled, &before);
+  std::memcpy(SignalFolderPath, buffer.data(), buffer.size());
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (first) {
+    std::atexit(RemoveWorkFolder);
+    RemoveWorkFolderOnSignals();
+  }
   return folder;
 }
 

@@ -27,6 +27,7 @@ enum class GmshChildEnd { Succeeded, Failed, TimedOut };
 struct GmshChildOutcome {
   GmshChildEnd End = GmshChildEnd::Failed;
   std::string LastError;  // Gmsh's last error line, or the text the work raised
+  int Signal = 0;         // the signal that ended the child, or 0
 };
 
 // Runs the work in a forked child on its copy of the current Gmsh model, with Gmsh's terminal
@@ -41,8 +42,8 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
 // Progress and Stop as RunInGmshChild. A child that fails or dies is an Error: "Error en
-// mallado: " with Gmsh's last error when it gave one, else the mesh not generated. The caller
-// owns the file, also when this throws.
+// mallado: " with the signal that ended it, else Gmsh's last error when it gave one, else the
+// mesh not generated. The caller owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 

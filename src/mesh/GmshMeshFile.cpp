@@ -90,6 +90,12 @@ struct ElementHead {
   std::size_t Entity = 0;  // position in the holder's list of that dimension
 };
 
+bool EndsWholeMesh(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  constexpr std::string_view end = "$EndElements";
+  return last != std::string_view::npos && last + 1 >= end.size() && text.substr(last + 1 - end.size(), end.size()) == end;
+}
+
 }  // namespace
 
 std::string MeshNotGeneratedMessage() {
@@ -210,6 +216,10 @@ bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, const GmshMeshRun& run) {
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   std::remove(path.c_str());
+  // Gmsh does not check its writes: a mesh it wrote whole that lacks its end found no room.
+  if (!EndsWholeMesh(text))
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: Sin espacio para escribir la malla en '",
+                             GmshWorkFolder(), "'");
   return ReadGmshMeshText(text, gmsh);
 }
 
