@@ -122,6 +122,8 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
     const std::string text = GeometryGmsh<T>::DescribeError();
     if (text != kIgnoredGmshError || brokenOff) throw Error<std::string>(ErrorCodeData, text);
   }
+  // Before the display mesh or any mesh of Gmsh meets it.
+  if (checkErrors) gmsh.RefuseUnmeshableProportions();
   if (gmsh.PointTags.empty()) return;
 
   const std::vector<char> imported = PointsOnCurves(gmsh);

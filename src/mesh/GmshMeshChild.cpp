@@ -69,6 +69,16 @@ void WriteAll(int fd, std::string_view text) {
   _exit(status);
 }
 
+// The resident size that a statm file of /proc gives, 0 when it cannot be read.
+std::size_t ResidentBytesOf(const std::string& statm) {
+  std::FILE* file = std::fopen(statm.c_str(), "r");
+  if (file == nullptr) return 0;
+  unsigned long long size = 0, resident = 0;
+  const bool read = std::fscanf(file, "%llu %llu", &size, &resident) == 2;
+  std::fclose(file);
+  return read ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // Owns the running child and the read end of its pipe: however the parent leaves, the child is
 // killed and reaped, so that none is left behind.
 class ChildWatch {
@@ -117,6 +127,9 @@ class ChildWatch {
     }
   }
 
+  // The child's resident memory, 0 when it cannot be told.
+  std::size_t ResidentBytes() const { return child_ > 0 ? ResidentBytesOf("/proc/" + std::to_string(child_) + "/statm") : 0; }
+
   const std::string& LatestMessage() const { return latest_; }
   GmshProgressTexts& Counted() { return counted_; }
   const std::string& LastError() const { return lastError_; }
@@ -160,7 +173,9 @@ void TellVolumeElements() {
 }  // namespace
 
 GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChildProgress& progress,
-                                std::chrono::milliseconds limit) {
+                                std::chrono::milliseconds limit, std::size_t memoryLimit) {
+  // The child starts as a copy of the program: only what it takes beyond that counts.
+  const std::size_t memoryAllowed = memoryLimit == 0 ? 0 : ResidentBytesOf("/proc/self/statm") + memoryLimit;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return {};
   // Output still buffered here would otherwise be written a second time by the child.
@@ -202,6 +217,7 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
   while (!watch.Ended()) {
     if (limit > limit.zero() && std::chrono::steady_clock::now() - started >= limit)
       return {GmshChildEnd::TimedOut, watch.LastError()};  // the watch kills the child
+    if (memoryAllowed > 0 && watch.ResidentBytes() > memoryAllowed) return {GmshChildEnd::OutgrewMemory, watch.LastError()};
     watch.Read(PollMilliseconds);
     tellCounted();
     if (std::chrono::steady_clock::now() - reported >= ReportInterval) report();

@@ -190,6 +190,16 @@ TEST(GmshChild, TellsSuccessFailureAndTimeOutAndLeavesNoChild) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+TEST(GmshChild, AChildThatOutgrowsItsMemoryIsEnded) {
+  std::vector<std::vector<char>> kept;
+  const auto hungry = [&] {
+    for (;;) kept.emplace_back(std::size_t(8) << 20, 'x');
+  };
+  const auto outcome = talu::RunInGmshChild(hungry, {}, std::chrono::seconds(120), std::size_t(64) << 20);
+  EXPECT_EQ(outcome.End, talu::GmshChildEnd::OutgrewMemory);
+  EXPECT_TRUE(NoChildLeft());
+}
+
 TEST(GmshChild, TellsTheSignalThatEndedIt) {
   const auto killed = talu::RunInGmshChild([] { ::raise(SIGKILL); }, {}, std::chrono::seconds(30));
   EXPECT_EQ(killed.End, talu::GmshChildEnd::Failed);
