@@ -197,7 +197,8 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
   }
   // Every query of an area starts from its lines.
   for (const auto& area : Areas)
-    if (area->Lines.empty()) throw Error<std::string>(ErrorCodeData, "Error en datos: Área [", area->Number, "] sin líneas");
+    if (area->Lines.empty())
+      throw Error<std::string>(ErrorCodeData, "Error en datos: Área [", area->Number, "] sin líneas");
 
   for (std::size_t i = 0; i < gmsh.VolumeTags.size(); ++i) {
     auto volume = std::make_unique<VolumeGmsh<T>>(&gmsh);

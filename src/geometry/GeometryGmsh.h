@@ -114,8 +114,8 @@ class GeometryGmsh {
   // A surface Gmsh cannot mesh gets none, and so does every surface when the mesh takes longer
   // than the time limit or more memory than the memory limit. While it waits the callback (none
   // when null) hears "Lectura de datos" with Gmsh's latest message; when it throws the stop
-  // request, the child is ended and the request goes on. With volumes the bounding box of the model is refreshed. Resets Gmsh's
-  // error counter.
+  // request, the child is ended and the request goes on. With volumes the bounding box of the
+  // model is refreshed. Resets Gmsh's error counter.
   void TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<T>>>>& trianglePoints,
                            std::vector<std::vector<std::vector<std::vector<T>>>>& triangleNormals,
                            std::vector<std::vector<T>>& boundingBox, ProgressCallback callback = nullptr,

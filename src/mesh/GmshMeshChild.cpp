@@ -128,7 +128,9 @@ class ChildWatch {
   }
 
   // The child's resident memory, 0 when it cannot be told.
-  std::size_t ResidentBytes() const { return child_ > 0 ? ResidentBytesOf("/proc/" + std::to_string(child_) + "/statm") : 0; }
+  std::size_t ResidentBytes() const {
+    return child_ > 0 ? ResidentBytesOf("/proc/" + std::to_string(child_) + "/statm") : 0;
+  }
 
   const std::string& LatestMessage() const { return latest_; }
   GmshProgressTexts& Counted() { return counted_; }
@@ -217,7 +219,8 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
   while (!watch.Ended()) {
     if (limit > limit.zero() && std::chrono::steady_clock::now() - started >= limit)
       return {GmshChildEnd::TimedOut, watch.LastError()};  // the watch kills the child
-    if (memoryAllowed > 0 && watch.ResidentBytes() > memoryAllowed) return {GmshChildEnd::OutgrewMemory, watch.LastError()};
+    if (memoryAllowed > 0 && watch.ResidentBytes() > memoryAllowed)
+      return {GmshChildEnd::OutgrewMemory, watch.LastError()};
     watch.Read(PollMilliseconds);
     tellCounted();
     if (std::chrono::steady_clock::now() - reported >= ReportInterval) report();
