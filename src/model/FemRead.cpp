@@ -87,10 +87,11 @@ void Fem<T>::ReadData(const std::string& text, ProgressCallback callback) {
       &Fem::ReadLoadCombinations,
       &Fem::ReadLoadEnvelopes,
   };
-  std::string word;
+  std::string word, section;
   try {
     while (!(PeekToken(DataStream, true) & TokenEnd)) {
       ReadWord(DataStream, word, false);
+      section = word;  // the readers read on into the word
       const bool taken = std::any_of(std::begin(readers), std::end(readers),
                                      [&](SectionReader read) { return (this->*read)(DataStream, word); });
       if (!taken) RaiseInvalidInstruction(word);
@@ -102,7 +103,7 @@ void Fem<T>::ReadData(const std::string& text, ProgressCallback callback) {
   } catch (const std::exception&) {
     // The row being read names the entity; the line is marked as for any reading error.
     throw Error<std::string>(ErrorCodeData, "Error en datos: Fila no procesada [", RowText(DataStream), "] en [",
-                             word, "]");
+                             section, "]");
   }
   for (std::size_t i = 0; i < ConditionalStack.Open.size(); ++i)
     if (ConditionalStack.Open[i] || ConditionalStack.InElse[i])

@@ -91,14 +91,16 @@ TEST_F(FemRead, InstructionThatNoReaderTakes) {
 
 namespace {
 
-// A model whose materials section fails as the standard library would.
+// A model whose materials section fails inside its first row as the standard library would,
+// after reading on into the word as the section readers do.
 template <class Failure>
 class FemFailingMaterials : public Fem<double> {
  public:
   using Fem<double>::Fem;
   bool ReadMaterials(std::istream& stream, std::string& word) override {
-    if (word == "MATERIALES") throw Failure("failure");
-    return Fem<double>::ReadMaterials(stream, word);
+    if (word != "MATERIALES") return Fem<double>::ReadMaterials(stream, word);
+    stream >> word >> word;
+    throw Failure("failure");
   }
 };
 
@@ -113,7 +115,7 @@ TEST_F(FemRead, StandardFailuresOfASectionAreWorded) {
   fem = std::make_unique<FemFailingMaterials<BadAlloc>>(0);
   EXPECT_EQ(ReadError(text), "Error en asignación de memoria: Lectura de datos");
   fem = std::make_unique<FemFailingMaterials<std::out_of_range>>(0);
-  EXPECT_EQ(ReadError(text), "Error en datos: Fila no procesada [MATERIALES] en [MATERIALES]");
+  EXPECT_EQ(ReadError(text), "Error en datos: Fila no procesada [1 YOUNG 2] en [MATERIALES]");
 }
 
 TEST_F(FemRead, OpenBlocksAtTheEnd) {
