@@ -17,9 +17,7 @@ namespace talu {
 template <class Entity>
 class ElementKindCounts : public EntityListFollower<Entity> {
  public:
-  using typename EntityListFollower<Entity>::List;
-
-  explicit ElementKindCounts(const List& list) : EntityListFollower<Entity>(list) {}
+  using EntityListFollower<Entity>::EntityListFollower;
 
   // Gives the kind to an entity of the list, or to one not yet in it.
   void Assign(Entity& entity, int kind);
