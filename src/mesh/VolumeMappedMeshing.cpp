@@ -172,6 +172,33 @@ void VolumeMapped<T>::CollectFaceNodes(int p, bool tetrahedra) {
 }
 
 template <class T>
+void VolumeMapped<T>::BlendFaceNodes(const std::array<int, 3>& at, int p, bool tetrahedra,
+                                     const std::array<T, 3>& natural, std::vector<T>& point) const {
+  const std::array<int, 3> extent{p * DivisionsU, p * DivisionsV, p * DivisionsW};
+  point.assign(3, T(0));
+  // Every set of directions taken to the low or high side of the grid: the face points (one
+  // direction) add, the edge points (two) subtract, the corners (three) add.
+  for (int directions = 1; directions < 8; ++directions) {
+    const int count = (directions & 1) + (directions >> 1 & 1) + (directions >> 2 & 1);
+    const T sign = count == 2 ? T(-1) : T(1);
+    for (int sides = 0; sides < 8; ++sides) {
+      if ((sides & ~directions) != 0) continue;
+      std::array<int, 3> position = at;
+      T weight = sign;
+      for (int d = 0; d < 3; ++d) {
+        if ((directions >> d & 1) == 0) continue;
+        const bool high = (sides >> d & 1) != 0;
+        position[d] = high ? extent[d] : 0;
+        weight *= high ? (1 + natural[d]) / 2 : (1 - natural[d]) / 2;
+      }
+      const Node<T>& node = *this->Nodes.at(
+          static_cast<std::size_t>(GridNodeIndex(position[0], position[1], position[2], p, tetrahedra)));
+      for (std::size_t c = 0; c < 3; ++c) point[c] += weight * node.Coordinates.at(c);
+    }
+  }
+}
+
+template <class T>
 void VolumeMapped<T>::BuildElementNodeLists(int p, bool tetrahedra) {
   this->ElementNodes.clear();
   this->ElementFaces.clear();
@@ -291,8 +318,10 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
               throw Error<std::string>(ErrorCodeData, "Error en asignación de memoria: Mallando volumen");
             }
             this->Nodes[static_cast<std::size_t>(index)] = node;
-            ComputePosition(GridCoordinate(lineU, forwardsU, i, nu), GridCoordinate(lineV, forwardsV, j, nv),
-                            GridCoordinate(lineW, forwardsW, k, nw), node->Coordinates);
+            BlendFaceNodes({i, j, k}, p, tetrahedra,
+                           {GridCoordinate(lineU, forwardsU, i, nu), GridCoordinate(lineV, forwardsV, j, nv),
+                            GridCoordinate(lineW, forwardsW, k, nw)},
+                           node->Coordinates);
             ++created;
           }
           if (callback)
@@ -329,6 +358,8 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
 template void VolumeMapped<double>::CheckDivisions(bool);
 template int VolumeMapped<double>::GridNodeIndex(int, int, int, int, bool) const;
 template void VolumeMapped<double>::CollectFaceNodes(int, bool);
+template void VolumeMapped<double>::BlendFaceNodes(const std::array<int, 3>&, int, bool, const std::array<double, 3>&,
+                                                   std::vector<double>&) const;
 template void VolumeMapped<double>::BuildElementNodeLists(int, bool);
 template void VolumeMapped<double>::MeshNodes(NodeOwnerList<double>&, int, int, int, int, int, bool, ProgressCallback,
                                               int);
