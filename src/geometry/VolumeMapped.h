@@ -57,12 +57,6 @@ class VolumeMapped : public Volume<T> {
   int GridNodeIndex(int i, int j, int k, int order, bool tetrahedra) const;
   // Puts the faces' nodes at the boundary positions of Nodes, matched through the grids.
   void CollectFaceNodes(int order, bool tetrahedra);
-  // The place of the inner grid position at, at the lines' natural coordinates there: the
-  // transfinite blend of the face nodes already collected, so that the inner nodes follow curved
-  // faces as the faces' own nodes do (the serendipity map of the corners and edge middles cuts
-  // across them).
-  void BlendFaceNodes(const std::array<int, 3>& at, int order, bool tetrahedra, const std::array<T, 3>& natural,
-                      std::vector<T>& point) const;
   // One hexahedron or five tetrahedra per cell, in the element library's node order, with the flags
   // of the faces on the volume's boundary. Neighbouring cells alternate between a tetrahedral split
   // and its mirror image, so that both cut a shared face along the same diagonal.

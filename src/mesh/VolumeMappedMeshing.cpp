@@ -1,11 +1,15 @@
 // The structured mesher of a mapped volume: the division counts of its edges, the node grid, the
 // nodes taken from the faces and made inside, the element node lists and the nodal property values.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "elements/ElementKinds.h"
 #include "elements/PropertySet.h"
@@ -53,6 +57,70 @@ T GridCoordinate(const Line<T>& line, bool forwards, int index, int n) {
                   : -line.Naturals.at(static_cast<std::size_t>((n - index) * stride));
 }
 
+
+// The coordinates of a mapped volume's face nodes, gathered face by face for the placing of its
+// inner nodes: face 2d + h is the side of grid direction d at its low (h = 0) or high (h = 1) end,
+// its points ranked by the other two grid positions, the first one fastest.
+template <class T>
+class FaceCoordinates {
+ public:
+  FaceCoordinates(const VolumeMapped<T>& volume, int p, bool tetrahedra)
+      : Extent{p * volume.DivisionsU, p * volume.DivisionsV, p * volume.DivisionsW} {
+    for (int d = 0; d < 3; ++d)
+      for (int high = 0; high < 2; ++high) {
+        const auto [a, b] = Others(d);
+        std::vector<T>& face = Faces[static_cast<std::size_t>(2 * d + high)];
+        face.assign(static_cast<std::size_t>(3 * (Extent[a] + 1) * (Extent[b] + 1)), T(0));
+        GridPosition at{};
+        at[d] = high != 0 ? Extent[d] : 0;
+        for (at[b] = 0; at[b] <= Extent[b]; ++at[b])
+          for (at[a] = 0; at[a] <= Extent[a]; ++at[a]) {
+            const int index = volume.GridNodeIndex(at[0], at[1], at[2], p, tetrahedra);
+            if (index < 0) continue;
+            const std::vector<T>& x = volume.Nodes.at(static_cast<std::size_t>(index))->Coordinates;
+            std::copy(x.begin(), x.begin() + 3, face.begin() + Rank(d, at));
+          }
+      }
+  }
+
+  // The transfinite blend at the inner grid position at, whose natural coordinates along the
+  // volume's lines are natural: every set of directions taken to their low or high ends, the face
+  // points (one direction) added, the edge points (two) subtracted and the corners (three) added.
+  // It holds any face the faces' own maps gave, curved ones too, where the serendipity map of the
+  // corners and edge middles cuts across them.
+  void Blend(const GridPosition& at, const std::array<T, 3>& natural, std::vector<T>& point) const {
+    point.assign(3, T(0));
+    for (int directions = 1; directions < 8; ++directions) {
+      const int count = (directions & 1) + (directions >> 1 & 1) + (directions >> 2 & 1);
+      const int first = (directions & 1) != 0 ? 0 : (directions & 2) != 0 ? 1 : 2;
+      for (int sides = 0; sides < 8; ++sides) {
+        if ((sides & ~directions) != 0) continue;
+        GridPosition position = at;
+        T weight = count == 2 ? T(-1) : T(1);
+        for (int d = 0; d < 3; ++d) {
+          if ((directions >> d & 1) == 0) continue;
+          const bool high = (sides >> d & 1) != 0;
+          position[d] = high ? Extent[d] : 0;
+          weight *= high ? (1 + natural[d]) / 2 : (1 - natural[d]) / 2;
+        }
+        const T* x = Faces[static_cast<std::size_t>(2 * first + (sides >> first & 1))].data() + Rank(first, position);
+        for (std::size_t c = 0; c < 3; ++c) point[c] += weight * x[c];
+      }
+    }
+  }
+
+ private:
+  std::array<int, 3> Extent;
+  std::array<std::vector<T>, 6> Faces;
+
+  static std::pair<int, int> Others(int d) {
+    return d == 0 ? std::pair{1, 2} : d == 1 ? std::pair{0, 2} : std::pair{0, 1};
+  }
+  std::ptrdiff_t Rank(int d, const GridPosition& at) const {
+    const auto [a, b] = Others(d);
+    return 3 * (static_cast<std::ptrdiff_t>(at[b]) * (Extent[a] + 1) + at[a]);
+  }
+};
 }  // namespace
 
 template <class T>
@@ -172,33 +240,6 @@ void VolumeMapped<T>::CollectFaceNodes(int p, bool tetrahedra) {
 }
 
 template <class T>
-void VolumeMapped<T>::BlendFaceNodes(const std::array<int, 3>& at, int p, bool tetrahedra,
-                                     const std::array<T, 3>& natural, std::vector<T>& point) const {
-  const std::array<int, 3> extent{p * DivisionsU, p * DivisionsV, p * DivisionsW};
-  point.assign(3, T(0));
-  // Every set of directions taken to the low or high side of the grid: the face points (one
-  // direction) add, the edge points (two) subtract, the corners (three) add.
-  for (int directions = 1; directions < 8; ++directions) {
-    const int count = (directions & 1) + (directions >> 1 & 1) + (directions >> 2 & 1);
-    const T sign = count == 2 ? T(-1) : T(1);
-    for (int sides = 0; sides < 8; ++sides) {
-      if ((sides & ~directions) != 0) continue;
-      std::array<int, 3> position = at;
-      T weight = sign;
-      for (int d = 0; d < 3; ++d) {
-        if ((directions >> d & 1) == 0) continue;
-        const bool high = (sides >> d & 1) != 0;
-        position[d] = high ? extent[d] : 0;
-        weight *= high ? (1 + natural[d]) / 2 : (1 - natural[d]) / 2;
-      }
-      const Node<T>& node = *this->Nodes.at(
-          static_cast<std::size_t>(GridNodeIndex(position[0], position[1], position[2], p, tetrahedra)));
-      for (std::size_t c = 0; c < 3; ++c) point[c] += weight * node.Coordinates.at(c);
-    }
-  }
-}
-
-template <class T>
 void VolumeMapped<T>::BuildElementNodeLists(int p, bool tetrahedra) {
   this->ElementNodes.clear();
   this->ElementFaces.clear();
@@ -304,6 +345,7 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
     const bool forwardsV = lineV.Points.front() == Corners[0];
     const bool forwardsW = lineW.Points.front() == Corners[0];
     const int coordinates = static_cast<int>(Corners[0]->Coordinates.size());
+    const FaceCoordinates<T> faces(*this, p, tetrahedra);
     int created = 0;
     for (int k = 1; k < nw; ++k)
       for (int j = 1; j < nv; ++j)
@@ -318,10 +360,10 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
               throw Error<std::string>(ErrorCodeData, "Error en asignación de memoria: Mallando volumen");
             }
             this->Nodes[static_cast<std::size_t>(index)] = node;
-            BlendFaceNodes({i, j, k}, p, tetrahedra,
-                           {GridCoordinate(lineU, forwardsU, i, nu), GridCoordinate(lineV, forwardsV, j, nv),
-                            GridCoordinate(lineW, forwardsW, k, nw)},
-                           node->Coordinates);
+            faces.Blend({i, j, k},
+                        {GridCoordinate(lineU, forwardsU, i, nu), GridCoordinate(lineV, forwardsV, j, nv),
+                         GridCoordinate(lineW, forwardsW, k, nw)},
+                        node->Coordinates);
             ++created;
           }
           if (callback)
@@ -358,8 +400,6 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
 template void VolumeMapped<double>::CheckDivisions(bool);
 template int VolumeMapped<double>::GridNodeIndex(int, int, int, int, bool) const;
 template void VolumeMapped<double>::CollectFaceNodes(int, bool);
-template void VolumeMapped<double>::BlendFaceNodes(const std::array<int, 3>&, int, bool, const std::array<double, 3>&,
-                                                   std::vector<double>&) const;
 template void VolumeMapped<double>::BuildElementNodeLists(int, bool);
 template void VolumeMapped<double>::MeshNodes(NodeOwnerList<double>&, int, int, int, int, int, bool, ProgressCallback,
                                               int);

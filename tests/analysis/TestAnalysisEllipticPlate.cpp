@@ -116,30 +116,36 @@ double EllipseLevel(const std::vector<double>& at, double a, double b) {
 
 }  // namespace
 
-// One quadratic layer per volume: the middle nodes of the faces round the hole and round the
-// outside lie on their ellipses, and every rising edge of a hexahedron keeps its middle node
-// half-way up, inside the volumes as on their faces.
-TEST(EllipticPlate, QuadraticHexahedraFollowTheCurvedFaces) {
-  Fem<double> fem(0);
-  ASSERT_EQ(ReadAndMesh(fem, EllipticPlate(3, 6, 1, "HEXAEDRO_CUADRÁTICO")), "");
-  for (const auto& node : fem.Nodes) {
-    const auto& at = node->Coordinates;
-    EXPECT_GE(EllipseLevel(at, 2, 1), 1 - 1e-12) << at[0] << " " << at[1] << " " << at[2];
-    EXPECT_LE(EllipseLevel(at, 3.25, 2.75), 1 + 1e-12) << at[0] << " " << at[1] << " " << at[2];
-  }
-  int onHole = 0;
-  for (const auto& node : fem.Nodes) onHole += std::abs(EllipseLevel(node->Coordinates, 2, 1) - 1) < 1e-12;
-  // Three levels of 13 nodes round the hole and two middle levels of 7.
-  EXPECT_EQ(onHole, 3 * 13 + 2 * 7);
-  ASSERT_EQ(fem.Elements.size(), 2u * 3 * 6);
-  for (const auto& element : fem.Elements) {
-    const auto& nodes = element->Nodes;
-    ASSERT_EQ(nodes.size(), 20u);
-    for (int edge = 0; edge < 4; ++edge)
-      for (std::size_t k = 0; k < 3; ++k)
-        EXPECT_NEAR(nodes[16 + edge]->Coordinates[k],
-                    (nodes[edge]->Coordinates[k] + nodes[edge + 4]->Coordinates[k]) / 2, 1e-12)
-            << "edge " << edge << ", coordinate " << k;
+// One quadratic layer per volume: the nodes of the faces round the hole and round the outside lie
+// on their ellipses, in hexahedra and tetrahedra alike, and every rising edge of a hexahedron
+// keeps its middle node half-way up, inside the volumes as on their faces.
+TEST(EllipticPlate, QuadraticElementsFollowTheCurvedFaces) {
+  for (const char* shape : {"HEXAEDRO_CUADRÁTICO", "TETRAEDRO_CUADRÁTICO"}) {
+    SCOPED_TRACE(shape);
+    const bool hexahedra = std::string(shape).find("HEXAEDRO") != std::string::npos;
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, EllipticPlate(3, 6, 1, shape)), "");
+    int onHole = 0;
+    for (const auto& node : fem.Nodes) {
+      const auto& at = node->Coordinates;
+      EXPECT_GE(EllipseLevel(at, 2, 1), 1 - 1e-12) << at[0] << " " << at[1] << " " << at[2];
+      EXPECT_LE(EllipseLevel(at, 3.25, 2.75), 1 + 1e-12) << at[0] << " " << at[1] << " " << at[2];
+      onHole += std::abs(EllipseLevel(at, 2, 1) - 1) < 1e-12;
+    }
+    // Three levels of 13 nodes round the hole; between them 7 on the hexahedra's rising edges, 13
+    // on the tetrahedra's faces.
+    EXPECT_EQ(onHole, 3 * 13 + 2 * (hexahedra ? 7 : 13));
+    if (!hexahedra) continue;
+    ASSERT_EQ(fem.Elements.size(), 2u * 3 * 6);
+    for (const auto& element : fem.Elements) {
+      const auto& nodes = element->Nodes;
+      ASSERT_EQ(nodes.size(), 20u);
+      for (int edge = 0; edge < 4; ++edge)
+        for (std::size_t k = 0; k < 3; ++k)
+          EXPECT_NEAR(nodes[16 + edge]->Coordinates[k],
+                      (nodes[edge]->Coordinates[k] + nodes[edge + 4]->Coordinates[k]) / 2, 1e-12)
+              << "edge " << edge << ", coordinate " << k;
+    }
   }
 }
 
