@@ -87,6 +87,7 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     run.ProgressId = fem.ProgressId;
     if (solid) run.Order = fem.Volumes.front()->ElementOrder;
     else if (!fem.Areas.empty()) run.Order = fem.Areas.front()->ElementOrder;
+    run.Simplex = fem.GmshRecombines() ? 0 : 1;
     callback(fem.ProgressId, run.Heading, 0, false);
     if (MeshAndReadGmshMesh(*fem.Gmsh, run)) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
   }
@@ -129,9 +130,16 @@ void Fem<T>::RefuseOverlappingAreas() {
 
 template <class T>
 void Fem<T>::GenerateMesh(ProgressCallback callback) {
+  // No mesher honours elements below a ten-thousandth of the model: a line's divisions are named
+  // where they ask for them, before the points that take their size from it.
   const T diagonal = ComputeBoundingDiagonal();
+  const auto tooFine = [&](T size) { return 0.0001 * diagonal > size; };
+  for (const auto& line : Lines)
+    if (line->Divisions != UnsetInteger && tooFine(line->SizeFromDivisions()))
+      throw Error<std::string>(ErrorCodeData, "Error en mallado: Línea [", line->Number,
+                               "] con número de divisiones excesivo [", line->Divisions, "]");
   for (const auto& point : Points)
-    if (0.0001 * diagonal > point->Size && !Point<T>::IsUnsetSize(point->Size))
+    if (tooFine(point->Size) && !Point<T>::IsUnsetSize(point->Size))
       throw Error<std::string>(ErrorCodeData, "Error en mallado: Punto [", point->Number,
                                "] con tamaño demasiado pequeño [", point->Size, "]");
 
