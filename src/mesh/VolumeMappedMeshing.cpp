@@ -57,7 +57,6 @@ T GridCoordinate(const Line<T>& line, bool forwards, int index, int n) {
                   : -line.Naturals.at(static_cast<std::size_t>((n - index) * stride));
 }
 
-
 // The coordinates of a mapped volume's face nodes, gathered face by face for the placing of its
 // inner nodes: face 2d + h is the side of grid direction d at its low (h = 0) or high (h = 1) end,
 // its points ranked by the other two grid positions, the first one fastest.
@@ -121,6 +120,7 @@ class FaceCoordinates {
     return 3 * (static_cast<std::ptrdiff_t>(at[b]) * (Extent[a] + 1) + at[a]);
   }
 };
+
 }  // namespace
 
 template <class T>
