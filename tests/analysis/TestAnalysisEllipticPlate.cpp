@@ -18,7 +18,8 @@ using talu::testing_support::ReadAndMesh;
 namespace {
 
 // Inner ellipse x²/4 + y² = 1, outer (x/3.25)² + (y/2.75)² = 1, thickness 0.6 from z = -0.3 to
-// 0.3 in two layers (two volumes) so that the mid-height outer edge is a line; E 210000, nu 0.3.
+// 0.3 in two volumes, one on the other, so that the mid-height outer edge is a line; each volume
+// has layersPerVolume layers of elements; E 210000, nu 0.3.
 // Points 5L+1..5L+5 of level L (z = -0.3, 0, 0.3) are the inner and outer ends on the x axis, the
 // outer and inner ends on the y axis and the centre. Lines 4L+1..4L+4 of level L run along the x
 // axis, round the outer ellipse, along the y axis and round the inner ellipse; lines 13..20 rise
@@ -175,8 +176,8 @@ TEST(EllipticPlate, AFlatFaceMeshesAsTheSameAreaOfAPlaneModel) {
   for (const auto& node : flat.Nodes) {
     const auto& at = node->Coordinates;
     EXPECT_GE(EllipseLevel(at, 2, 1), 1 - 1e-12) << at[0] << " " << at[1];
-    for (const char* z : {"-0.3", "0.3"})
-      EXPECT_NE(NodeAt(solid, {at[0], at[1], std::stod(z)}), nullptr) << at[0] << " " << at[1] << " " << z;
+    for (double z : {-0.3, 0.3})
+      EXPECT_NE(NodeAt(solid, {at[0], at[1], z}), nullptr) << at[0] << " " << at[1] << " " << z;
   }
 }
 
