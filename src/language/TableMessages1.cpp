@@ -134,6 +134,7 @@ const Table TableMessages1 = {
     {"incluido en el contorno", "included in the contour"},
     {"mallado demasiado denso", "mesh too dense"},
     {"materiales predefinidos", "predefined materials"},
+    {"no construido con radio", "not built with radius"},
     {"parámetros predefinidos", "predefined parameters"},
     {"problema tridimensional", "three-dimensional problem"},
     {"problemas estructurales", "structural problems"},

@@ -130,18 +130,19 @@ void Fem<T>::RefuseOverlappingAreas() {
 
 template <class T>
 void Fem<T>::GenerateMesh(ProgressCallback callback) {
-  // No mesher honours elements below a ten-thousandth of the model: a line's divisions are named
-  // where they ask for them, before the points that take their size from it.
+  // No mesher honours elements below a ten-thousandth of the model. A size that a line's
+  // divisions gave its point is named on that line, with the divisions the user wrote.
   const T diagonal = ComputeBoundingDiagonal();
-  const auto tooFine = [&](T size) { return 0.0001 * diagonal > size; };
-  for (const auto& line : Lines)
-    if (line->Divisions != UnsetInteger && tooFine(line->SizeFromDivisions()))
-      throw Error<std::string>(ErrorCodeData, "Error en mallado: Línea [", line->Number,
-                               "] con número de divisiones excesivo [", line->Divisions, "]");
-  for (const auto& point : Points)
-    if (tooFine(point->Size) && !Point<T>::IsUnsetSize(point->Size))
-      throw Error<std::string>(ErrorCodeData, "Error en mallado: Punto [", point->Number,
-                               "] con tamaño demasiado pequeño [", point->Size, "]");
+  for (const auto& point : Points) {
+    if (!(0.0001 * diagonal > point->Size) || Point<T>::IsUnsetSize(point->Size)) continue;
+    for (const auto& line : Lines)
+      if (line->Divisions != UnsetInteger && line->SizeFromDivisions() == point->Size &&
+          std::find(line->Points.begin(), line->Points.end(), point.get()) != line->Points.end())
+        throw Error<std::string>(ErrorCodeData, "Error en mallado: Línea [", line->Number,
+                                 "] con número de divisiones excesivo [", line->Divisions, "]");
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: Punto [", point->Number,
+                             "] con tamaño demasiado pequeño [", point->Size, "]");
+  }
 
   if (!Nodes.empty()) return;
   if (SecondPass) {
