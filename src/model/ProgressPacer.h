@@ -8,19 +8,23 @@ namespace talu {
 
 class ProgressPacer {
  public:
+  using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds Interval{100};
+  // The time every pacer reads: the steady clock, unless a test puts a clock of its own here, so
+  // that reports fall due by its steps rather than by the speed of the machine.
+  static inline Clock::time_point (*Now)() = &Clock::now;
 
   // The first report falls due one interval from now.
-  void Restart() { next_ = std::chrono::steady_clock::now() + Interval; }
+  void Restart() { next_ = Now() + Interval; }
   bool Due() {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Now();
     if (now < next_) return false;
     next_ = now + Interval;
     return true;
   }
 
  private:
-  std::chrono::steady_clock::time_point next_{};
+  Clock::time_point next_{};
 };
 
 }  // namespace talu
