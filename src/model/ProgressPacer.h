@@ -10,8 +10,7 @@ class ProgressPacer {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds Interval{100};
-  // The time every pacer reads: the steady clock, unless a test puts a clock of its own here, so
-  // that reports fall due by its steps rather than by the speed of the machine.
+  // The clock every pacer reads: the steady clock, or one that a test drives.
   static inline Clock::time_point (*Now)() = &Clock::now;
 
   // The first report falls due one interval from now.
