@@ -146,7 +146,8 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   model.IterationCount = 0;
   model.NotConverging = false;
   const std::string stateText = std::to_string(state);
-  StagnationWatch<T> stagnation(std::max(StagnationStart, 2 * model.DofCount));
+  StagnationWatch<T> stagnation(
+      std::clamp(2 * std::min(model.DofCount, StagnationLatest), StagnationEarliest, StagnationLatest));
   const auto fail = [&](bool notConverging) {
     Finish();
     model.NotConverging = notConverging && FirstBeyond(limit) < 0;

@@ -19,7 +19,6 @@
 namespace talu {
 namespace {
 
-using testing::BarChain;
 using testing::FromDense;
 using testing::GridLaplacian;
 using testing::LoadSystem;
@@ -192,13 +191,18 @@ TEST(SolveIterativeConjugategradient, ResidualThatIsNotANumberFails) {
   EXPECT_EQ(run.timer.Laps.size(), 2u);
 }
 
-// The driver alone, with a residual norm given by the test and a solution that stays at its start.
+// The driver alone, with a residual norm given by the test, a solution that stays at its start and
+// the other kernels doing nothing.
 class SolveScripted : public SolveIterativeConjugategradientCpu<double> {
  public:
   SolveScripted(PhaseTimer& timer, std::function<double(long)> residualNorm)
       : SolveIterativeConjugategradientCpu<double>({.Timer = &timer}), residualNorm_(std::move(residualNorm)) {}
   double ResidualNorm() const override { return residualNorm_(calls_++); }
+  double DotDirectionProduct() const override { return 1; }
+  double DotResidualPreconditioned() const override { return 1; }
   void UpdateSolution(double) override {}
+  void UpdateDirection(double) override {}
+  void MultiplyDirection() override {}
 
  private:
   std::function<double(long)> residualNorm_;
@@ -235,9 +239,9 @@ TEST(SolveIterativeConjugategradient, IterationLimit) {
   EXPECT_TRUE(solver.Model.NotConverging);
 }
 
-// The residual is watched every 64 iterations; from iteration 1,000 on (and twice the equation
-// count) a least ratio over the last half of the iterations that is not a tenth of the one before
-// stops the iteration at once. A solution beyond the singular limit stops it at the first watch,
+// The residual is watched every 64 iterations; from twice the equation count of iterations on (at
+// least 1,000, at most 20,000) a least ratio over the last half of the iterations that is not a
+// tenth of the one before stops the iteration at once. A solution beyond the singular limit stops it at the first watch,
 // as a singular system, whatever the residual does.
 TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingSolution) {
   struct Case {
@@ -246,9 +250,17 @@ TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingS
     int iterations;
     bool notConverging;
   };
-  const Case cases[] = {{false, 2, 1024, true}, {false, 600, 1216, true}, {true, 2, 64, false}};
+  const Case cases[] = {
+      {false, 2, 1024, true}, {false, 600, 1216, true}, {false, 15000, 20032, true}, {true, 2, 64, false}};
   for (const Case& c : cases) {
-    const SymmetricSystem system = BarChain(c.equations - 1, 1, 1);
+    // Any system will do for the scripted kernels: the identity with unit loads.
+    SymmetricSystem system;
+    system.size = c.equations;
+    system.rows.resize(static_cast<std::size_t>(c.equations));
+    for (int i = 0; i < c.equations; ++i) system.rows[static_cast<std::size_t>(i)] = {{i, 1.0}};
+    system.loads.assign(static_cast<std::size_t>(c.equations), 1);
+    system.unknowns.assign(static_cast<std::size_t>(c.equations), 0);
+    system.prescribed.assign(static_cast<std::size_t>(c.equations), 0);
     PhaseTimer timer;
     const auto level = [](long) { return 1.0; };
     SolveGrowing growing(timer, level);
