@@ -329,14 +329,17 @@ double StoredProductBytes(const MatrixCsr<double>& matrix) {
 double VectorPassBytes(int equations) { return 8.0 * equations * (7 + 4); }
 
 // The seconds per iteration of the best of a few solves of a prepared system from the same start,
-// the first solve already made: on a shared machine one solve's average holds every wait of every
-// pass, where the triad set beside it is the best of a few. Every solve takes as many iterations.
+// the first solve already made, each after a triad that may raise the best triad: on a shared
+// machine the load comes and goes, and both bests are taken over the same stretch of time. Every
+// solve takes as many iterations.
 template <class Solver>
-double BestIterationSeconds(Solver& solver, const std::vector<double>& start, benchmark::State& state) {
+double BestIterationSeconds(Solver& solver, const std::vector<double>& start, benchmark::State& state,
+                            double& triad) {
   constexpr int solves = 3;
   const int iterations = std::max(solver.Model.IterationCount, 1);
   double best = solver.IterationSeconds() / iterations;
   for (int again = 1; again < solves; ++again) {
+    triad = std::max(triad, talu::bench::TriadBytesPerSecond());
     solver.Unknowns = start;
     if (solver.SolveState(1, nullptr, 0) || std::max(solver.Model.IterationCount, 1) != iterations)
       state.SkipWithError("a repeated solve took another number of iterations");
@@ -348,12 +351,12 @@ double BestIterationSeconds(Solver& solver, const std::vector<double>& start, be
 // Jacobi-preconditioned conjugate gradients on the whole rows and without assembly, beside
 // Eigen's ConjugateGradient with its diagonal preconditioner, the same stop ratio and the same
 // iteration limit, on the same matrix. Per iteration, with the stored rows and without assembly: the
-// times (the best of three solves), the bytes moved per second beside a triad on every thread
-// measured in the same run, and the ratios.
+// times (the best of three solves), the bytes moved per second beside the best triad on every
+// thread measured in the same run, and the ratios.
 void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, true);
-  const double triad = talu::bench::TriadBytesPerSecond();
+  double triad = talu::bench::TriadBytesPerSecond();
   double iterating = 0, stored = 0, unassembled = 0, reference = 0, referenceIterating = 0, peak = 0,
          difference = 0, bytes = 0, unassembledBytes = 0;
   int iterations = 0, unassembledIterations = 0;
@@ -375,7 +378,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
       break;
     }
     iterations = solver.Model.IterationCount;
-    const double storedIteration = BestIterationSeconds(solver, start, state);
+    const double storedIteration = BestIterationSeconds(solver, start, state, triad);
     bytes = StoredProductBytes(solver.Matrix) + VectorPassBytes(model->DofCount);
 
     const auto a = EigenMatrix<Eigen::RowMajor>(solver.Matrix, solver.Prescribed, false);
@@ -405,7 +408,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
       break;
     }
     unassembledIterations = free.Model.IterationCount;
-    const double unassembledIteration = BestIterationSeconds(free, freeStart, state);
+    const double unassembledIteration = BestIterationSeconds(free, freeStart, state, triad);
     model->MatrixStorage = MatrixStorageSparse;
     unassembledBytes = static_cast<double>(free.ProductBytes()) + VectorPassBytes(model->DofCount);
     difference = std::max(difference, RelativeDifference(free.Unknowns, x));
