@@ -6,9 +6,10 @@ JOBS ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps
 
+# The program alone: its tests and benchmarks are built by `make test` and `make bench`.
 build-release: deps
 	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build/release -j $(JOBS)
+	@cmake --build build/release -j $(JOBS) --target talu
 
 run: build-release
 	./build/release/src/app/talu
@@ -21,6 +22,7 @@ test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
 bench: build-release
+	@cmake --build build/release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do $$b; done
 
 clean:

@@ -395,7 +395,8 @@ class TFormMain : public QMainWindow {
   bool TabHasProcess(int tab) const;
   bool AnyProcessRunning() const;
   bool IsUntitled(int tab) const;
-  bool WriteDataFile(int tab, const QString& path);
+  // 0, or the errno of the failed write (the old file is then intact).
+  int WriteDataFile(int tab, const QString& path);
   std::string FileNameOf(int tab) const;
   // A file named name proposed by a save dialog of tab: in the folder of the tab's data file, or
   // bare for an untitled tab, whose name has no folder.

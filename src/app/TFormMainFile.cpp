@@ -8,9 +8,9 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <algorithm>
-#include <fstream>
 
 #include "Dialogs.h"
+#include "FileSaving.h"
 #include "ModelText.h"
 #include "TFormMain.h"
 #include "language/Translate.h"
@@ -184,25 +184,21 @@ void TFormMain::MenuCloseAllClick() {
     PageControlChange();
 }
 
-bool TFormMain::WriteDataFile(int tab, const QString& path) {
-  const std::string bytes = talu::DataTextOf(*tabs[tab]->MemoData->document());
-  std::ofstream file(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
+int TFormMain::WriteDataFile(int tab, const QString& path) {
+  return talu::WriteFileReplacing(QFile::encodeName(path).toStdString(),
+                                  talu::DataTextOf(*tabs[tab]->MemoData->document()));
 }
 
 bool TFormMain::SaveTab(int tab) {
   if (tab < 0 || tab >= TabCount()) return false;
   if (!tabs[tab]->Titled) return SaveTabAs(tab);
-  {
-    // A file that cannot be opened for writing gets a new name instead.
-    QFile probe(tabs[tab]->FileName);
-    if (!probe.open(QIODevice::ReadWrite)) return SaveTabAs(tab);
+  // A file that cannot be written gets a new name instead; the status bar says why the dialog came.
+  if (const int refusal = talu::FileWritable(QFile::encodeName(tabs[tab]->FileName).toStdString())) {
+    ReportMessage(tab, 0, talu::SaveFailureMessage(FileNameOf(tab), refusal), false);
+    return SaveTabAs(tab);
   }
-  if (!WriteDataFile(tab, tabs[tab]->FileName)) {
-    ReportMessage(tab, talu::ErrorCodeData, "Error al guardar el archivo '" + FileNameOf(tab) + "'", true);
+  if (const int error = WriteDataFile(tab, tabs[tab]->FileName)) {
+    ReportMessage(tab, talu::ErrorCodeData, talu::SaveFailureMessage(FileNameOf(tab), error), true);
     return false;
   }
   tabs[tab]->MemoData->document()->setModified(false);
@@ -217,9 +213,9 @@ bool TFormMain::SaveTabAs(int tab) {
                                          ProposedFile(tab, QFileInfo(tabs[tab]->FileName).fileName()),
                                          talu::TranslatedText(DataFilter), QStringLiteral("talu"));
   if (path.isEmpty()) return false;
-  if (!WriteDataFile(tab, path)) {
+  if (const int error = WriteDataFile(tab, path)) {
     ReportMessage(tab, talu::ErrorCodeData,
-                  "Error al guardar el archivo '" + talu::ToModelText(QFileInfo(path).fileName()) + "'", true);
+                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), error), true);
     return false;
   }
   tabs[tab]->FileName = path;

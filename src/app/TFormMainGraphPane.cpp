@@ -2,13 +2,17 @@
 // has no view, its size in the status bar, its toggle, and its picture as a file or on the
 // clipboard.
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 
+#include <cerrno>
+
 #include "Dialogs.h"
+#include "FileSaving.h"
 #include "ModelText.h"
 #include "PanelGraph.h"
 #include "TFormMain.h"
@@ -130,7 +134,13 @@ void TFormMain::CaptureGraph(int tab, const QString& path) {
     QGuiApplication::clipboard()->setImage(picture);
     return;
   }
-  if (!picture.save(path, "BMP"))
+  QByteArray bitmap;
+  QBuffer buffer(&bitmap);
+  buffer.open(QIODevice::WriteOnly);
+  const int error = picture.save(&buffer, "BMP")
+                        ? talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), bitmap.toStdString())
+                        : ENOMEM;
+  if (error != 0)
     ReportMessage(tab, talu::ErrorCodeData,
-                  "Error al guardar el archivo '" + talu::ToModelText(QFileInfo(path).fileName()) + "'", true);
+                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), error), true);
 }

@@ -2,9 +2,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <fstream>
 
 #include "Dialogs.h"
+#include "FileSaving.h"
 #include "ModelText.h"
 #include "TFormMain.h"
 #include "language/Dictionaries.h"
@@ -69,12 +69,6 @@ void TFormMain::SaveResults(bool withTabs) {
   if (path.isEmpty()) return;
   const std::string* listing = ComposeResultsListing(tab, -1);
   if (listing == nullptr) return;
-  const std::string failure = "Error al guardar el archivo '" + talu::ToModelText(QFileInfo(path).fileName()) + "'";
-  std::ofstream file(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
-  if (!file) {
-    ReportMessage(tab, talu::ErrorCodeData, failure, true);
-    return;
-  }
   // The file takes the listing's own bytes: Windows-1252 and CR LF, whatever the pane shows.
   std::string text = *listing;
   if (withTabs) {
@@ -83,8 +77,8 @@ void TFormMain::SaveResults(bool withTabs) {
   } else {
     talu::NormalizeSpaces(text, false, false);
   }
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  if (!file) ReportMessage(tab, talu::ErrorCodeData, failure, true);
+  if (const int error = talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), text))
+    ReportMessage(tab, talu::ErrorCodeData,
+                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), error), true);
   ShowResultsListing(tab, fem->StateShown);
 }

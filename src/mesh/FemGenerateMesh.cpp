@@ -87,6 +87,7 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     run.ProgressId = fem.ProgressId;
     if (solid) run.Order = fem.Volumes.front()->ElementOrder;
     else if (!fem.Areas.empty()) run.Order = fem.Areas.front()->ElementOrder;
+    run.Simplex = fem.GmshRecombines() ? 0 : 1;
     callback(fem.ProgressId, run.Heading, 0, false);
     if (MeshAndReadGmshMesh(*fem.Gmsh, run)) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
   }

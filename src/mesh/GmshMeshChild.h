@@ -20,6 +20,7 @@ struct GmshChildProgress {
 // What one meshing run needs besides the holder.
 struct GmshMeshRun : GmshChildProgress {
   int Order = 1;  // element order; 2 and above as incomplete elements with straight sides
+  int Simplex = -1;  // 1 triangles and tetrahedra, 0 recombined into quadrangles and hexahedra, -1 either
 };
 
 enum class GmshChildEnd { Succeeded, Failed, TimedOut };

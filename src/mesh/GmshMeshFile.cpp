@@ -2,7 +2,10 @@
 // with number, type, tag count, tags (the second the elementary entity) and nodes per line.
 #include "mesh/GmshMeshFile.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "model/Error.h"
+#include <gmsh.h>
 
 namespace talu {
 
@@ -23,28 +27,30 @@ struct MshType {
   Holder Kind;
   int NodeCount;
   const char* Refusal;  // of a kind the program has no element for
+  int Order = 1;
+  int Corners = 0;  // of a surface cell, for its orientation
 };
 
 // By type number, 0 to 19.
 constexpr std::array<MshType, 20> MshTypes{{
     {Holder::Unknown, 0, nullptr},
     {Holder::Curve, 2, nullptr},
-    {Holder::Surface, 3, nullptr},
-    {Holder::Surface, 4, nullptr},
+    {Holder::Surface, 3, nullptr, 1, 3},
+    {Holder::Surface, 4, nullptr, 1, 4},
     {Holder::Volume, 4, nullptr},
     {Holder::Volume, 8, nullptr},
     {Holder::Refused, 6, "Error en datos: Prisma de 6 nodos (no implementado)"},
     {Holder::Refused, 5, "Error en datos: Pirámide de 5 nodos (no implementado)"},
-    {Holder::Curve, 3, nullptr},
-    {Holder::Surface, 6, nullptr},
+    {Holder::Curve, 3, nullptr, 2},
+    {Holder::Surface, 6, nullptr, 2, 3},
     {Holder::Refused, 9, "Error en datos: Cuadrángulo cuadrático de 9 nodos (no implementado)"},
-    {Holder::Volume, 10, nullptr},
+    {Holder::Volume, 10, nullptr, 2},
     {Holder::Refused, 27, "Error en datos: Hexaedro cuadrático de 27 nodos (no implementado)"},
     {Holder::Refused, 18, "Error en datos: Prisma cuadrático de 18 nodos (no implementado)"},
     {Holder::Refused, 14, "Error en datos: Pirámide cuadrática de 14 nodos (no implementado)"},
     {Holder::Point, 1, nullptr},
-    {Holder::Surface, 8, nullptr},
-    {Holder::Volume, 20, nullptr},
+    {Holder::Surface, 8, nullptr, 2, 4},
+    {Holder::Volume, 20, nullptr, 2},
     {Holder::Refused, 15, "Error en datos: Prisma cuadrático de 15 nodos (no implementado)"},
     {Holder::Refused, 13, "Error en datos: Pirámide cuadrática de 13 nodos (no implementado)"},
 }};
@@ -88,7 +94,121 @@ class MshCursor {
 struct ElementHead {
   const MshType* Type = nullptr;
   std::size_t Entity = 0;  // position in the holder's list of that dimension
+  long long Number = 0;    // as the file numbers it
 };
+
+bool Allows(const GmshMeshShape& shape, const MshType& type) {
+  if (type.Kind == Holder::Point) return true;
+  if (shape.Order > 0 && type.Order != shape.Order) return false;
+  if (shape.Simplex == 1)
+    return type.Kind == Holder::Curve || (type.Kind == Holder::Surface && type.Corners == 3) ||
+           (type.Kind == Holder::Volume && (type.NodeCount == 4 || type.NodeCount == 10));
+  if (shape.Simplex == 0 && type.Kind == Holder::Volume) return type.NodeCount == 8 || type.NodeCount == 20;
+  return true;
+}
+
+// A mesh file that breaks what a sound mesh is: refused before any node reaches the model.
+template <class... Pieces>
+[[noreturn]] void RefuseMesh(const Pieces&... pieces) {
+  throw Error<std::string>(ErrorCodeData, "Error en mallado: Archivo de malla no válido (", pieces..., ")");
+}
+
+// Every element's node set, to find one listed twice (which would double its stiffness). The
+// sets stand sorted end to end in one array.
+class ElementSets {
+ public:
+  void Add(const ElementHead& head, const std::vector<int>& nodes) {
+    const std::size_t start = nodes_.size();
+    nodes_.insert(nodes_.end(), nodes.begin(), nodes.end());
+    const auto first = nodes_.begin() + static_cast<std::ptrdiff_t>(start);
+    std::sort(first, nodes_.end());
+    if (std::adjacent_find(first, nodes_.end()) != nodes_.end())
+      RefuseMesh("elemento con nodos repetidos [", head.Number, "]");
+    std::uint64_t hash = static_cast<std::uint64_t>(head.Type->Kind) * 0x9E3779B97F4A7C15ull;
+    for (auto node = first; node != nodes_.end(); ++node)
+      hash = (hash ^ static_cast<std::uint64_t>(*node)) * 0x100000001B3ull;
+    keys_.push_back({hash, start, nodes.size(), head.Number, head.Type->Kind});
+  }
+  void RefuseRepeated() {
+    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+      return a.Hash != b.Hash ? a.Hash < b.Hash : a.Start < b.Start;
+    });
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+      for (std::size_t j = i + 1; j < keys_.size() && keys_[j].Hash == keys_[i].Hash; ++j)
+        if (Same(keys_[i], keys_[j])) RefuseMesh("elemento repetido [", keys_[j].Number, "]");
+  }
+
+ private:
+  struct Key {
+    std::uint64_t Hash;
+    std::size_t Start, Count;
+    long long Number;
+    Holder Kind;
+  };
+  bool Same(const Key& a, const Key& b) const {
+    return a.Kind == b.Kind && a.Count == b.Count && std::equal(nodes_.begin() + static_cast<std::ptrdiff_t>(a.Start),
+                                            nodes_.begin() + static_cast<std::ptrdiff_t>(a.Start + a.Count),
+                                            nodes_.begin() + static_cast<std::ptrdiff_t>(b.Start));
+  }
+  std::vector<Key> keys_;
+  std::vector<int> nodes_;
+};
+
+// In a plane mesh (every node at z = 0) Gmsh turns all cells of a surface one way; a cell turned
+// the other way, or of no area, has a node out of place and overlaps its neighbours.
+template <class T>
+void RefuseFoldedCell(const ElementHead& head, const std::vector<int>& nodes, const std::vector<std::vector<T>>& places,
+                      int& orientation) {
+  T twiceArea = 0, size = 0;
+  for (int k = 0; k < head.Type->Corners; ++k) {
+    const auto& a = places[static_cast<std::size_t>(nodes[static_cast<std::size_t>(k)])];
+    const auto& b = places[static_cast<std::size_t>(nodes[static_cast<std::size_t>((k + 1) % head.Type->Corners)])];
+    if (a[2] != 0 || b[2] != 0) return;
+    twiceArea += a[0] * b[1] - a[1] * b[0];
+    size = std::max(size, std::fabs(b[0] - a[0]) + std::fabs(b[1] - a[1]));
+  }
+  if (std::fabs(twiceArea) <= 1e-12 * size * size) RefuseMesh("elemento sin área [", head.Number, "]");
+  const int turn = twiceArea > 0 ? 1 : -1;
+  if (orientation == 0) orientation = turn;
+  else if (turn != orientation) RefuseMesh("elemento invertido [", head.Number, "]");
+}
+
+// The elements of a curve follow one another from its first point to its last, each starting
+// where the one before ended; the model's lines take their nodes and natural coordinates in that
+// order. A circular arc's ends may be listed in either order.
+template <class T>
+void RefuseUnchainedLines(const GeometryGmsh<T>& gmsh, const std::vector<std::vector<std::vector<int>>>& lines,
+                          const std::vector<int>& pointNodes) {
+  for (std::size_t c = 0; c < lines.size(); ++c) {
+    const auto& cells = lines[c];
+    if (cells.empty()) continue;
+    for (std::size_t m = 0; m + 1 < cells.size(); ++m)
+      if (cells[m][1] != cells[m + 1][0]) RefuseMesh("elementos de línea desordenados [", gmsh.LineTags[c], "]");
+    if (c >= gmsh.LinePoints.size() || gmsh.LinePoints[c].size() < 2) continue;
+    const auto node = [&](int point) {
+      return point >= 0 && static_cast<std::size_t>(point) < pointNodes.size() ? pointNodes[static_cast<std::size_t>(point)] : -1;
+    };
+    const int first = node(gmsh.LinePoints[c].front()), last = node(gmsh.LinePoints[c].back());
+    if (first < 0 || last < 0) continue;
+    const int start = cells.front()[0], end = cells.back()[1];
+    const bool arc = c < gmsh.LineKinds.size() && gmsh.LineKinds[c] == 2;
+    if (!(start == first && end == last) && !(arc && start == last && end == first))
+      RefuseMesh("elementos de línea desordenados [", gmsh.LineTags[c], "]");
+  }
+}
+
+// A node beyond the model's bounding box (enlarged by a thousandth of its diagonal) is no node of
+// the model's entities.
+template <class T>
+void RefuseNodesOutside(const std::vector<std::vector<T>>& places, const std::vector<std::vector<T>>& box) {
+  T diagonal = 0;
+  for (int k = 0; k < 3; ++k) diagonal += (box[1][k] - box[0][k]) * (box[1][k] - box[0][k]);
+  const T margin = T(1e-3) * std::sqrt(diagonal) + T(1e-9);
+  for (std::size_t i = 0; i < places.size(); ++i)
+    for (int k = 0; k < 3; ++k)
+      if (places[i][k] < box[0][k] - margin || places[i][k] > box[1][k] + margin)
+        RefuseMesh("nodo fuera del modelo [", static_cast<long long>(i) + 1, "]");
+}
 
 }  // namespace
 
@@ -98,7 +218,7 @@ std::string MeshNotGeneratedMessage() {
 }
 
 template <class T>
-bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
+bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh, const GmshMeshShape& shape) {
   MshCursor cursor(text);
   if (!cursor.SkipTo("$Nodes")) return true;
   long long count = 0;
@@ -111,7 +231,11 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
     auto& place = places[i];
     if (!cursor.Read(numbers[i]) || numbers[i] != static_cast<long long>(i) + 1) return true;
     if (!cursor.Read(place[0]) || !cursor.Read(place[1]) || !cursor.Read(place[2])) return true;
+    if (!std::isfinite(place[0]) || !std::isfinite(place[1]) || !std::isfinite(place[2]))
+      RefuseMesh("nodo con coordenadas no finitas [", numbers[i], "]");
   }
+  if (cursor.Word() != "$EndNodes") RefuseMesh("número de nodos incorrecto");
+  if (shape.Box.size() == 2) RefuseNodesOutside(places, shape.Box);
   if (!cursor.SkipTo("$Elements")) return true;
   if (!cursor.Read(count) || count < 0 || static_cast<unsigned long long>(count) > text.size()) return true;
   const std::size_t elementCount = static_cast<std::size_t>(count);
@@ -128,6 +252,8 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
   std::vector<std::vector<std::vector<int>>> surfaceElements(gmsh.SurfaceTags.size());
   std::vector<std::vector<std::vector<int>>> volumeElements(gmsh.VolumeTags.size());
   std::vector<int> pointNodes(gmsh.PointCoordinates.size(), -1);
+  // Per surface the turn of its first cell in the plane (+1 counter-clockwise, -1 clockwise).
+  std::vector<int> surfaceOrientations(gmsh.SurfaceTags.size(), 0);
   const auto lists = [&](Holder kind) -> std::vector<std::vector<std::vector<int>>>* {
     return kind == Holder::Curve ? &lineElements : kind == Holder::Surface ? &surfaceElements : &volumeElements;
   };
@@ -135,8 +261,8 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
   // Head of an element line: false when it breaks the layout; the kinds without an element are
   // refused here, before anything is stored.
   const auto readHead = [&](ElementHead& head) {
-    int number = 0, type = 0, tagCount = 0;
-    if (!cursor.Read(number) || !cursor.Read(type) || !cursor.Read(tagCount)) return false;
+    int type = 0, tagCount = 0;
+    if (!cursor.Read(head.Number) || !cursor.Read(type) || !cursor.Read(tagCount)) return false;
     if (type < 1 || type >= static_cast<int>(MshTypes.size()) || tagCount < 2) return false;
     int physical = 0, entity = 0;
     if (!cursor.Read(physical) || !cursor.Read(entity)) return false;
@@ -144,6 +270,7 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
       if (!cursor.Read(physical)) return false;
     head.Type = &MshTypes[static_cast<std::size_t>(type)];
     if (head.Type->Kind == Holder::Refused) throw Error<std::string>(ErrorCodeData, head.Type->Refusal);
+    if (!Allows(shape, *head.Type)) RefuseMesh("elemento de tipo distinto al del mallado [", head.Number, "]");
     const auto& where = head.Type->Kind == Holder::Point   ? points
                         : head.Type->Kind == Holder::Curve ? curves
                         : head.Type->Kind == Holder::Surface ? surfaces
@@ -170,6 +297,7 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
     for (std::size_t i = 0; i < lists(kind)->size(); ++i) (*lists(kind))[i].reserve(countsOf(kind)[i]);
 
   cursor.Return(firstElement);
+  ElementSets sets;
   for (std::size_t e = 0; e < elementCount; ++e) {
     if (!readHead(head)) return true;
     std::vector<int> nodes(static_cast<std::size_t>(head.Type->NodeCount));
@@ -178,10 +306,15 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh) {
       else --node;
     if (head.Type->Kind == Holder::Point) {
       if (head.Entity < pointNodes.size()) pointNodes[head.Entity] = nodes[0];
-    } else {
-      lists(head.Type->Kind)->at(head.Entity).push_back(std::move(nodes));
+      continue;
     }
+    sets.Add(head, nodes);
+    if (head.Type->Corners > 0 && shape.Box.size() == 2) RefuseFoldedCell(head, nodes, places, surfaceOrientations.at(head.Entity));
+    lists(head.Type->Kind)->at(head.Entity).push_back(std::move(nodes));
   }
+  if (cursor.Word() != "$EndElements") RefuseMesh("número de elementos incorrecto");
+  sets.RefuseRepeated();
+  RefuseUnchainedLines(gmsh, lineElements, pointNodes);
 
   gmsh.MeshText = text;
   gmsh.MeshNodeTags = std::move(numbers);
@@ -210,10 +343,19 @@ bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, const GmshMeshRun& run) {
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   std::remove(path.c_str());
-  return ReadGmshMeshText(text, gmsh);
+  GmshMeshShape shape{run.Order, run.Simplex, {}};
+  try {
+    gmsh.MakeCurrent();
+    double x0, y0, z0, x1, y1, z1;
+    gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
+    if (x0 <= x1 && y0 <= y1 && z0 <= z1) shape.Box = {{x0, y0, z0}, {x1, y1, z1}};
+  } catch (...) {
+    // Without a box the nodes are not checked against it.
+  }
+  return ReadGmshMeshText(text, gmsh, shape);
 }
 
-template bool ReadGmshMeshText(const std::string&, GeometryGmsh<double>&);
+template bool ReadGmshMeshText(const std::string&, GeometryGmsh<double>&, const GmshMeshShape&);
 template bool MeshAndReadGmshMesh(GeometryGmsh<double>&, const GmshMeshRun&);
 
 }  // namespace talu

@@ -392,6 +392,9 @@ class Fem {
   std::string ComposeGmshMeshingDirectives();
   // Hands a non-empty directive text to the Gmsh model.
   void AddGmshMeshingDirectives();
+  // Whether Gmsh is told to recombine its cells into quadrangles (and hexahedra): the first
+  // volume, or without volumes the first area, has elements that are not simplices.
+  bool GmshRecombines() const;
   virtual void Mesh(ProgressCallback callback);
   virtual void ComputeElementMatrices(ProgressCallback callback);
   // Takes the mesh off the entities (and deletes it with deleteMesh), but only a numbered one.

@@ -103,11 +103,14 @@ std::string Fem<T>::ComposeGmshMeshingDirectives() {
         "Characteristic Length {", tags, sizes, [](T a, T b) { return std::fabs(a - b) <= 2.220446049250313e-16; },
         [](T size) { return FormatNumber(static_cast<double>(size), 0, 16); });
   }
-  const bool quadrangles =
-      (!Volumes.empty() && Volumes.front()->ElementKind != 0 && !Volumes.front()->Tetrahedra) ||
-      (!Areas.empty() && Areas.front()->ElementKind != 0 && !Areas.front()->Triangles);
-  if (quadrangles) text += "Recombine Surface \"*\";\r\n";
+  if (GmshRecombines()) text += "Recombine Surface \"*\";\r\n";
   return text;
+}
+
+template <class T>
+bool Fem<T>::GmshRecombines() const {
+  return (!Volumes.empty() && Volumes.front()->ElementKind != 0 && !Volumes.front()->Tetrahedra) ||
+         (!Areas.empty() && Areas.front()->ElementKind != 0 && !Areas.front()->Triangles);
 }
 
 template <class T>
@@ -118,5 +121,6 @@ void Fem<T>::AddGmshMeshingDirectives() {
 
 template std::string Fem<double>::ComposeGmshMeshingDirectives();
 template void Fem<double>::AddGmshMeshingDirectives();
+template bool Fem<double>::GmshRecombines() const;
 
 }  // namespace talu

@@ -2,10 +2,39 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+
+#include "FileSaving.h"
 #include "WindowFixture.h"
+#include "language/Dictionaries.h"
+#include "language/Translate.h"
 #include "model/Fem.h"
 
 using talu::MessageAnswer;
+
+// While it lives, no file of this process may grow beyond the given size, as when a disk quota is
+// reached: a write past it fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+  rlimit before{};
+  sighandler_t handler;
+
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limit = before;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
 
 class TestFormMainFiles : public QObject {
   Q_OBJECT
@@ -111,7 +140,7 @@ class TestFormMainFiles : public QObject {
     script.saveNames = {folder.filePath("no/existe/otro.talu")};
     QVERIFY(!window.MenuSaveClick());
     QVERIFY(window.DataEditor(0)->document()->isModified());
-    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'otro.talu'"});
+    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'otro.talu' (carpeta inexistente)"});
     QCOMPARE(window.Tab(0).FileName, path);
   }
 
@@ -129,13 +158,98 @@ class TestFormMainFiles : public QObject {
     QVERIFY(!window.MenuSaveClick());
     QVERIFY(window.DataEditor(0)->document()->isModified());
     QCOMPARE(window.StatusPanel(0)->text(), QString("Modificado"));
-    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'lleno.talu'"});
+    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'lleno.talu' (disco lleno)"});
     // Save as to a full disk: the tab keeps its name and its changes.
     script.saveNames = {"/dev/full"};
     QVERIFY(!window.MenuSaveAsClick());
-    QCOMPARE(script.errors.last(), QString("Error al guardar el archivo 'full'"));
+    QCOMPARE(script.errors.last(), QString("Error al guardar el archivo 'full' (disco lleno)"));
     QCOMPARE(window.Tab(0).FileName, path);
     QVERIFY(window.DataEditor(0)->document()->isModified());
+  }
+
+  // A write that fails half-way (a quota reached) leaves the old file as it was and no other file
+  // beside it, and the message says why, in the interface language.
+  void aSaveThatFailsHalfWayKeepsTheOldFile() {
+    QTemporaryDir own;
+    const QString path = own.filePath("cuota.talu");
+    const QByteArray old = "TITULO Antiguo\r\nPUNTOS\r\n  1  0 0\r\n";
+    WriteBytes(path, old);
+    DialogScript script;
+    script.Install();
+    TFormMain window({path});
+    StartWindow(window, 1);
+    window.DataEditor(0)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.DataEditor(0), QString(200, 'x'));
+    const QString fresh = own.filePath("nuevo.talu");
+    {
+      FileSizeLimit limit(old.size() + 10);
+      QVERIFY(!window.MenuSaveClick());
+      script.saveNames = {fresh};
+      QVERIFY(!window.MenuSaveAsClick());
+    }
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cuota.talu"});
+    QCOMPARE(script.errors, (QStringList{"Error al guardar el archivo 'cuota.talu' (archivo demasiado grande)",
+                                         "Error al guardar el archivo 'nuevo.talu' (archivo demasiado grande)"}));
+    QVERIFY(window.DataEditor(0)->document()->isModified());
+    QCOMPARE(window.Tab(0).FileName, path);
+    // Once there is room the same save goes through and keeps the file's permissions.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(window.MenuSaveClick());
+    QCOMPARE(ReadBytes(path).size(), old.size() + 200);
+    const QFile::Permissions ofTheFile = ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    QCOMPARE(QFile::permissions(path) & ofTheFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cuota.talu"});
+  }
+
+  void aSaveFailureSaysWhyInEitherLanguage() {
+    const struct {
+      int error;
+      const char *spanish, *english;
+    } cases[] = {
+        {ENOSPC, "Error al guardar el archivo 'a.talu' (disco lleno)", "Error saving the file 'a.talu' (disk full)"},
+        {EDQUOT, "Error al guardar el archivo 'a.talu' (disco lleno)", "Error saving the file 'a.talu' (disk full)"},
+        {EACCES, "Error al guardar el archivo 'a.talu' (permiso denegado)",
+         "Error saving the file 'a.talu' (permission denied)"},
+        {EROFS, "Error al guardar el archivo 'a.talu' (sistema de archivos de sólo lectura)",
+         "Error saving the file 'a.talu' (read-only file system)"},
+        {ENOENT, "Error al guardar el archivo 'a.talu' (carpeta inexistente)",
+         "Error saving the file 'a.talu' (no such folder)"},
+        {EIO, "Error al guardar el archivo 'a.talu' (error de entrada/salida)",
+         "Error saving the file 'a.talu' (input/output error)"},
+        {ETXTBSY, "Error al guardar el archivo 'a.talu' ([Text file busy])",
+         "Error saving the file 'a.talu' ([Text file busy])"},
+    };
+    for (const auto& c : cases) {
+      const std::string message = talu::SaveFailureMessage("a.talu", c.error);
+      QCOMPARE(talu::ToQString(message), talu::ToQString(c.spanish));
+      talu::LanguageCurrent = talu::LanguageEnglish;
+      const std::string english = talu::Translate(message);
+      talu::LanguageCurrent = talu::LanguageSpanish;
+      QCOMPARE(talu::ToQString(english), talu::ToQString(c.english));
+    }
+  }
+
+  // A file that cannot be written is saved under another name: the status bar says why the dialog
+  // came.
+  void aFileThatCannotBeWrittenOpensSaveAsAndSaysWhy() {
+    const QString path = folder.filePath("carpeta.talu");
+    WriteBytes(path, "TITULO A\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window({path});
+    StartWindow(window, 1);
+    QTest::keyClicks(window.DataEditor(0), "x");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    QString shown;
+    talu::SetSaveFileHook([&](const QString&, const QString&, const QString&) {
+      shown = window.StatusPanel(1)->text();
+      return QString();
+    });
+    QVERIFY(!window.MenuSaveClick());
+    QCOMPARE(shown, QString("Error al guardar el archivo 'carpeta.talu' (es una carpeta)"));
+    QVERIFY(script.errors.isEmpty());
   }
 
   void devicesFoldersAndPipesAreRefusedWithoutReadingThem() {

@@ -266,14 +266,14 @@ class TestFormMainResults : public QObject {
 
     dialogs.names = {folder.filePath("no/existe.rst")};
     window.MenuSaveResultsClick();
-    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'existe.rst'"});
+    QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'existe.rst' (carpeta inexistente)"});
     QCOMPARE(window.StatusPanel(1)->text(), QString());
     // A device that takes no byte opens but refuses the write: that fails too, and says so.
     if (QFileInfo::exists("/dev/full")) {
       dialogs.names = {"/dev/full"};
       window.MenuSaveResultsTabClick();
       QCOMPARE(script.errors.size(), 2);
-      QCOMPARE(script.errors.last(), QString("Error al guardar el archivo 'full'"));
+      QCOMPARE(script.errors.last(), QString("Error al guardar el archivo 'full' (disco lleno)"));
     }
   }
 

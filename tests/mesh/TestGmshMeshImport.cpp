@@ -46,9 +46,9 @@ class GmshMeshFile : public GmshModel {
     gmsh.VolumeTags = {6};
   }
   // "" when read, "failure" when the layout is broken, else the Error's message.
-  std::string Read(const std::string& text) {
+  std::string Read(const std::string& text, const talu::GmshMeshShape& shape = {}) {
     try {
-      return ReadGmshMeshText(text, holder()) ? "failure" : "";
+      return ReadGmshMeshText(text, holder(), shape) ? "failure" : "";
     } catch (const talu::Error<std::string>& error) {
       return error.message;
     }
@@ -105,6 +105,98 @@ TEST_F(GmshMeshFile, KindsWithoutAnElementAreRefusedByName) {
     EXPECT_EQ(Read(Msh(27, {"1 2 0 3 1 2", std::to_string(type) + " 2 0 6 " + Sequence(1, 27)})), message) << type;
     EXPECT_TRUE(holder().LineMeshElements.empty());
   }
+}
+
+// A file that breaks what a sound mesh is never reaches the model: each would give wrong results
+// (an element twice doubles its stiffness, a missing one leaves a hole, a line run backwards
+// builds its nodes and natural coordinates wrong, a node out of place folds its cells).
+TEST_F(GmshMeshFile, UnsoundMeshesAreRefusedBeforeAnythingIsStored) {
+  const std::string prefix = "Error en mallado: Archivo de malla no válido (";
+  // Points 7 and 8 on nodes 1 and 3; line 3 runs from point 7 to point 8 through node 2.
+  const std::vector<std::string> ends{"15 2 0 7 1", "15 2 0 8 3"};
+  const auto withEnds = [&](std::vector<std::string> elements) {
+    elements.insert(elements.begin(), ends.begin(), ends.end());
+    return elements;
+  };
+  const std::string sound = Msh(4, withEnds({"1 2 0 3 1 2", "1 2 0 3 2 3", "2 2 0 5 1 2 3", "2 2 0 5 1 3 4"}));
+  ASSERT_EQ(Read(sound), "");
+  std::string shortCount = sound, shortNodes = sound, notANumber = sound, infinite = sound;
+  shortCount.replace(shortCount.find("$Elements\n6\n"), 12, "$Elements\n5\n");
+  shortNodes.replace(shortNodes.find("$Nodes\n4\n"), 9, "$Nodes\n3\n");
+  notANumber.replace(notANumber.find("\n2 2 0 0\n"), 9, "\n2 nan 0 0\n");
+  infinite.replace(infinite.find("\n3 3 0 0\n"), 9, "\n3 3 -inf 0\n");
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {Msh(4, withEnds({"2 2 0 5 1 2 3", "2 2 0 5 1 3 4", "2 2 0 5 1 2 3", "2 2 0 5 1 3 4"})), "elemento repetido [5]"},
+      {Msh(4, withEnds({"2 2 0 5 1 2 3", "2 2 0 5 2 3 1"})), "elemento repetido [4]"},
+      {Msh(4, withEnds({"1 2 0 3 1 2", "1 2 0 3 1 2"})), "elemento repetido [4]"},
+      {shortCount, "número de elementos incorrecto"},
+      {shortNodes, "número de nodos incorrecto"},
+      {notANumber, "nodo con coordenadas no finitas [2]"},
+      {infinite, "nodo con coordenadas no finitas [3]"},
+      {Msh(4, withEnds({"1 2 0 3 2 1", "1 2 0 3 3 2"})), "elementos de línea desordenados [3]"},  // each backwards
+      {Msh(4, withEnds({"1 2 0 3 3 2", "1 2 0 3 2 1"})), "elementos de línea desordenados [3]"},  // all backwards
+      {Msh(4, withEnds({"1 2 0 3 3 1"})), "elementos de línea desordenados [3]"},
+      {Msh(4, withEnds({"1 2 0 3 1 2", "1 2 0 3 1 3"})), "elementos de línea desordenados [3]"},
+      {Msh(6, withEnds({"9 2 0 5 1 2 3 1 2 3"})), "elemento con nodos repetidos [3]"},
+      {Msh(4, withEnds({"2 2 0 5 1 2 2"})), "elemento con nodos repetidos [3]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Read(c.text), prefix + c.message + ")") << c.text;
+    EXPECT_EQ(holder().MeshText, sound);
+    EXPECT_EQ(holder().SurfaceMeshElements.at(0).size(), 2u);
+  }
+}
+
+// The elements must be those the meshing asked for: of its order, triangles and tetrahedra only
+// when it did not recombine, hexahedra in the volumes when it did.
+TEST_F(GmshMeshFile, ElementsOfAnotherTypeThanTheMeshAreRefused) {
+  const std::string refused = "Error en mallado: Archivo de malla no válido (elemento de tipo distinto al del mallado [1])";
+  const struct {
+    std::string element;
+    talu::GmshMeshShape shape;
+    bool sound;
+  } cases[] = {
+      {"2 2 0 5 1 2 3", {1, 1, {}}, true},
+      {"9 2 0 5 " + Sequence(1, 6), {1, 1, {}}, false},
+      {"8 2 0 3 1 2 3", {1, -1, {}}, false},
+      {"1 2 0 3 1 2", {2, -1, {}}, false},
+      {"9 2 0 5 " + Sequence(1, 6), {2, 1, {}}, true},
+      {"3 2 0 5 1 2 3 4", {1, 1, {}}, false},
+      {"3 2 0 5 1 2 3 4", {1, 0, {}}, true},
+      {"2 2 0 5 1 2 3", {1, 0, {}}, true},  // a triangle left by the recombination
+      {"4 2 0 6 1 2 3 4", {1, 0, {}}, false},
+      {"5 2 0 6 " + Sequence(1, 8), {1, 1, {}}, false},
+      {"5 2 0 6 " + Sequence(1, 8), {1, 0, {}}, true},
+      {"17 2 0 6 " + Sequence(1, 20), {2, 0, {}}, true},
+      {"11 2 0 6 " + Sequence(1, 10), {2, 0, {}}, false},
+      {"11 2 0 6 " + Sequence(1, 10), {0, -1, {}}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(Msh(20, {c.element}), c.shape), c.sound ? "" : refused) << c.element;
+}
+
+// Against the model's box: a node beyond it, and in a plane mesh a cell turned against the others
+// of its surface (a node moved across its neighbours) or of no area.
+TEST_F(GmshMeshFile, NodesOutOfPlaceAreRefusedAgainstTheModel) {
+  // The unit square: corners 1-4 counter-clockwise, 5 its centre.
+  const auto square = [](const std::string& centre, const std::vector<std::string>& cells) {
+    std::string text = "$Nodes\n5\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 " + centre + "\n$EndNodes\n$Elements\n" +
+                       std::to_string(cells.size()) + "\n";
+    for (std::size_t e = 0; e < cells.size(); ++e) text += std::to_string(e + 1) + " " + cells[e] + "\n";
+    return text + "$EndElements\n";
+  };
+  const std::vector<std::string> fan{"2 2 0 5 1 2 5", "2 2 0 5 2 3 5", "2 2 0 5 3 4 5", "2 2 0 5 4 1 5"};
+  const talu::GmshMeshShape shape{1, 1, {{0, 0, 0}, {1, 1, 0}}};
+  const auto read = [&](const std::string& text) { return Read(text, shape); };
+  const std::string prefix = "Error en mallado: Archivo de malla no válido (";
+  EXPECT_EQ(read(square("0.5 0.5 0", fan)), "");
+  EXPECT_EQ(read(square("0.5 0.5 0", {"2 2 0 5 1 5 2", "2 2 0 5 2 5 3"})), "");  // all clockwise is sound
+  EXPECT_EQ(read(square("5 5 0", fan)), prefix + "nodo fuera del modelo [5])");
+  EXPECT_EQ(read(square("0.5 0.5 0.5", fan)), prefix + "nodo fuera del modelo [5])");
+  // The centre moved past the right side, inside the box: the second cell turns over.
+  EXPECT_EQ(read(square("0.5 0.5 0", {"2 2 0 5 1 2 5", "2 2 0 5 2 5 3"})), prefix + "elemento invertido [2])");
+  EXPECT_EQ(read(square("0.5 0 0", {"2 2 0 5 1 2 5", "2 2 0 5 2 3 5"})), prefix + "elemento sin área [1])");
 }
 
 TEST_F(GmshMeshFile, BrokenLayoutIsAFailureNeverAStrayRead) {
