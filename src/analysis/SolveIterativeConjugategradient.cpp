@@ -146,8 +146,8 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   model.IterationCount = 0;
   model.NotConverging = false;
   const std::string stateText = std::to_string(state);
-  StagnationWatch<T> stagnation(
-      std::clamp(2 * std::min(model.DofCount, StagnationLatest), StagnationEarliest, StagnationLatest));
+  StagnationWatch<T> stagnation(std::clamp(StagnationPerEquation * std::min(model.DofCount, StagnationLatest),
+                                           StagnationEarliest, StagnationLatest));
   const auto fail = [&](bool notConverging) {
     Finish();
     model.NotConverging = notConverging && FirstBeyond(limit) < 0;

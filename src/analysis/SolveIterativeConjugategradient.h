@@ -35,9 +35,11 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   // Every this many iterations the solution is checked against the singular limit and the
   // residual for stagnation.
   static constexpr int WatchPeriod = 64;
-  // A residual is stagnating when, past twice the equation count of iterations (but at least the
-  // first and at most the second of these), its least ratio has not fallen by a decade over the
-  // last half of the iterations.
+  // A residual is stagnating when, past StagnationPerEquation iterations per equation (but at
+  // least the first and at most the second of these), its least ratio has not fallen by a decade
+  // over the last half of the iterations. Sound frames of a few hundred equations may hover
+  // above their first residual for three or four iterations per equation before they converge.
+  static constexpr int StagnationPerEquation = 20;
   static constexpr int StagnationEarliest = 1000, StagnationLatest = 20000;
 
   using SolveIterative<T>::SolveIterative;

@@ -652,7 +652,8 @@ std::string SpikeOnASquare() {
 // solve, and name the cause. The sheared bar held nowhere is a mechanism: its solution grows
 // without bound, and the matrix is singular (963 equations, on both storages). The spike is sound,
 // and the direct solver solves it, but it is so ill-conditioned that conjugate gradients make no
-// headway for thousands of iterations: they do not converge, and the matrix is not called singular.
+// headway for tens of thousands of iterations: they do not converge, and the matrix is not called
+// singular.
 TEST(ContinuumDataText, ConjugateGradientsStopEarlyOnSystemsTheyCannotSolve) {
   struct Case {
     std::string text;
@@ -665,7 +666,7 @@ TEST(ContinuumDataText, ConjugateGradientsStopEarlyOnSystemsTheyCannotSolve) {
       {ShearedSolidBar(""), MatrixStorageSparse, singular, 1000},
       {ShearedSolidBar(""), MatrixStorageUnassembled, singular, 1000},
       {SpikeOnASquare(), MatrixStorageSparse,
-       "Error en análisis: Sistema de ecuaciones del estado 1 no converge (use el método directo)", 10000},
+       "Error en análisis: Sistema de ecuaciones del estado 1 no converge (use el método directo)", 20000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

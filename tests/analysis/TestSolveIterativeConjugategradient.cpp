@@ -239,9 +239,9 @@ TEST(SolveIterativeConjugategradient, IterationLimit) {
   EXPECT_TRUE(solver.Model.NotConverging);
 }
 
-// The residual is watched every 64 iterations; from twice the equation count of iterations on (at
-// least 1,000, at most 20,000) a least ratio over the last half of the iterations that is not a
-// tenth of the one before stops the iteration at once. A solution beyond the singular limit stops it at the first watch,
+// The residual is watched every 64 iterations; from 20 iterations per equation on (at least 1,000,
+// at most 20,000) a least ratio over the last half of the iterations that is not a tenth of the
+// one before stops the iteration at once. A solution beyond the singular limit stops it at the first watch,
 // as a singular system, whatever the residual does.
 TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingSolution) {
   struct Case {
@@ -251,7 +251,7 @@ TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingS
     bool notConverging;
   };
   const Case cases[] = {
-      {false, 2, 1024, true}, {false, 600, 1216, true}, {false, 15000, 20032, true}, {true, 2, 64, false}};
+      {false, 2, 1024, true}, {false, 600, 12032, true}, {false, 1500, 20032, true}, {true, 2, 64, false}};
   for (const Case& c : cases) {
     // Any system will do for the scripted kernels: the identity with unit loads.
     SymmetricSystem system;
