@@ -30,6 +30,7 @@
 #include "analysis/ElementProducts.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/SolveIterativeConjugategradient.h"
+#include "model/WorkerPool.h"
 
 namespace {
 
@@ -220,14 +221,46 @@ void NumberingAssembly(benchmark::State& state, Builder build, int variant) {
   state.counters["peak_B"] = Bytes(peak);
 }
 
-// Profile Cholesky of the assembled system: the copy into the profile, the factorisation and the
-// substitutions, beside SimplicialLLT and CHOLMOD's supernodal Cholesky (each with its ordering,
-// analysis, factorisation and solution).
+// Multiply-adds of the profile Cholesky, times two: for every free row k and free pivot l that
+// it reaches, the sum over the columns both store left of l (the prescribed ones, zeros by then,
+// are multiplied all the same).
+double CholeskyFlops(const MatrixProfile<double>& profile, const std::vector<char>& prescribed) {
+  double products = 0;
+  for (int k = 0; k < profile.RowCount(); ++k) {
+    if (prescribed[k] != 0 || profile.Length(k) == 0) continue;
+    const int first = profile.FirstColumn(k);
+    for (int l = first; l <= k; ++l)
+      if (prescribed[l] == 0) products += l - std::max(first, profile.FirstColumn(l));
+  }
+  return 2 * products;
+}
+
+// The BLAS CHOLMOD runs on: OpenBLAS, linked into this program ahead of the system's reference
+// BLAS, which CHOLMOD would load otherwise.
+extern "C" char* openblas_get_config();
+extern "C" int openblas_get_num_threads();
+
+// How CHOLMOD runs, for the benchmark's label: a fair one-thread reference needs both its OpenMP
+// threads and OpenBLAS's limited to one (OMP_THREAD_LIMIT=1 OPENBLAS_NUM_THREADS=1).
+std::string CholmodSetting() {
+  const char* limit = std::getenv("OMP_THREAD_LIMIT");
+  return std::string("CHOLMOD on ") + openblas_get_config() + ", " + std::to_string(openblas_get_num_threads()) +
+         " BLAS threads, OMP_THREAD_LIMIT=" + (limit != nullptr ? limit : "unset");
+}
+
+// Profile Cholesky of the assembled system with the kernel of range(1): the copy into the profile,
+// the factorisation (also in GFLOP/s) and the substitutions. With the kernel this processor picks
+// by itself, also SimplicialLLT and CHOLMOD's supernodal Cholesky (each with its ordering, analysis,
+// factorisation and solution) on the same matrix.
 void Cholesky(benchmark::State& state, Builder build, int variant) {
+  const auto kernel = static_cast<CholeskyKernel>(state.range(1));
+  const CholeskyKernel widest = CholeskyKernelInUse();
+  const bool references = kernel == widest;
+  UseCholeskyKernel(kernel);
   const auto model = build(variant, state.range(0));
   Select(*model, false);
   double copy = 0, factorisation = 0, solution = 0, reference = 0, supernodal = 0, peak = 0, difference = 0,
-         entries = 0;
+         entries = 0, flops = 0;
   for (auto _ : state) {
     const MemoryPeak memory;
     SolveDirectCholesky<double> solver(ContextOf(*model));
@@ -237,6 +270,7 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
     double estimate = 0;
     bool failed = false;
     const double c = Seconds([&] { solver.PrepareSystem(); });
+    if (flops == 0) flops = CholeskyFlops(solver.Profile, solver.Prescribed);
     const double f = Seconds([&] {
       failed = FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns, solver.Prescribed, 1e12,
                                         true, false, estimate, nullptr);
@@ -251,6 +285,11 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
       break;
     }
     entries = static_cast<double>(solver.Profile.Values.size());
+    copy += c;
+    factorisation += f;
+    solution += s;
+    state.SetIterationTime(c + f + s);
+    if (!references) continue;
 
     const auto a = EigenMatrix<Eigen::ColMajor>(solver.Matrix, solver.Prescribed, true);
     Eigen::SimplicialLLT<Eigen::SparseMatrix<double>, Eigen::Lower> llt;
@@ -275,18 +314,20 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
       break;
     }
     difference = std::max(difference, RelativeDifference(solver.Unknowns, x));
-    copy += c;
-    factorisation += f;
-    solution += s;
-    state.SetIterationTime(c + f + s);
   }
-  CheckAgreement(state, difference);
+  UseCholeskyKernel(widest);
+  state.SetLabel(std::string("kernel ") + CholeskyKernelName(kernel) + (references ? "; " + CholmodSetting() : ""));
   state.counters["dof"] = model->DofCount;
+  state.counters["threads"] = WorkerPool::Shared().Threads();
   state.counters["copy_s"] = Average(copy);
   state.counters["factor_s"] = Average(factorisation);
+  state.counters["GFLOP"] = flops / 1e9;
+  state.counters["GFLOP/s"] = factorisation > 0 ? flops * static_cast<double>(state.iterations()) / factorisation / 1e9 : 0;
   state.counters["solve_s"] = Average(solution);
   state.counters["profile"] = entries;
   state.counters["peak_B"] = Bytes(peak);
+  if (!references) return;
+  CheckAgreement(state, difference);
   state.counters["llt_s"] = Average(reference);
   state.counters["talu/llt"] = (copy + factorisation + solution) / reference;
   state.counters["cholmod_s"] = Average(supernodal);
@@ -493,10 +534,23 @@ void Products(benchmark::State& state, Builder build, int variant) {
 }
 
 // Sizes from 10^3 to 10^6 degrees of freedom, half a decade apart, from least up to cap.
+constexpr long kSizes[] = {1000L, 3000L, 10000L, 30000L, 100000L, 300000L, 1000000L};
+
 template <long Least, long Cap>
 void Sizes(benchmark::internal::Benchmark* benchmark) {
-  for (long size : {1000L, 3000L, 10000L, 30000L, 100000L, 300000L, 1000000L})
+  for (long size : kSizes)
     if (size >= Least && size <= Cap) benchmark->Arg(size);
+  benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// The sizes of Sizes, each with every kernel of the profile Cholesky that this processor runs (the
+// second argument, widest last).
+template <long Least, long Cap>
+void CholeskySizes(benchmark::internal::Benchmark* benchmark) {
+  for (long size : kSizes)
+    if (size >= Least && size <= Cap)
+      for (CholeskyKernel kernel : kCholeskyKernels)
+        if (CholeskyKernelRuns(kernel)) benchmark->Args({size, static_cast<long>(kernel)});
   benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
@@ -512,10 +566,10 @@ BENCHMARK_CAPTURE(NumberingAssembly, plane, Frame, 2)->Apply(Sizes<1000, 1000000
 BENCHMARK_CAPTURE(NumberingAssembly, space, Frame, 3)->Apply(Sizes<1000, 1000000>);
 BENCHMARK_CAPTURE(NumberingAssembly, block, Block, 1)->Apply(Sizes<1000, 1000000>);
 BENCHMARK_CAPTURE(NumberingAssembly, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
-BENCHMARK_CAPTURE(Cholesky, plane, Frame, 2)->Apply(Sizes<1000, 300000>);
-BENCHMARK_CAPTURE(Cholesky, space, Frame, 3)->Apply(Sizes<1000, 100000>);
-BENCHMARK_CAPTURE(Cholesky, block, Block, 1)->Apply(Sizes<1000, 100000>);
-BENCHMARK_CAPTURE(Cholesky, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
+BENCHMARK_CAPTURE(Cholesky, plane, Frame, 2)->Apply(CholeskySizes<1000, 300000>);
+BENCHMARK_CAPTURE(Cholesky, space, Frame, 3)->Apply(CholeskySizes<1000, 100000>);
+BENCHMARK_CAPTURE(Cholesky, block, Block, 1)->Apply(CholeskySizes<1000, 100000>);
+BENCHMARK_CAPTURE(Cholesky, block_quadratic, Block, 2)->Apply(CholeskySizes<30000, 30000>);
 BENCHMARK_CAPTURE(Products, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(1);
 BENCHMARK_CAPTURE(Products, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(1);
 BENCHMARK_CAPTURE(Products, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>)->Iterations(1);

@@ -70,6 +70,7 @@ void MeshMappedSolid(benchmark::State& state) {
 BENCHMARK(MeshMappedSolid)
     ->Args({46, 1, 0})
     ->Args({20, 2, 0})
+    ->Args({14, 1, 1})
     ->Args({27, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -46,9 +46,11 @@ template <class T>
 bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErrors, T conditionLimit) {
   const int primaryStates = model_.LoadStateCount - static_cast<int>(model_.CombinationStates.size());
   CopyModelSettings();
+  const T stiffest = StiffestTerm();
   for (int k = 1; k < primaryStates; ++k) {
     model_.AssembleStiffness(solver_.Matrix, false, callback);
     model_.AssembleLoads(k, solver_.Loads, solver_.Unknowns, solver_.Prescribed, false);
+    if (RefuseOverflowingPrescribed(k, stiffest, reportErrors)) return true;
     PrerotateNodes(k, callback);
     if (SolveSystem(k, callback, reportErrors, conditionLimit)) return true;
     RecoverResults(k);
@@ -81,6 +83,32 @@ bool AnalysisStateLoop<T>::RefuseNonFiniteResults(int state, bool reportErrors) 
   model_.FailedState = state;
   if (!reportErrors) return true;
   throw Error<std::string>(ErrorCodeData, "Error en análisis: Estado de cargas ", state, what);
+}
+
+template <class T>
+T AnalysisStateLoop<T>::StiffestTerm() const {
+  T stiffest = 0;
+  for (const auto& element : model_.Elements) {
+    const auto& rows = element->MatrixOwner()->Stiffness;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (i < rows[i].size()) stiffest = std::max(stiffest, std::fabs(rows[i][i]));
+  }
+  return stiffest;
+}
+
+template <class T>
+bool AnalysisStateLoop<T>::RefuseOverflowingPrescribed(int state, T stiffest, bool reportErrors) {
+  for (std::size_t i = 0; i < solver_.Prescribed.size(); ++i) {
+    if (solver_.Prescribed[i] == 0) continue;
+    const T value = solver_.Unknowns.at(i);
+    const T force = stiffest * value;
+    if (std::isfinite(force * force)) continue;
+    model_.FailedState = state;
+    if (!reportErrors) return true;
+    throw Error<std::string>(ErrorCodeData, "Error en análisis: Estado de cargas ", state,
+                             " con desplazamiento impuesto excesivo [", static_cast<double>(value), "]");
+  }
+  return false;
 }
 
 template <class T>

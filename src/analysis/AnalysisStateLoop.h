@@ -49,6 +49,12 @@ class AnalysisStateLoop {
   // A displacement or reaction of the state beyond the range of numbers fails the state, as a
   // failed solution does: true without reportErrors, an Error naming the state with it.
   bool RefuseNonFiniteResults(int state, bool reportErrors);
+  // A prescribed value so large that the force it puts on the loads, squared in the norms and
+  // stresses, leaves the range of numbers fails its state naming the value, rather than as a
+  // singular matrix or non-finite stresses: true without reportErrors, an Error with it.
+  bool RefuseOverflowingPrescribed(int state, T stiffest, bool reportErrors);
+  // The largest diagonal term of the element stiffness matrices.
+  T StiffestTerm() const;
   void FormCombinations();
   void ComputeDisplacementMax(int primaryStates);
   int Dimension() const;

@@ -1,10 +1,14 @@
 #include "analysis/SolveDirectCholesky.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "model/WorkerPool.h"
 
@@ -47,23 +51,16 @@ constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the large
 // Pivots factorised together: the rows below them are read once for the whole block, while
 // the block's own rows, packed column by column, stay in cache.
 constexpr int kPivotBlock = 16;
-// Each thread that shares the rows below a block gets at least this many multiplications of it:
-// a narrow profile's blocks are small, and every thread that joins one adds its wake-up and its
-// wait to the block's time, more so on a busy machine.
+// Each thread of a factorisation gets at least this many multiplications of the blocks that hold
+// most of its work: a narrow profile's blocks are small, and a thread more than they keep busy
+// only adds its wake-ups and its waits, more so on a busy machine.
 constexpr double kProductsPerThread = 2e5;
-// Parts per thread of the rows below a block: the rows further down reach fewer of its pivots.
-constexpr int kPartsPerThread = 2;
 constexpr std::size_t kRowsPerPiece = 512;
 
 // The block's pivots side by side, one column of the factor at a time: each lane is the sum of
-// one (row, pivot) pair, so that the lanes' width never changes the order of any sum. Values
-// move in and out of lanes by copies, which assume no alignment.
-using Lanes = double __attribute__((vector_size(64)));
-constexpr int kLanes = sizeof(Lanes) / sizeof(double);
-constexpr int kLanesPerColumn = kPivotBlock / kLanes;
-static_assert(kPivotBlock % kLanes == 0);
-// Rows whose sums are formed together: each value of the panel then serves all of them.
-constexpr int kRowsTogether = 4;
+// one (row, pivot) pair, added in column order, so that the lanes' width never changes the order
+// of any sum. Rows whose sums are formed together share each value of the panel; at most this many.
+constexpr int kMostRowsTogether = 8;
 
 // A row's share of the panel sums: its terms from column Begin on, at Values.
 struct PanelRow {
@@ -72,58 +69,141 @@ struct PanelRow {
   double Sums[kPivotBlock] = {};
 };
 
-// Adds to a row's sums its terms from column `from` up to column end times the panel's columns
-// (column c at panel + (c - panelStart) kPivotBlock), one column after another. Each pass takes
-// one row, or kRowsTogether rows over the columns they all store, so that a panel column read once
-// serves all of them; either way a row's sums get the same terms in the same order.
-template <int Rows>
+// Vectors of Width doubles, spelt out as GCC drops a vector size that depends on a template.
+template <int Width>
+struct LanesOf;
+template <>
+struct LanesOf<2> {
+  using Type = double __attribute__((vector_size(16)));
+};
+template <>
+struct LanesOf<4> {
+  using Type = double __attribute__((vector_size(32)));
+};
+template <>
+struct LanesOf<8> {
+  using Type = double __attribute__((vector_size(64)));
+};
+
+// The value x in every lane. GCC builds a 64-byte vector of one value lane by lane, so the kernels
+// with fused multiply-adds broadcast it by the instruction (from memory: x is a reference), into
+// a local copy as in MulAdd.
+template <bool Fused, class Lanes>
+[[gnu::always_inline]] inline void Splat(Lanes& lanes, const double& x) {
+  Lanes value;
+  if constexpr (!Fused)
+    value = x - Lanes{};  // less zero changes no value, not even a zero's sign
+  else if constexpr (sizeof(Lanes) == 64)
+    asm("vbroadcastsd %1, %0" : "=v"(value) : "m"(x));
+  else
+    asm("vbroadcastsd %1, %0" : "=x"(value) : "m"(x));
+  lanes = value;
+}
+
+// s += x y in every lane, the product fused into the sum or rounded first. The fused form is the
+// instruction itself, as the compiler fuses only when it optimises and leaves the language's fma
+// lane by lane: every build then gives the same bits. Both forms run only inside the kernels whose
+// instruction sets have them, which give the operands their registers (xmm, ymm, or zmm with
+// AVX-512). The sum goes through a local copy, which keeps the caller's sums in registers.
+template <bool Fused, class Lanes>
+[[gnu::always_inline]] inline void MulAdd(Lanes& s, const Lanes& x, const Lanes& y) {
+  Lanes sum = s;
+  if constexpr (!Fused)
+    sum += x * y;
+  else if constexpr (sizeof(Lanes) == 64)
+    asm("vfmadd231pd %2, %1, %0" : "+v"(sum) : "v"(x), "vm"(y));
+  else
+    asm("vfmadd231pd %2, %1, %0" : "+x"(sum) : "x"(x), "xm"(y));
+  s = sum;
+}
+
+// Adds to the sums of Rows rows their terms from column `from` up to column end times the panel's
+// columns (column c at panel + (c - panelStart) kPivotBlock), one column after another, in vectors
+// of Width lanes. Values move in and out of lanes by copies, which assume no alignment.
+template <int Width, int Rows, bool Fused>
 [[gnu::always_inline]] inline void AddPanelColumns(PanelRow* rows, int from, int end, const double* panel,
                                                    int panelStart) {
-  // Named halves rather than an array of lanes: GCC keeps these in registers.
-  static_assert(kLanesPerColumn == 2);
-  Lanes low[Rows], high[Rows];
+  using Lanes = typename LanesOf<Width>::Type;
+  static_assert(sizeof(Lanes) == Width * sizeof(double));
+  constexpr int kVectors = kPivotBlock / Width;
+  static_assert(kPivotBlock % Width == 0 && Rows <= kMostRowsTogether);
+  Lanes sums[Rows][kVectors];
   const double* values[Rows];
+#pragma GCC unroll 8
   for (int r = 0; r < Rows; ++r) {
-    std::memcpy(&low[r], rows[r].Sums, sizeof(Lanes));
-    std::memcpy(&high[r], rows[r].Sums + kLanes, sizeof(Lanes));
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) std::memcpy(&sums[r][v], rows[r].Sums + v * Width, sizeof(Lanes));
     values[r] = rows[r].Values + (from - rows[r].Begin);
   }
   const double* column = panel + static_cast<std::size_t>(from - panelStart) * kPivotBlock;
   for (int c = 0; c < end - from; ++c, column += kPivotBlock) {
-    Lanes left, right;
-    std::memcpy(&left, column, sizeof(Lanes));
-    std::memcpy(&right, column + kLanes, sizeof(Lanes));
-    for (int r = 0; r < Rows; ++r) {
-      const double x = values[r][c];
-      low[r] += x * left;
-      high[r] += x * right;
+    Lanes x[Rows];
+#pragma GCC unroll 8
+    for (int r = 0; r < Rows; ++r) Splat<Fused>(x[r], values[r][c]);
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) {
+      Lanes terms;
+      std::memcpy(&terms, column + v * Width, sizeof(Lanes));
+#pragma GCC unroll 8
+      for (int r = 0; r < Rows; ++r) MulAdd<Fused>(sums[r][v], x[r], terms);
     }
   }
-  for (int r = 0; r < Rows; ++r) {
-    std::memcpy(rows[r].Sums, &low[r], sizeof(Lanes));
-    std::memcpy(rows[r].Sums + kLanes, &high[r], sizeof(Lanes));
-  }
+#pragma GCC unroll 8
+  for (int r = 0; r < Rows; ++r)
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) std::memcpy(rows[r].Sums + v * Width, &sums[r][v], sizeof(Lanes));
 }
 
-// Compiled for the wide vectors too, where the processor has them; the choice is made when the
-// program is loaded, before ThreadSanitizer's runtime could follow it, so its builds keep one.
-#if defined(__SANITIZE_THREAD__)
-#define TALU_WIDE_VECTOR_CLONES
-#else
-#define TALU_WIDE_VECTOR_CLONES [[gnu::target_clones("avx512f", "avx2", "default")]]
-#endif
-
-// Adds to the sums of `count` rows (at most kRowsTogether) their terms from Begin up to column end
-// times the panel's columns.
-TALU_WIDE_VECTOR_CLONES void AddPanelProducts(PanelRow* rows, int count, int end,
-                                                                          const double* panel, int panelStart) {
+// Adds to the sums of `count` rows their terms from Begin up to column end times the panel's
+// columns: Rows rows together over the columns they all store, each row alone over the others, so
+// that a row's sums get the same terms in the same order however the rows are grouped.
+template <int Width, int Rows, bool Fused>
+[[gnu::always_inline]] inline void AddPanelProductsIn(PanelRow* rows, int count, int end, const double* panel,
+                                                      int panelStart) {
   int common = rows[0].Begin;
   for (int r = 0; r < count; ++r) common = std::max(common, rows[r].Begin);
   common = std::min(common, end);
   for (int r = 0; r < count; ++r)
-    AddPanelColumns<1>(rows + r, rows[r].Begin, count == kRowsTogether ? common : end, panel, panelStart);
-  if (count == kRowsTogether) AddPanelColumns<kRowsTogether>(rows, common, end, panel, panelStart);
+    AddPanelColumns<Width, 1, Fused>(rows + r, rows[r].Begin, count == Rows ? common : end, panel, panelStart);
+  if (count == Rows) AddPanelColumns<Width, Rows, Fused>(rows, common, end, panel, panelStart);
 }
+
+// One kernel per instruction set, with as many rows together as its vector registers hold. The
+// two with fused multiply-adds give the same bits; the plain one rounds each product too.
+[[gnu::target("avx512f,fma")]] void AddPanelProductsAvx512(PanelRow* rows, int count, int end,
+                                                           const double* panel, int panelStart) {
+  AddPanelProductsIn<8, 8, true>(rows, count, end, panel, panelStart);
+}
+[[gnu::target("avx2,fma")]] void AddPanelProductsAvx2(PanelRow* rows, int count, int end, const double* panel,
+                                                      int panelStart) {
+  AddPanelProductsIn<4, 3, true>(rows, count, end, panel, panelStart);
+}
+void AddPanelProductsBaseline(PanelRow* rows, int count, int end, const double* panel, int panelStart) {
+  AddPanelProductsIn<2, 2, false>(rows, count, end, panel, panelStart);
+}
+
+struct PanelKernel {
+  void (*AddProducts)(PanelRow* rows, int count, int end, const double* panel, int panelStart);
+  int RowsTogether;
+};
+
+PanelKernel KernelOf(CholeskyKernel kernel) {
+  switch (kernel) {
+    case CholeskyKernel::Avx512: return {AddPanelProductsAvx512, 8};
+    case CholeskyKernel::Avx2: return {AddPanelProductsAvx2, 3};
+    case CholeskyKernel::Baseline: break;
+  }
+  return {AddPanelProductsBaseline, 2};
+}
+
+CholeskyKernel WidestKernel() {
+  for (CholeskyKernel kernel : {CholeskyKernel::Avx512, CholeskyKernel::Avx2})
+    if (CholeskyKernelRuns(kernel)) return kernel;
+  return CholeskyKernel::Baseline;
+}
+
+// The kernel chosen by UseCholeskyKernel; -1 until one is.
+std::atomic<int> chosenKernel{-1};
 
 // Sum of a[c] b[c] over count terms, in independent partial sums so that the additions overlap.
 template <class T>
@@ -169,6 +249,292 @@ class ProfileView {
   T* values_;
   const std::uint64_t* start_;
   std::vector<int> first_;
+};
+
+// The factorisation of the free part, one block of kPivotBlock pivots after another. Block b's
+// pivots are the free ones among the rows of chunk b, rows b kPivotBlock up to (b + 1) kPivotBlock.
+// Factorising block b packs its pivots' terms left of it into a panel, column by column, and
+// finishes its own rows pivot by pivot; updating chunk c with block b gives the rows of c that b
+// reaches their terms in b's columns. A chunk takes the updates in block order, and block b is
+// factorised once chunk b has had all of them. Any thread takes any step whose turn has come, so
+// that no thread waits for all the others between blocks, and still every term is computed once,
+// by one thread, in the same order whatever the thread count.
+template <class T>
+class BlockedFactorisation {
+ public:
+  BlockedFactorisation(const ProfileView<T>& p, const std::vector<char>& prescribed, const std::vector<int>& last,
+                       PanelKernel kernel)
+      : p_(p), prescribed_(prescribed), kernel_(kernel) {
+    const int n = static_cast<int>(last.size());
+    blocks_.resize(static_cast<std::size_t>((n + kPivotBlock - 1) / kPivotBlock));
+    for (int b = 0; b < BlockCount(); ++b) {
+      Block& block = blocks_[b];
+      block.Begin = b * kPivotBlock;
+      block.End = std::min(n, block.Begin + kPivotBlock);
+      block.Reach = block.End - 1;
+      int from = block.End;
+      for (int l = block.Begin; l < block.End; ++l) {
+        if (prescribed[l] != 0) continue;
+        block.Pivots[block.Count++] = l;
+        block.Reach = std::max(block.Reach, last[l]);
+        from = std::min(from, p.First(l));
+      }
+      block.PanelStart = std::min(from, block.Begin);
+      block.Work = static_cast<double>(block.Count) * static_cast<double>(block.End - from + 1) *
+                   static_cast<double>(block.Reach - block.End + 1);
+      block.FarthestChunk = std::max(LastChunk(b), b > 0 ? blocks_[b - 1].FarthestChunk : 0);
+    }
+  }
+
+  int BlockCount() const { return static_cast<int>(blocks_.size()); }
+  // Multiplications that block b gives the rows below it, about.
+  double BlockWork(int b) const { return blocks_[b].Work; }
+  int BlockBegin(int b) const { return blocks_[b].Begin; }
+  int BlockEnd(int b) const { return blocks_[b].End; }
+
+  // Factorises every block on `threads` threads of the pool, the calling thread among them, and
+  // calls factorised(b) on the calling thread for every block b in order once it is done (an
+  // exception it throws stops the others and passes out). Returns the first pivot that is not
+  // above its sum of squares, -1 when none.
+  int Run(WorkerPool& pool, int threads, const std::function<void(int block)>& factorised) {
+    // A block's panel is kept until every chunk it reaches has had its update, in one of a few
+    // slots: the factorisation stays this many blocks ahead of the slowest update at most.
+    panels_.resize(static_cast<std::size_t>(std::max(4, 4 * threads)));
+    progress_ = std::vector<std::atomic<int>>(blocks_.size());
+    busy_ = std::vector<std::atomic<bool>>(blocks_.size());
+    pendingUpdates_ = std::vector<std::atomic<int>>(blocks_.size());
+    for (int b = 0; b < BlockCount(); ++b) pendingUpdates_[b].store(LastChunk(b) - b);
+    diagonalSums_.assign(blocks_.size() * kPivotBlock * kPivotBlock, 0.0);
+    diagonalEnd_.resize(blocks_.size());
+    for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = blocks_[b].PanelStart;
+    const std::thread::id caller = std::this_thread::get_id();
+    int reported = 0;
+    const auto report = [&] {
+      for (const int done = factorised_.load(std::memory_order_acquire); reported < done; ++reported)
+        factorised(reported);
+    };
+    pool.Run(threads, [&](int) {
+      try {
+        Work(std::this_thread::get_id() == caller ? report : std::function<void()>());
+      } catch (...) {
+        Halt();
+        throw;
+      }
+    });
+    // Only when the other threads held every part: the texts come after the blocks.
+    report();
+    return failedPivot_;
+  }
+
+ private:
+  struct Block {
+    int Begin = 0, End = 0;  // rows of the chunk
+    int Pivots[kPivotBlock] = {};
+    int Count = 0;
+    int Reach = 0;       // the last row any pivot reaches
+    int PanelStart = 0;  // the first column any pivot stores, at most Begin
+    double Work = 0;
+    int FarthestChunk = 0;  // the last chunk that this block or any before it updates
+  };
+
+  // The last chunk that block b gives an update to; b itself when none.
+  int LastChunk(int b) const { return blocks_[b].Count == 0 ? b : blocks_[b].Reach / kPivotBlock; }
+
+  void Halt() {
+    stopping_.store(true);
+    events_.fetch_add(1, std::memory_order_release);
+    events_.notify_all();
+  }
+
+  // Takes steps until every block is factorised or the work stops; `report`, on the calling
+  // thread, sends the texts of the blocks done.
+  void Work(const std::function<void()>& report) {
+    for (;;) {
+      if (report) report();
+      const unsigned long seen = events_.load(std::memory_order_acquire);
+      const int done = factorised_.load(std::memory_order_acquire);
+      if (stopping_.load() || done == BlockCount()) return;
+      if (!TakeStep(done)) events_.wait(seen, std::memory_order_acquire);
+    }
+  }
+
+  // Takes a chunk whose turn has come, nearest the next block first, as that leads to every later
+  // step: gives it the updates of the blocks factorised so far, then, when it is the next block's
+  // chunk, factorises that block. False when no chunk had a step to take.
+  bool TakeStep(int done) {
+    const int farthest = done > 0 ? blocks_[done - 1].FarthestChunk : 0;
+    for (int c = done; c <= farthest || c == done; ++c) {
+      const bool updates = progress_[c].load(std::memory_order_relaxed) < std::min(c, done);
+      if (!updates && !(c == done && Factorisable(c))) continue;
+      if (busy_[c].exchange(true, std::memory_order_acquire)) continue;
+      for (int b = progress_[c].load(); b < std::min(c, factorised_.load(std::memory_order_acquire));
+           progress_[c].store(++b)) {
+        if (c > LastChunk(b)) continue;
+        Update(b, c);
+        pendingUpdates_[b].fetch_sub(1, std::memory_order_release);
+      }
+      AddDiagonalSums(c, std::min(c, progress_[c].load()) * kPivotBlock);
+      if (c == factorised_.load(std::memory_order_acquire) && Factorisable(c)) {
+        const int failed = Factorise(c);
+        if (failed >= 0) {
+          failedPivot_ = failed;
+          Halt();
+        } else {
+          factorised_.store(c + 1, std::memory_order_release);
+          events_.fetch_add(1, std::memory_order_release);
+          events_.notify_all();
+        }
+      }
+      busy_[c].store(false, std::memory_order_release);
+      return true;
+    }
+    return false;
+  }
+
+  // Chunk b has had every update before it and block b's panel slot is free.
+  bool Factorisable(int b) const {
+    const int slots = static_cast<int>(panels_.size());
+    return progress_[b].load(std::memory_order_acquire) == b &&
+           (b < slots || pendingUpdates_[b - slots].load(std::memory_order_acquire) == 0);
+  }
+
+  // Block b's panel, in the slot it shares with every slots-th block: each column on a cache line
+  // of its own, so that no vector of it straddles two.
+  static constexpr std::size_t kLineDoubles = 64 / sizeof(double);
+  std::vector<double>& SlotOf(int b) { return panels_[static_cast<std::size_t>(b) % panels_.size()]; }
+  double* Panel(int b) {
+    std::vector<double>& slot = SlotOf(b);
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(slot.data()) / sizeof(double) % kLineDoubles;
+    return slot.data() + (kLineDoubles - misalignment) % kLineDoubles;
+  }
+
+  // Row k's sums over the columns left of block b, for a row that stores some of them.
+  PanelRow RowOf(int k, const Block& block) const {
+    PanelRow row;
+    row.Begin = std::max(p_.First(k), block.PanelStart);
+    row.Values = &p_.Term(k, row.Begin);
+    return row;
+  }
+
+  // The terms of rows k[0 .. rowCount) in the columns of the block's first `count` pivots, from
+  // their sums left of the block: pivot after pivot, so that the rows' sums and divisions, each a
+  // chain of its own, overlap.
+  void Finish(const int* k, const PanelRow* rows, int rowCount, const Block& block, int count) const {
+    for (int j = 0; j < count; ++j) {
+      const int l = block.Pivots[j];
+      for (int r = 0; r < rowCount; ++r) {
+        if (p_.First(k[r]) > l) continue;
+        const T left = rows[r].Sums[j];
+        p_.Term(k[r], l) = (p_.Term(k[r], l) - (left + p_.RowProduct(k[r], l, block.Begin, l))) / p_.Pivot(l);
+      }
+    }
+  }
+
+  // Sums of `count` rows up to column end against a panel from column panelStart, in groups as
+  // wide as the kernel takes.
+  void AddProducts(PanelRow* rows, int count, int end, const double* panel, int panelStart) const {
+    for (int r = 0; r < count; r += kernel_.RowsTogether)
+      kernel_.AddProducts(rows + r, std::min(kernel_.RowsTogether, count - r), end, panel, panelStart);
+  }
+
+  // Packs block b's panel and finishes its pivots' rows; returns the first pivot that is not above
+  // its sum of squares, -1 when none.
+  int Factorise(int b) {
+    const Block& block = blocks_[b];
+    const std::size_t size = static_cast<std::size_t>(block.Begin - block.PanelStart) * kPivotBlock;
+    if (SlotOf(b).size() < size + kLineDoubles) SlotOf(b).resize(size + kLineDoubles);
+    Pack(block, block.PanelStart, block.Begin, Panel(b));
+    // The pivots' sums left of the block, then their terms inside it one after another.
+    AddDiagonalSums(b, block.Begin);
+    for (int j = 0; j < block.Count; ++j) {
+      const int l = block.Pivots[j];
+      PanelRow row;
+      std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
+      Finish(&l, &row, 1, block, j);
+      const T squares = row.Sums[j] + p_.RowProduct(l, l, block.Begin, l);
+      // Written so that a pivot that is not a number is singular too.
+      if (!(p_.Diagonal(l) > squares)) return l;
+      p_.Pivot(l) = std::sqrt(p_.Diagonal(l) - squares);
+    }
+    return -1;
+  }
+
+  // The block's pivots' terms in the columns from `from` up to `to`, column by column, zeros where
+  // a pivot stores none.
+  void Pack(const Block& block, int from, int to, double* panel) const {
+    std::fill_n(panel, static_cast<std::size_t>(to - from) * kPivotBlock, 0.0);
+    for (int j = 0; j < block.Count; ++j)
+      for (int c = std::max(p_.First(block.Pivots[j]), from); c < to; ++c)
+        panel[static_cast<std::size_t>(c - from) * kPivotBlock + j] = p_.Term(block.Pivots[j], c);
+  }
+
+  // Block b's pivot j's sums against the block's pivots.
+  double* DiagonalSums(int b, int j) {
+    return diagonalSums_.data() + (static_cast<std::size_t>(b) * kPivotBlock + j) * kPivotBlock;
+  }
+
+  // Adds to the sums of block b's pivots against each other their terms in the columns from those
+  // already summed up to `to`. Taken as the updates finish the columns, they leave the block's
+  // factorisation, which every later step waits for, only the last columns; the sums get the same
+  // terms in the same order.
+  void AddDiagonalSums(int b, int to) {
+    const Block& block = blocks_[b];
+    const int from = diagonalEnd_[b];
+    if (to <= from) return;
+    std::vector<double> panel(static_cast<std::size_t>(to - from) * kPivotBlock);
+    Pack(block, from, to, panel.data());
+    PanelRow rows[kPivotBlock];
+    int pivots[kPivotBlock];
+    int count = 0;
+    for (int j = 0; j < block.Count; ++j) {
+      const int l = block.Pivots[j];
+      if (p_.First(l) >= to) continue;
+      PanelRow& row = rows[count];
+      row.Begin = std::max(p_.First(l), from);
+      row.Values = &p_.Term(l, row.Begin);
+      std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
+      pivots[count++] = j;
+    }
+    AddProducts(rows, count, to, panel.data(), from);
+    for (int r = 0; r < count; ++r) std::copy_n(rows[r].Sums, kPivotBlock, DiagonalSums(b, pivots[r]));
+    diagonalEnd_[b] = to;
+  }
+
+  // Gives the rows of chunk c that block b reaches their terms in b's columns: the sums left of
+  // the block for those that store columns there, then all of them pivot after pivot.
+  void Update(int b, int c) {
+    const Block& block = blocks_[b];
+    PanelRow rows[kPivotBlock];
+    int indices[kPivotBlock];
+    int summed = 0, count = 0;
+    const int begin = std::max(block.End, blocks_[c].Begin), end = std::min(block.Reach + 1, blocks_[c].End);
+    for (int left : {1, 0})
+      for (int k = begin; k < end; ++k) {
+        if (prescribed_[k] != 0 || p_.First(k) >= block.End || (p_.First(k) < block.Begin) != (left == 1)) continue;
+        indices[count] = k;
+        rows[count++] = left == 1 ? RowOf(k, block) : PanelRow{};
+        if (left == 1) summed = count;
+      }
+    AddProducts(rows, summed, block.Begin, Panel(b), block.PanelStart);
+    Finish(indices, rows, count, block, block.Count);
+  }
+
+  const ProfileView<T>& p_;
+  const std::vector<char>& prescribed_;
+  PanelKernel kernel_;
+  std::vector<Block> blocks_;
+  std::vector<std::vector<double>> panels_;
+  std::vector<std::atomic<int>> progress_;       // per chunk: the blocks whose updates it has had
+  std::vector<std::atomic<bool>> busy_;          // per chunk: a thread is taking a step on it
+  std::vector<std::atomic<int>> pendingUpdates_; // per block: chunks still to update with it
+  // Per block, changed by the thread that holds its chunk: its pivots' sums against each other
+  // (kPivotBlock by kPivotBlock) and the column up to which they are taken.
+  std::vector<double> diagonalSums_;
+  std::vector<int> diagonalEnd_;
+  std::atomic<int> factorised_{0};               // blocks factorised, in order
+  std::atomic<unsigned long> events_{0};         // counts factorisations and stops, to wake on
+  std::atomic<bool> stopping_{false};
+  int failedPivot_ = -1;
 };
 
 }  // namespace
@@ -236,124 +602,26 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
       for (int i = 0; i < n; ++i)
         if (isFree(i)) trace += p.Diagonal(i);
 
-    // Each block's pivots, and their terms left of the block packed column by column: every row
-    // that reaches the block first takes its sums over those columns against all the pivots at
-    // once, then its terms within the block one after another.
-    std::vector<int> pivots;
-    pivots.reserve(kPivotBlock);
-    // The block of pivots from l0: its free pivots, the last row that any of them reaches and the
-    // first column that any of them stores; the multiplications of the rows below it, about.
-    int reach = 0, from = 0;
-    const auto takeBlock = [&](int l0, int l1) {
-      reach = l1 - 1;
-      from = l1;
-      pivots.clear();
-      for (int l = l0; l < l1; ++l) {
-        if (!isFree(l)) continue;
-        pivots.push_back(l);
-        reach = std::max(reach, last[l]);
-        from = std::min(from, p.First(l));
-      }
-      return static_cast<double>(pivots.size()) * static_cast<double>(l1 - from + 1) *
-             static_cast<double>(reach - l1 + 1);
-    };
+    BlockedFactorisation<T> blocks(p, prescribed, last, KernelOf(CholeskyKernelInUse()));
     // As many threads as the blocks that hold most of the work keep busy (their mean weighted by
     // work), in a pool of that size, so that a narrow profile does not wait for threads it cannot use.
     double work = 0, squaredWork = 0;
-    for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
-      const double block = takeBlock(l0, std::min(n, l0 + kPivotBlock));
-      work += block;
-      squaredWork += block * block;
+    for (int b = 0; b < blocks.BlockCount(); ++b) {
+      work += blocks.BlockWork(b);
+      squaredWork += blocks.BlockWork(b) * blocks.BlockWork(b);
     }
     const int threads = std::clamp(static_cast<int>(work > 0 ? squaredWork / work / kProductsPerThread : 1), 1,
                                    WorkerPool::Shared().Threads());
     std::unique_ptr<WorkerPool> ownPool;
     if (threads > 1 && threads < WorkerPool::Shared().Threads()) ownPool = std::make_unique<WorkerPool>(threads);
-    WorkerPool& pool = ownPool ? *ownPool : WorkerPool::Shared();
-
-    std::vector<double> panel;
-    for (int l0 = 0; l0 < n; l0 += kPivotBlock) {
-      const int l1 = std::min(n, l0 + kPivotBlock);
-      const double blockWork = takeBlock(l0, l1);
-      const int panelStart = std::min(from, l0);
-      panel.assign(static_cast<std::size_t>(l0 - panelStart) * kPivotBlock, 0.0);
-      for (std::size_t j = 0; j < pivots.size(); ++j)
-        for (int c = std::max(p.First(pivots[j]), panelStart); c < l0; ++c)
-          panel[static_cast<std::size_t>(c - panelStart) * kPivotBlock + j] = p.Term(pivots[j], c);
-
-      // Row k's sums over the columns left of the block, for a row that stores some of them.
-      const auto panelRow = [&](int k) {
-        PanelRow row;
-        row.Begin = std::max(p.First(k), panelStart);
-        row.Values = &p.Term(k, row.Begin);
-        return row;
-      };
-      // Row k's terms in the columns of the first `count` pivots, from its sums left of the block.
-      const auto finish = [&](int k, const PanelRow& row, std::size_t count) {
-        for (std::size_t j = 0; j < count; ++j) {
-          const int l = pivots[j];
-          if (p.First(k) > l) continue;
-          const T left = row.Sums[j];
-          p.Term(k, l) = (p.Term(k, l) - (left + p.RowProduct(k, l, l0, l))) / p.Pivot(l);
-        }
-      };
-      // Rows sum against the panel in groups; the rows that start inside the block need no sums.
-      const auto finishRows = [&](int begin, int end, std::size_t count) {
-        PanelRow group[kRowsTogether];
-        int rows[kRowsTogether];
-        int grouped = 0;
-        const auto flush = [&] {
-          AddPanelProducts(group, grouped, l0, panel.data(), panelStart);
-          for (int r = 0; r < grouped; ++r) finish(rows[r], group[r], count);
-          grouped = 0;
-        };
-        for (int k = begin; k < end; ++k) {
-          if (!isFree(k) || p.First(k) >= l1) continue;
-          if (p.First(k) >= l0) {
-            finish(k, PanelRow{}, count);
-            continue;
-          }
-          group[grouped] = panelRow(k);
-          rows[grouped++] = k;
-          if (grouped == kRowsTogether) flush();
-        }
-        if (grouped > 0) flush();
-      };
-
-      // The block's own rows, pivot by pivot.
-      for (std::size_t j = 0; j < pivots.size(); ++j) {
-        const int l = pivots[j];
-        PanelRow row;
-        if (p.First(l) < l0) {
-          row = panelRow(l);
-          AddPanelProducts(&row, 1, l0, panel.data(), panelStart);
-        }
-        finish(l, row, j);
-        const T squares = row.Sums[j] + p.RowProduct(l, l, l0, l);
-        // Written so that a pivot that is not a number is singular too.
-        if (!(p.Diagonal(l) > squares)) {
-          conditionEstimate = 0;
-          progress.Equations(kFactorizing, l0, l);
-          progress.Failed();
-          return true;
-        }
-        p.Pivot(l) = std::sqrt(p.Diagonal(l) - squares);
-      }
-      // The rows below the block, each on its own: every term it gets is written by one thread
-      // in a fixed order, so the result does not depend on how the rows are shared out.
-      const int below = reach - l1 + 1;
-      const int sharing = std::min(threads, static_cast<int>(blockWork / kProductsPerThread));
-      if (sharing <= 1 || below < 2) {
-        finishRows(l1, reach + 1, pivots.size());
-      } else {
-        const int parts = std::min(below, sharing * kPartsPerThread);
-        const int rows = (below + parts - 1) / parts;
-        pool.Run((below + rows - 1) / rows, [&](int part) {
-          const int begin = l1 + part * rows;
-          finishRows(begin, std::min(reach + 1, begin + rows), pivots.size());
-        });
-      }
-      progress.Equations(kFactorizing, l0, l1);
+    const int failed = blocks.Run(ownPool ? *ownPool : WorkerPool::Shared(), threads, [&](int b) {
+      progress.Equations(kFactorizing, blocks.BlockBegin(b), blocks.BlockEnd(b));
+    });
+    if (failed >= 0) {
+      conditionEstimate = 0;
+      progress.Equations(kFactorizing, failed / kPivotBlock * kPivotBlock, failed);
+      progress.Failed();
+      return true;
     }
 
     if (estimating) {
@@ -402,6 +670,36 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
     }
   }
   return false;
+}
+
+const char* CholeskyKernelName(CholeskyKernel kernel) {
+  switch (kernel) {
+    case CholeskyKernel::Avx512: return "avx512";
+    case CholeskyKernel::Avx2: return "avx2";
+    case CholeskyKernel::Baseline: break;
+  }
+  return "baseline";
+}
+
+bool CholeskyKernelRuns(CholeskyKernel kernel) {
+  __builtin_cpu_init();
+  switch (kernel) {
+    case CholeskyKernel::Avx512: return __builtin_cpu_supports("avx512f");
+    case CholeskyKernel::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case CholeskyKernel::Baseline: break;
+  }
+  return true;
+}
+
+CholeskyKernel CholeskyKernelInUse() {
+  const int chosen = chosenKernel.load();
+  return chosen < 0 ? WidestKernel() : static_cast<CholeskyKernel>(chosen);
+}
+
+void UseCholeskyKernel(CholeskyKernel kernel) {
+  if (!CholeskyKernelRuns(kernel))
+    throw std::invalid_argument(std::string("UseCholeskyKernel: the processor cannot run ") + CholeskyKernelName(kernel));
+  chosenKernel.store(static_cast<int>(kernel));
 }
 
 template <class T>

@@ -25,6 +25,21 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
                               bool factorize, bool solve, T& conditionEstimate,
                               ProgressCallback callback);
 
+// The factorisation's vector kernels, one per instruction set. The two with fused multiply-adds
+// give the same bits; the baseline one, which rounds every product, agrees with them to round-off.
+enum class CholeskyKernel { Baseline, Avx2, Avx512 };
+inline constexpr CholeskyKernel kCholeskyKernels[] = {CholeskyKernel::Baseline, CholeskyKernel::Avx2,
+                                                      CholeskyKernel::Avx512};
+// "baseline", "avx2" or "avx512".
+const char* CholeskyKernelName(CholeskyKernel kernel);
+// Whether this processor has the kernel's instructions.
+bool CholeskyKernelRuns(CholeskyKernel kernel);
+// The kernel every factorisation uses: the widest this processor runs, or the one chosen last.
+CholeskyKernel CholeskyKernelInUse();
+// Chooses the kernel of the factorisations that start from now on, so that benchmarks and tests
+// can run each one the processor has. Throws std::invalid_argument for one it cannot run.
+void UseCholeskyKernel(CholeskyKernel kernel);
+
 template <class T>
 class SolveDirectCholesky : public SolveDirect<T> {
  public:

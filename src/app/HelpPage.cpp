@@ -4,9 +4,64 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ModelText.h"
+#include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
+#include "language/Translate.h"
+#include "templates/SampleProblemList.h"
+#include "templates/SectionSkeletons.h"
 
 namespace talu {
+
+namespace {
+
+// The interface language for the time of one composition: the templates and Translate speak it.
+class LanguageScope {
+ public:
+  explicit LanguageScope(int language) : before_(LanguageCurrent) { LanguageCurrent = language; }
+  ~LanguageScope() { LanguageCurrent = before_; }
+  LanguageScope(const LanguageScope&) = delete;
+  LanguageScope& operator=(const LanguageScope&) = delete;
+
+ private:
+  int before_;
+};
+
+QString Html(const std::string& modelText) { return ToQString(modelText).toHtmlEscaped(); }
+
+QString Lines(const std::vector<TemplateLine>& lines) {
+  QString text;
+  for (const TemplateLine& line : lines) text += Html(TemplateLineText(line)) + QChar('\n');
+  return QStringLiteral("<pre>") + text + QStringLiteral("</pre>\n");
+}
+
+QString Sections(int language) {
+  QString html;
+  for (const SectionSkeletonGroup& group : SectionSkeletonGroups()) {
+    if (group.Caption != nullptr) html += QStringLiteral("<h3>") + Html(Translate(group.Caption)) + QStringLiteral("</h3>\n");
+    for (const SectionSkeleton& skeleton : group.Skeletons)
+      html += QStringLiteral("<h4>") + Html(Translate(skeleton.Caption)) + QStringLiteral("</h4>\n") + Lines(skeleton.Lines);
+  }
+  // Every keyword that opens a section or a statement, in the page's language first.
+  html += QStringLiteral("<h3>") + Html(Translate("Palabras clave")) + QStringLiteral("</h3>\n<table>\n");
+  const int own = language == LanguageEnglish ? 1 : 0;
+  for (const Table* table : {&TableKeywords1, &TableKeywords2})
+    for (const TableRow& row : *table)
+      if (row.at(2) == "COMMAND")
+        html += QStringLiteral("<tr><td><code>") + Html(row.at(static_cast<std::size_t>(own))) +
+                QStringLiteral("</code></td><td><code>") + Html(row.at(static_cast<std::size_t>(1 - own))) +
+                QStringLiteral("</code></td></tr>\n");
+  return html + QStringLiteral("</table>\n");
+}
+
+QString Samples() {
+  QString html;
+  for (const SampleProblemEntry& sample : SampleProblemList())
+    html += QStringLiteral("<h3>") + Html(Translate(sample.Caption)) + QStringLiteral("</h3>\n") + Lines(sample.Lines());
+  return html;
+}
+
+}  // namespace
 
 QString HelpPageName(int language) {
   return QStringLiteral("help/") +
@@ -24,6 +79,18 @@ QString FindHelpPage(int language) {
   for (const QString& candidate : candidates)
     if (QFileInfo(candidate).isFile()) return QFileInfo(candidate).canonicalFilePath();
   return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("talu/") + page);
+}
+
+QString ComposeHelpPage(int language, const QString& page) {
+  const LanguageScope scope(language);
+  QString html = page;
+  html.replace(QStringLiteral("<!-- sections -->"), Sections(language));
+  html.replace(QStringLiteral("<!-- samples -->"), Samples());
+  return html;
+}
+
+int HelpPageLanguage(const QString& fileName) {
+  return fileName.endsWith(QStringLiteral("en.html")) ? LanguageEnglish : LanguageSpanish;
 }
 
 }  // namespace talu

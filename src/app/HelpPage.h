@@ -12,4 +12,14 @@ QString HelpPageName(int language);
 // The full path of the help page for language, or empty when none is found.
 QString FindHelpPage(int language);
 
+// The help page as shown: the page's own text with its generated parts put in at their marks,
+// composed from the program's tables in the page's language, so that they cannot drift from the
+// program. "<!-- sections -->": every section skeleton of the templates menu by group (its
+// syntax and an example row), then every keyword that opens a section or a statement with its
+// other spelling; "<!-- samples -->": the sample problems with their whole texts.
+QString ComposeHelpPage(int language, const QString& page);
+
+// The language of a help page named by its file (English for "en.html", else Spanish).
+int HelpPageLanguage(const QString& fileName);
+
 }  // namespace talu

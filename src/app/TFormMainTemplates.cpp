@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "ModelText.h"
 #include "TFormMain.h"
+#include "templates/SampleProblemList.h"
 #include "templates/SampleProblemsBars.h"
 #include "templates/SampleProblemsFields.h"
 #include "templates/SampleProblemsPlane.h"
@@ -17,14 +18,15 @@
 void TFormMain::BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(QMenu*, const char*)>& subMenu) {
   QMenu* problems = subMenu(templates, "Problemas");
   MenuProblems = problems->menuAction();
-  MenuProblemLink = AddItem(problems, "Problema de elementos articulados", &TFormMain::MenuProblemLinkClick);
-  MenuProblemRigid = AddItem(problems, "Problema de elementos rígidos", &TFormMain::MenuProblemRigidClick);
-  MenuProblemPlaneStress = AddItem(problems, "Problema de tensión plana", &TFormMain::MenuProblemPlaneStressClick);
-  MenuProblemPlaneStrain = AddItem(problems, "Problema de deformación plana", &TFormMain::MenuProblemPlaneStrainClick);
-  MenuProblemAxisymmetry = AddItem(problems, "Problema de axisimetría", &TFormMain::MenuProblemAxisymmetryClick);
-  MenuProblemSolid = AddItem(problems, "Problema de elasticidad tridimensional", &TFormMain::MenuProblemSolidClick);
-  MenuProblemHeat = AddItem(problems, "Problema de transmisión de calor", &TFormMain::MenuProblemHeatClick);
-  MenuProblemTorsion = AddItem(problems, "Problema de torsión", &TFormMain::MenuProblemTorsionClick);
+  const auto& samples = talu::SampleProblemList();
+  MenuProblemLink = AddItem(problems, samples.at(0).Caption, &TFormMain::MenuProblemLinkClick);
+  MenuProblemRigid = AddItem(problems, samples.at(1).Caption, &TFormMain::MenuProblemRigidClick);
+  MenuProblemPlaneStress = AddItem(problems, samples.at(2).Caption, &TFormMain::MenuProblemPlaneStressClick);
+  MenuProblemPlaneStrain = AddItem(problems, samples.at(3).Caption, &TFormMain::MenuProblemPlaneStrainClick);
+  MenuProblemAxisymmetry = AddItem(problems, samples.at(4).Caption, &TFormMain::MenuProblemAxisymmetryClick);
+  MenuProblemSolid = AddItem(problems, samples.at(5).Caption, &TFormMain::MenuProblemSolidClick);
+  MenuProblemHeat = AddItem(problems, samples.at(6).Caption, &TFormMain::MenuProblemHeatClick);
+  MenuProblemTorsion = AddItem(problems, samples.at(7).Caption, &TFormMain::MenuProblemTorsionClick);
   MenuProblems->setObjectName(QStringLiteral("MenuProblems"));
   MenuProblemLink->setObjectName(QStringLiteral("MenuProblemLink"));
   MenuProblemRigid->setObjectName(QStringLiteral("MenuProblemRigid"));

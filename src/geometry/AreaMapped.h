@@ -19,6 +19,10 @@ class AreaMapped : public Area<T> {
   std::array<Point<T>*, 4> Corners{};     // null until the contour check, then fixed
   // Side i's middle point: that of a three-point line when every line is polynomial.
   std::array<Point<T>*, 4> SidePoints{};
+  // How the cells are cut into triangles: -1 along their shorter diagonals; 0 or 1 along the
+  // diagonal joining the two corners whose column + row, counted in cells, has that parity. A
+  // tetrahedral mapped volume sets it on its faces so that they are cut as its tetrahedra are.
+  int DiagonalParity = -1;
 
   AreaMapped() : Area<T>(AreaMeshMapped) { this->NormalDirect = true; }
 
@@ -54,7 +58,7 @@ class AreaMapped : public Area<T> {
   int GridNodeIndex(int column, int row, int order, bool allPoints) const;
   // The lines' own nodes at the grid points of their sides; Nodes must have its final size.
   void TakeBoundaryNodes(int order, bool triangles);
-  // One node list per quadrilateral, or per triangle of a cell cut along its shorter diagonal, cells
+  // One node list per quadrilateral, or per triangle of a cell cut as DiagonalParity says, cells
   // row by row from the bottom. In a plane model an element turning clockwise is refused.
   void MakeElementNodeLists(int order, bool triangles);
 

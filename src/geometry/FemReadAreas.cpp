@@ -18,6 +18,7 @@
 #include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
+#include "model/MatrixHelpers.h"
 
 namespace talu {
 
@@ -515,12 +516,16 @@ class AreaInstructionReader {
       fem_.DescribeInvalidValue(text_, "no válida");
       throw Raise(ErrorCodeData, head_, number_, "] con línea", text_);
     }
-    const int curve = FindLine(head_, number).GmshTag;
+    const Line<T>& line = FindLine(head_, number);
+    const int curve = line.GmshTag;
     const std::vector<T> values = ReadValues(false);
     const std::size_t dimension = fem_.GetDimension() == 3 ? 3 : 2;
     const auto first = values.begin();
     const auto at = [&](std::size_t position) { return first + static_cast<std::ptrdiff_t>(position); };
     if (values.size() == dimension) {
+      // A line swept along itself sweeps no area: Gmsh would build a flat sliver whose elements
+      // fail only when meshed.
+      if (LiesAlong(line, values)) throw Raise(ErrorCodeData, head_, number_, "] con dirección paralela a la línea");
       fem_.AddGeoExtrudeLines(number_, curve, values);
     } else if (values.size() == 2 * dimension + 1) {
       // The axis of a plane model lies in its plane, and a line turned about it leaves the plane:
@@ -534,6 +539,32 @@ class AreaInstructionReader {
       throw Raise(ErrorCodeData, head_, number_, "] con número de parámetros no válido [", values.size(),
                   dimension == 2 ? "] (deben ser dos o cinco)" : "] (deben ser tres o siete)");
     }
+  }
+
+  // Whether a polynomial line lies straight along the direction (a zero direction sweeps nothing
+  // either): the sine of each point's angle below the geometric tolerance. Arcs and splines always
+  // sweep an area.
+  static bool LiesAlong(const Line<T>& line, const std::vector<T>& direction) {
+    const auto coordinate = [](const std::vector<T>& v, std::size_t k) { return k < v.size() ? v[k] : T(0); };
+    const auto cross = [&](const std::vector<T>& a, const std::vector<T>& b) {
+      T sum = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t i = (k + 1) % 3, j = (k + 2) % 3;
+        const T c = coordinate(a, i) * coordinate(b, j) - coordinate(a, j) * coordinate(b, i);
+        sum += c * c;
+      }
+      return std::sqrt(sum);
+    };
+    const auto length = [&](const std::vector<T>& v) { return std::sqrt(Dot(v, v)); };
+    if (!(length(direction) > 0)) return true;
+    if (line.Type != LineTypePolynomial || line.Points.empty()) return false;
+    const std::vector<T>& origin = line.Points.front()->Coordinates;
+    for (const Point<T>* point : line.Points) {
+      std::vector<T> chord(origin.size());
+      for (std::size_t k = 0; k < origin.size(); ++k) chord[k] = point->Coordinates.at(k) - origin[k];
+      if (cross(chord, direction) > T(1e-6) * length(chord) * length(direction)) return false;
+    }
+    return true;
   }
 
   // The areas a Boolean operation combines, in the order written.

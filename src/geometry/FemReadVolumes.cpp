@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -364,16 +365,28 @@ class GmshVolumeReader {
     if (radius <= 0) Refuse(head, "] con radio no positivo [", radius, "]");
     if (!AtRowEnd(stream_)) Refuse(head, "] con número de parámetros excesivo");
     return [this, head, volume, lines, radius] {
+      const T shortest = ShortestLine(lines);
       try {
         fem_.AddGeoFilletVolumes(number_, volume, lines, radius);
       } catch (const Raise& error) {
-        if (error.message == "Error en datos: Volumen radio de acuerdo con radio demasiado grande")
-          Refuse(head, "] con radio demasiado grande [", radius, "]");
+        // Gmsh says only that the fillet failed: a radius up to the shortest of its lines fits
+        // those lines, so the failure is not that the radius is too large.
+        if (error.message == "Error en datos: Volumen radio de acuerdo con radio demasiado grande") {
+          if (radius >= shortest) Refuse(head, "] con radio demasiado grande [", radius, "]");
+          Refuse(head, "] no construido con radio [", radius, "]");
+        }
         if (error.message != "Error en datos: Volumen radio de acuerdo con línea no adecuada") throw;
         if (lines.size() == 1) Refuse(head, "] con línea no adecuada [", lines.front(), "]");
         Refuse(head, "] con línea no adecuada");
       }
     };
+  }
+
+  T ShortestLine(const std::vector<int>& numbers) const {
+    T shortest = std::numeric_limits<T>::infinity();
+    for (const int number : numbers)
+      if (const Line<T>* line = fem_.FindByNumber(fem_.Lines, number)) shortest = std::min(shortest, line->ComputeLength(1));
+    return shortest;
   }
 
   Fem<T>& fem_;

@@ -116,6 +116,8 @@ class Line {
 
   // Natural coordinates of the nodes from Divisions, SpacingRatio and RequiredPositions.
   void PlaceNodesByDivisions(int order, std::vector<T>& out);
+  // The element size that Divisions and SpacingRatio give at the finer end (set Divisions only).
+  T SizeFromDivisions() const;
   // Node positions from the element sizes wanted at ascending key positions (same unit).
   void PlaceNodesBySizes(const std::vector<T>& positions, const std::vector<T>& sizes, int order,
                          std::vector<T>& out) const;

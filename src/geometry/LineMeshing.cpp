@@ -31,6 +31,12 @@ void SetLineParameter(PropertySet<T>& set, T x1) {
 }  // namespace
 
 template <class T>
+T Line<T>::SizeFromDivisions() const {
+  const T h = ComputeLength(1) / std::max(Divisions, 1);
+  return h * std::min(std::sqrt(SpacingRatio), 1 / std::sqrt(SpacingRatio));
+}
+
+template <class T>
 void Line<T>::PlaceNodesByDivisions(int order, std::vector<T>& out) {
   const int p = order;
   int n = Divisions;
@@ -262,6 +268,7 @@ void Line<T>::InterpolateVertexProperties(int order) {
 
 // The line's other members are instantiated with the class in Line.cpp.
 template void Line<double>::PlaceNodesByDivisions(int, std::vector<double>&);
+template double Line<double>::SizeFromDivisions() const;
 template void Line<double>::PlaceNodesBySizes(const std::vector<double>&, const std::vector<double>&, int,
                                               std::vector<double>&) const;
 template void Line<double>::CheckSizes(const std::vector<Point<double>*>&) const;

@@ -23,6 +23,8 @@ class VolumeMapped : public Volume<T> {
   std::array<Point<T>*, 8> Corners{};       // null until the contour check, then fixed
   std::array<Point<T>*, 12> MidPoints{};    // of the edges, where the faces give one
   std::array<std::array<Line<T>*, 4>, 6> FaceLines{};
+  // 1 when the cells whose index sum is even take the mirrored tetrahedral split, 0 otherwise.
+  int MirroredSplit = 0;
 
   // The corners at the ends of each edge, in the edge order of the class.
   static constexpr int EdgeCorners[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
@@ -59,12 +61,17 @@ class VolumeMapped : public Volume<T> {
   void CollectFaceNodes(int order, bool tetrahedra);
   // One hexahedron or five tetrahedra per cell, in the element library's node order, with the flags
   // of the faces on the volume's boundary. Neighbouring cells alternate between a tetrahedral split
-  // and its mirror image, so that both cut a shared face along the same diagonal.
+  // and its mirror image (MirroredSplit says which comes first), so that both cut a shared face
+  // along the same diagonal.
   void BuildElementNodeLists(int order, bool tetrahedra);
 
  private:
   // The volume's and the faces' division counts from their lines.
   void TakeDivisionsFromLines();
+  // Chooses MirroredSplit so that a face another volume has cut already is cut alike here, and
+  // sets the DiagonalParity of the faces still to be meshed so that their triangles are faces of
+  // the tetrahedra.
+  void MatchFaceDiagonals();
 };
 
 }  // namespace talu

@@ -280,9 +280,10 @@ void AreaMapped<T>::MakeElementNodeLists(int order, bool triangles) {
       // The apex cell of a three-line area is a single triangle whose third side runs along row j1.
       const bool apexCell = threeLines && a == 0;
       const bool firstDiagonal =
-          apexCell || Distance(node({i0, j0})->Coordinates, node({i1, j1})->Coordinates) /
-                              Distance(node({i1, j0})->Coordinates, node({i0, j1})->Coordinates) <
-                          1.001;
+          apexCell || (DiagonalParity >= 0 ? (a + b) % 2 == DiagonalParity
+                                           : Distance(node({i0, j0})->Coordinates, node({i1, j1})->Coordinates) /
+                                                     Distance(node({i1, j0})->Coordinates, node({i0, j1})->Coordinates) <
+                                                 1.001);
       if (apexCell) {
         lists.push_back(list({{i0, j0}, {i1, j0}, {i1, j1}, {i0 + 1, j0}, {i1, j0 + 1}, {i1 - 1, j1},
                               {i0 + 2, j0}, {i1, j0 + 2}, {i1 - 2, j1}, {i0 + 2, j0 + 1}},

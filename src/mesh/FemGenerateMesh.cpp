@@ -130,11 +130,19 @@ void Fem<T>::RefuseOverlappingAreas() {
 
 template <class T>
 void Fem<T>::GenerateMesh(ProgressCallback callback) {
+  // No mesher honours elements below a ten-thousandth of the model. A size that a line's
+  // divisions gave its point is named on that line, with the divisions the user wrote.
   const T diagonal = ComputeBoundingDiagonal();
-  for (const auto& point : Points)
-    if (0.0001 * diagonal > point->Size && !Point<T>::IsUnsetSize(point->Size))
-      throw Error<std::string>(ErrorCodeData, "Error en mallado: Punto [", point->Number,
-                               "] con tamaño demasiado pequeño [", point->Size, "]");
+  for (const auto& point : Points) {
+    if (!(0.0001 * diagonal > point->Size) || Point<T>::IsUnsetSize(point->Size)) continue;
+    for (const auto& line : Lines)
+      if (line->Divisions != UnsetInteger && line->SizeFromDivisions() == point->Size &&
+          std::find(line->Points.begin(), line->Points.end(), point.get()) != line->Points.end())
+        throw Error<std::string>(ErrorCodeData, "Error en mallado: Línea [", line->Number,
+                                 "] con número de divisiones excesivo [", line->Divisions, "]");
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: Punto [", point->Number,
+                             "] con tamaño demasiado pequeño [", point->Size, "]");
+  }
 
   if (!Nodes.empty()) return;
   if (SecondPass) {

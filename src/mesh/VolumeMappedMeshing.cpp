@@ -1,6 +1,7 @@
 // The structured mesher of a mapped volume: the division counts of its edges, the node grid, the
 // nodes taken from the faces and made inside, the element node lists and the nodal property values.
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -64,6 +65,34 @@ void VolumeMapped<T>::TakeDivisionsFromLines() {
     auto* face = static_cast<AreaMapped<T>*>(area);
     face->DivisionsU = face->Lines[0]->Divisions;
     face->DivisionsV = face->Lines[1]->Divisions;
+  }
+}
+
+template <class T>
+void VolumeMapped<T>::MatchFaceDiagonals() {
+  // Every cell face is cut along the diagonal whose ends have an odd sum of grid indices, counted
+  // in cells, plus MirroredSplit. Along a face that sum changes parity with the face's own
+  // column + row, so the face's corner c0 fixes which of its corners the diagonals join. The count
+  // along w is read from c2c6, the one side edge whose count the division check requires before
+  // the faces mesh.
+  const std::array<int, 3> cells{DivisionsU, DivisionsV, FaceLines[4][1]->Divisions};
+  auto originSum = [&](const AreaMapped<T>& face) {
+    const auto corner = std::find(Corners.begin(), Corners.end(), face.Corners[0]);
+    if (corner == Corners.end()) return 0;  // the face's meshing refuses it
+    const auto& bits = CornerBits[corner - Corners.begin()];
+    return bits[0] * cells[0] + bits[1] * cells[1] + bits[2] * cells[2];
+  };
+  MirroredSplit = 0;
+  for (Area<T>* area : this->Areas) {
+    const auto* face = static_cast<const AreaMapped<T>*>(area);
+    if (!face->Nodes.empty() && face->DiagonalParity >= 0) {
+      MirroredSplit = (face->DiagonalParity + originSum(*face) + 1) % 2;
+      break;
+    }
+  }
+  for (Area<T>* area : this->Areas) {
+    auto* face = static_cast<AreaMapped<T>*>(area);
+    if (face->Nodes.empty()) face->DiagonalParity = (originSum(*face) + MirroredSplit + 1) % 2;
   }
 }
 
@@ -218,7 +247,7 @@ void VolumeMapped<T>::BuildElementNodeLists(int p, bool tetrahedra) {
           this->ElementFaces.push_back(std::move(flags));
           continue;
         }
-        const auto& split = CellSplits[(cell[0] + cell[1] + cell[2]) % 2];
+        const auto& split = CellSplits[(cell[0] + cell[1] + cell[2] + MirroredSplit) % 2];
         for (const auto& tetrahedron : split) {
           std::vector<Node<T>*> list;
           for (int c : tetrahedron) list.push_back(nodeAt(cornerPosition(c)));
@@ -260,6 +289,7 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
                                  "] con número de propiedades incorrecto");
 
   CheckDivisions(true);
+  if (tetrahedra && this->Nodes.empty()) MatchFaceDiagonals();
   for (Area<T>* area : this->Areas)
     area->MeshNodes(nodes, dofs, results, states, properties, p, tetrahedra, callback, progressId);
   PrepareGeometry(1);
@@ -326,6 +356,7 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
              false);
 }
 
+template void VolumeMapped<double>::MatchFaceDiagonals();
 template void VolumeMapped<double>::CheckDivisions(bool);
 template int VolumeMapped<double>::GridNodeIndex(int, int, int, int, bool) const;
 template void VolumeMapped<double>::CollectFaceNodes(int, bool);

@@ -83,11 +83,7 @@ void Fem<T>::PrepareGmshMeshing() {
     std::optional<T> size;
     for (Point<T>* point : line.Points) {
       if (unsized.erase(point) == 0) continue;
-      if (!size) {
-        const T h = line.ComputeLength(1) / std::max(line.Divisions, 1);
-        const T r = line.SpacingRatio;
-        size = h * std::min(std::sqrt(r), 1 / std::sqrt(r));
-      }
+      if (!size) size = line.SizeFromDivisions();
       if (Point<T>::IsUnsetSize(point->Size) || point->Size > *size) point->Size = *size;
     }
   }

@@ -145,6 +145,32 @@ TEST(NonFiniteResults, ElementResultsFailTheirState) {
   EXPECT_EQ(c.model.fem.FailedState, 1);
 }
 
+// A prescribed tip displacement of 1e300 puts forces beyond the range of numbers into the
+// solution: every solver names the value instead of a singular matrix or non-finite stresses; one
+// of 1e100 is still solved.
+TEST_P(MechanismFailure, AnOverflowingPrescribedDisplacementIsNamed) {
+  for (const double tip : {1e300, 1e100}) {
+    for (bool report : {true, false}) {
+      Cantilever c(2);
+      c.model.Fix(c.nodes[0], 0, {0, 1, 2});
+      c.model.Fix(c.nodes[2], 1, {1}, -tip);
+      c.Options(GetParam().iterative, GetParam().storage);
+      AnalysisStaticLineal<double> analysis(&c.model.fem);
+      bool failed = false;
+      const std::string message = Message([&] { failed = analysis.Run(nullptr, PhaseSolve, report, 1e12); });
+      const bool refused = tip > 1e200;
+      EXPECT_EQ(message, refused && report
+                             ? "Error en análisis: Estado de cargas 1 con desplazamiento impuesto excesivo [-1e+300]"
+                             : "")
+          << tip;
+      EXPECT_EQ(failed, refused && !report) << tip;
+      if (!refused) {
+        EXPECT_DOUBLE_EQ(c.nodes[2]->Displacements[1][1], -tip);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySolver, MechanismFailure,
                          ::testing::Values(Pair{0, 0}, Pair{0, 1}, Pair{1, 2}, Pair{1, 3}));
 

@@ -5,21 +5,26 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../model/DataTextRoad.h"
+#include "SolidBlockText.h"
 #include "elements/Element.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
+#include "geometry/Volume.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;
 using talu::testing_support::ReadAndMesh;
+using talu::testing_support::SolidBlockText;
 using Values = std::vector<double>;
 
 namespace {
@@ -163,17 +168,10 @@ TEST(AreaLoadsOntoNodes, ResultantsOverMeshedFacesOfEveryShape) {
   };
   for (const char* shape :
        {"HEXAEDRO_LINEAL", "HEXAEDRO_CUADRÁTICO", "HEXAEDRO_CÚBICO", "TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"}) {
-    const std::string text = std::string(
-                                 "VOLÚMENES\r\n"
-                                 "  1   BLOQUE  0 0 0 2 1 1\r\n"
-                                 "MALLADO_LÍNEAS\r\n"
-                                 "  1 3\r\n  3 3\r\n  9 3\r\n  11 3\r\n"
-                                 "  2 2\r\n  4 2\r\n  5 2\r\n  6 2\r\n  7 2\r\n  8 2\r\n  10 2\r\n  12 2\r\n"
-                                 "MATERIALES\r\n"
-                                 "  1   YOUNG 2e8  POISSON 0.3\r\n"
-                                 "ELEMENTOS_VOLÚMENES\r\n"
-                                 "  1   SÓLIDO  ") +
-                             shape + "  1\r\n" + loads;
+    const std::string text = SolidBlockText("  1 3\r\n  3 3\r\n  9 3\r\n  11 3\r\n"
+                                        "  2 2\r\n  4 2\r\n  5 2\r\n  6 2\r\n  7 2\r\n  8 2\r\n  10 2\r\n  12 2\r\n",
+                                        shape) +
+                             loads;
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
     for (const Expected& e : expected) {
@@ -192,6 +190,63 @@ TEST(AreaLoadsOntoNodes, ResultantsOverMeshedFacesOfEveryShape) {
   }
 }
 
+// Loads that vary from face to face on the end x = 2 of a block of tetrahedra, water pressure 4
+// per unit y (state 1) and the traction 2 r about z (state 2): each node takes what the
+// tetrahedra's own faces on the end give it, the traction at each face's centroid times the face's
+// shape integrals (a third of the area at each node of a 4-node tetrahedron's face; at each side
+// node and nothing at the corners of a 10-node one's).
+TEST(AreaLoadsOntoNodes, VaryingLoadsReachTheNodesOfTheTetrahedraFaces) {
+  struct Case {
+    int state;
+    std::function<Values(const Values&)> traction;  // at a face's centroid
+    Values force;                                   // the resultant over the unit square
+  };
+  const Case cases[] = {
+      {1, [](const Values& c) { return Values{4 * c[1], 0, 0}; }, {2, 0, 0}},
+      {2, [](const Values& c) { return Values{-2 * c[1], 2 * c[0], 0}; }, {-1, 4, 0}},
+  };
+  for (const auto& [shape, nodesPerFace] : {std::pair{"TETRAEDRO_LINEAL", 3u}, std::pair{"TETRAEDRO_CUADRÁTICO", 6u}}) {
+    const std::string text = SolidBlockText("  1,3,9,11 3\r\n  2,4,10,12 2\r\n  5:8 3\r\n", shape) +
+                             "CARGAS_HIDROSTÁTICAS_ÁREAS\r\n  3   1   4\r\n"
+                             "CARGAS_CIRCUNFERENCIALES_ÁREAS\r\n  3   2   UNIFORME  2  0 0 1\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    for (const Case& c : cases) {
+      const std::string where = std::string(shape) + ", state " + std::to_string(c.state);
+      std::map<const Node<double>*, Values> expected;
+      int faces = 0;
+      for (const auto& element : fem.Volumes.at(0)->ElementNodes) {
+        // A tetrahedron whose face lies on the end has that face's nodes there and no others.
+        std::vector<std::size_t> onEnd;
+        for (std::size_t k = 0; k < element.size(); ++k)
+          if (std::abs(element[k]->Coordinates[0] - 2) < 1e-12) onEnd.push_back(k);
+        if (onEnd.size() != nodesPerFace) continue;
+        ++faces;
+        const auto& a = element[onEnd[0]]->Coordinates;
+        const auto& b = element[onEnd[1]]->Coordinates;
+        const auto& d = element[onEnd[2]]->Coordinates;
+        const double area = std::abs((b[1] - a[1]) * (d[2] - a[2]) - (b[2] - a[2]) * (d[1] - a[1])) / 2;
+        Values centre{0, 0, 0};
+        for (std::size_t k : onEnd)
+          for (int m = 0; m < 3; ++m) centre[m] += element[k]->Coordinates[m] / static_cast<double>(nodesPerFace);
+        const Values traction = c.traction(centre);
+        for (std::size_t k : onEnd) {
+          Values& sum = expected.try_emplace(element[k], Values{0, 0, 0}).first->second;
+          const double share = nodesPerFace == 6 && k < 4 ? 0.0 : area / 3;
+          for (int m = 0; m < 3; ++m) sum[m] += share * traction[m];
+        }
+      }
+      ASSERT_EQ(faces, 12) << where;
+      for (const auto& node : fem.Nodes) {
+        const auto found = expected.find(node.get());
+        ExpectVector(node->Loads.at(static_cast<std::size_t>(c.state)),
+                     found == expected.end() ? Values{0, 0, 0} : found->second, where);
+      }
+      ExpectVector(SumLoads(fem, c.state).force, c.force, where + " resultant");
+    }
+  }
+}
+
 namespace {
 
 std::vector<std::string> told;
@@ -204,15 +259,9 @@ void Record(int, const std::string& text, int busy, bool) { told.push_back(text 
 // each telling its progress; the final text counts every face.
 TEST(AreaLoadsOntoNodes, PartialLoadReachesTheFacesInsideItsWindow) {
   const std::string text =
-      "VOLÚMENES\r\n"
-      "  1   BLOQUE  0 0 0 2 1 1\r\n"
-      "MALLADO_LÍNEAS\r\n"
-      "  1 4\r\n  3 4\r\n  9 4\r\n  11 4\r\n"
-      "  2 4\r\n  4 4\r\n  5 4\r\n  6 4\r\n  7 4\r\n  8 4\r\n  10 4\r\n  12 4\r\n"
-      "MATERIALES\r\n"
-      "  1   YOUNG 2e8  POISSON 0.3\r\n"
-      "ELEMENTOS_VOLÚMENES\r\n"
-      "  1   SÓLIDO  HEXAEDRO_LINEAL  1\r\n"
+      SolidBlockText("  1 4\r\n  3 4\r\n  9 4\r\n  11 4\r\n"
+                 "  2 4\r\n  4 4\r\n  5 4\r\n  6 4\r\n  7 4\r\n  8 4\r\n  10 4\r\n  12 4\r\n",
+                 "HEXAEDRO_LINEAL") +
       "CARGAS_GLOBALES_ÁREAS\r\n"
       "  6   1   UNIFORME  0 0 -3  0.5 0.5 0.25 0.25\r\n"
       "  1   2   UNIFORME  0 0 2   0.5 0.5 0.25 0.25\r\n";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,110 @@ TEST(SolveDirectCholesky, SameBitsWhateverTheThreadCount) {
   for (std::size_t i = 1; i < factors.size(); ++i) {
     EXPECT_EQ(factors[i], factors[0]);
     EXPECT_EQ(solutions[i], solutions[0]);
+  }
+}
+
+// The factor's free terms in the order of the blocked factorisation, pivots in blocks of 16: the
+// sum of row k against pivot l over the columns left of l's block term after term, each product
+// fused into the sum or rounded first, plus the sum over the columns inside the block in eight
+// partial sums. Prescribed columns count as zeros.
+std::vector<double> BlockOrderFactor(const SymmetricSystem& system, bool fused) {
+  constexpr int kBlock = 16;
+  const int n = system.size;
+  const auto& fixed = system.prescribed;
+  std::vector<std::vector<double>> f(n, std::vector<double>(n, 0));
+  std::vector<int> first(n);
+  for (int i = 0; i < n; ++i) {
+    first[i] = i;
+    for (const auto& [column, value] : system.rows[i]) {
+      if (column > i) continue;
+      f[i][column] = fixed[column] && column != i ? 0 : value;
+      first[i] = std::min(first[i], column);
+    }
+  }
+  const auto product = [&](int k, int l) {
+    const int block = l / kBlock * kBlock;
+    double left = 0;
+    for (int c = std::max(first[k], first[l]); c < block; ++c)
+      left = fused ? std::fma(f[k][c], f[l][c], left) : left + f[k][c] * f[l][c];
+    double partial[8] = {};
+    const int from = std::max({block, first[k], first[l]});
+    const int whole = from + (l - from) / 8 * 8;
+    for (int c = from; c < whole; ++c) partial[(c - from) % 8] += f[k][c] * f[l][c];
+    for (int c = whole; c < l; ++c) partial[0] += f[k][c] * f[l][c];
+    return left + (((partial[0] + partial[1]) + (partial[2] + partial[3])) +
+                   ((partial[4] + partial[5]) + (partial[6] + partial[7])));
+  };
+  std::vector<double> terms;
+  for (int l = 0; l < n; ++l) {
+    if (fixed[l]) continue;
+    f[l][l] = std::sqrt(f[l][l] - product(l, l));
+    for (int k = l + 1; k < n; ++k)
+      if (!fixed[k] && first[k] <= l) f[k][l] = (f[k][l] - product(k, l)) / f[l][l];
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = first[i]; j <= i && !fixed[i]; ++j)
+      if (!fixed[j]) terms.push_back(f[i][j]);
+  return terms;
+}
+
+// Uses one kernel of the factorisation for one scope.
+class KernelChoice {
+ public:
+  explicit KernelChoice(CholeskyKernel kernel) : before_(CholeskyKernelInUse()) { UseCholeskyKernel(kernel); }
+  ~KernelChoice() { UseCholeskyKernel(before_); }
+
+ private:
+  CholeskyKernel before_;
+};
+
+// Every kernel this processor runs gives, on one thread and on several, exactly the terms of the
+// blocked order: those with fused multiply-adds the same bits as each other, the baseline one its
+// own. A kernel the processor lacks cannot be chosen.
+TEST(SolveDirectCholesky, EveryKernelGivesTheBitsOfItsOrder) {
+  const SymmetricSystem system = RaggedSkyline(600, 400, 5);
+  const std::vector<double> fused = BlockOrderFactor(system, true), rounded = BlockOrderFactor(system, false);
+  const PlainCholesky plain(system);
+  int kernels = 0;
+  for (CholeskyKernel kernel : kCholeskyKernels) {
+    const std::string name = CholeskyKernelName(kernel);
+    if (!CholeskyKernelRuns(kernel)) {
+      EXPECT_THROW(UseCholeskyKernel(kernel), std::invalid_argument) << name;
+      continue;
+    }
+    ++kernels;
+    const KernelChoice choice(kernel);
+    EXPECT_EQ(CholeskyKernelInUse(), kernel);
+    for (int threads : {1, 8}) {
+      const PoolThreads pool(threads);
+      DirectRun run(system, 1);
+      ASSERT_FALSE(run.failed) << name;
+      std::vector<double> factor;
+      const MatrixProfile<double>& profile = run.solver.Profile;
+      for (int i = 0; i < system.size; ++i)
+        for (int j = profile.FirstColumn(i); j <= i && !system.prescribed[i]; ++j)
+          if (!system.prescribed[j]) factor.push_back(profile.Row(i)[static_cast<std::size_t>(j - profile.FirstColumn(i))]);
+      EXPECT_EQ(factor, kernel == CholeskyKernel::Baseline ? rounded : fused) << name << ", " << threads << " threads";
+      ExpectClose(run.solver.Unknowns, plain.unknowns, 1e-12, name + " unknown");
+    }
+  }
+  EXPECT_GE(kernels, 1);
+}
+
+// A run of prescribed equations longer than a block of pivots leaves blocks without a pivot
+// between those that still reach past them.
+TEST(SolveDirectCholesky, PrescribedRunLongerThanABlock) {
+  SymmetricSystem system = RaggedSkyline(300, 120, 6);
+  for (int i = 100; i < 150; ++i) {
+    system.prescribed[i] = 1;
+    system.unknowns[i] = 0.5;
+  }
+  const PlainCholesky plain(system);
+  for (int threads : {1, 8}) {
+    const PoolThreads pool(threads);
+    DirectRun run(system, 1);
+    ASSERT_FALSE(run.failed) << threads << " threads";
+    ExpectClose(run.solver.Unknowns, plain.unknowns, 1e-12, std::to_string(threads) + " threads, unknown");
   }
 }
 

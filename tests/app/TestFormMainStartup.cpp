@@ -14,9 +14,13 @@
 #include "TFormAbout.h"
 #include "TFormHelp.h"
 #include "WindowFixture.h"
+#include "ModelText.h"
+#include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
+#include "templates/SampleProblemList.h"
+#include "templates/SectionSkeletons.h"
 
 // Takes the URLs that the window asks the desktop to open.
 class UrlCatcher : public QObject {
@@ -231,6 +235,47 @@ class TestFormMainStartup : public QObject {
     for (const QByteArray key : {"F7", "F8", "F9", "Ctrl+F9"})
       QVERIFY(spanishPage.contains(key) && englishPage.contains(key));
     QVERIFY(spanishPage.contains("Analizar") && englishPage.contains("Analyse"));
+  }
+
+  // The pages teach the whole data language from the program's own tables, in either language:
+  // every section and statement keyword, every section skeleton of the templates menu with its
+  // example row, and every sample problem whole.
+  void helpPagesHoldEverySectionAndSampleInTheirLanguage() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    for (const int language : {talu::LanguageSpanish, talu::LanguageEnglish}) {
+      language == talu::LanguageEnglish ? window.MenuEnglishClick() : window.MenuSpanishClick();
+      window.MenuContentClick();
+      auto* help = window.findChild<TFormHelp*>();
+      QVERIFY(help != nullptr);
+      const QString page = help->Browser->toPlainText();
+      int keywords = 0;
+      for (const talu::Table* table : {&talu::TableKeywords1, &talu::TableKeywords2})
+        for (const talu::TableRow& row : *table)
+          if (row.at(2) == "COMMAND") {
+            ++keywords;
+            QVERIFY2(page.contains(talu::ToQString(row.at(static_cast<std::size_t>(language)))), row.at(0).c_str());
+          }
+      QVERIFY(keywords > 50);
+      for (const talu::SectionSkeletonGroup& group : talu::SectionSkeletonGroups())
+        for (const talu::SectionSkeleton& skeleton : group.Skeletons) {
+          QVERIFY2(page.contains(talu::TranslatedText(skeleton.Caption)), skeleton.Caption);
+          for (const talu::TemplateLine& line : skeleton.Lines)
+            QVERIFY2(page.contains(talu::ToQString(talu::TemplateLineText(line))), line.Text);
+        }
+      for (const talu::SampleProblemEntry& sample : talu::SampleProblemList()) {
+        QVERIFY2(page.contains(talu::TranslatedText(sample.Caption)), sample.Caption);
+        for (const talu::TemplateLine& line : sample.Lines())
+          QVERIFY2(page.contains(talu::ToQString(talu::TemplateLineText(line)).trimmed()), line.Text);
+      }
+      // The prose around them: the mouse and the picture of the graph.
+      QVERIFY(page.contains(language == talu::LanguageEnglish ? "Ctrl + right click" : "Ctrl + clic derecho"));
+      QVERIFY(page.contains("BMP"));
+    }
+    window.MenuSpanishClick();
+    QVERIFY(script.errors.isEmpty());
   }
 
   // A program without its help pages says which page it misses, in the interface language. The

@@ -178,6 +178,9 @@ TEST_F(GmshVolumes, RefusalsInTheProgramsWords) {
        "Error en datos: Volumen resta [3] sin volumen resultante"},
       {"1 BLOQUE 0 0 0 1 1 1\r\n2 RADIO_ACUERDO 1 1 5\r\n",
        "Error en datos: Volumen radio de acuerdo [2] con radio demasiado grande [5]"},
+      // A radius far below the lines is no radius too large: the fillet is only not built.
+      {"1 BLOQUE 0 0 0 1 1 1\r\n2 RADIO_ACUERDO 1 1 1e-9\r\n",
+       "Error en datos: Volumen radio de acuerdo [2] no construido con radio [1e-09]"},
       {"1 BLOQUE 0 0 0 1 1 1\r\n2 RADIO_ACUERDO 1 1,99 0.1\r\n",
        "Error en datos: Volumen radio de acuerdo [2] con línea inexistente [99]"},
       {"6 CILINDRO 0 0 0 0 0 0 1\r\n", "Error en datos: Volumen cilindro [6] con dirección de eje no válida [0, 0, 0]"},

@@ -355,6 +355,13 @@ TEST_F(AreasReader, SecondPassFigureAndExtrusionMessages) {
       {plane + "5 EXTRUSIÓN 1 0 1 0", extrusion + " con número de parámetros no válido [3] (deben ser dos o cinco)"},
       {space + "5 EXTRUSIÓN 1 0 1", extrusion + " con número de parámetros no válido [2] (deben ser tres o siete)"},
       {plane + "5 EXTRUSIÓN 1 0 1.5", ""},
+      // A line swept along itself sweeps no area.
+      {plane + "5 EXTRUSIÓN 1 2 0", extrusion + " con dirección paralela a la línea"},
+      {plane + "5 EXTRUSIÓN 1 -0.5 0", extrusion + " con dirección paralela a la línea"},
+      {plane + "5 EXTRUSIÓN 1 0 0", extrusion + " con dirección paralela a la línea"},
+      {space + "5 EXTRUSIÓN 1 3 0 0", extrusion + " con dirección paralela a la línea"},
+      {plane + "5 EXTRUSIÓN 1 1 0.001", ""},
+      {space + "5 EXTRUSIÓN 1 1 0 0.001", ""},
       // The axis of a plane model lies in its plane: the swept line would leave it. Refused
       // before Gmsh sees it, whatever the angle.
       {plane + "5 EXTRUSIÓN 1 0 1 0 0 1.5", extrusion + " con dirección de eje no válida [0, 1, 0]"},

@@ -27,8 +27,8 @@ using testing_support::Vector3;
 
 // A block 2 x 1 x 1, meshed 3 x 2 x 2 when asked. Areas: 1 is z = 0, 3 is x = 2 (its local axes y, z and the
 // normal x), 4 is y = 1, 5 is x = 0 and 6 is z = 1.
-// With `fine`, 4 x 4 x 4.
-std::string Block(bool meshed, bool fine = false) {
+// With `fine`, 4 x 4 x 4. Linear hexahedra unless another solid shape is given.
+std::string Block(bool meshed, bool fine = false, const std::string& shape = "HEXAEDRO_LINEAL") {
   return std::string("VOLÚMENES\r\n"
                      "  1   BLOQUE  0 0 0 2 1 1\r\n") +
          (!meshed ? ""
@@ -41,7 +41,8 @@ std::string Block(bool meshed, bool fine = false) {
          "MATERIALES\r\n"
          "  1   YOUNG 2e8  POISSON 0.3  DILATACIÓN 1e-5\r\n"
          "ELEMENTOS_VOLÚMENES\r\n"
-         "  1   SÓLIDO  HEXAEDRO_LINEAL  1\r\n";
+         "  1   SÓLIDO  " +
+         shape + "  1\r\n";
 }
 
 // A rectangle 4 x 2 in 2 x 1 linear quadrangles of the given element kind.
@@ -166,6 +167,33 @@ TEST(AreaLoadSymbols, SurfaceLoadsPointAsTheAppliedTractionOnEveryFace) {
     if (!c.labels.empty()) {
       EXPECT_EQ(Labels(scene.view), c.labels);
     }
+  }
+}
+
+// On a block of tetrahedra the water pressure on x = 0 is drawn once at the centre of every face
+// the tetrahedra have there, where the analysis applies it.
+TEST(AreaLoadSymbols, WaterPressureOnTetrahedraStandsOnTheirFaces) {
+  Scene scene(Block(true, false, "TETRAEDRO_LINEAL") + "CARGAS_HIDROSTÁTICAS_ÁREAS\r\n  5   1   4\r\n", true);
+  ASSERT_EQ(scene.Read, "");
+  std::vector<Vector3> centres;
+  for (const auto& element : scene.fem.Volumes.at(0)->ElementNodes) {
+    Vector3 centre{0, 0, 0};
+    int onFace = 0;
+    for (const Node<double>* node : element)
+      if (std::abs(node->Coordinates[0]) < 1e-12) {
+        ++onFace;
+        for (int k = 0; k < 3; ++k) centre[k] += node->Coordinates[k] / 3;
+      }
+    if (onFace == 3) centres.push_back(centre);
+  }
+  ASSERT_EQ(centres.size(), 8u);
+  scene.view.DrawLoadsAreas(1, 1);
+  const std::vector<PlacedArrow> arrows = scene.Drawn();
+  ASSERT_EQ(arrows.size(), centres.size());
+  for (const Vector3& centre : centres) {
+    int drawn = 0;
+    for (const PlacedArrow& arrow : arrows) drawn += Near(arrow.Tail, centre) || Near(arrow.Tip, centre);
+    EXPECT_EQ(drawn, 1) << centre[0] << " " << centre[1] << " " << centre[2];
   }
 }
 

@@ -27,13 +27,10 @@ namespace {
 
 using Polygon = std::vector<const Node<double>*>;
 
+// About the first corner, so that a polygon far from the origin keeps its digits.
 double SignedArea(const Polygon& polygon) {
   double twice = 0;
-  for (std::size_t k = 0; k < polygon.size(); ++k) {
-    const auto& a = polygon[k]->Coordinates;
-    const auto& b = polygon[(k + 1) % polygon.size()]->Coordinates;
-    twice += a[0] * b[1] - a[1] * b[0];
-  }
+  for (std::size_t k = 1; k + 1 < polygon.size(); ++k) twice += Cross(polygon[0], polygon[k], polygon[k + 1]);
   return twice / 2;
 }
 
@@ -225,6 +222,13 @@ std::vector<Shape> Shapes() {
     std::string lines;
     const std::string points = Chain(1, {{0, 0}, {100, 0}, {100, 0.1}, {0, 0.1}}, lines);
     add("thin rectangle", points, lines, Numbers(1, 4), 10, 0.1, 1e-12);
+  }
+  {
+    // Meshed as near the origin: the contour check once lost its area to the coordinates' size.
+    std::string lines;
+    std::string points = Chain(1, {{1e8, 1e8}, {1e8 + 4, 1e8}, {1e8 + 4, 1e8 + 4}, {1e8, 1e8 + 4}}, lines);
+    points += Chain(5, {{1e8 + 1, 1e8 + 1}, {1e8 + 3, 1e8 + 1}, {1e8 + 3, 1e8 + 3}, {1e8 + 1, 1e8 + 3}}, lines);
+    add("square with a square hole far from the origin", points, lines, Numbers(1, 8), 12, 0.5, 1e-12);
   }
   {
     std::string lines;

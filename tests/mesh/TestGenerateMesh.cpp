@@ -95,6 +95,21 @@ TEST_F(MeshingDriver, PointSizesBelowATenThousandthOfTheDiagonalAreRefused) {
             "Error en mallado: Punto [4] con tamaño demasiado pequeño [0.0005]");
 }
 
+// A line whose divisions ask for elements that fine is named with its divisions, rather than
+// the point that took its size from it (1e9 divisions once read as a point of size 1e-10).
+TEST_F(MeshingDriver, DivisionsBelowATenThousandthOfTheDiagonalAreNamedOnTheirLine) {
+  Point<double>* a = AddPoint(1, {0, 0});
+  Point<double>* b = AddPoint(2, {6, 8});
+  Line<double>* line = AddLine(7, 3, {a, b}, 9999);  // elements just above 0.0001 of the diagonal
+  fem->PrepareGmshMeshing();
+  EXPECT_EQ(ErrorOf([&] { fem->GenerateMesh(nullptr); }), "");
+  fem->ClearMesh(true);
+  line->Divisions = 1000000000;
+  fem->PrepareGmshMeshing();
+  EXPECT_EQ(ErrorOf([&] { fem->GenerateMesh(nullptr); }),
+            "Error en mallado: Línea [7] con número de divisiones excesivo [1000000000]");
+}
+
 TEST_F(MeshingDriver, AModelWithoutPointsMeshesToNothing) {
   fem->GenerateMesh(RecordProgress);
   EXPECT_EQ(RecordedProgress().back(), (ProgressText{"Finalizado mallado (nod = 0, ele = 0)", 0, false}));

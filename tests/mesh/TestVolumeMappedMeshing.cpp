@@ -11,6 +11,7 @@
 
 #include "../geometry/BlockModel.h"
 #include "../geometry/LineTestSupport.h"
+#include "../model/DataTextRoad.h"
 #include "elements/Jacobian.h"
 #include "elements/PropertySet.h"
 #include "elements/ReferenceNodes.h"
@@ -18,6 +19,7 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/VolumeMapped.h"
+#include "model/Fem.h"
 
 namespace talu {
 namespace {
@@ -351,6 +353,71 @@ TEST(VolumeMappedMeshing, BoundaryFlagsAndConformingSplit) {
   const std::vector<std::vector<unsigned char>> expected = {
       {0, 0, 0, 0}, {0, 1, 1, 1}, {0, 1, 1, 1}, {0, 1, 1, 1}, {0, 1, 1, 1}};
   EXPECT_EQ(flags, expected);
+}
+
+// The nodes of each face of the element library's tetrahedron: its corners, then its side nodes.
+constexpr int kTetrahedronFaceNodes[4][6] = {{0, 1, 2, 4, 5, 6}, {0, 1, 3, 4, 8, 7}, {0, 2, 3, 6, 9, 7}, {1, 2, 3, 5, 9, 8}};
+
+using NodeSet = std::set<const Node<double>*>;
+
+// The triangles of the faces are exactly the tetrahedra's faces on the boundary, side nodes
+// included, whatever the parity of the counts: the loads and supports of the faces reach the
+// nodes the tetrahedra have there.
+TEST(VolumeMappedMeshing, FaceTrianglesAreTheTetrahedraFacesOnTheBoundary) {
+  for (int p : {1, 2})
+    for (const Grid& cells : {Grid{2, 3, 2}, Grid{3, 1, 1}, Grid{1, 2, 3}}) {
+      MeshedBox box(cells, p, true);
+      box.Mesh();
+      const VolumeMapped<double>& volume = box.V();
+      const std::size_t perFace = p == 1 ? 3 : 6;
+      std::multiset<NodeSet> tetrahedraFaces, areaFaces;
+      for (std::size_t e = 0; e < volume.ElementNodes.size(); ++e)
+        for (std::size_t f = 0; f < 4; ++f) {
+          if (volume.ElementFaces[e][f] == 0) continue;
+          NodeSet nodes;
+          for (std::size_t k = 0; k < perFace; ++k) nodes.insert(volume.ElementNodes[e][kTetrahedronFaceNodes[f][k]]);
+          tetrahedraFaces.insert(nodes);
+        }
+      for (const Area<double>* area : volume.Areas)
+        for (const auto& list : area->ElementNodes) {
+          ASSERT_EQ(list.size(), perFace);
+          areaFaces.insert(NodeSet(list.begin(), list.end()));
+        }
+      EXPECT_EQ(areaFaces, tetrahedraFaces) << "p " << p << " cells " << cells[0] << cells[1] << cells[2];
+    }
+}
+
+// Two unit blocks side by side, along each axis, in odd and even counts: the second volume cuts the
+// face they share as the first one did, so every triangle inside the pair belongs to two
+// tetrahedra.
+TEST(VolumeMappedMeshing, BlocksSharingAFaceCutItAlike) {
+  for (const char* shape : {"TETRAEDRO_LINEAL", "TETRAEDRO_CUADRÁTICO"})
+    for (int axis = 0; axis < 3; ++axis)
+      for (int divisions : {1, 2, 3}) {
+        std::array<double, 3> size{1, 1, 1}, corner{0, 0, 0};
+        size[axis] = 2;
+        corner[axis] = 1;
+        const std::string text = "VOLÚMENES\r\n  1  BLOQUE  0 0 0  1 1 1\r\n  2  BLOQUE  " +
+                                 std::to_string(corner[0]) + " " + std::to_string(corner[1]) + " " +
+                                 std::to_string(corner[2]) + "  1 1 1\r\nMALLADO_LÍNEAS\r\n  1:20  " +
+                                 std::to_string(divisions) +
+                                 "\r\nMATERIALES\r\n  1  YOUNG 2e5  POISSON 0.3\r\n"
+                                 "ELEMENTOS_VOLÚMENES\r\n  1:2  SÓLIDO  " +
+                                 shape + "  1\r\n";
+        Fem<double> fem(0);
+        ASSERT_EQ(testing_support::ReadAndMesh(fem, text), "");
+        std::map<std::vector<const Node<double>*>, int> uses;
+        for (const auto& volume : fem.Volumes)
+          for (const auto& list : volume->ElementNodes)
+            for (const auto& face : FacesOf(true)) {
+              std::vector<const Node<double>*> corners;
+              for (int n : face) corners.push_back(list[n]);
+              std::sort(corners.begin(), corners.end());
+              ++uses[corners];
+            }
+        for (const auto& [corners, count] : uses)
+          EXPECT_EQ(count, OnBoxBoundary(corners, size) ? 1 : 2) << shape << " axis " << axis << " divisions " << divisions;
+      }
 }
 
 // Patch test: a linear displacement field gives the same constant strain in every tetrahedron.
