@@ -79,3 +79,33 @@ TEST_F(Frames, TheListingIsTheSameWithReports) {
   EXPECT_EQ(listing, fem->WriteResultsListing(-1));
   EXPECT_EQ(ComposeResultsListing(*fem, -1, nullptr), listing);
 }
+
+// With a clock that moves a whole pacing interval each time it is read, every row of every table
+// finds a report due: the listing reports each row it reaches, one after the other.
+TEST_F(Frames, TheListingReportsEveryRowWhenEveryReportIsDue) {
+  const auto fem = Analysed(4);
+  ProgressPacer::Now = [] {
+    static ProgressPacer::Clock::time_point now{};
+    return now += ProgressPacer::Interval;
+  };
+  ComposeResultsListing(*fem, -1, &Record);
+  ProgressPacer::Now = &ProgressPacer::Clock::now;
+  const std::regex reached("(Calculando .* del estado \\d+ \\(\\S+) (\\d+) de (\\d+)\\)");
+  std::string table;
+  int row = 0;
+  std::size_t rows = 0;
+  for (const std::string& text : reports) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(text, match, reached)) << text;
+    const int reachedRow = std::stoi(match[2]);
+    // A table begins at its first row; within one the rows come one by one.
+    if (match[1] != table || reachedRow != row + 1) {
+      table = match[1];
+      EXPECT_EQ(reachedRow, 1) << text;
+    }
+    row = reachedRow;
+    ++rows;
+  }
+  // Every point and every bar of the frame, at least once.
+  EXPECT_GE(rows, fem->Points.size() + fem->Lines.size());
+}
