@@ -17,14 +17,15 @@ namespace talu::bench {
 inline double TriadBytesPerSecond(std::size_t entries = std::size_t{1} << 24, int repeats = 5) {
   const std::unique_ptr<double[]> a(new double[entries]), b(new double[entries]), c(new double[entries]);
   constexpr std::size_t grain = 1 << 16;
-  // Touched first by the threads that use them.
+  // Touched first by the threads that use them: the passes hand every thread the same shares.
+  constexpr auto sharing = talu::WorkerPool::Sharing::SameShares;
   talu::ParallelRanges(0, entries, grain, [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
       a[i] = 0;
       b[i] = 1;
       c[i] = 2;
     }
-  });
+  }, sharing);
   const double scale = 3;
   double best = 0;
   for (int repeat = 0; repeat < repeats; ++repeat) {
@@ -34,7 +35,7 @@ inline double TriadBytesPerSecond(std::size_t entries = std::size_t{1} << 24, in
       const double* const left = b.get();
       const double* const right = c.get();
       for (std::size_t i = first; i < last; ++i) out[i] = left[i] + scale * right[i];
-    });
+    }, sharing);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     best = std::max(best, 24.0 * static_cast<double>(entries) / seconds);
   }

@@ -357,25 +357,49 @@ class IterationTimed : public Solver {
   std::chrono::steady_clock::time_point end_{};
 };
 
-// The bytes one iteration must move at least: every stored term once, a value and a 32-bit
-// column (as Eigen keeps them too), the row starts, and the vector passes of the recurrence: the
-// product reads d and writes q; x += alpha d and r -= alpha q with the squares of r read x, d, r,
-// q and M and write x and r; d = beta d + M r reads three vectors and writes one.
-double IterationBytes(const MatrixCsr<double>& matrix) {
+// The bytes one product of the stored rows must move at least: every stored term once, a value and
+// a 32-bit column (as Eigen keeps them too), the row starts, d read and q written.
+double StoredProductBytes(const MatrixCsr<double>& matrix) {
   const double n = matrix.RowCount;
-  return 12.0 * static_cast<double>(matrix.TermCount) + 8 * (n + 1) + 8 * n * (2 + 7 + 4);
+  return 12.0 * static_cast<double>(matrix.TermCount) + 8 * (n + 1) + 8 * n * 2;
+}
+
+// The bytes of the vector passes of one iteration beside its product: x += alpha d and r -= alpha q
+// with the squares of r read x, d, r, q and M and write x and r; d = beta d + M r reads three
+// vectors and writes one.
+double VectorPassBytes(int equations) { return 8.0 * equations * (7 + 4); }
+
+// The seconds per iteration of the best of a few solves of a prepared system from the same start,
+// the first solve already made, each after a triad that may raise the best triad: on a shared
+// machine the load comes and goes, and both bests are taken over the same stretch of time. Every
+// solve takes as many iterations.
+template <class Solver>
+double BestIterationSeconds(Solver& solver, const std::vector<double>& start, benchmark::State& state,
+                            double& triad) {
+  constexpr int solves = 3;
+  const int iterations = std::max(solver.Model.IterationCount, 1);
+  double best = solver.IterationSeconds() / iterations;
+  for (int again = 1; again < solves; ++again) {
+    triad = std::max(triad, talu::bench::TriadBytesPerSecond());
+    solver.Unknowns = start;
+    if (solver.SolveState(1, nullptr, 0) || std::max(solver.Model.IterationCount, 1) != iterations)
+      state.SkipWithError("a repeated solve took another number of iterations");
+    best = std::min(best, solver.IterationSeconds() / iterations);
+  }
+  return best;
 }
 
 // Jacobi-preconditioned conjugate gradients on the whole rows and without assembly, beside
 // Eigen's ConjugateGradient with its diagonal preconditioner, the same stop ratio and the same
-// iteration limit, on the same matrix. Per iteration: the times, the bytes moved per second
-// beside a triad on every thread measured in the same run, and the ratios.
+// iteration limit, on the same matrix. Per iteration, with the stored rows and without assembly: the
+// times (the best of three solves), the bytes moved per second beside the best triad on every
+// thread measured in the same run, and the ratios.
 void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, true);
-  const double triad = talu::bench::TriadBytesPerSecond();
+  double triad = talu::bench::TriadBytesPerSecond();
   double iterating = 0, stored = 0, unassembled = 0, reference = 0, referenceIterating = 0, peak = 0,
-         difference = 0, bytes = 0;
+         difference = 0, bytes = 0, unassembledBytes = 0;
   int iterations = 0, unassembledIterations = 0;
   Eigen::Index referenceIterations = 0;
   for (auto _ : state) {
@@ -383,6 +407,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
     IterationTimed<SolveIterativeConjugategradientCpu<double>> solver(ContextOf(*model));
     model->AssembleStiffness(solver.Matrix, false, nullptr);
     model->AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    const std::vector<double> start = solver.Unknowns;
     bool failed = false;
     const double t = Seconds([&] {
       solver.PrepareSystem();
@@ -394,7 +419,8 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
       break;
     }
     iterations = solver.Model.IterationCount;
-    bytes = IterationBytes(solver.Matrix);
+    const double storedIteration = BestIterationSeconds(solver, start, state, triad);
+    bytes = StoredProductBytes(solver.Matrix) + VectorPassBytes(model->DofCount);
 
     const auto a = EigenMatrix<Eigen::RowMajor>(solver.Matrix, solver.Prescribed, false);
     const Eigen::VectorXd b = EigenRightHandSide(solver);
@@ -414,19 +440,23 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
     model->MatrixStorage = MatrixStorageUnassembled;
     IterationTimed<SolveIterativeConjugategradientElements<double>> free(ContextOf(*model), *model);
     model->AssembleLoads(1, free.Loads, free.Unknowns, free.Prescribed, false);
+    const std::vector<double> freeStart = free.Unknowns;
     free.PrepareSystem();
     failed = free.SolveState(1, nullptr, 0);
-    model->MatrixStorage = MatrixStorageSparse;
     if (failed) {
+      model->MatrixStorage = MatrixStorageSparse;
       state.SkipWithError("the conjugate gradients without assembly did not converge");
       break;
     }
     unassembledIterations = free.Model.IterationCount;
+    const double unassembledIteration = BestIterationSeconds(free, freeStart, state, triad);
+    model->MatrixStorage = MatrixStorageSparse;
+    unassembledBytes = static_cast<double>(free.ProductBytes()) + VectorPassBytes(model->DofCount);
     difference = std::max(difference, RelativeDifference(free.Unknowns, x));
 
     iterating += t;
-    stored += solver.IterationSeconds() / std::max(iterations, 1);
-    unassembled += free.IterationSeconds() / std::max(unassembledIterations, 1);
+    stored += storedIteration;
+    unassembled += unassembledIteration;
     reference += r;
     referenceIterating += r / static_cast<double>(std::max<Eigen::Index>(referenceIterations, 1));
     state.SetIterationTime(t);
@@ -449,12 +479,19 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   state.counters["cg_GBps"] = bytes / (stored / runs) / 1e9;
   state.counters["triad_GBps"] = triad / 1e9;
   state.counters["cg/triad"] = bytes / (stored / runs) / triad;
+  state.counters["unassembled_bytes_per_iteration"] = Bytes(unassembledBytes);
+  state.counters["unassembled_GBps"] = unassembledBytes / (unassembled / runs) / 1e9;
+  state.counters["unassembled/triad"] = unassembledBytes / (unassembled / runs) / triad;
+  // The stored iteration's bytes in the time of the iteration without assembly: how near the
+  // bandwidth limit of the stored rows the same solution comes without them.
+  state.counters["unassembled_as_stored/triad"] = bytes / (unassembled / runs) / triad;
   state.counters["difference"] = difference;
 }
 
 // The product q = A d alone, with the stored rows and formed from the element matrices, on the
-// same model and direction: the time of each (the best of the runs, as the machine is shared) and
-// their ratio, beside a triad on every thread measured in the same run.
+// same model and direction: the time of each (the best of the runs, as the machine is shared), their
+// ratio, and the bytes each must move per second over a triad on every thread measured in the same
+// run.
 void Products(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, true);
@@ -492,6 +529,8 @@ void Products(benchmark::State& state, Builder build, int variant) {
   state.counters["unassembled_ms"] = 1e3 * unassembled;
   state.counters["unassembled/stored"] = unassembled / stored;
   state.counters["triad_GBps"] = triad / 1e9;
+  state.counters["stored/triad"] = StoredProductBytes(rows.Matrix) / stored / triad;
+  state.counters["unassembled/triad"] = static_cast<double>(elements.ProductBytes()) / unassembled / triad;
 }
 
 // Sizes from 10^3 to 10^6 degrees of freedom, half a decade apart, from least up to cap.

@@ -1,12 +1,17 @@
 // The whole road as the window takes it, on the data text of a generated plane rigid frame: the
 // update (reading, checks, preparation), the mesh, the analysis (element matrices, solution,
 // stresses), the results listing in Spanish and in English, and the translation of the listing
-// by itself; and the whole analysis of a solid block. Each phase is timed once per size and
-// reported as a counter, in seconds.
+// by itself; the reading of a long beam whose loads are given by "TODAS"; and the whole analysis
+// of a solid block. The frame's and the beam's phases hear a progress callback as the window
+// gives them one. Each phase is timed once per size and reported as a counter, in seconds, with
+// its growth exponent from the size before (the last size's exponents are those between the two
+// largest sizes).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "../tests/results/FrameDataText.h"
@@ -17,9 +22,12 @@
 #include "language/Translate.h"
 #include "model/Error.h"
 #include "model/Fem.h"
+#include "results/ResultsListing.h"
 
 using namespace talu;
+using talu::testing::BeamDataText;
 using talu::testing::FrameDataText;
+using talu::testing::FrameLineLoads;
 
 namespace {
 
@@ -38,32 +46,95 @@ void UseLanguage(int language) {
   LanguageCurrent = language;
 }
 
+// The window's progress callback without the window: a text that may be dropped is shown at most
+// every 0.1 s, a shown text is kept as the status message, and the model's stop flag is heard.
+class WindowProgress {
+ public:
+  explicit WindowProgress(Fem<double>& fem) {
+    model_ = &fem;
+    fem.StopFlag = 0;
+    shown_ = std::chrono::steady_clock::now();
+    reports_ = 0;
+  }
+  ~WindowProgress() { model_ = nullptr; }
+  static long Reports() { return reports_; }
+  static void Report(int /*progressId*/, const std::string& text, int /*busy*/, bool throttle) {
+    const auto now = std::chrono::steady_clock::now();
+    if (throttle && now - shown_ < std::chrono::milliseconds(100)) return;
+    shown_ = now;
+    status_ = text;
+    ++reports_;
+    if (model_ != nullptr && model_->StopFlag)
+      throw Error<std::string>(ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
+  }
+
+ private:
+  static inline Fem<double>* model_ = nullptr;
+  static inline std::chrono::steady_clock::time_point shown_{};
+  static inline std::string status_;
+  static inline long reports_ = 0;
+};
+
+// The phase times of each road by its size, for the growth exponent of each phase from the size
+// before: log(t / t0) / log(n / n0) with n the bars of each size.
+class Growth {
+ public:
+  void Record(benchmark::State& state, const std::string& road, double bars,
+              const std::map<std::string, double>& phases) {
+    auto& sizes = roads_[road];
+    const auto before = sizes.empty() ? sizes.end() : std::prev(sizes.end());
+    for (const auto& [phase, seconds] : phases) {
+      state.counters[phase + "_s"] = seconds;
+      if (before == sizes.end() || !(bars > before->first)) continue;
+      const double earlier = before->second.at(phase);
+      if (earlier > 0 && seconds > 0)
+        state.counters[phase + "_exp"] = std::log(seconds / earlier) / std::log(bars / before->first);
+    }
+    sizes[bars] = phases;
+  }
+
+ private:
+  std::map<std::string, std::map<double, std::map<std::string, double>>> roads_;
+};
+
+Growth& Growths() {
+  static Growth growth;
+  return growth;
+}
+
 // One road per size, with the options the window starts with (the model's own: conjugate
 // gradients on the assembled rows, no renumbering).
-void Road(benchmark::State& state, bool freePoints) {
+void Road(benchmark::State& state, const std::string& road, bool freePoints, FrameLineLoads lineLoads) {
   const int bays = BaysFor(state.range(0));
-  const std::string data = FrameDataText(bays, freePoints);
-  double read = 0, mesh = 0, analysis = 0, spanish = 0, english = 0, translation = 0, listingBytes = 0;
+  const std::string data = FrameDataText(bays, freePoints, lineLoads);
+  double read = 0, mesh = 0, analysis = 0, spanish = 0, english = 0, translation = 0, listingBytes = 0, bars = 0;
+  long reports = 0;
   try {
     for (auto _ : state) {
       // The reader recognises its keywords through the dictionaries.
       UseLanguage(LanguageSpanish);
       Fem<double> fem(0);
       AnalysisStaticLineal<double> analyse(&fem);
-      read = Seconds([&] { fem.ReadData(data); });
-      mesh = Seconds([&] { analyse.Run(nullptr, PhaseMesh, true, 1e12); });
-      analysis = Seconds([&] { analyse.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12); });
+      const WindowProgress progress(fem);
+      const ProgressCallback report = &WindowProgress::Report;
+      read = Seconds([&] { fem.ReadData(data, report); });
+      // The window meshes a model of bars alone without progress.
+      const bool barsAlone = (fem.HasLinkBars() || fem.HasFrameBars()) && !fem.HasContinuumElements();
+      mesh = Seconds([&] { analyse.Run(barsAlone ? nullptr : report, PhaseMesh, true, 1e12); });
+      analysis = Seconds([&] { analyse.Run(report, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12); });
       std::string listing, translated;
-      spanish = Seconds([&] { listing = fem.WriteResultsListing(-1); });
+      spanish = Seconds([&] { listing = ComposeResultsListing(fem, -1, report); });
       UseLanguage(LanguageEnglish);
-      english = Seconds([&] { translated = fem.WriteResultsListing(-1); });
+      english = Seconds([&] { translated = ComposeResultsListing(fem, -1, report); });
       std::string alone;
       translation = Seconds([&] { alone = Translate(listing, AlignmentRight, 3333); });
       LanguageCurrent = LanguageSpanish;
       if (alone != translated) state.SkipWithError("the English listing is not the translation of the Spanish one");
       listingBytes = static_cast<double>(listing.size());
       state.SetIterationTime(read + mesh + analysis + spanish + english);
-      state.counters["bars"] = static_cast<double>(fem.Lines.size());
+      reports = WindowProgress::Reports();
+      bars = static_cast<double>(fem.Lines.size());
+      state.counters["bars"] = bars;
       state.counters["points"] = static_cast<double>(fem.Points.size());
       state.counters["dof"] = fem.DofCount;
     }
@@ -72,12 +143,14 @@ void Road(benchmark::State& state, bool freePoints) {
     state.SkipWithError(error.message.c_str());
     return;
   }
-  state.counters["read_s"] = read;
-  state.counters["mesh_s"] = mesh;
-  state.counters["analyse_s"] = analysis;
-  state.counters["listing_es_s"] = spanish;
-  state.counters["listing_en_s"] = english;
-  state.counters["translate_s"] = translation;
+  Growths().Record(state, road, bars,
+                   {{"read", read},
+                    {"mesh", mesh},
+                    {"analyse", analysis},
+                    {"listing_es", spanish},
+                    {"listing_en", english},
+                    {"translate", translation}});
+  state.counters["reports"] = static_cast<double>(reports);
   state.counters["listing_B"] =
       benchmark::Counter(listingBytes, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
@@ -127,5 +200,32 @@ void SolidRoad(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(SolidRoad)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Road, frame, false)->Apply(RoadSizes);
-BENCHMARK_CAPTURE(Road, frame_with_free_points, true)->Apply(RoadSizes);
+// The update of the beam of BeamDataText: its reading, the checks and the preparation, as the
+// window runs it.
+void BeamRead(benchmark::State& state) {
+  const std::string data = BeamDataText(static_cast<int>(state.range(0)));
+  double read = 0;
+  long reports = 0;
+  for (auto _ : state) {
+    UseLanguage(LanguageSpanish);
+    Fem<double> fem(0);
+    const WindowProgress progress(fem);
+    try {
+      read = Seconds([&] { fem.ReadData(data, &WindowProgress::Report); });
+    } catch (const Error<std::string>& error) {
+      state.SkipWithError(error.message.c_str());
+      return;
+    }
+    state.SetIterationTime(read);
+    reports = WindowProgress::Reports();
+    state.counters["bars"] = static_cast<double>(fem.Lines.size());
+  }
+  Growths().Record(state, "beam", static_cast<double>(state.range(0)), {{"read", read}});
+  state.counters["reports"] = static_cast<double>(reports);
+}
+
+BENCHMARK_CAPTURE(Road, frame, "frame", false, FrameLineLoads::EachBeam)->Apply(RoadSizes);
+BENCHMARK_CAPTURE(Road, frame_with_free_points, "frame_with_free_points", true, FrameLineLoads::EachBeam)
+    ->Apply(RoadSizes);
+BENCHMARK_CAPTURE(Road, frame_loaded_by_all, "frame_loaded_by_all", false, FrameLineLoads::AllBars)->Apply(RoadSizes);
+BENCHMARK(BeamRead)->Apply(RoadSizes);

@@ -131,6 +131,7 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   if (callback != nullptr) callback(id, "Resolviendo sistema de ecuaciones " + n, 1, false);
 
   solver_.Model.ConditionNumber = 0;
+  solver_.Model.NotConverging = false;
   bool failed = model_.Iterative != 0 && model_.MatrixStorage != MatrixStorageUnassembled && HasZeroFreeDiagonal();
   if (!failed) failed = solver_.SolveState(state, callback, conditionLimit);
   model_.ConditionNumber = solver_.Model.ConditionNumber;
@@ -142,6 +143,9 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   if (failed) {
     model_.FailedState = state;
     if (!reportErrors) return true;
+    if (solver_.Model.NotConverging)
+      throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                               " no converge (use el método directo)");
     const T c = model_.ConditionNumber;
     if (!(c == 0))
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,

@@ -1,5 +1,6 @@
 #include "analysis/AnalysisStaticLineal.h"
 
+#include <new>
 #include <string>
 
 #include "analysis/AnalysisStateLoop.h"
@@ -40,6 +41,9 @@ bool AnalysisStaticLineal<T>::Run(ProgressCallback callback, int phases, bool re
   } catch (const Error<std::string>& error) {
     this->Solver.reset();
     throw Error<std::string>(error);
+  } catch (const std::bad_alloc&) {
+    this->Solver.reset();
+    throw Error<std::string>(ErrorCodeData, "Error en asignación de memoria: Análisis");
   } catch (...) {
     this->Solver.reset();
     throw Error<std::string>(ErrorCodeData, "Error indeterminado en análisis");

@@ -240,6 +240,14 @@ std::uint64_t SolveIterativeConjugategradientElements<T>::MemoryBytes() const {
          equationStart_.capacity() * sizeof(std::size_t) + equationParts_.capacity() * sizeof(std::uint32_t);
 }
 
+template <class T>
+std::uint64_t SolveIterativeConjugategradientElements<T>::ProductBytes() const {
+  const std::uint64_t parts = parts_.size(), equations = equationStart_.size();
+  return columnValues_.size() * sizeof(T) + views_.size() * sizeof(ElementView) +
+         localEquations_.size() * sizeof(std::uint32_t) + parts * (1 + 2 * sizeof(T) + sizeof(std::uint32_t)) +
+         equations * (sizeof(std::size_t) + 2 * sizeof(T));
+}
+
 // Compiled for AVX2 too, where the processor has it, chosen when the program is loaded (one
 // version in ThreadSanitizer builds, whose runtime could not follow the choice). Not for
 // AVX-512, which brings fused multiply-adds: the rows would lose their bits.
@@ -299,7 +307,7 @@ void SolveIterativeConjugategradientElements<T>::FormElementParts(const std::vec
       }
       e = end;
     }
-  });
+  }, WorkerPool::Sharing::SameShares);
 }
 
 template <class T>

@@ -20,6 +20,10 @@ class SolveIterativeConjugategradientElements : public SolveIterativeConjugategr
   // inverse diagonal.
   void Setup(int state, ProgressCallback callback) override;
   std::uint64_t MemoryBytes() const override;
+  // The bytes one product must move at least: the distinct element columns, the elements' views
+  // and equations, every part written, then read with its place in its equation's list, the
+  // equations' offsets, the vector read and the product written.
+  std::uint64_t ProductBytes() const;
   // q = A d and r -= A x: the pass over the elements, then the one over the equations, where each
   // adds its elements' parts in order.
   void MultiplyDirection() override;

@@ -20,10 +20,12 @@ inline constexpr std::size_t PieceEntries = 2048;
 inline constexpr std::size_t ParallelEntries = 8 * PieceEntries;
 
 // Runs body(first, last) on every piece of [0, count), on the shared pool when the range is long.
+// Every thread takes the same pieces pass after pass where it can, so that the entries it wrote
+// in one pass are still in its cache for the next.
 template <class Body>
 void ForPieces(std::size_t count, Body body) {
   if (count >= ParallelEntries) {
-    ParallelRanges(0, count, PieceEntries, body);
+    ParallelRanges(0, count, PieceEntries, body, WorkerPool::Sharing::SameShares);
     return;
   }
   for (std::size_t first = 0; first < count; first += PieceEntries) body(first, std::min(count, first + PieceEntries));

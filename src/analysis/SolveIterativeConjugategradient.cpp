@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +88,40 @@ void SolveIterativeConjugategradient<T>::Setup(int, ProgressCallback) {
 }
 
 template <class T>
+int SolveIterativeConjugategradient<T>::FirstBeyond(T limit) const {
+  for (int i = 0; i < this->Model.DofCount; ++i)
+    if (IsFree(i) && (std::isnan(Solution[i]) || std::abs(Solution[i]) > limit)) return i;
+  return -1;
+}
+
+namespace {
+
+// The least stop ratio seen, recorded at every watch: the residual of conjugate gradients does not
+// fall steadily, so progress is judged on the best ratio over many iterations.
+template <class T>
+class StagnationWatch {
+ public:
+  // Stagnation is judged from this many iterations on.
+  explicit StagnationWatch(int start) : start_(start) {}
+  void See(T ratio) { least_ = std::min(least_, ratio); }
+  // At a watch after the given iterations: true when the least ratio of them all is not a tenth
+  // of that of their first half (the watch at half of them, or the one before).
+  bool Stagnates(int iterations) {
+    leastAtWatch_.push_back(least_);
+    if (iterations < start_) return false;
+    const T earlier = leastAtWatch_[leastAtWatch_.size() / 2 - 1];
+    return !(least_ < earlier / 10);
+  }
+
+ private:
+  int start_;
+  T least_ = std::numeric_limits<T>::infinity();
+  std::vector<T> leastAtWatch_;
+};
+
+}  // namespace
+
+template <class T>
 bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback callback, T) {
   SolveContext<T>& model = this->Model;
   Setup(state, callback);
@@ -101,12 +136,24 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   const T loadNorm = ResidualNorm();
   const T referenceNorm = loadNorm < kNormFloor ? T(1) : loadNorm;
 
+  // Beyond this a solution value is the growth of a singular system, not a displacement.
+  const T limit = scale * kSingularSolutionFactor;
+
   SubtractProduct();
   UpdateDirection(0);
   T rho = DotDirectionResidual();
   this->LapTimer();
   model.IterationCount = 0;
+  model.NotConverging = false;
   const std::string stateText = std::to_string(state);
+  StagnationWatch<T> stagnation(std::clamp(StagnationPerEquation * std::min(model.DofCount, StagnationLatest),
+                                           StagnationEarliest, StagnationLatest));
+  const auto fail = [&](bool notConverging) {
+    Finish();
+    model.NotConverging = notConverging && FirstBeyond(limit) < 0;
+    this->LapTimer();
+    return true;
+  };
 
   for (;;) {
     const T ratio = ResidualNorm() / referenceNorm;
@@ -118,34 +165,31 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
     if (ratio < ConvergenceRatio) break;
     // A residual that is no longer a finite number never converges: fail now rather than
     // after the whole iteration limit.
-    if (!std::isfinite(ratio)) {
-      Finish();
-      this->LapTimer();
-      return true;
+    if (!std::isfinite(ratio)) return fail(false);
+    stagnation.See(ratio);
+    if (model.IterationCount % WatchPeriod == 0 && model.IterationCount > 0) {
+      // A solution that grows without bound is that of a singular system; a residual that no
+      // longer falls, with a bounded solution, that of a system too slow to converge.
+      if (FirstBeyond(limit) >= 0) return fail(false);
+      if (stagnation.Stagnates(model.IterationCount)) return fail(true);
     }
     MultiplyDirection();
     const T alpha = rho / DotDirectionProduct();
     UpdateSolution(alpha);
     const T rhoNew = DotResidualPreconditioned();
     UpdateDirection(rhoNew / rho);
-    if (++model.IterationCount == IterationLimit) {
-      Finish();
-      this->LapTimer();
-      return true;
-    }
+    if (++model.IterationCount == IterationLimit) return fail(true);
     rho = rhoNew;
   }
 
   Finish();
-  const T limit = scale * kSingularSolutionFactor;
-  for (int i = 0; i < model.DofCount; ++i) {
-    if (!IsFree(i)) continue;
-    const T value = Solution[i];
-    if (std::isnan(value) || std::abs(value) > limit)
-      throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
-                               " con matriz de rigidez singular");
-    this->Unknowns[i] = value;
-  }
+  const int beyond = FirstBeyond(limit);
+  const int copied = beyond < 0 ? model.DofCount : beyond;
+  for (int i = 0; i < copied; ++i)
+    if (IsFree(i)) this->Unknowns[i] = Solution[i];
+  if (beyond >= 0)
+    throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                             " con matriz de rigidez singular");
   this->LapTimer();
   return false;
 }

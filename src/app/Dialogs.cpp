@@ -32,6 +32,10 @@ MessageAnswer ShowMessage(QWidget* parent, MessageKind kind, const QString& text
     QMessageBox::critical(parent, title, text, QMessageBox::Ok);
     return MessageAnswer::Ok;
   }
+  if (kind == MessageKind::Warning) {
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    return MessageAnswer::Ok;
+  }
   if (kind == MessageKind::Confirmation)
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
                    QMessageBox::Yes

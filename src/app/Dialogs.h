@@ -10,7 +10,7 @@ class QWidget;
 
 namespace talu {
 
-enum class MessageKind { Error, Question, Confirmation };
+enum class MessageKind { Error, Warning, Question, Confirmation };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 using MessageHook = std::function<MessageAnswer(MessageKind kind, const QString& text)>;
@@ -22,8 +22,8 @@ void SetMessageHook(MessageHook hook);
 void SetOpenFilesHook(OpenFilesHook hook);
 void SetSaveFileHook(SaveFileHook hook);
 
-// An error box with OK, a question with Yes, No and Cancel (closing the box is Cancel), or a
-// confirmation with Yes and No (closing the box is No).
+// An error or a warning box with OK, a question with Yes, No and Cancel (closing the box is
+// Cancel), or a confirmation with Yes and No (closing the box is No).
 MessageAnswer ShowMessage(QWidget* parent, MessageKind kind, const QString& text);
 QStringList AskOpenFiles(QWidget* parent, const QString& title, const QString& filter);
 // The file dialogs are Qt's own, so that they speak the interface language. A full path proposed

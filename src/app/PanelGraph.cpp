@@ -55,16 +55,17 @@ void PanelGraph::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (surface == nullptr) return;
   // The surface takes the panel's size at once; once it has a context, the framebuffer was made
-  // again at the new size and its picture is gone until the next drawing.
+  // again at the new size and its picture is gone until the window's redraw that follows, which
+  // the paint of the new framebuffer leaves to it.
+  surface->drawn = true;
   surface->setGeometry(rect());
   if (surface->contextReady) form->PanelGraphResize();
 }
 
 PanelGraphSurface::PanelGraphSurface(PanelGraph* owner) : QOpenGLWidget(owner) {
   setFormat(PanelGraph::ContextFormat());
-  // The view draws when the window asks it to (a command, a mouse move), not when Qt composes
-  // the window: the framebuffer must keep the last picture between compositions, so paintGL
-  // has nothing to draw.
+  // The framebuffer keeps the last picture between compositions: a command's drawing is shown
+  // as it is, and a paint that Qt asks for draws only when the window has not just drawn.
   setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   setMinimumSize(1, 1);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -90,12 +91,23 @@ void PanelGraph::DoneCurrent() {
 }
 
 void PanelGraph::SwapBuffers() {
-  if (surface != nullptr) surface->update();
+  if (surface == nullptr) return;
+  surface->drawn = true;
+  surface->update();
 }
 
 void PanelGraphSurface::initializeGL() { contextReady = context() != nullptr && context()->isValid(); }
 
-void PanelGraphSurface::paintGL() {}
+void PanelGraphSurface::paintGL() {
+  // An expose, a grab or a framebuffer made again: the view draws what its model holds now.
+  if (drawn) {
+    drawn = false;
+    return;
+  }
+  static_cast<PanelGraph*>(parentWidget())->Paint();
+}
+
+void PanelGraph::Paint() { form->PaintGraph(this); }
 
 std::vector<talu::GlyphBitmap> PanelGraph::RenderGlyphs(int height, int weight) {
   QFont font = this->font();

@@ -30,6 +30,9 @@ class PanelGraph : public QWidget, public talu::GraphWindow {
   // The picture as last drawn; a null image without OpenGL.
   QImage grabFramebuffer();
 
+  // Qt asks for the picture: the window's view of the active tab draws it on this panel.
+  void Paint();
+
   bool MakeCurrent() override;
   void DoneCurrent() override;
   void SwapBuffers() override;
@@ -55,6 +58,8 @@ class PanelGraphSurface : public QOpenGLWidget {
  public:
   explicit PanelGraphSurface(PanelGraph* panel);
   bool contextReady = false;
+  // The window has drawn the picture, or is about to: the next paint has nothing to draw again.
+  bool drawn = false;
 
  protected:
   void initializeGL() override;

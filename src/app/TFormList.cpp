@@ -1,6 +1,5 @@
 #include "TFormList.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ColumnFont.h"
 #include "ModelText.h"
 
 TFormList::TFormList(QWidget* owner)
@@ -21,8 +21,7 @@ TFormList::TFormList(QWidget* owner)
   MemoList->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemoList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setFamilies({QStringLiteral("Lucida Console"), font.family()});
+  QFont font = ColumnFont();
   font.setPixelSize(11);
   MemoList->setFont(font);
   layout->addWidget(MemoList);

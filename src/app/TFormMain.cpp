@@ -12,6 +12,8 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStandardPaths>
@@ -53,9 +55,28 @@ QSize WindowSizeFor(const QSize& screen) {
 
 namespace {
 
-// Glyphs of the desktop's icon theme, or of the style where the theme has none.
+// The mesh command's glyph where the theme has none, which no style offers: a square cut into
+// triangles, drawn in the colour of the view buttons' glyphs.
+QIcon MeshGlyph() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(0, 0, 128));
+  constexpr int first = 1, cell = 4, cells = 3, last = first + cell * cells;
+  for (int at = first; at <= last; at += cell) {
+    painter.drawLine(at, first, at, last);
+    painter.drawLine(first, at, last, at);
+  }
+  // One diagonal per cell, all the same way.
+  for (int x = first; x < last; x += cell)
+    for (int y = first; y < last; y += cell) painter.drawLine(x, y + cell, x + cell, y);
+  return QIcon(pixmap);
+}
+
+// Glyphs of the desktop's icon theme, or of the style (or drawn) where the theme has none.
 QIcon Glyph(const char* themeName) {
   const QString name = QString::fromLatin1(themeName);
+  if (name == QLatin1String("view-grid")) return QIcon::fromTheme(name, MeshGlyph());
   const std::pair<const char*, QStyle::StandardPixmap> fallbacks[] = {
       {"document-open", QStyle::SP_DialogOpenButton}, {"window-close", QStyle::SP_DialogCloseButton},
       {"document-save", QStyle::SP_DialogSaveButton}, {"view-refresh", QStyle::SP_BrowserReload},
@@ -69,7 +90,7 @@ QIcon Glyph(const char* themeName) {
 
 TFormMain::TFormMain(const QStringList& arguments, QWidget* owner) : QMainWindow(owner), commandLine(arguments) {
   FormMain = this;
-  ProgressTime = QDateTime::currentMSecsSinceEpoch();
+  ProgressThrottle.Restart();
   pageControl = new QTabWidget(this);
   pageControl->setFocusPolicy(Qt::NoFocus);
   setCentralWidget(pageControl);
@@ -125,7 +146,7 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::FormCreate() {
-  ProgressTime = QDateTime::currentMSecsSinceEpoch();
+  ProgressThrottle.Restart();
   setMinimumSize(775, 582);
   ScreenChanged();
   setWindowTitle(talu::ToQString(" TALU"));
@@ -431,9 +452,10 @@ void TFormMain::ApplyLanguage(int language) {
     }
   }
   translatedUntitledName = untitled;
-  // The listing is written in the language in force.
+  // The listing and the graph's texts are written in the language in force.
   ShowResultsText(tab, true);
   UpdateControls(tab, true);
+  RedrawGraph(tab, false);
 }
 
 void TFormMain::MenuSpanishClick() {

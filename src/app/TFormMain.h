@@ -15,6 +15,7 @@
 #include "analysis/AnalysisStaticLineal.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphViewState.h"
+#include "model/ProgressPacer.h"
 
 class QAction;
 class QComboBox;
@@ -164,9 +165,11 @@ class TFormMain : public QMainWindow {
 
   // Results pane and results files.
   // Refills the pane from what the tab's model holds: the assembly report while the assembly view
-  // is on, else the listing of the shown load state once it has results, else the model summary
-  // (during analyse-all only when summary asks for it).
+  // is on, else the heading of the picked element, else the listing of the shown load state once
+  // it has results, else the model summary (during analyse-all only when summary asks for it).
   void ShowResultsText(int tab, bool summary);
+  // The picked element's heading with its matrices, as they stand, into the tab's pane.
+  void ShowElementHeading(int tab);
   // The listing of one load state, or of every state and envelope for -1, into the tab's pane.
   void ShowResultsListing(int tab, int state);
   void MenuSaveResultsClick();
@@ -196,6 +199,9 @@ class TFormMain : public QMainWindow {
   void CreateGraph(int tab);
   // Draws the active tab's view, making it when missing; reset ends the special views after it.
   void RedrawGraph(int tab, bool reset);
+  // Qt asks panel for its picture: the active tab's view draws it there, when it has one. A
+  // failure leaves the picture as it is; the redraw of the command that caused it reports it.
+  void PaintGraph(const ::PanelGraph* panel);
   // Releases and deletes the tab's view.
   void DeleteGraph(int tab);
   void PanelGraphResize();
@@ -359,7 +365,8 @@ class TFormMain : public QMainWindow {
   bool IsMeshing = false;
   bool IsAnalyzing = false;
   int ErrorsAnalyzing = 0;
-  qint64 ProgressTime = 0;
+  // Throttled progress texts show at most every tenth of a second.
+  talu::ProgressPacer ProgressThrottle;
   // The lines of the last template, each ended by CR LF.
   std::string TemplateBuffer;
   // The stretch of the data text that the next recolouring covers; a start of -1 is the whole text.
@@ -389,6 +396,9 @@ class TFormMain : public QMainWindow {
   void PickBarLine(int tab, int x, int y);
   // Makes the tab's panel context current for its view; false without one.
   bool MakeGraphCurrent(int tab);
+  // One picture of the tab's view at its panel's size, presented when swap is set; raises what
+  // the drawing raises.
+  void DrawView(ProblemTab& problem, bool swap);
   QAction* AddItem(QMenu* menu, const char* spanish, void (TFormMain::*handler)(), const QKeySequence& shortcut = {});
   QAction* AddToolButton(QToolBar* bar, const char* spanishHint, void (TFormMain::*handler)(), const char* glyph);
   void PageControlCurrentChanged(int index);

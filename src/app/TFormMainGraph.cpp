@@ -16,7 +16,6 @@
 #include "elements/ElementKinds.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
-#include "graphics/ElementHeading.h"
 #include "model/Error.h"
 #include "model/Fem.h"
 
@@ -112,11 +111,7 @@ void TFormMain::RedrawGraph(int tab, bool reset) {
   }
   Fem<double>* fem = problem->Fem.get();
   try {
-    if (!problem->PanelGraph->MakeCurrent()) throw std::runtime_error("no current context");
-    const double ratio = problem->PanelGraph->devicePixelRatioF();
-    problem->Graph->SetProjection(problem->PanelGraph->width() * ratio, problem->PanelGraph->height() * ratio);
-    const FloatingPointMask mask;
-    problem->Graph->Render(false, true);
+    DrawView(*problem, true);
   } catch (const talu::Error<std::string>& error) {
     fem->DataError = 1;
     const talu::Error<std::string> failure = error;
@@ -134,6 +129,26 @@ void TFormMain::RedrawGraph(int tab, bool reset) {
     fem->ShowAssembly = 0;
     fem->ShowSection = 0;
     fem->SectionLine = -1;
+  }
+}
+
+void TFormMain::DrawView(ProblemTab& problem, bool swap) {
+  if (!problem.PanelGraph->MakeCurrent()) throw std::runtime_error("no current context");
+  const double ratio = problem.PanelGraph->devicePixelRatioF();
+  problem.Graph->SetProjection(problem.PanelGraph->width() * ratio, problem.PanelGraph->height() * ratio);
+  const FloatingPointMask mask;
+  problem.Graph->Render(false, swap);
+}
+
+void TFormMain::PaintGraph(const PanelGraph* panel) {
+  const int tab = ActiveTab();
+  // A paint comes at any pump of messages, also while a process is rebuilding what the view
+  // reads: the picture then stays as last drawn.
+  if (CreatingGraph || IsSizing || Graph(tab) == nullptr || GraphPanel(tab) != panel || TabHasProcess(tab)) return;
+  try {
+    DrawView(*tabs[tab], false);
+  } catch (...) {
+    // The same state failed in the redraw of the command that made it, which reported it.
   }
 }
 
@@ -253,9 +268,7 @@ void TFormMain::PickElement(int tab, int x, int y) {
   fem.PickedElement = picked;
   fem.PickedNode = fem.ProfileStart = fem.ProfileEnd = -1;
   ClearLineSelection(fem);
-  std::string text;
-  talu::FormatElementHeading(fem, text, *fem.Elements.at(static_cast<std::size_t>(picked)));
-  SetResultsPaneText(tab, text);
+  ShowElementHeading(tab);
   RedrawGraph(tab, false);
 }
 

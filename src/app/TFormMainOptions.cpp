@@ -34,7 +34,13 @@ void TFormMain::ApplyIntegrationOrder(int tab) {
   // The results no longer match the options.
   fem->Analysed = 0;
   DropResultsListings(tab);
+  // The graph gives up the maps and diagrams of the results just discarded.
+  SelectGraphContent(tab);
   UpdateControls(tab, true);
+  const ProblemTab* problem = tabs[tab].get();
+  RedrawGraph(tab, true);
+  // An error box of the drawing pumps messages: the tab may be gone.
+  if (TabIndexOf(problem) != tab || Model(tab) != fem) return;
   std::optional<talu::Error<std::string>> failure;
   if (fem->PickedElement < 0) {
     ShowModelSummary(tab);
@@ -49,7 +55,7 @@ void TFormMain::ApplyIntegrationOrder(int tab) {
       failure.emplace(talu::ErrorCodeInternal, talu::UnforeseenFailureText("cálculo de matrices de elementos"));
     }
     if (failure) fem->ErrorElement = failure->element;
-    ShowResultsText(tab, true);
+    ShowElementHeading(tab);
   }
   SetStatusMessage(tab, "");
   if (failure) ReportMessage(tab, failure->code, failure->message, false);
@@ -77,11 +83,15 @@ void TFormMain::MenuLongFormatClick() {
   Fem<double>* fem = Model(tab);
   if (fem == nullptr) return;
   fem->LongFormat = MenuLongFormat->isChecked();
-  // The listing is written again with the other number format.
+  // The listing and the graph's labels are written again with the other number format.
   ShowResultsText(tab, false);
+  RedrawGraph(tab, false);
 }
 
 void TFormMain::MenuWireModelClick() {
-  // Only the graph view draws by it.
-  if (Fem<double>* fem = Model(ActiveTab())) fem->WireModel = MenuWireModel->isChecked();
+  const int tab = ActiveTab();
+  Fem<double>* fem = Model(tab);
+  if (fem == nullptr) return;
+  fem->WireModel = MenuWireModel->isChecked();
+  RedrawGraph(tab, true);
 }

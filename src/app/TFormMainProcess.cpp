@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -347,11 +346,7 @@ void ReportProgressOnActiveTab(int key, const std::string& text, int /*busy*/, b
 }
 
 void TFormMain::ReportProgressText(int tab, const std::string& text, bool throttle) {
-  if (throttle) {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (static_cast<int>(now - ProgressTime) / 1000.0 < 0.1) return;
-    ProgressTime = now;
-  }
+  if (throttle && !ProgressThrottle.Due()) return;
   const ProblemTab* const problem = tab >= 0 && tab < TabCount() ? tabs[tab].get() : nullptr;
   SetStatusMessage(tab, text);
   QCoreApplication::processEvents();
@@ -373,6 +368,8 @@ void TFormMain::ReportMessage(int tab, int kind, const std::string& text, bool c
     ++(IsOpeningSeveral ? ErrorsOpening : ErrorsAnalyzing);
     return;
   }
-  talu::ShowMessage(this, talu::MessageKind::Error, talu::TranslatedText(text));
+  // A message names its area first: one of the warning area gets the warning icon.
+  const bool warning = text.starts_with("Aviso");
+  talu::ShowMessage(this, warning ? talu::MessageKind::Warning : talu::MessageKind::Error, talu::TranslatedText(text));
   if (clearStatus) SetStatusMessage(tab, "");
 }

@@ -62,15 +62,19 @@ void TFormMain::MenuViewAssemblyClick() {
   fem->ShowSection = 0;
   fem->SectionLine = -1;
   ShowAssemblyReport(tab);
+  // The graph pane draws the stiffness-matrix pattern.
+  RedrawGraph(tab, false);
 }
 
 void TFormMain::MenuViewSectionClick() {
-  talu::Fem<double>* fem = Model(ActiveTab());
+  const int tab = ActiveTab();
+  talu::Fem<double>* fem = Model(tab);
   if (fem == nullptr) return;
   // The results pane keeps what it shows; the section itself is drawn by the graph pane.
   fem->ShowAssembly = 0;
   fem->ShowSection = 1;
   fem->SectionLine = -1;
+  RedrawGraph(tab, false);
 }
 
 void TFormMain::MenuViewSolutionsClick() {}

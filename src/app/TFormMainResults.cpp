@@ -7,6 +7,7 @@
 #include "FileSaving.h"
 #include "ModelText.h"
 #include "TFormMain.h"
+#include "graphics/ElementHeading.h"
 #include "language/Dictionaries.h"
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -30,6 +31,8 @@ void TFormMain::ShowResultsText(int tab, bool summary) {
   if (fem == nullptr) return;
   if (fem->ShowAssembly)
     ShowAssemblyReport(tab);
+  else if (fem->PickedElement >= 0)
+    ShowElementHeading(tab);
   else if (fem->Analysed)
     ShowResultsListing(tab, fem->StateShown);
   else if (summary || !IsAnalyzingAll)
@@ -48,6 +51,15 @@ void TFormMain::ShowResultsListing(int tab, int state) {
   if (problem.Listings.IsShown(*listing)) return;
   SetResultsPaneText(tab, *listing);
   problem.Listings.MarkShown(*listing);
+}
+
+void TFormMain::ShowElementHeading(int tab) {
+  talu::Fem<double>* fem = Model(tab);
+  // A running process may be making the elements again.
+  if (fem == nullptr || fem->PickedElement < 0 || TabHasProcess(tab)) return;
+  std::string text;
+  talu::FormatElementHeading(*fem, text, *fem->Elements.at(static_cast<std::size_t>(fem->PickedElement)));
+  SetResultsPaneText(tab, text);
 }
 
 void TFormMain::SetResultsPaneText(int tab, const std::string& text) {

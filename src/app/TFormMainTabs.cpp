@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ColumnFont.h"
 #include "DataHighlighter.h"
 #include "ModelText.h"
 #include "PanelGraph.h"
@@ -61,8 +61,7 @@ void TFormMain::CreateTab(const QString& path) {
   tab->PanelGraph = new PanelGraph(this, tab->SplitterVerUp);
   tab->MemoResults = new QPlainTextEdit(tab->SplitterHor);
   tab->MemoResults->setReadOnly(true);
-  QFont font;
-  font.setFamilies({QStringLiteral("Lucida Console"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+  QFont font = ColumnFont();
   font.setPointSize(8);
   for (QPlainTextEdit* editor : {tab->MemoData, tab->MemoResults}) {
     editor->setFont(font);

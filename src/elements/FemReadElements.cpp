@@ -116,6 +116,7 @@ void Fem<T>::ReadEntityRows(std::istream& stream, const char* prefix, const char
     if (AtRowEnd(stream)) throw Raise(ErrorCodeData, prefix, " [", numbers.front(), missingFields);
     const std::streampos fields = ReadingPosition(stream);
     for (const int number : numbers) {
+      ReportReadProgress();
       stream.clear();
       stream.seekg(fields);
       Entity* found = FindByNumber(entities, number);
@@ -179,14 +180,9 @@ Material<T>& Fem<T>::AppendPredefinedMaterial(const std::string& name, const std
 
 template <class T>
 void Fem<T>::RefuseMixedProblems(int first, int last) const {
-  const auto areaOfKind = [&](int kind) {
-    return std::any_of(Areas.begin(), Areas.end(), [&](const auto& area) { return area->ElementKind == kind; });
-  };
+  const auto areaOfKind = [&](int kind) { return AreaKinds.Count(kind) > 0; };
   if (first <= 1 && last >= 1) {
-    const auto field = [](const auto& entity) { return IsField(entity->ElementKind); };
-    const bool fields = std::any_of(Areas.begin(), Areas.end(), field) ||
-                        std::any_of(Volumes.begin(), Volumes.end(), field);
-    if (fields && HasMechanicalElements())
+    if (IsFieldProblem() && HasMechanicalElements())
       throw Raise(ErrorCodeData, "Error en datos: No se pueden mezclar problemas de campos con estructurales");
   }
   // Springs and the joint springs of semi-rigid ends make no bar problem.
@@ -205,7 +201,7 @@ void Fem<T>::AssignPointElement(std::istream& stream, Point<T>& point) {
   ReadWord(stream, word, false);
   if (!MatchKeyword(word, "MASA"))
     throw Raise(ErrorCodeData, kPointPrefix, " [", n, "] con tipo no válido [", word, "]");
-  point.ElementKind = ElementKindMass;
+  PointKinds.Assign(point, ElementKindMass);
   // "NO" keeps the material an earlier row gave, which the checks below then refuse.
   if (ReadElementMaterial(stream, kPointPrefix, n, point.Material, word) && !MatchKeyword(word, "NO"))
     throw Raise(ErrorCodeData, kPointPrefix, " [", n, "] con material no válido [", word, "]");

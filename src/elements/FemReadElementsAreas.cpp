@@ -41,7 +41,7 @@ void Fem<T>::AssignAreaElement(std::istream& stream, Area<T>& area) {
   ReadWord(stream, word, false);
   const int kind = MatchKindWord(word, AreaKindWords);
   if (kind == 0) throw Raise(ErrorCodeData, kAreaPrefix, " [", n, "] con tipo no válido [", word, "]");
-  area.ElementKind = kind;
+  AreaKinds.Assign(area, kind);
   if (IsAxisymmetric(kind))
     for (Line<T>* line : area.Lines) line->Axisymmetric = true;
 

@@ -109,7 +109,7 @@ void Fem<T>::AssignLineElement(std::istream& stream, Line<T>& line) {
   for (int k = 0; k < 12 && kind == 0; ++k)
     if (MatchKeyword(word, kLineKindWords[k])) kind = ElementKindLink + k;
   if (kind == 0) throw Raise(ErrorCodeData, kLinePrefix, " [", n, "] con tipo no válido [", word, "]");
-  line.ElementKind = kind;
+  LineKinds.Assign(line, kind);
 
   if (kind == ElementKindSemirigid || kind == ElementKindSemirigidLink || kind == ElementKindSemirigidRigid)
     CreateSemirigidJointPoint(line.Points.front());

@@ -94,7 +94,7 @@ void Fem<T>::ReadNodeElements(std::istream& stream) {
       ReadWord(stream, word, false);
       const int kind = MatchKindWord(word, AreaKindWords);
       if (kind == 0) throw Raise(ErrorCodeData, kElementPrefix, " [", n, "] con tipo no válido [", word, "]");
-      area.ElementKind = kind;
+      AreaKinds.Assign(area, kind);
       if (AtRowEnd(stream)) throw Raise(ErrorCodeData, kElementPrefix, " [", n, "] sin forma definida");
       ReadWord(stream, word, false);
       const ContinuumShapeWord* shape = MatchShapeWord(word, AreaShapeWords);
@@ -168,6 +168,7 @@ void Fem<T>::ReadNodeElementNodes(std::istream& stream, int number, std::size_t 
     if (all)
       for (const auto& point : Points) numbers.push_back(point->Number);
     for (const int k : numbers) {
+      ReportReadProgress();
       Point<T>* node = FindByNumber(Points, k);
       if (!node) throw Raise(ErrorCodeData, kElementPrefix, " [", number, "] con nodo inexistente [", k, "]");
       nodes.push_back(node);

@@ -44,7 +44,7 @@ void Fem<T>::AssignVolumeElement(std::istream& stream, Volume<T>& volume) {
   ReadWord(stream, word, false);
   const int kind = MatchKindWord(word, VolumeKindWords);
   if (kind == 0) throw Raise(ErrorCodeData, kVolumePrefix, " [", n, "] con tipo no válido [", word, "]");
-  volume.ElementKind = kind;
+  VolumeKinds.Assign(volume, kind);
 
   // The shape is taken wherever the next word stands, also on the next text line.
   ReadWord(stream, word, false);

@@ -37,7 +37,7 @@ class Area {
   int Number = UnsetNumber;  // negative: the area's elements are not shown
   int GmshTag = UnsetNumber;
   int MeshKind;
-  int ElementKind = 0;  // 0 none, 14 field, 15 plane stress, 16 plane strain, 17 axisymmetric
+  ElementKindCode ElementKind;  // 0 none, 14 field, 15 plane stress, 16 plane strain, 17 axisymmetric
   int ElementOrder = 1;
   int Curvature = 0;         // 0 plane, 1 single, 2 double curvature
   int CoordinatePlane = -1;  // the coordinate (0 x, 1 y, 2 z) constant over a plane area in space

@@ -43,6 +43,11 @@ class AreaFree : public Area<T> {
   // refine, which stand at its back; it lasts while refinement goes on.
   FreeMeshFaceRanking<T> Ranking;
   NodeOwnerList<T> MadeNodes;  // the nodes the mesher made, until the mesh hands them to the model
+  // The power of two at or below the larger side of the contour's bounding box, set as the
+  // triangulation starts: the mesher's tolerances are relative to it, and lengths are measured in it
+  // where a function's rounding is not exact under scaling, so that an area meshes alike at every
+  // scale.
+  T Extent = 1;
 
   // The faces whose circumcircle strictly holds p, grown from start (or from the face holding p
   // when start is null) without crossing to faces p cannot see; false, leaving Cavity as it was, when
@@ -71,6 +76,8 @@ class AreaFree : public Area<T> {
   NodeRanks RankNodes() const;
   bool IsFaceOutside(const FreeMeshFace<T>& face, const NodeRanks& ranks) const;
   bool SelectFaceToRefine(FreeMeshFace<T>*& face);
+  // The size the face's corners ask for: the geometric mean of their sizes.
+  T CornerSize(const FreeMeshFace<T>& face) const;
   // The neighbouring triangle that the triangle face merges with into the squarest quadrangle, with
   // the shared edge's slot in each; true when the larger angle at the shared edge's ends is acceptable.
   bool FindQuadrangleMerge(const FreeMeshFace<T>& face, FreeMeshFace<T>*& neighbour, int& faceEdge,

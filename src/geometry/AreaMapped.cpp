@@ -134,6 +134,9 @@ void AreaMapped<T>::ClassifyCurvature() {
       std::vector<T> q(3), n;
       this->Lines[i]->ComputePosition(x, q);
       ComputeNormal(x, 0, n, q, true, i);
+      // The normal's length is the sine between the tangents, which varies over a flat area with
+      // curved sides: only its direction tells the surface.
+      DivideByNorm(n);
       bool parallel = false;
       for (const auto& m : normals) parallel = parallel || std::fabs(Dot(n, m)) > 0.999999;
       if (!parallel) normals.push_back(n);
@@ -249,34 +252,38 @@ void AreaMapped<T>::PlanePosition(T u, T v, int first, int second, std::vector<T
 }
 
 template <class T>
+void AreaMapped<T>::SpatialPosition(T u, T v, std::vector<T>& point) const {
+  if (SideCount() == 4) {
+    // On its boundary the area is its side line itself.
+    if (std::fabs(u + 1) <= Epsilon) return SidePosition(3, -v, point);
+    if (std::fabs(u - 1) <= Epsilon) return SidePosition(1, v, point);
+    if (std::fabs(v + 1) <= Epsilon) return SidePosition(0, u, point);
+    if (std::fabs(v - 1) <= Epsilon) return SidePosition(2, -u, point);
+  }
+  std::array<std::vector<T>, 4> sides;
+  SidePosition(0, u, sides[0]);
+  SidePosition(1, v, sides[1]);
+  SidePosition(2, -u, sides[2]);
+  SidePosition(3, -v, sides[3]);
+  const std::array<T, 4> towards{(1 - v) / 2, (1 + u) / 2, (1 + v) / 2, (1 - u) / 2};
+  std::vector<T> corners(4);
+  ComputeShapeFunctionsArea(u, v, corners);
+  point.assign(3, T(0));
+  for (std::size_t k = 0; k < 3; ++k) {
+    T sum = 0;
+    for (std::size_t i = 0; i < 4; ++i) sum += towards[i] * sides[i].at(k) - corners[i] * Corners[i]->Coordinates.at(k);
+    point[k] = sum;
+  }
+}
+
+template <class T>
 void AreaMapped<T>::ComputePosition(T u, T v, std::vector<T>& point) const {
   const int dimension = this->Dimension();
-  if (this->PolynomialLines || dimension == 3) {
-    const bool spatial = !this->PolynomialLines;
-    if (spatial && this->CoordinatePlane >= 0) {
-      OrientLinesToCorners();
-      // The constant coordinate is dropped keeping the cyclic order of the other two.
-      const int plane = this->CoordinatePlane;
-      const int first = (plane + 1) % 3, second = (plane + 2) % 3;
-      std::vector<T> flat;
-      PlanePosition(u, v, first, second, flat, false);
-      point.assign(3, T(0));
-      point[plane] = Corners[0]->Coordinates.at(plane);
-      point[first] = flat[0];
-      point[second] = flat[1];
-      return;
-    }
-    if (spatial && SideCount() == 4) {
-      // On its boundary the area is its side line itself.
-      if (std::fabs(u + 1) <= Epsilon) return SidePosition(3, -v, point);
-      if (std::fabs(u - 1) <= Epsilon) return SidePosition(1, v, point);
-      if (std::fabs(v + 1) <= Epsilon) return SidePosition(0, u, point);
-      if (std::fabs(v - 1) <= Epsilon) return SidePosition(2, -u, point);
-    }
-    const auto x = EightNodes(spatial);
+  if (this->PolynomialLines) {
+    const auto x = EightNodes(false);
     std::vector<T> n(8);
     ComputeShapeFunctionsArea(u, v, n);
-    if (spatial || point.empty()) point.assign(static_cast<std::size_t>(dimension), T(0));
+    if (point.empty()) point.assign(static_cast<std::size_t>(dimension), T(0));
     for (std::size_t k = 0; k < point.size(); ++k) {
       T sum = 0;
       for (int j = 0; j < 8; ++j) sum += n[j] * x[j].at(k);
@@ -284,6 +291,20 @@ void AreaMapped<T>::ComputePosition(T u, T v, std::vector<T>& point) const {
     }
     return;
   }
+  if (dimension == 3 && this->CoordinatePlane >= 0) {
+    OrientLinesToCorners();
+    // The constant coordinate is dropped keeping the cyclic order of the other two.
+    const int plane = this->CoordinatePlane;
+    const int first = (plane + 1) % 3, second = (plane + 2) % 3;
+    std::vector<T> flat;
+    PlanePosition(u, v, first, second, flat, false);
+    point.assign(3, T(0));
+    point[plane] = Corners[0]->Coordinates.at(plane);
+    point[first] = flat[0];
+    point[second] = flat[1];
+    return;
+  }
+  if (dimension == 3) return SpatialPosition(u, v, point);
   PlanePosition(u, v, 0, 1, point, true);
 }
 

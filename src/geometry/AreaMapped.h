@@ -71,6 +71,9 @@ class AreaMapped : public Area<T> {
   // The eight nodes of the quadratic map: corners, then the side middles.
   std::array<std::vector<T>, 8> EightNodes(bool spatial) const;
   void PlanePosition(T u, T v, int first, int second, std::vector<T>& out, bool refuseDistortion) const;
+  // The transfinite blend of the four sides less the bilinear one of the corners: it lies on every
+  // side, and on a surface that a straight line sweeps along two opposite sides (a cylinder's face).
+  void SpatialPosition(T u, T v, std::vector<T>& point) const;
   [[noreturn]] void ThrowDistortion() const;
   [[noreturn]] void ThrowIncompatibleNodes(const Line<T>& line) const;
   // Natural coordinate along the grid of node k of a side line of intervals grid intervals;

@@ -122,6 +122,8 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
     const std::string text = GeometryGmsh<T>::DescribeError();
     if (text != kIgnoredGmshError || brokenOff) throw Error<std::string>(ErrorCodeData, text);
   }
+  // Before the display mesh or any mesh of Gmsh meets it.
+  if (checkErrors) gmsh.RefuseUnmeshableProportions();
   if (gmsh.PointTags.empty()) return;
 
   const std::vector<char> imported = PointsOnCurves(gmsh);
@@ -189,12 +191,14 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
       ++i;
       continue;
     }
-    for (const auto& area : Areas) {
-      const auto found = std::find(area->Lines.begin(), area->Lines.end(), line);
-      if (found != area->Lines.end()) area->Lines.erase(found);
-    }
+    // A periodic surface lists its seam twice: no pointer to the line may stay behind.
+    for (const auto& area : Areas) std::erase(area->Lines, line);
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  // Every query of an area starts from its lines.
+  for (const auto& area : Areas)
+    if (area->Lines.empty())
+      throw Error<std::string>(ErrorCodeData, "Error en datos: Área [", area->Number, "] sin líneas");
 
   for (std::size_t i = 0; i < gmsh.VolumeTags.size(); ++i) {
     auto volume = std::make_unique<VolumeGmsh<T>>(&gmsh);

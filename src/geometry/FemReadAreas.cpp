@@ -305,7 +305,10 @@ class AreaInstructionReader {
         throw Raise(ErrorCodeData, head, number_, refusal, text_);
       }
       if (all) numbers = allNumbers();
-      for (const int number : numbers) take(number);
+      for (const int number : numbers) {
+        fem_.ReportReadProgress();
+        take(number);
+      }
     }
   }
 
@@ -606,6 +609,7 @@ class AreaInstructionReader {
       for (const auto& point : fem_.Points) numbers.push_back(point->Number);
     std::vector<Point<T>*> corners;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
+      fem_.ReportReadProgress();
       Point<T>* corner = fem_.FindByNumber(fem_.Points, numbers[i]);
       if (corner == nullptr) throw Raise(ErrorCodeData, head_, number_, "] con punto inexistente [", numbers[i], "]");
       for (std::size_t j = 0; j < i; ++j)

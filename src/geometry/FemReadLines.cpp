@@ -118,6 +118,7 @@ void Fem<T>::ReadLinePoints(std::istream& stream, Line<T>& line) {
     if (all)
       for (const auto& point : Points) numbers.push_back(point->Number);
     for (const int number : numbers) {
+      ReportReadProgress();
       Point<T>* point = FindByNumber(Points, number);
       if (point == nullptr)
         throw Raise(ErrorCodeData, "Error en datos: Línea [", line.Number, "] con punto inexistente [", number, "]");

@@ -324,6 +324,7 @@ class GmshVolumeReader {
       if (all)
         for (const auto& volume : earlier) numbers.push_back(volume->Number);
       for (const int wanted : numbers) {
+        fem_.ReportReadProgress();
         const auto found =
             std::find_if(earlier.begin(), earlier.end(), [&](const auto& volume) { return volume->Number == wanted; });
         if (found == earlier.end()) Refuse(head, "] con volumen inexistente [", wanted, "]");
@@ -357,8 +358,10 @@ class GmshVolumeReader {
     }
     if (all)
       for (const auto& line : fem_.Lines) lines.push_back(line->Number);
-    for (const int line : lines)
+    for (const int line : lines) {
+      fem_.ReportReadProgress();
       if (fem_.FindByNumber(fem_.Lines, line) == nullptr) Refuse(head, "] con línea inexistente [", line, "]");
+    }
     if (AtRowEnd(stream_)) Refuse(head, "] sin radio definido");
     T radius = 0;
     if (!fem_.ReadFiniteValue(stream_, radius, text, "no válido")) Refuse(head, "] con radio", text);
@@ -462,6 +465,7 @@ void Fem<T>::ReadMappedVolume(std::istream& stream, Volume<T>& volume) {
     if (all)
       for (const auto& area : Areas) numbers.push_back(area->Number);
     for (const int areaNumber : numbers) {
+      ReportReadProgress();
       Area<T>* area = FindByNumber(Areas, areaNumber);
       if (area == nullptr)
         throw Raise(ErrorCodeData, "Error en datos: Volumen [", number, "] con área inexistente [", areaNumber, "]");

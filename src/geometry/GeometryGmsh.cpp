@@ -8,7 +8,14 @@
 #include <fstream>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "model/Error.h"
 
@@ -31,6 +38,47 @@ void RemoveWorkFolder() {
   std::error_code ignored;
   if (!WorkFolderText().empty() && getpid() == WorkFolderOwner())
     std::filesystem::remove_all(WorkFolderText(), ignored);
+}
+
+// The folder's path as the signal handler reads it; the two signals are held while it is written.
+char SignalFolderPath[PATH_MAX] = {};
+
+// A program ended by SIGTERM or SIGINT runs no exit handlers: the folder goes here, with calls
+// that are safe in a signal handler only, and the signal then ends the program as it would have.
+void RemoveWorkFolderOnSignal(int signal) {
+  const int saved = errno;
+  if (getpid() == WorkFolderOwner() && SignalFolderPath[0] != '\0') {
+    // Entries removed while the folder is read may hide others from that reading: read again.
+    for (int pass = 0; pass < 4 && ::rmdir(SignalFolderPath) != 0; ++pass) {
+      const int folder = ::open(SignalFolderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (folder < 0) break;
+      alignas(dirent64) char entries[4096];
+      for (ssize_t got; (got = ::getdents64(folder, entries, sizeof entries)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+          const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+          const char* name = entry->d_name;
+          if (!(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))))
+            ::unlinkat(folder, name, 0);
+          at += entry->d_reclen;
+        }
+      ::close(folder);
+    }
+  }
+  errno = saved;
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Only where the program has not taken the signal for itself.
+void RemoveWorkFolderOnSignals() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction removal {};
+    removal.sa_handler = RemoveWorkFolderOnSignal;
+    sigemptyset(&removal.sa_mask);
+    ::sigaction(signal, &removal, nullptr);
+  }
 }
 
 void FinalizeGmsh() {
@@ -76,16 +124,29 @@ Error<std::string> ModelNotGenerated() { return Error<std::string>(ErrorCodeData
 
 const std::string& GmshWorkFolder() {
   std::string& folder = WorkFolderText();
-  if (!folder.empty()) return folder;
+  // A folder removed under the program (a cleaner of $TMPDIR, say) is made again.
+  std::error_code ignored;
+  if (!folder.empty() && std::filesystem::is_directory(folder, ignored)) return folder;
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/talu-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr)
+  if (buffer.size() > sizeof SignalFolderPath || mkdtemp(buffer.data()) == nullptr)
     throw Error<std::string>(ErrorCodeData, "Error en datos: No se puede crear la carpeta de trabajo '", pattern, "'");
+  const bool first = folder.empty();
   folder = std::string(buffer.data()) + "/";
   WorkFolderOwner() = getpid();
-  std::atexit(RemoveWorkFolder);
+  sigset_t handled, before;
+  sigemptyset(&handled);
+  sigaddset(&handled, SIGTERM);
+  sigaddset(&handled, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &handled, &before);
+  std::memcpy(SignalFolderPath, buffer.data(), buffer.size());
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (first) {
+    std::atexit(RemoveWorkFolder);
+    RemoveWorkFolderOnSignals();
+  }
   return folder;
 }
 
@@ -222,15 +283,17 @@ void GeometryGmsh<T>::ResetErrorCounter() {
 
 namespace {
 
-// How a row builds its words: alone, around the text after the key (a tag), or after the text
-// before the first blank (a count).
-enum class WordingForm { Words, Tagged, Counted };
+// How a row builds its words: alone, around the text after the key (a tag), after the text
+// before the first blank (a count), or around the number after the row's entity word, with
+// Gmsh's whole text after them.
+enum class WordingForm { Words, Tagged, Counted, Named };
 
 struct ErrorWording {
   const char* Key;
   WordingForm Form;
   const char* Head;
   const char* Words;
+  const char* Entity = nullptr;  // of a named row: the Gmsh word before the entity's tag
 };
 
 // The first row whose key the Gmsh text holds decides.
@@ -238,6 +301,13 @@ constexpr ErrorWording kErrorWordings[] = {
     {"Cannot bind multiple faces to single tag ", WordingForm::Tagged, "Área [", "] sin área resultante única"},
     {"Cannot bind multiple regions to single tag ", WordingForm::Tagged, "Volumen [",
      "] sin volumen resultante único"},
+    // The same failures as this Gmsh words them.
+    {"Cannot bind multiple surfaces to single tag ", WordingForm::Tagged, "Área [", "] sin área resultante única"},
+    {"Cannot bind multiple volumes to single tag ", WordingForm::Tagged, "Volumen [",
+     "] sin volumen resultante único"},
+    {"Invalid boundary mesh", WordingForm::Named, "Área [", "] con malla de contorno no válida", "surface "},
+    {"Unable to recover the edge", WordingForm::Named, "Área [", "] con arista no recuperada", "on surface "},
+    {"No elements in volume ", WordingForm::Named, "Volumen [", "] sin elementos", "volume "},
     {"Could not compute fillet", WordingForm::Words, "", "Volumen radio de acuerdo con radio demasiado grande"},
     {"Could not create circle arc", WordingForm::Words, "", "No se puede crear el arco"},
     {"invalid cavities", WordingForm::Counted, "", " cavidades inválidas (cambiar densidad de malla)"},
@@ -268,6 +338,13 @@ std::string GeometryGmsh<T>::TranslateError(const std::string& text) {
         return row.Head + text.substr(at + std::string(row.Key).size()) + row.Words;
       case WordingForm::Counted:
         return text.substr(0, text.find(' ')) + row.Words;
+      case WordingForm::Named: {
+        const std::size_t word = text.find(row.Entity, at);
+        const std::size_t digits = word == std::string::npos ? word : word + std::string(row.Entity).size();
+        const std::size_t end = digits == std::string::npos ? digits : text.find_first_not_of("0123456789", digits);
+        if (digits == std::string::npos || end == digits) return text;
+        return row.Head + text.substr(digits, end - digits) + row.Words + " {" + text + "}";
+      }
       case WordingForm::Words:
         break;
     }

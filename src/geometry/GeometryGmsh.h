@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -96,16 +97,25 @@ class GeometryGmsh {
   // after the prefix ("Error en datos: "), anything else as the model not generated.
   [[noreturn]] static void RethrowAsError(const std::string& prefix);
 
-  // Longest wait for the display mesh of a model.
+  // The model's extent (the larger of its box's diagonal and its farthest coordinate) and its
+  // smallest detail (the smallest curve of the unrolled lists, the thinnest side of a volume's box). A
+  // detail below Gmsh's random perturbation of the points it meshes (Mesh.RandomFactor of the
+  // extent) cannot be honoured by any mesh: the model is refused with both figures. Gmsh failures
+  // leave the model unjudged.
+  void RefuseUnmeshableProportions() const;
+
+  // Longest wait for the display mesh of a model, and the most memory it may take beyond the
+  // program's own.
   static constexpr std::chrono::seconds DisplayMeshTimeLimit{10};
+  static constexpr std::size_t DisplayMeshMemoryLimit = std::size_t(1) << 30;
 
   // The display triangles of the unrolled surfaces, with the surface's unit normal at every
   // corner, from a coarse Gmsh mesh made in a child process; the holder's model stays unmeshed.
   // A surface Gmsh cannot mesh gets none, and so does every surface when the mesh takes longer
-  // than the time limit. While it waits the callback (none when null) hears "Lectura de datos"
-  // with Gmsh's latest message; when it throws the stop request, the child is ended and the
-  // request goes on. With volumes the bounding box of the model is refreshed. Resets Gmsh's
-  // error counter.
+  // than the time limit or more memory than the memory limit. While it waits the callback (none
+  // when null) hears "Lectura de datos" with Gmsh's latest message; when it throws the stop
+  // request, the child is ended and the request goes on. With volumes the bounding box of the
+  // model is refreshed. Resets Gmsh's error counter.
   void TriangulateSurfaces(std::vector<std::vector<std::vector<std::vector<T>>>>& trianglePoints,
                            std::vector<std::vector<std::vector<std::vector<T>>>>& triangleNormals,
                            std::vector<std::vector<T>>& boundingBox, ProgressCallback callback = nullptr,

@@ -308,11 +308,12 @@ bool ReadDisplayTriangles(const std::string& path, std::size_t surfaces, Triangl
 
 // The coarse display mesh is made in a child, for Gmsh cannot be stopped: a degenerate surface
 // (a closed spline swept within its own plane, say) can keep its mesher going for minutes. A
-// child that fails, or does not finish within the time limit, leaves every surface without
-// triangles. The current model is the one the child meshes.
+// child that fails, or does not finish within the time or memory limit (a long thin surface can
+// take gigabytes within seconds), leaves every surface without triangles. The current model is
+// the one the child meshes.
 template <class T>
 void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>& points, TriangleLists<T>& normals,
-                          const GmshChildProgress& progress, std::chrono::milliseconds limit) {
+                          const GmshChildProgress& progress, std::chrono::milliseconds limit, std::size_t memoryLimit) {
   // Removed before, so that a file of an earlier run is never read, and after, however this ends.
   struct WorkFile {
     std::string path;
@@ -337,7 +338,7 @@ void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>&
     }
     WriteDisplayTriangles(file.path, meshedPoints, meshedNormals);
   };
-  if (RunInGmshChild(work, progress, limit).End == GmshChildEnd::Succeeded)
+  if (RunInGmshChild(work, progress, limit, memoryLimit).End == GmshChildEnd::Succeeded)
     ReadDisplayTriangles(file.path, surfaceTags.size(), points, normals);
 }
 
@@ -369,6 +370,43 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
 }
 
 template <class T>
+void GeometryGmsh<T>::RefuseUnmeshableProportions() const {
+  double extent = 0, detail = 0, perturbation = 0;
+  try {
+    MakeCurrent();
+    double x0, y0, z0, x1, y1, z1;
+    gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
+    extent = std::hypot(x1 - x0, y1 - y0, z1 - z0);
+    for (const double coordinate : {x0, y0, z0, x1, y1, z1}) extent = std::max(extent, std::fabs(coordinate));
+    const auto smaller = [&](double size) {
+      if (size > 0 && (detail == 0 || size < detail)) detail = size;
+    };
+    // A curve's size: the farthest of its listed points from its first. The curves of no
+    // length that OpenCASCADE keeps at the poles of a sphere are unrolled as lines from a vertex
+    // to itself, and are no detail.
+    for (const std::vector<int>& positions : LinePoints) {
+      const std::vector<T>& first = PointCoordinates.at(static_cast<std::size_t>(positions.at(0)));
+      double size = 0;
+      for (const int position : positions) {
+        const std::vector<T>& point = PointCoordinates.at(static_cast<std::size_t>(position));
+        size = std::max(size, std::hypot(point[0] - first[0], point[1] - first[1], point[2] - first[2]));
+      }
+      smaller(size);
+    }
+    for (const int tag : SortedTags(3)) {
+      gmsh::model::getBoundingBox(3, tag, x0, y0, z0, x1, y1, z1);
+      smaller(std::min({x1 - x0, y1 - y0, z1 - z0}));
+    }
+    gmsh::option::getNumber("Mesh.RandomFactor", perturbation);
+  } catch (...) {
+    return;
+  }
+  if (detail > 0 && perturbation > 0 && detail < perturbation * extent)
+    throw Error<std::string>(ErrorCodeData, "Error en datos: Modelo con detalle menor [", detail,
+                             "] demasiado pequeño para su extensión [", extent, "]");
+}
+
+template <class T>
 void GeometryGmsh<T>::TriangulateSurfaces(TriangleLists<T>& trianglePoints, TriangleLists<T>& triangleNormals,
                                           std::vector<std::vector<T>>& boundingBox, ProgressCallback callback,
                                           int progressId) {
@@ -383,7 +421,7 @@ void GeometryGmsh<T>::TriangulateSurfaces(TriangleLists<T>& trianglePoints, Tria
   }
   if (ready && !SurfaceTags.empty())
     MeshDisplayTriangles(SurfaceTags, trianglePoints, triangleNormals, {"Lectura de datos", callback, progressId},
-                         DisplayMeshTimeLimit);
+                         DisplayMeshTimeLimit, DisplayMeshMemoryLimit);
   try {
     if (!VolumeTags.empty()) {
       double x0, y0, z0, x1, y1, z1;
@@ -465,6 +503,7 @@ std::vector<T> GeometryGmsh<T>::SurfaceNormal(const std::vector<T>& point, int t
 }
 
 template bool GeometryGmsh<double>::ReadGeoUnrolled();
+template void GeometryGmsh<double>::RefuseUnmeshableProportions() const;
 template void GeometryGmsh<double>::TriangulateSurfaces(TriangleLists<double>&, TriangleLists<double>&,
                                                         std::vector<std::vector<double>>&, ProgressCallback, int);
 template std::vector<double> GeometryGmsh<double>::SurfacePoint(double, double, int) const;

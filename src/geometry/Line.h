@@ -38,7 +38,7 @@ class Line {
 
   int Number = UnsetNumber;
   int Type;
-  int ElementKind = 0;
+  ElementKindCode ElementKind;
   int ElementOrder = 1;  // 1, 2 or 3: 2, 3 or 4 nodes per element
   int Divisions = UnsetNumber;
   int GmshTag = 0;  // its own curve of the Gmsh model, for a line read back from it

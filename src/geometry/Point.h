@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Node.h"
+#include "model/ElementKindCode.h"
 
 namespace talu {
 
@@ -31,7 +32,7 @@ class Point {
   static bool IsUnsetSize(T size) { return std::fabs(size - UnsetSize) <= 2.220446049250313e-16; }
 
   int Number = UnsetNumber;
-  int ElementKind = 0;  // 0 none, 1 point mass
+  ElementKindCode ElementKind;  // 0 none, 1 point mass
   T Size = UnsetSize;
   bool Construction = false;    // inner point of a Gmsh spline: no vertex, needs no mesh size
   bool PinnedRotation = false;  // reached by pinned bar ends only

@@ -31,7 +31,7 @@ class Volume {
 
   int Number = UnsetNumber;  // negative: the volume's elements are not shown
   int MeshKind;
-  int ElementKind = 0;  // 0 none, 14 field, 18 solid
+  ElementKindCode ElementKind;  // 0 none, 14 field, 18 solid
   int ElementOrder = 1;
   bool Tetrahedra = false;         // a mapped cell becomes five tetrahedra
   bool IdenticalElements = false;  // elements alike: their matrices are computed once and shared

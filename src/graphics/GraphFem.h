@@ -55,6 +55,10 @@ class GraphFem : public GraphOpengl<T> {
   T TextScale = 1.0;
   T DiagramFactor = 1.0;
   bool UseTextScale = true;  // label fonts follow TextScale
+  // Within a load pass the value labels of all its symbols share one label font, made when the
+  // first of them needs it (LabelFontPass in GraphFemSymbols.h).
+  bool LabelFontShared = false;
+  bool LabelFontMade = false;
   std::array<T, 4> DiagramScales{0, 0, 0, 0};
   // Largest loads shown: forces, moments, distributed loads, other local components.
   std::array<T, 4> LoadMaxima{0, 0, 0, 0};

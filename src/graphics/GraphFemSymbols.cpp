@@ -195,21 +195,25 @@ void GraphFem<T>::DrawSupportsStates() {
 
 template <class T>
 void GraphFem<T>::DrawLoadsPointsStates() {
+  const LabelFontPass<T> labels(*this);
   DrawStatesPass(*this, Red, true, [this](int state, T factor) { DrawLoadsPoints(state, factor); });
 }
 
 template <class T>
 void GraphFem<T>::DrawLoadsLinesStates() {
+  const LabelFontPass<T> labels(*this);
   DrawStatesPass(*this, Red, true, [this](int state, T factor) { DrawLoadsLines(state, factor); });
 }
 
 template <class T>
 void GraphFem<T>::DrawLoadsAreasStates() {
+  const LabelFontPass<T> labels(*this);
   DrawStatesPass(*this, Red, true, [this](int state, T factor) { DrawLoadsAreas(state, factor); });
 }
 
 template <class T>
 void GraphFem<T>::DrawLoadsVolumesStates() {
+  const LabelFontPass<T> labels(*this);
   DrawStatesPass(*this, Red, true, [this](int state, T factor) { DrawLoadsVolumes(state, factor); });
 }
 

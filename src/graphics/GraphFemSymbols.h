@@ -39,20 +39,51 @@ bool WantsLabels(const GraphFem<T>& view) {
   return (view.NumberingSelector & (0x10 | 0x40)) != 0;
 }
 
-// The label font for the scope of one symbol drawer, flushed and deleted however it ends.
+// The label font for the scope of one symbol drawer, flushed and deleted however it ends; inside
+// a LabelFontPass the pass's font, made at the first scope and kept to the pass's end.
 template <class T>
 class LabelFontScope {
  public:
-  explicit LabelFontScope(GraphFem<T>& view) : view_(view) { SelectLabelFont(view_); }
+  explicit LabelFontScope(GraphFem<T>& view) : view_(view), own_(!view.LabelFontShared) {
+    if (own_ || !view_.LabelFontMade) SelectLabelFont(view_);
+    if (!own_) view_.LabelFontMade = true;
+  }
   ~LabelFontScope() {
-    view_.Flush();
-    ReleaseLabelFont(view_);
+    if (own_) Release(view_);
   }
   LabelFontScope(const LabelFontScope&) = delete;
   LabelFontScope& operator=(const LabelFontScope&) = delete;
 
+  static void Release(GraphFem<T>& view) {
+    view.Flush();
+    ReleaseLabelFont(view);
+  }
+
  private:
   GraphFem<T>& view_;
+  bool own_;
+};
+
+// A pass over many symbols whose label scopes share one font: the glyphs are made once a pass, not
+// once a symbol (some milliseconds each).
+template <class T>
+class LabelFontPass {
+ public:
+  explicit LabelFontPass(GraphFem<T>& view) : view_(view), outer_(!view.LabelFontShared) {
+    view_.LabelFontShared = true;
+  }
+  ~LabelFontPass() {
+    if (!outer_) return;
+    if (view_.LabelFontMade) LabelFontScope<T>::Release(view_);
+    view_.LabelFontShared = false;
+    view_.LabelFontMade = false;
+  }
+  LabelFontPass(const LabelFontPass&) = delete;
+  LabelFontPass& operator=(const LabelFontPass&) = delete;
+
+ private:
+  GraphFem<T>& view_;
+  bool outer_;
 };
 
 // The turns (a1 about Y, then a2 about Z, radians) that lay a symbol's local x axis along the

@@ -82,6 +82,7 @@ class CouplingRowReader {
 
   // Couplings need the element assignment first: an entity that no element uses has no node.
   void Append(int number, Entity* entity, std::vector<Entity*>& members) const {
+    fem_.ReportReadProgress();
     if (entity == nullptr) entity = fem_.FindByNumber(entities_, number);
     if (entity == nullptr) throw Raise(ErrorCodeData, prefix_, " inexistente [", number, "]");
     if (!fem_.HasAssignedElements())

@@ -87,6 +87,7 @@ class ElementFaceLoadReader {
     const std::streampos afterFaces = ReadingPosition(stream_);
     std::vector<int> states;
     for (const int face : faces) {
+      fem_.ReportReadProgress();
       Seek(stream_, afterFaces);
       if (face < 1 || face > sides) Refuse(number, " en cara incorrecta [", face, "]");
       Line<T>& side = *element.Lines[static_cast<std::size_t>(face - 1)];

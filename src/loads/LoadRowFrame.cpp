@@ -56,6 +56,7 @@ void ReadLoadRows(Fem<T>& fem, std::istream& stream, std::vector<std::unique_ptr
     if (AtRowEnd(stream)) throw Raise(ErrorCodeData, q, " [", listed.front().first, "] sin estado definido");
     const std::streampos afterEntities = ReadingPosition(stream);
     for (auto [number, entity] : listed) {
+      fem.ReportReadProgress();
       Seek(stream, afterEntities);
       if (entity == nullptr) entity = fem.FindByNumber(entities, number);
       if (entity == nullptr) throw Raise(ErrorCodeData, q, " inexistente [", number, "]");

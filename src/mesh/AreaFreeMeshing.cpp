@@ -332,7 +332,7 @@ class FreeTriangulation {
   }
 
   // Five diagonals of the contour's bounding box from its centre, so every contour node lies well
-  // inside.
+  // inside. The box's larger side sets the area's extent.
   void StartEnclosingTriangle() {
     T low[2] = {Node<T>::UnsetSize, Node<T>::UnsetSize};
     T high[2] = {-Node<T>::UnsetSize, -Node<T>::UnsetSize};
@@ -342,6 +342,7 @@ class FreeTriangulation {
           low[i] = std::min(low[i], node->Coordinates[static_cast<std::size_t>(i)]);
           high[i] = std::max(high[i], node->Coordinates[static_cast<std::size_t>(i)]);
         }
+    area_.Extent = std::ldexp(T(1), std::ilogb(std::max(high[0] - low[0], high[1] - low[1])));
     const T radius = 10 * std::hypot(high[0] - low[0], high[1] - low[1]) * T(0.5);
     const T cx = (low[0] + high[0]) / 2, cy = (low[1] + high[1]) / 2;
     for (const T angle : {T(0), T(2.0943951023931953), T(4.1887902047863905)}) {
@@ -351,7 +352,7 @@ class FreeTriangulation {
     FreeMeshFace<T>* face = area_.TakeFace();
     face->Edges = {NewEdge(enclosing_[0], enclosing_[1]), NewEdge(enclosing_[1], enclosing_[2]),
                    NewEdge(enclosing_[2], enclosing_[0]), nullptr};
-    face->ComputeGeometry();
+    face->ComputeGeometry(area_.Extent);
   }
 
   void InsertContourNodes() {
@@ -440,7 +441,7 @@ class FreeTriangulation {
         for (const Node<T>* corner : v) sum += k < corner->Properties.size() ? corner->Properties[k] : T(0);
         node->Properties[k] = sum / 3;
       }
-      node->Size = std::cbrt(std::max(v[0]->Size * v[1]->Size * v[2]->Size, T(0)));
+      node->Size = area_.CornerSize(*face);
       area_.InsertNode(node, arguments_.Order);
       area_.ReportMeshingProgress(arguments_);
     }

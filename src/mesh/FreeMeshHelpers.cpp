@@ -75,6 +75,13 @@ bool AreaFree<T>::IsFaceOutside(const FreeMeshFace<T>& face, const NodeRanks& ra
 }
 
 template <class T>
+T AreaFree<T>::CornerSize(const FreeMeshFace<T>& face) const {
+  const auto& v = face.Vertices;
+  const T product = (v[0]->Size / Extent) * (v[1]->Size / Extent) * (v[2]->Size / Extent);
+  return Extent * std::cbrt(std::max(product, T(0)));
+}
+
+template <class T>
 bool AreaFree<T>::SelectFaceToRefine(FreeMeshFace<T>*& selected) {
   const bool areaSized = std::fabs(this->Size - Node<T>::UnsetSize) > DBL_EPSILON;
   auto ratioOf = [&](const FreeMeshFace<T>& face) {
@@ -83,8 +90,7 @@ bool AreaFree<T>::SelectFaceToRefine(FreeMeshFace<T>*& selected) {
       const FreeMeshEdge<T>& edge = *face.Edges[k];
       if (!edge.OnContour && edge.Length > 0) longest = std::max(longest, edge.Length);
     }
-    const auto& v = face.Vertices;
-    T target = std::cbrt(std::max(v[0]->Size * v[1]->Size * v[2]->Size, T(0)));
+    T target = CornerSize(face);
     if (areaSized) target = std::max(target, this->Size);
     return longest / target;
   };
@@ -178,6 +184,7 @@ void AreaFree<T>::ReleaseTriangulation() {
 template AreaFree<double>::NodeRanks AreaFree<double>::RankNodes() const;
 template bool AreaFree<double>::IsFaceOutside(const FreeMeshFace<double>&) const;
 template bool AreaFree<double>::IsFaceOutside(const FreeMeshFace<double>&, const NodeRanks&) const;
+template double AreaFree<double>::CornerSize(const FreeMeshFace<double>&) const;
 template bool AreaFree<double>::SelectFaceToRefine(FreeMeshFace<double>*&);
 template bool AreaFree<double>::FindQuadrangleMerge(const FreeMeshFace<double>&, FreeMeshFace<double>*&, int&, int&) const;
 template void AreaFree<double>::ReleaseTriangulation();

@@ -28,10 +28,16 @@ T Side(const std::array<T, 2>& p, const Node<T>* u, const Node<T>* v) {
   return Cross(a[0] - p[0], a[1] - p[1], b[0] - p[0], b[1] - p[1]);
 }
 
+// The least Side of a point that counts as on a side: a cross product, so it goes with the square
+// of the area's size.
 template <class T>
-bool Holds(const FreeMeshFace<T>& face, const std::array<T, 2>& p) {
+T SideTolerance(T extent) {
+  return T(-1e-12) * extent * extent;
+}
+
+template <class T>
+bool Holds(const FreeMeshFace<T>& face, const std::array<T, 2>& p, T tolerance) {
   const auto& v = face.Vertices;
-  const T tolerance = T(-1e-12);
   return Side(p, v[0], v[1]) >= tolerance && Side(p, v[1], v[2]) >= tolerance && Side(p, v[2], v[0]) >= tolerance;
 }
 
@@ -64,8 +70,9 @@ FreeMeshFace<T>* Across(const FreeMeshFace<T>& face, const Node<T>* u, const Nod
 // holding it; when p lies on a side or a corner several faces hold it, and the first of them in
 // list order is taken, so the start face is the one a scan of the whole list would find.
 template <class T>
-FreeMeshFace<T>* LocateStartFace(const FreeMeshFaceList<T>& faces, const std::array<T, 2>& p) {
+FreeMeshFace<T>* LocateStartFace(const FreeMeshFaceList<T>& faces, const std::array<T, 2>& p, T extent) {
   if (faces.empty()) return nullptr;
+  const T tolerance = SideTolerance(extent);
   FreeMeshFace<T>* current = faces.back().get();
   FreeMeshFace<T>* found = nullptr;
   // A walk may circle in a triangulation that is not Delaunay; turning the side it tries first
@@ -76,7 +83,7 @@ FreeMeshFace<T>* LocateStartFace(const FreeMeshFaceList<T>& faces, const std::ar
     const auto& v = current->Vertices;
     for (std::size_t k = 0; k < 3 && next == nullptr && !beyond; ++k) {
       const std::size_t i = (step + k) % 3;
-      if (Side(p, v[i], v[(i + 1) % 3]) < T(-1e-12)) {
+      if (Side(p, v[i], v[(i + 1) % 3]) < tolerance) {
         next = Across(*current, v[i], v[(i + 1) % 3]);
         beyond = next == nullptr;
       }
@@ -90,13 +97,13 @@ FreeMeshFace<T>* LocateStartFace(const FreeMeshFaceList<T>& faces, const std::ar
   }
   if (found == nullptr) {
     for (const auto& face : faces)
-      if (Holds(*face, p)) return face.get();
+      if (Holds(*face, p, tolerance)) return face.get();
     return nullptr;
   }
   std::vector<FreeMeshFace<T>*> holding{found};
   for (std::size_t i = 0; i < holding.size(); ++i)
     for (FreeMeshFace<T>* neighbour : holding[i]->Neighbours)
-      if (!Contains(holding, neighbour) && Holds(*neighbour, p)) holding.push_back(neighbour);
+      if (!Contains(holding, neighbour) && Holds(*neighbour, p, tolerance)) holding.push_back(neighbour);
   if (holding.size() == 1) return found;
   for (const auto& face : faces)
     if (Contains(holding, face.get())) return face.get();
@@ -234,7 +241,7 @@ void AreaFree<T>::SetFaceAside(FreeMeshFace<T>* face) {
 
 template <class T>
 bool AreaFree<T>::FindCavity(const std::array<T, 2>& p, FreeMeshFace<T>* start, int minimum) {
-  if (start == nullptr) start = LocateStartFace(FaceList, p);
+  if (start == nullptr) start = LocateStartFace(FaceList, p, Extent);
   if (start == nullptr) return false;
   std::vector<FreeMeshFace<T>*> cavity{start};
   start->InCavity = true;
@@ -333,7 +340,7 @@ void AreaFree<T>::InsertNode(Node<T>* node, int order) {
     if (closing == nullptr) refuse("] con contorno no válido");
     FreeMeshFace<T>* face = TakeFace();
     face->Edges = {spoke, edge, closing, nullptr};
-    face->ComputeGeometry();
+    face->ComputeGeometry(Extent);
     fan.push_back(face);
   }
   LinkFan(outside, fan);

@@ -23,7 +23,7 @@ void FreeMeshEdge<T>::ComputeLength() {
 }
 
 template <class T>
-void FreeMeshFace<T>::ComputeGeometry() {
+void FreeMeshFace<T>::ComputeGeometry(T extent) {
   Node<T>* a = Edges[0]->Nodes[0];
   Node<T>* b = Edges[1]->Nodes[0] == Edges[0]->Nodes[1] ? Edges[1]->Nodes[0] : Edges[1]->Nodes[1];
   Node<T>* c = Edges[2]->Nodes[0] == Edges[1]->Nodes[1] ? Edges[2]->Nodes[0] : Edges[2]->Nodes[1];
@@ -38,7 +38,7 @@ void FreeMeshFace<T>::ComputeGeometry() {
   const T bcx = (bx + cx) / 2, bcy = (by + cy) / 2;
   const T h = std::max(std::hypot(bx - ax, by - ay), std::hypot(cx - bx, cy - by));
   T x = ax, y = ay;
-  if (h >= T(1e-12)) {
+  if (h >= T(1e-12) * extent) {
     const bool abLevel = std::fabs(by - ay) / h < T(1e-6);
     const bool bcLevel = std::fabs(cy - by) / h < T(1e-6);
     if (abLevel && bcLevel) {

@@ -57,8 +57,9 @@ struct FreeMeshFace {
   typename FreeMeshFaceList<T>::iterator Position;
   int RankEntry = -1;  // its entry in the area's ranking by SizeRatio, -1 while it has none
 
-  // Vertices, centroid, circumcentre and circumradius from the edges' end nodes.
-  void ComputeGeometry();
+  // Vertices, centroid, circumcentre and circumradius from the edges' end nodes; sides shorter
+  // than a small part of extent (the area's size) make a point.
+  void ComputeGeometry(T extent);
   // Sets every edge's Forward so that the edges chain in cyclic order.
   void OrientEdges();
 };

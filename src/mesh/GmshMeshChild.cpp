@@ -19,8 +19,10 @@
 #include <exception>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "mesh/GmshMeshFile.h"
+#include "mesh/GmshProgressTexts.h"
 #include "model/Error.h"
 
 namespace talu {
@@ -67,6 +69,16 @@ void WriteAll(int fd, std::string_view text) {
   _exit(status);
 }
 
+// The resident size that a statm file of /proc gives, 0 when it cannot be read.
+std::size_t ResidentBytesOf(const std::string& statm) {
+  std::FILE* file = std::fopen(statm.c_str(), "r");
+  if (file == nullptr) return 0;
+  unsigned long long size = 0, resident = 0;
+  const bool read = std::fscanf(file, "%llu %llu", &size, &resident) == 2;
+  std::fclose(file);
+  return read ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // Owns the running child and the read end of its pipe: however the parent leaves, the child is
 // killed and reaped, so that none is left behind.
 class ChildWatch {
@@ -96,6 +108,7 @@ class ChildWatch {
     return true;
   }
   bool Succeeded() const { return child_ <= 0 && status_ >= 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+  int Signal() const { return child_ <= 0 && status_ >= 0 && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
 
   // Waits up to the poll interval for output and takes what came, whole lines to the log.
   void Read(int milliseconds) {
@@ -114,7 +127,13 @@ class ChildWatch {
     }
   }
 
+  // The child's resident memory, 0 when it cannot be told.
+  std::size_t ResidentBytes() const {
+    return child_ > 0 ? ResidentBytesOf("/proc/" + std::to_string(child_) + "/statm") : 0;
+  }
+
   const std::string& LatestMessage() const { return latest_; }
+  GmshProgressTexts& Counted() { return counted_; }
   const std::string& LastError() const { return lastError_; }
 
  private:
@@ -123,7 +142,7 @@ class ChildWatch {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t colon = line.find(" : ");
     const std::string text = colon == std::string::npos ? line : line.substr(colon + 3);
-    if (text.empty()) return;
+    if (text.empty() || counted_.Take(text)) return;
     if (line.rfind("Error", 0) == 0) lastError_ = text;
     latest_ = text;
   }
@@ -134,12 +153,31 @@ class ChildWatch {
   std::string pending_;
   std::string latest_;
   std::string lastError_;
+  GmshProgressTexts counted_;
 };
+
+// In the child, before the order is raised: the tetrahedra and hexahedra of every volume.
+void TellVolumeElements() {
+  gmsh::vectorpair volumes;
+  gmsh::model::getEntities(volumes, 3);
+  for (const auto& volume : volumes) {
+    std::size_t elements = 0;
+    for (const int type : {4, 5}) {
+      std::vector<std::size_t> tags, nodes;
+      gmsh::model::mesh::getElementsByType(type, tags, nodes, volume.second);
+      elements += tags.size();
+    }
+    std::printf("Info    : %s\n", GmshProgressTexts::VolumeElementsLine(volume.second, elements).c_str());
+  }
+  std::fflush(stdout);
+}
 
 }  // namespace
 
 GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChildProgress& progress,
-                                std::chrono::milliseconds limit) {
+                                std::chrono::milliseconds limit, std::size_t memoryLimit) {
+  // The child starts as a copy of the program: only what it takes beyond that counts.
+  const std::size_t memoryAllowed = memoryLimit == 0 ? 0 : ResidentBytesOf("/proc/self/statm") + memoryLimit;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return {};
   // Output still buffered here would otherwise be written a second time by the child.
@@ -160,22 +198,36 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 
   const auto started = std::chrono::steady_clock::now();
   auto reported = started;
+  // A counted step shows its count; elsewhere the heading shows Gmsh's latest message.
   const auto report = [&] {
     if (progress.Callback == nullptr) return;
     const std::string& latest = watch.LatestMessage();
-    progress.Callback(progress.ProgressId, latest.empty() ? progress.Heading : progress.Heading + " (" + latest + ")",
+    const std::string& counted = watch.Counted().Current();
+    progress.Callback(progress.ProgressId,
+                      !counted.empty()  ? counted
+                      : latest.empty() ? progress.Heading
+                                       : progress.Heading + " (" + latest + ")",
                       1, true);
     reported = std::chrono::steady_clock::now();
+  };
+  const auto tellCounted = [&] {
+    for (const GmshProgressText& told : watch.Counted().Taken())
+      if (progress.Callback != nullptr)
+        progress.Callback(progress.ProgressId, told.Text, told.Closing ? 0 : 1, !told.Closing);
   };
   report();
   while (!watch.Ended()) {
     if (limit > limit.zero() && std::chrono::steady_clock::now() - started >= limit)
       return {GmshChildEnd::TimedOut, watch.LastError()};  // the watch kills the child
+    if (memoryAllowed > 0 && watch.ResidentBytes() > memoryAllowed)
+      return {GmshChildEnd::OutgrewMemory, watch.LastError()};
     watch.Read(PollMilliseconds);
+    tellCounted();
     if (std::chrono::steady_clock::now() - reported >= ReportInterval) report();
   }
   watch.Read(0);
-  return {watch.Succeeded() ? GmshChildEnd::Succeeded : GmshChildEnd::Failed, watch.LastError()};
+  tellCounted();
+  return {watch.Succeeded() ? GmshChildEnd::Succeeded : GmshChildEnd::Failed, watch.LastError(), watch.Signal()};
 }
 
 template <class T>
@@ -184,6 +236,7 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
     gmsh.MakeCurrent();
     gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
     if (run.Order >= 2) {
+      TellVolumeElements();
       gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
       gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
       gmsh::model::mesh::setOrder(run.Order);
@@ -198,6 +251,10 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
   };
   const GmshChildOutcome outcome = RunInGmshChild(mesh, run);
   if (outcome.End == GmshChildEnd::Succeeded) return;
+  // Killed from outside (the system short of memory, say) or crashed inside Gmsh.
+  if (outcome.Signal != 0)
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: Proceso de mallado terminado por la señal [",
+                             outcome.Signal, "]");
   if (outcome.LastError.empty()) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
   try {
     throw outcome.LastError;

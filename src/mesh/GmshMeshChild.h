@@ -23,27 +23,30 @@ struct GmshMeshRun : GmshChildProgress {
   int Simplex = -1;  // 1 triangles and tetrahedra, 0 recombined into quadrangles and hexahedra, -1 either
 };
 
-enum class GmshChildEnd { Succeeded, Failed, TimedOut };
+enum class GmshChildEnd { Succeeded, Failed, TimedOut, OutgrewMemory };
 
 struct GmshChildOutcome {
   GmshChildEnd End = GmshChildEnd::Failed;
   std::string LastError;  // Gmsh's last error line, or the text the work raised
+  int Signal = 0;         // the signal that ended the child, or 0
 };
 
 // Runs the work in a forked child on its copy of the current Gmsh model, with Gmsh's terminal
 // messages as the progress texts; the work reports failure by raising (a Gmsh text or any
 // exception). While the child works the callback gets the heading and Gmsh's latest message at
-// least once a second. When the callback throws, or the time limit (none when zero) passes, the
+// least once a second. When the callback throws, the time limit (none when zero) passes or the
+// child's memory outgrows the program's by more than the memory limit (none when zero), the
 // child is killed and reaped before this goes on; no child is ever left behind. A child that
 // cannot be started counts as failed.
 GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChildProgress& progress,
-                                std::chrono::milliseconds limit = std::chrono::milliseconds::zero());
+                                std::chrono::milliseconds limit = std::chrono::milliseconds::zero(),
+                                std::size_t memoryLimit = 0);
 
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
 // Progress and Stop as RunInGmshChild. A child that fails or dies is an Error: "Error en
-// mallado: " with Gmsh's last error when it gave one, else the mesh not generated. The caller
-// owns the file, also when this throws.
+// mallado: " with the signal that ended it, else Gmsh's last error when it gave one, else the
+// mesh not generated. The caller owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 

@@ -97,6 +97,13 @@ struct ElementHead {
   long long Number = 0;    // as the file numbers it
 };
 
+bool EndsWholeMesh(std::string_view text) {
+  constexpr std::string_view end = "$EndElements";
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return last != std::string_view::npos && last + 1 >= end.size() &&
+         text.substr(last + 1 - end.size(), end.size()) == end;
+}
+
 bool Allows(const GmshMeshShape& shape, const MshType& type) {
   if (type.Kind == Holder::Point) return true;
   if (shape.Order > 0 && type.Order != shape.Order) return false;
@@ -343,6 +350,10 @@ bool MeshAndReadGmshMesh(GeometryGmsh<T>& gmsh, const GmshMeshRun& run) {
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   std::remove(path.c_str());
+  // Gmsh does not check its writes: a mesh it wrote whole that lacks its end found no room.
+  if (!EndsWholeMesh(text))
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: Sin espacio para escribir la malla en '",
+                             GmshWorkFolder(), "'");
   GmshMeshShape shape{run.Order, run.Simplex, {}};
   try {
     gmsh.MakeCurrent();

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "elements/ElementKinds.h"
 #include "elements/PropertySet.h"
@@ -53,6 +56,70 @@ T GridCoordinate(const Line<T>& line, bool forwards, int index, int n) {
   return forwards ? line.Naturals.at(static_cast<std::size_t>(index * stride))
                   : -line.Naturals.at(static_cast<std::size_t>((n - index) * stride));
 }
+
+// The coordinates of a mapped volume's face nodes, gathered face by face for the placing of its
+// inner nodes: face 2d + h is the side of grid direction d at its low (h = 0) or high (h = 1) end,
+// its points ranked by the other two grid positions, the first one fastest.
+template <class T>
+class FaceCoordinates {
+ public:
+  FaceCoordinates(const VolumeMapped<T>& volume, int p, bool tetrahedra)
+      : Extent{p * volume.DivisionsU, p * volume.DivisionsV, p * volume.DivisionsW} {
+    for (int d = 0; d < 3; ++d)
+      for (int high = 0; high < 2; ++high) {
+        const auto [a, b] = Others(d);
+        std::vector<T>& face = Faces[static_cast<std::size_t>(2 * d + high)];
+        face.assign(static_cast<std::size_t>(3 * (Extent[a] + 1) * (Extent[b] + 1)), T(0));
+        GridPosition at{};
+        at[d] = high != 0 ? Extent[d] : 0;
+        for (at[b] = 0; at[b] <= Extent[b]; ++at[b])
+          for (at[a] = 0; at[a] <= Extent[a]; ++at[a]) {
+            const int index = volume.GridNodeIndex(at[0], at[1], at[2], p, tetrahedra);
+            if (index < 0) continue;
+            const std::vector<T>& x = volume.Nodes.at(static_cast<std::size_t>(index))->Coordinates;
+            std::copy(x.begin(), x.begin() + 3, face.begin() + Rank(d, at));
+          }
+      }
+  }
+
+  // The transfinite blend at the inner grid position at, whose natural coordinates along the
+  // volume's lines are natural: every set of directions taken to their low or high ends, the face
+  // points (one direction) added, the edge points (two) subtracted and the corners (three) added.
+  // It holds any face the faces' own maps gave, curved ones too, where the serendipity map of the
+  // corners and edge middles cuts across them.
+  void Blend(const GridPosition& at, const std::array<T, 3>& natural, std::vector<T>& point) const {
+    point.assign(3, T(0));
+    for (int directions = 1; directions < 8; ++directions) {
+      const int count = (directions & 1) + (directions >> 1 & 1) + (directions >> 2 & 1);
+      const int first = (directions & 1) != 0 ? 0 : (directions & 2) != 0 ? 1 : 2;
+      for (int sides = 0; sides < 8; ++sides) {
+        if ((sides & ~directions) != 0) continue;
+        GridPosition position = at;
+        T weight = count == 2 ? T(-1) : T(1);
+        for (int d = 0; d < 3; ++d) {
+          if ((directions >> d & 1) == 0) continue;
+          const bool high = (sides >> d & 1) != 0;
+          position[d] = high ? Extent[d] : 0;
+          weight *= high ? (1 + natural[d]) / 2 : (1 - natural[d]) / 2;
+        }
+        const T* x = Faces[static_cast<std::size_t>(2 * first + (sides >> first & 1))].data() + Rank(first, position);
+        for (std::size_t c = 0; c < 3; ++c) point[c] += weight * x[c];
+      }
+    }
+  }
+
+ private:
+  std::array<int, 3> Extent;
+  std::array<std::vector<T>, 6> Faces;
+
+  static std::pair<int, int> Others(int d) {
+    return d == 0 ? std::pair{1, 2} : d == 1 ? std::pair{0, 2} : std::pair{0, 1};
+  }
+  std::ptrdiff_t Rank(int d, const GridPosition& at) const {
+    const auto [a, b] = Others(d);
+    return 3 * (static_cast<std::ptrdiff_t>(at[b]) * (Extent[a] + 1) + at[a]);
+  }
+};
 
 }  // namespace
 
@@ -307,6 +374,7 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
     const bool forwardsV = lineV.Points.front() == Corners[0];
     const bool forwardsW = lineW.Points.front() == Corners[0];
     const int coordinates = static_cast<int>(Corners[0]->Coordinates.size());
+    const FaceCoordinates<T> faces(*this, p, tetrahedra);
     int created = 0;
     for (int k = 1; k < nw; ++k)
       for (int j = 1; j < nv; ++j)
@@ -321,8 +389,10 @@ void VolumeMapped<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, 
               throw Error<std::string>(ErrorCodeData, "Error en asignación de memoria: Mallando volumen");
             }
             this->Nodes[static_cast<std::size_t>(index)] = node;
-            ComputePosition(GridCoordinate(lineU, forwardsU, i, nu), GridCoordinate(lineV, forwardsV, j, nv),
-                            GridCoordinate(lineW, forwardsW, k, nw), node->Coordinates);
+            faces.Blend({i, j, k},
+                        {GridCoordinate(lineU, forwardsU, i, nu), GridCoordinate(lineV, forwardsV, j, nv),
+                         GridCoordinate(lineW, forwardsW, k, nw)},
+                        node->Coordinates);
             ++created;
           }
           if (callback)

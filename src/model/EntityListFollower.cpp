@@ -2,9 +2,11 @@
 
 #include "elements/Material.h"
 #include "elements/PropertySet.h"
+#include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
+#include "geometry/Volume.h"
 
 namespace talu {
 
@@ -26,5 +28,7 @@ template class EntityListFollower<Line<double>>;
 template class EntityListFollower<LineCoupling<double>>;
 template class EntityListFollower<Material<double>>;
 template class EntityListFollower<PropertySet<double>>;
+template class EntityListFollower<Area<double>>;
+template class EntityListFollower<Volume<double>>;
 
 }  // namespace talu

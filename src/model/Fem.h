@@ -19,6 +19,7 @@
 #include "expression/ExpressionEvaluator.h"
 #include "geometry/GeometryGmsh.h"
 #include "geometry/Node.h"
+#include "model/ElementKindCounts.h"
 #include "model/EntityNumberIndex.h"
 #include "model/MatrixStorage.h"
 #include "model/PhaseTimer.h"
@@ -179,6 +180,12 @@ class Fem {
   PointGroupIndex<T> PointGroups{CouplingPoints};
   // The lines holding each point, for the point's degree-of-freedom count (a const query).
   mutable PointLineIndex<T> PointLines{Lines};
+  // The element kinds that the points, lines, areas and volumes carry; kinds are given through
+  // them (Assign), so that the questions about the kinds of the whole model cost no search.
+  mutable ElementKindCounts<Point<T>> PointKinds{Points};
+  mutable ElementKindCounts<Line<T>> LineKinds{Lines};
+  mutable ElementKindCounts<Area<T>> AreaKinds{Areas};
+  mutable ElementKindCounts<Volume<T>> VolumeKinds{Volumes};
 
   explicit Fem(int tab);
   virtual ~Fem();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "elements/Element.h"
@@ -49,15 +50,17 @@ bool AnyNonZeroState(const std::vector<std::vector<T>>& states) {
 
 // The positions in the model's list of the lines that hold each point anywhere (an arc's centre
 // too), ascending: the checks of a point or a group ask these lines only, in the model's order.
-template <class T>
+template <class T, class Report>
 std::unordered_map<const Point<T>*, std::vector<std::size_t>> LinesByPoint(
-    const std::vector<std::unique_ptr<Line<T>>>& lines) {
+    const std::vector<std::unique_ptr<Line<T>>>& lines, const Report& report) {
   std::unordered_map<const Point<T>*, std::vector<std::size_t>> holders;
-  for (std::size_t k = 0; k < lines.size(); ++k)
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    report();
     for (const Point<T>* point : lines[k]->Points) {
       auto& positions = holders[point];
       if (positions.empty() || positions.back() != k) positions.push_back(k);
     }
+  }
   return holders;
 }
 
@@ -186,11 +189,13 @@ void Fem<T>::CheckData() {
   }
 
   // Each point and coupling group is judged by the lines that hold it, each bar by the bars
-  // whose boxes meet its own: the checks cost about as much as the model is large.
-  const std::size_t steps = Points.size() + CouplingPoints.size() + Lines.size();
+  // whose boxes meet its own: the checks cost about as much as the model is large. Every entity
+  // of every pass is a step of the progress.
+  const std::size_t steps = 2 * Points.size() + 2 * CouplingPoints.size() + 4 * Lines.size();
   std::size_t step = 0;
+  const auto reportStep = [&] { ReportCheckProgress(step++, steps); };
   const bool plane = GetDimension() != 3;
-  const auto holders = LinesByPoint(Lines);
+  const auto holders = LinesByPoint(Lines, reportStep);
   std::vector<const Line<T>*> near;
   const auto linesHolding = [&](const auto& points) -> const std::vector<const Line<T>*>& {
     std::vector<std::size_t> positions;
@@ -205,17 +210,19 @@ void Fem<T>::CheckData() {
   };
 
   for (const auto& point : Points) {
-    ReportCheckProgress(step++, steps);
+    reportStep();
     const std::vector<const Point<T>*> alone{point.get()};
     point->PinnedRotation = plane && IsArticulatedAmong(*point, linesHolding(alone));
   }
 
   // Two points at one place are joined by a spring or by no line at all.
-  for (const auto& line : Lines)
+  for (const auto& line : Lines) {
+    reportStep();
     if (line->Points.size() == 2 && !IsSpring(line->ElementKind)) line->RefuseCoincidentPoints(0, 1);
+  }
 
   for (const auto& group : CouplingPoints) {
-    ReportCheckProgress(step++, steps);
+    reportStep();
     if (!plane || IsRigidEndAmong(*group, linesHolding(group->Points))) continue;
     const Point<T>& first = *group->Points.at(0);
     const auto& flags = first.PrescribedFlags;
@@ -232,12 +239,14 @@ void Fem<T>::CheckData() {
   std::vector<std::size_t> bars;
   std::vector<Box2> boxes;
   for (std::size_t k = 0; plane && k < Lines.size(); ++k) {
+    ReportCheckProgress(step + k, steps);
     if (!IsBar(Lines[k]->ElementKind)) continue;
     if (const std::optional<Box2> box = OverlapBox(*Lines[k])) {
       bars.push_back(k);
       boxes.push_back(*box);
     }
   }
+  step += Lines.size();
   BoxGrid grid(std::move(boxes));
   std::vector<std::size_t> meeting;
   for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -252,11 +261,16 @@ void Fem<T>::CheckData() {
     }
   }
 
+  step += Lines.size();
+  std::unordered_set<const Point<T>*> coupled;
+  for (const auto& group : CouplingPoints) {
+    reportStep();
+    coupled.insert(group->Points.begin(), group->Points.end());
+  }
   for (const auto& point : Points) {
-    if (!AnyNonZeroState(point->PrescribedLocal)) continue;
-    for (const auto& group : CouplingPoints)
-      if (std::find(group->Points.begin(), group->Points.end(), point.get()) != group->Points.end())
-        throw Error<std::string>(ErrorCodeData, "Error en datos: Apoyo inclinado con acoplamiento (no implementado)");
+    reportStep();
+    if (AnyNonZeroState(point->PrescribedLocal) && coupled.count(point.get()) != 0)
+      throw Error<std::string>(ErrorCodeData, "Error en datos: Apoyo inclinado con acoplamiento (no implementado)");
   }
 
   const bool barProblem = HasLinkBars() || HasFrameBars();

@@ -60,47 +60,42 @@ int Fem<T>::GetDimension() const {
 
 template <class T>
 bool Fem<T>::HasLinkBars() const {
-  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsLinkBar(line->ElementKind); });
+  return LineKinds.Any(IsLinkBar);
 }
 
 template <class T>
 bool Fem<T>::HasFrameBars() const {
-  return std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsFrame(line->ElementKind); });
+  return LineKinds.Any(IsFrame);
 }
 
 template <class T>
 bool Fem<T>::HasContinuumElements() const {
-  const auto continuum = [](const auto& entity) { return IsContinuum(entity->ElementKind); };
-  return std::any_of(Areas.begin(), Areas.end(), continuum) || std::any_of(Volumes.begin(), Volumes.end(), continuum);
+  return AreaKinds.Any(IsContinuum) || VolumeKinds.Any(IsContinuum);
 }
 
 template <class T>
 bool Fem<T>::HasMechanicalElements() const {
-  const auto solid = [](const auto& entity) { return IsSolidMechanics(entity->ElementKind); };
-  return std::any_of(Points.begin(), Points.end(), [](const auto& point) { return IsMass(point->ElementKind); }) ||
-         std::any_of(Lines.begin(), Lines.end(), [](const auto& line) { return IsLineKind(line->ElementKind); }) ||
-         std::any_of(Areas.begin(), Areas.end(), solid) || std::any_of(Volumes.begin(), Volumes.end(), solid);
+  return PointKinds.Any(IsMass) || LineKinds.Any(IsLineKind) || AreaKinds.Any(IsSolidMechanics) ||
+         VolumeKinds.Any(IsSolidMechanics);
 }
 
 template <class T>
 bool Fem<T>::HasSpringLines(bool checkLength) const {
-  return std::any_of(Lines.begin(), Lines.end(), [&](const auto& line) {
-    return IsSpring(line->ElementKind) && (!checkLength || !line->FirstTwoPointsEqual());
+  if (!LineKinds.Any(IsSpring)) return false;
+  return !checkLength || std::any_of(Lines.begin(), Lines.end(), [&](const auto& line) {
+    return IsSpring(line->ElementKind) && !line->FirstTwoPointsEqual();
   });
 }
 
 template <class T>
 bool Fem<T>::HasAssignedElements() const {
-  // Asked for every row of some sections: the lists where an element is usual come first.
-  const auto assigned = [](const auto& entity) { return entity->ElementKind != 0; };
-  return std::any_of(Lines.begin(), Lines.end(), assigned) || std::any_of(Areas.begin(), Areas.end(), assigned) ||
-         std::any_of(Volumes.begin(), Volumes.end(), assigned) || std::any_of(Points.begin(), Points.end(), assigned);
+  const auto assigned = [](int kind) { return kind != 0; };
+  return LineKinds.Any(assigned) || AreaKinds.Any(assigned) || VolumeKinds.Any(assigned) || PointKinds.Any(assigned);
 }
 
 template <class T>
 bool Fem<T>::IsFieldProblem() const {
-  const auto field = [](const auto& entity) { return IsField(entity->ElementKind); };
-  return std::any_of(Areas.begin(), Areas.end(), field) || std::any_of(Volumes.begin(), Volumes.end(), field);
+  return AreaKinds.Any(IsField) || VolumeKinds.Any(IsField);
 }
 
 template <class T>
@@ -203,6 +198,10 @@ void Fem<T>::ResetEntityIndexes() {
   PointPlaces.Reset();
   PointGroups.Reset();
   PointLines.Reset();
+  PointKinds.Reset();
+  LineKinds.Reset();
+  AreaKinds.Reset();
+  VolumeKinds.Reset();
 }
 
 template <class T>

@@ -74,10 +74,12 @@ void Fem<T>::PrepareGmshMeshing() {
 
   // Each point of the list takes its size from the first line, in the sorted order, with
   // divisions that holds it.
+  // Every line, then every area, of each pass is a step of the progress.
+  const std::size_t steps = 2 * Lines.size() + 2 * Areas.size();
   std::unordered_set<const Point<T>*> unsized;
   for (const auto& point : Points) unsized.insert(point.get());
   for (std::size_t k = 0; k < Lines.size(); ++k) {
-    ReportCheckProgress(k, 2 * Lines.size());
+    ReportCheckProgress(k, steps);
     const Line<T>& line = *Lines[k];
     if (line.Divisions == UnsetInteger) continue;
     std::optional<T> size;
@@ -89,7 +91,9 @@ void Fem<T>::PrepareGmshMeshing() {
   }
   // A sized area gives its size to the points of its boundary, so that Gmsh, which meshes by the
   // sizes of the points, follows it; an arc's centre lies off the area and takes nothing.
-  for (const auto& area : Areas) {
+  for (std::size_t k = 0; k < Areas.size(); ++k) {
+    ReportCheckProgress(Lines.size() + k, steps);
+    const auto& area = Areas[k];
     if (Point<T>::IsUnsetSize(area->Size)) continue;
     std::unordered_set<const Point<T>*> given;
     for (const Line<T>* line : area->Lines)
@@ -106,7 +110,7 @@ void Fem<T>::PrepareGmshMeshing() {
   const std::size_t dim = static_cast<std::size_t>(std::max(GetDimension(), 0));
   std::optional<T> diagonal;
   for (std::size_t k = 0; k < Lines.size(); ++k) {
-    ReportCheckProgress(Lines.size() + k, 2 * Lines.size());
+    ReportCheckProgress(Lines.size() + Areas.size() + k, steps);
     const auto& line = Lines[k];
     const std::size_t n = static_cast<std::size_t>(GetLineDofCount(line.get(), true));
     const std::size_t m = static_cast<std::size_t>(GetLineDofCount(line.get(), false));
@@ -155,16 +159,22 @@ void Fem<T>::PrepareGmshMeshing() {
   const auto countedLines = [&] {
     return std::count_if(Lines.begin(), Lines.end(), [](const auto& line) { return line->Divisions != UnsetInteger; });
   };
+  const auto reportArea = [&](std::size_t k) { ReportCheckProgress(2 * Lines.size() + Areas.size() + k, steps); };
   for (auto counted = countedLines();;) {
-    for (const auto& area : Areas)
-      if (area->MeshKind == AreaMeshMapped && (area->ElementKind != 0 || solid))
-        static_cast<AreaMapped<T>&>(*area).TransferDivisions(false);
+    for (std::size_t k = 0; k < Areas.size(); ++k) {
+      reportArea(k);
+      Area<T>& area = *Areas[k];
+      if (area.MeshKind == AreaMeshMapped && (area.ElementKind != 0 || solid))
+        static_cast<AreaMapped<T>&>(area).TransferDivisions(false);
+    }
     const auto now = countedLines();
     if (now == counted) break;
     counted = now;
   }
-  for (const auto& area : Areas)
-    if (area->MeshKind == AreaMeshMapped) static_cast<AreaMapped<T>&>(*area).FindCoordinatePlane();
+  for (std::size_t k = 0; k < Areas.size(); ++k) {
+    reportArea(k);
+    if (Areas[k]->MeshKind == AreaMeshMapped) static_cast<AreaMapped<T>&>(*Areas[k]).FindCoordinatePlane();
+  }
 }
 
 template void Fem<double>::PrepareGmshMeshing();

@@ -1,7 +1,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
 #include <string>
+#include <string_view>
 
 #include "model/Error.h"
 #include "model/Fem.h"
@@ -24,6 +29,25 @@ namespace {
     throw Error<std::string>(ErrorCodeData, "Error en datos: Instrucción no válida [", word, "]");
   throw Error<std::string>(ErrorCodeData, "Error en datos: Instrucción incorrecta [", word,
                            "] (debe empezar por letra)");
+}
+
+// The bounds of the text's line that holds the character before position (the line the reading
+// stopped in), without its line end.
+std::pair<std::size_t, std::size_t> LineAround(std::string_view text, std::streamoff position) {
+  const auto size = static_cast<std::streamoff>(text.size());
+  std::size_t start = static_cast<std::size_t>(std::clamp<std::streamoff>(position - 1, 0, size));
+  while (start > 0 && (start >= text.size() || text[start] != '\n')) --start;
+  if (start < text.size() && text[start] == '\n') ++start;
+  std::size_t end = start;
+  while (end < text.size() && text[end] != '\r') ++end;
+  return {start, end};
+}
+
+std::string RowText(std::stringstream& stream) {
+  const std::string_view text = stream.view();
+  const std::streamoff position = stream.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+  const auto [start, end] = LineAround(text, position);
+  return std::string(text.substr(start, end - start));
 }
 
 }  // namespace
@@ -63,12 +87,23 @@ void Fem<T>::ReadData(const std::string& text, ProgressCallback callback) {
       &Fem::ReadLoadCombinations,
       &Fem::ReadLoadEnvelopes,
   };
-  std::string word;
-  while (!(PeekToken(DataStream, true) & TokenEnd)) {
-    ReadWord(DataStream, word, false);
-    const bool taken = std::any_of(std::begin(readers), std::end(readers),
-                                   [&](SectionReader read) { return (this->*read)(DataStream, word); });
-    if (!taken) RaiseInvalidInstruction(word);
+  std::string word, section;
+  try {
+    while (!(PeekToken(DataStream, true) & TokenEnd)) {
+      ReadWord(DataStream, word, false);
+      section = word;  // the readers read on into the word
+      const bool taken = std::any_of(std::begin(readers), std::end(readers),
+                                     [&](SectionReader read) { return (this->*read)(DataStream, word); });
+      if (!taken) RaiseInvalidInstruction(word);
+    }
+  } catch (const Error<std::string>&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw Error<std::string>(ErrorCodeData, "Error en asignación de memoria: Lectura de datos");
+  } catch (const std::exception&) {
+    // The row being read names the entity; the line is marked as for any reading error.
+    throw Error<std::string>(ErrorCodeData, "Error en datos: Fila no procesada [", RowText(DataStream), "] en [",
+                             section, "]");
   }
   for (std::size_t i = 0; i < ConditionalStack.Open.size(); ++i)
     if (ConditionalStack.Open[i] || ConditionalStack.InElse[i])
@@ -121,17 +156,10 @@ void Fem<T>::LocateErrorLine(int correction) {
   const std::streamoff position = DataStream.tellg();
   DataStream.clear();
   const std::string text = DataStream.str();
-  std::streamoff p = std::max<std::streamoff>(position - 1, 0);
-  if (text.empty()) p = 0;
-  p = std::min<std::streamoff>(p, static_cast<std::streamoff>(text.size()));
-  auto at = [&](std::streamoff i) { return i < static_cast<std::streamoff>(text.size()) ? text[i] : '\0'; };
-  while (p > 0 && at(p) != '\n') --p;
-  if (at(p) == '\n') ++p;
-  DataStream.seekg(p);
-  ErrorLineStart = static_cast<int>(p);
-  std::streamoff end = p;
-  while (end < static_cast<std::streamoff>(text.size()) && text[end] != '\r') ++end;
-  ErrorLineLength = static_cast<int>(end - p);
+  const auto [start, end] = LineAround(text, position);
+  DataStream.seekg(static_cast<std::streamoff>(start));
+  ErrorLineStart = static_cast<int>(start);
+  ErrorLineLength = static_cast<int>(end - start);
   if (correction != 0) {
     const auto returns = std::count(text.begin(), text.begin() + ErrorLineStart, '\r');
     ErrorLineStart += correction * static_cast<int>(returns);

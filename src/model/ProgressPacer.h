@@ -8,19 +8,22 @@ namespace talu {
 
 class ProgressPacer {
  public:
+  using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds Interval{100};
+  // The clock every pacer reads: the steady clock, or one that a test drives.
+  static inline Clock::time_point (*Now)() = &Clock::now;
 
   // The first report falls due one interval from now.
-  void Restart() { next_ = std::chrono::steady_clock::now() + Interval; }
+  void Restart() { next_ = Now() + Interval; }
   bool Due() {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Now();
     if (now < next_) return false;
     next_ = now + Interval;
     return true;
   }
 
  private:
-  std::chrono::steady_clock::time_point next_{};
+  Clock::time_point next_{};
 };
 
 }  // namespace talu

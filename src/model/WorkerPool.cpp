@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace talu {
@@ -50,7 +51,8 @@ void WorkerPool::SetThreads(int threads) {
 
 void WorkerPool::StartWorkers(int count) {
   stopping_ = false;
-  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+  shares_ = std::make_unique<Share[]>(static_cast<std::size_t>(count) + 1);
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this, i] { Work(i + 1); });
 }
 
 void WorkerPool::StopWorkers() {
@@ -63,20 +65,23 @@ void WorkerPool::StopWorkers() {
   workers_.clear();
 }
 
-void WorkerPool::TakeParts() {
+void WorkerPool::TakeParts(int index) {
   insidePart = true;
-  for (int part = next_.fetch_add(1); part < parts_; part = next_.fetch_add(1)) {
-    try {
-      (*task_)(part);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!failure_) failure_ = std::current_exception();
+  for (int k = 0; k < shareCount_; ++k) {
+    Share& share = shares_[static_cast<std::size_t>((index + k) % shareCount_)];
+    for (int part = share.next.fetch_add(1); part < share.end; part = share.next.fetch_add(1)) {
+      try {
+        (*task_)(part);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+      }
     }
   }
   insidePart = false;
 }
 
-void WorkerPool::Work() {
+void WorkerPool::Work(int index) {
   unsigned long seen = 0;
   for (;;) {
     SpinUntil([&] { return stopping_ || job_ != seen; });
@@ -86,13 +91,13 @@ void WorkerPool::Work() {
     seen = job_;
     ++running_;
     lock.unlock();
-    TakeParts();
+    TakeParts(index);
     lock.lock();
     if (--running_ == 0) finished_.notify_all();
   }
 }
 
-void WorkerPool::Run(int parts, const std::function<void(int part)>& task) {
+void WorkerPool::Run(int parts, const std::function<void(int part)>& task, Sharing sharing) {
   if (parts <= 0) return;
   if (insidePart || workers_.empty() || parts == 1) {
     for (int part = 0; part < parts; ++part) task(part);
@@ -101,13 +106,16 @@ void WorkerPool::Run(int parts, const std::function<void(int part)>& task) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     task_ = &task;
-    parts_ = parts;
-    next_.store(0);
+    shareCount_ = sharing == Sharing::SameShares ? Threads() : 1;
+    for (int k = 0; k < shareCount_; ++k) {
+      shares_[static_cast<std::size_t>(k)].next.store(static_cast<int>(std::int64_t{parts} * k / shareCount_));
+      shares_[static_cast<std::size_t>(k)].end = static_cast<int>(std::int64_t{parts} * (k + 1) / shareCount_);
+    }
     failure_ = nullptr;
     ++job_;
   }
   wake_.notify_all();
-  TakeParts();
+  TakeParts(0);
   std::exception_ptr failure;
   SpinUntil([&] { return running_ == 0; });
   {

@@ -525,21 +525,26 @@ TEST(ContinuumDataText, BlockCornersHoldTheBodyForce) {
   }
 }
 
-// A solid cantilever 10 long with a unit square section, clamped over its face x = 0 (area 5) and
-// sheared down by 1 in all spread over its end face x = 10 (area 3, whose first local axis is y):
-// the end goes down as a beam with shear deformation.
+// A solid bar 10 long with a unit square section in quadratic hexahedra, with the supports given,
+// sheared down by 1 in all spread over its end face x = 10 (area 3, whose first local axis is y).
+std::string ShearedSolidBar(const std::string& supports) {
+  return "VOLÚMENES\r\n"
+         "  1   BLOQUE  0 0 0 10 1 1\r\n" +
+         BlockDivisions(10, 2, 2) +
+         "MATERIALES\r\n"
+         "  1   YOUNG 2e8  POISSON 0.3\r\n"
+         "ELEMENTOS_VOLÚMENES\r\n"
+         "  1   SÓLIDO  HEXAEDRO_CUADRÁTICO  1\r\n" +
+         supports +
+         "CARGAS_LOCALES_ÁREAS\r\n"
+         "  3   1   UNIFORME  -1.0  0.0  0.0\r\n";
+}
+
+// The bar clamped over its face x = 0 (area 5): the end goes down as a beam with shear
+// deformation.
 TEST(ContinuumDataText, SolidCantileverUnderAnEndShear) {
-  const std::string text = "VOLÚMENES\r\n"
-                           "  1   BLOQUE  0 0 0 10 1 1\r\n" +
-                           BlockDivisions(10, 2, 2) +
-                           "MATERIALES\r\n"
-                           "  1   YOUNG 2e8  POISSON 0.3\r\n"
-                           "ELEMENTOS_VOLÚMENES\r\n"
-                           "  1   SÓLIDO  HEXAEDRO_CUADRÁTICO  1\r\n"
-                           "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
-                           "  5   0   0.0  0.0  0.0\r\n"
-                           "CARGAS_LOCALES_ÁREAS\r\n"
-                           "  3   1   UNIFORME  -1.0  0.0  0.0\r\n";
+  const std::string text = ShearedSolidBar("DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n"
+                                           "  5   0   0.0  0.0  0.0\r\n");
   const double length = 10, inertia = 1.0 / 12, load = 1;
   const double shearModulus = Young / (2 * (1 + Poisson));
   const double deflection = load * length * length * length / (3 * Young * inertia) + load * length / (5.0 / 6 * shearModulus);
@@ -600,6 +605,85 @@ TEST(ContinuumDataText, DamBaseHoldsTheWaterThrust) {
     EXPECT_NEAR(held[1], 0, 1e-9 * thrust);
     EXPECT_NEAR(held[2], 0, 1e-9 * thrust);
   }
+}
+
+// The message that stopped the analysis of a meshed model with conjugate gradients on the storage
+// given, or the direct solver on profile storage: "" when none.
+std::string AnalysisMessage(Fem<double>& fem, bool iterative, MatrixStorageKind storage) {
+  fem.Iterative = iterative ? 1 : 0;
+  fem.MatrixStorage = storage;
+  AnalysisStaticLineal<double> analysis(&fem);
+  try {
+    analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve, true, 1e12);
+  } catch (const Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
+// A square with a spike 0.01 wide and 99 tall standing on it, held along its base and pushed
+// sideways at the spike's tip, in plane stress.
+std::string SpikeOnASquare() {
+  std::string sizes;
+  for (int point = 1; point <= 8; ++point) sizes += "  " + std::to_string(point) + " 0.5\r\n";
+  return "PUNTOS\r\n"
+         "  1 0 0\r\n  2 1 0\r\n  3 1 1\r\n  4 0.505 1\r\n  5 0.505 100\r\n  6 0.495 100\r\n  7 0.495 1\r\n"
+         "  8 0 1\r\n"
+         "LÍNEAS\r\n"
+         "  1 POLINOMIAL 1 2\r\n  2 POLINOMIAL 2 3\r\n  3 POLINOMIAL 3 4\r\n  4 POLINOMIAL 4 5\r\n"
+         "  5 POLINOMIAL 5 6\r\n  6 POLINOMIAL 6 7\r\n  7 POLINOMIAL 7 8\r\n  8 POLINOMIAL 8 1\r\n"
+         "ÁREAS\r\n"
+         "  1   LIBRE 1:8\r\n"
+         "MALLADO_PUNTOS\r\n" +
+         sizes +
+         "MATERIALES\r\n"
+         "  1   YOUNG 2e8  POISSON 0.3\r\n"
+         "PROPIEDADES\r\n"
+         "  1   0.1\r\n"
+         "ELEMENTOS_ÁREAS\r\n"
+         "  1   TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1\r\n"
+         "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+         "  1   0   0.0  0.0\r\n"
+         "CARGAS_GLOBALES_PUNTOS\r\n"
+         "  5   1   1.0  0.0\r\n";
+}
+
+// Conjugate gradients stop long before their limit of 100,000 iterations on systems they cannot
+// solve, and name the cause. The sheared bar held nowhere is a mechanism: its solution grows
+// without bound, and the matrix is singular (963 equations, on both storages). The spike is sound,
+// and the direct solver solves it, but it is so ill-conditioned that conjugate gradients make no
+// headway for tens of thousands of iterations: they do not converge, and the matrix is not called
+// singular.
+TEST(ContinuumDataText, ConjugateGradientsStopEarlyOnSystemsTheyCannotSolve) {
+  struct Case {
+    std::string text;
+    MatrixStorageKind storage;
+    const char* message;
+    int iterationsBelow;
+  };
+  const char* const singular = "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular";
+  const Case cases[] = {
+      {ShearedSolidBar(""), MatrixStorageSparse, singular, 1000},
+      {ShearedSolidBar(""), MatrixStorageUnassembled, singular, 1000},
+      {SpikeOnASquare(), MatrixStorageSparse,
+       "Error en análisis: Sistema de ecuaciones del estado 1 no converge (use el método directo)", 20000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.storage);
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, c.text), "");
+    EXPECT_EQ(AnalysisMessage(fem, true, c.storage), c.message);
+    EXPECT_GT(fem.IterationCount, 0);
+    EXPECT_LT(fem.IterationCount, c.iterationsBelow);
+    EXPECT_EQ(fem.FailedState, 1);
+  }
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, SpikeOnASquare()), "");
+  EXPECT_EQ(AnalysisMessage(fem, false, MatrixStorageProfile), "");
+  const Node<double>* tip = NodeAt(fem, 0.505, 100);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_GT(tip->Displacements[1][0], 0);
 }
 
 }  // namespace

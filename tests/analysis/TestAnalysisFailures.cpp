@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <new>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -314,6 +315,19 @@ TEST(AnalysisDriver, UnexpectedFailureOfTheSolution) {
             "Error en análisis: Resolución del sistema de ecuaciones");
   EXPECT_EQ(code, ErrorCodeData);
   EXPECT_EQ(Message([&] { analysis.Run(fail, PhaseStresses, true, 1e12); }, &code), "Error indeterminado en análisis");
+}
+
+TEST(AnalysisDriver, MemoryExhaustedIsSaidSo) {
+  Cantilever c(2);
+  c.model.Fix(c.nodes[0], 0, {0, 1, 2});
+  c.Options(0, 1);
+  AnalysisStaticLineal<double> analysis(&c.model.fem);
+  const auto exhausted = [](int, const std::string&, int, bool) { throw std::bad_alloc(); };
+  int code = 0;
+  EXPECT_EQ(Message([&] { analysis.Run(exhausted, PhaseStresses, true, 1e12); }, &code),
+            "Error en asignación de memoria: Análisis");
+  EXPECT_EQ(code, ErrorCodeData);
+  EXPECT_EQ(analysis.Solver, nullptr);
 }
 
 }  // namespace

@@ -48,56 +48,63 @@ constexpr double Listed = 5.0001e-5;
 // A wall 0.4 thick (a strip 0.4 by 0.1, four divisions across it) of conductivity 50, its faces
 // held at 10 and 30 and a uniform source s = 2e4 inside:
 //   T(x) = T0 + (T1 - T0) x / L + s x (L - x) / 2k,  q(x) = -k T'(x).
-// Quadratic shapes hold the parabola, so the nodes, the fluxes and the mean potential
+// Quadratic and cubic shapes hold the parabola, so the nodes, the fluxes and the mean potential
 // T0 + (T1 - T0) / 2 + s L² / 12k are exact. Linear quadrilaterals are exact at the nodes too:
 // with a field constant across the strip their equations are those of linear bars, whose nodal
 // values are exact for any load consistent with the shape functions; the linear triangles of this
 // one-row strip turn out exact at the nodes as well. Each face gives out half the source plus or
-// minus the conducted part k (T1 - T0) / L, per unit of its height h.
+// minus the conducted part k (T1 - T0) / L, per unit of its height h. The conjugate gradients
+// stop once the residual is below 1e-8 of the loads, not at round-off: that leaves the cubic
+// triangles' temperatures some 4e-9 of T1 off (a tighter stop takes them to 5e-14), where the
+// direct solution is exact to round-off.
 TEST(FieldDataText, WallWithAHeatSourceHasTheParabolicProfile) {
   const double length = 0.4, height = 0.1, k = 50, t0 = 10, t1 = 30, s = 2e4;
   const auto temperature = [&](double x) { return t0 + (t1 - t0) * x / length + s * x * (length - x) / (2 * k); };
   const auto flux = [&](double x) { return -k * ((t1 - t0) / length + s * (length - 2 * x) / (2 * k)); };
   const double conducted = k * (t1 - t0) / length * height, half = s * length * height / 2;
-  for (const char* shape : {"CUADRÁNGULO_CUADRÁTICO", "TRIÁNGULO_CUADRÁTICO", "CUADRÁNGULO_LINEAL", "TRIÁNGULO_LINEAL"}) {
-    SCOPED_TRACE(shape);
-    const bool quadratic = std::string(shape).find("CUADR\xC1TICO") != std::string::npos;
-    const std::string text = std::string(
-                                 "ÁREAS\r\n"
-                                 "  1   RECTÁNGULO  0 0 0.4 0.1\r\n"
-                                 "MALLADO_LÍNEAS\r\n"
-                                 "  1 4\r\n  2 1\r\n"
-                                 "MATERIALES\r\n"
-                                 "  1   CONDUCTIVIDAD 50\r\n"
-                                 "ELEMENTOS_ÁREAS\r\n"
-                                 "  1   CAMPO  ") +
-                             shape +
-                             "  1\r\n"
-                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
-                             "  4   1   10.0\r\n"
-                             "  2   1   30.0\r\n"
-                             "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n"
-                             "  1   1   2e4\r\n";
-    Fem<double> fem(0);
-    ASSERT_EQ(ReadAndMesh(fem, text), "");
-    ASSERT_FALSE(Analyse(fem, false));
-    double cold = 0, hot = 0;
-    for (const auto& node : fem.Nodes) {
-      const double x = node->Coordinates[0];
-      EXPECT_NEAR(node->Displacements[1][0], temperature(x), 1e-9 * t1) << "x " << x;
-      if (quadratic) {
-        EXPECT_NEAR(node->Stresses[1][0], flux(x), 1e-9 * std::abs(flux(0))) << "x " << x;
-        EXPECT_NEAR(node->Stresses[1][1], 0, 1e-9 * std::abs(flux(0))) << "x " << x;
+  for (const char* shape : {"CUADRÁNGULO_CUADRÁTICO", "TRIÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO", "TRIÁNGULO_CÚBICO",
+                            "CUADRÁNGULO_LINEAL", "TRIÁNGULO_LINEAL"}) {
+    for (bool iterative : {false, true}) {
+      SCOPED_TRACE(std::string(shape) + (iterative ? ", iterative" : ", direct"));
+      const bool curving = std::string(shape).find("LINEAL") == std::string::npos;
+      const double exactness = iterative ? 1e-6 : 1e-9;
+      const std::string text = std::string(
+                                   "ÁREAS\r\n"
+                                   "  1   RECTÁNGULO  0 0 0.4 0.1\r\n"
+                                   "MALLADO_LÍNEAS\r\n"
+                                   "  1 4\r\n  2 1\r\n"
+                                   "MATERIALES\r\n"
+                                   "  1   CONDUCTIVIDAD 50\r\n"
+                                   "ELEMENTOS_ÁREAS\r\n"
+                                   "  1   CAMPO  ") +
+                               shape +
+                               "  1\r\n"
+                               "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+                               "  4   1   10.0\r\n"
+                               "  2   1   30.0\r\n"
+                               "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n"
+                               "  1   1   2e4\r\n";
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, text), "");
+      ASSERT_FALSE(Analyse(fem, iterative));
+      double cold = 0, hot = 0;
+      for (const auto& node : fem.Nodes) {
+        const double x = node->Coordinates[0];
+        EXPECT_NEAR(node->Displacements[1][0], temperature(x), exactness * t1) << "x " << x;
+        if (curving) {
+          EXPECT_NEAR(node->Stresses[1][0], flux(x), exactness * std::abs(flux(0))) << "x " << x;
+          EXPECT_NEAR(node->Stresses[1][1], 0, exactness * std::abs(flux(0))) << "x " << x;
+        }
+        if (std::abs(x) < 1e-12) cold += node->Loads[1][0];
+        if (std::abs(x - length) < 1e-12) hot += node->Loads[1][0];
       }
-      if (std::abs(x) < 1e-12) cold += node->Loads[1][0];
-      if (std::abs(x - length) < 1e-12) hot += node->Loads[1][0];
-    }
-    // A reaction is the heat the hold puts in: each face takes heat out.
-    EXPECT_NEAR(cold, -(half + conducted), 1e-9 * half);
-    EXPECT_NEAR(hot, -(half - conducted), 1e-9 * half);
-    const double mean = t0 + (t1 - t0) / 2 + s * length * length / (12 * k);
-    if (quadratic) {
-      EXPECT_NEAR(ListedMeanPotential(fem.WriteResultsListing(1)), mean, Listed * mean);
+      // A reaction is the heat the hold puts in: each face takes heat out.
+      EXPECT_NEAR(cold, -(half + conducted), exactness * half);
+      EXPECT_NEAR(hot, -(half - conducted), exactness * half);
+      const double mean = t0 + (t1 - t0) / 2 + s * length * length / (12 * k);
+      if (curving) {
+        EXPECT_NEAR(ListedMeanPotential(fem.WriteResultsListing(1)), mean, Listed * mean);
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <string>
@@ -190,11 +191,31 @@ TEST(SolveIterativeConjugategradient, ResidualThatIsNotANumberFails) {
   EXPECT_EQ(run.timer.Laps.size(), 2u);
 }
 
-// A residual norm that never falls below the stop ratio.
-class SolveNeverConverging : public SolveIterativeConjugategradientCpu<double> {
+// The driver alone, with a residual norm given by the test, a solution that stays at its start and
+// the other kernels doing nothing.
+class SolveScripted : public SolveIterativeConjugategradientCpu<double> {
  public:
-  using SolveIterativeConjugategradientCpu<double>::SolveIterativeConjugategradientCpu;
-  double ResidualNorm() const override { return 1.0; }
+  SolveScripted(PhaseTimer& timer, std::function<double(long)> residualNorm)
+      : SolveIterativeConjugategradientCpu<double>({.Timer = &timer}), residualNorm_(std::move(residualNorm)) {}
+  double ResidualNorm() const override { return residualNorm_(calls_++); }
+  double DotDirectionProduct() const override { return 1; }
+  double DotResidualPreconditioned() const override { return 1; }
+  void UpdateSolution(double) override {}
+  void UpdateDirection(double) override {}
+  void MultiplyDirection() override {}
+
+ private:
+  std::function<double(long)> residualNorm_;
+  mutable long calls_ = 0;
+};
+
+// The scripted driver whose solution grows a thousandfold at every update.
+class SolveGrowing : public SolveScripted {
+ public:
+  using SolveScripted::SolveScripted;
+  void UpdateSolution(double) override {
+    for (double& value : Solution) value = (value + 1) * 1e3;
+  }
 };
 
 void RecordLastProgress(int id, const std::string& text, int busy, bool throttle) {
@@ -205,13 +226,53 @@ TEST(SolveIterativeConjugategradient, IterationLimit) {
   SymmetricSystem system = FromDense({{2}});
   system.loads = {1};
   PhaseTimer timer;
-  SolveNeverConverging solver({.Timer = &timer});
+  // A norm that falls by more than a decade every time the iterations double, so that it never
+  // stagnates, but stays above the stop ratio up to the limit (1e-7 there).
+  SolveScripted solver(timer, [](long call) { return call == 0 ? 1.0 : 1e13 * std::pow(call + 1.0, -4.0); });
   LoadSystem(solver, system, 2);
   solver.PrepareSystem();
   EXPECT_TRUE(solver.SolveState(1, RecordLastProgress, 0));
   EXPECT_EQ(solver.Model.IterationCount, 100000);
-  EXPECT_EQ(RecordedProgress().at(0).text, "Iterando sistema de ecuaciones 1 (99999|1.000e+00)");
+  EXPECT_EQ(RecordedProgress().at(0).text, "Iterando sistema de ecuaciones 1 (99999|1.000e-07)");
   EXPECT_EQ(timer.Laps.size(), 2u);
+  // The limit reached with a bounded solution is a slow system, not a singular one.
+  EXPECT_TRUE(solver.Model.NotConverging);
+}
+
+// The residual is watched every 64 iterations; from 20 iterations per equation on (at least 1,000,
+// at most 20,000) a least ratio over the last half of the iterations that is not a tenth of the
+// one before stops the iteration at once. A solution beyond the singular limit stops it at the first watch,
+// as a singular system, whatever the residual does.
+TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingSolution) {
+  struct Case {
+    bool growing;
+    int equations;
+    int iterations;
+    bool notConverging;
+  };
+  const Case cases[] = {
+      {false, 2, 1024, true}, {false, 600, 12032, true}, {false, 1500, 20032, true}, {true, 2, 64, false}};
+  for (const Case& c : cases) {
+    // Any system will do for the scripted kernels: the identity with unit loads.
+    SymmetricSystem system;
+    system.size = c.equations;
+    system.rows.resize(static_cast<std::size_t>(c.equations));
+    for (int i = 0; i < c.equations; ++i) system.rows[static_cast<std::size_t>(i)] = {{i, 1.0}};
+    system.loads.assign(static_cast<std::size_t>(c.equations), 1);
+    system.unknowns.assign(static_cast<std::size_t>(c.equations), 0);
+    system.prescribed.assign(static_cast<std::size_t>(c.equations), 0);
+    PhaseTimer timer;
+    const auto level = [](long) { return 1.0; };
+    SolveGrowing growing(timer, level);
+    SolveScripted stagnating(timer, level);
+    SolveScripted& solver = c.growing ? growing : stagnating;
+    LoadSystem(solver, system, 2);
+    solver.PrepareSystem();
+    EXPECT_TRUE(solver.SolveState(1, nullptr, 0)) << c.equations;
+    EXPECT_EQ(solver.Model.IterationCount, c.iterations) << c.equations;
+    EXPECT_EQ(solver.Model.NotConverging, c.notConverging) << c.equations;
+    EXPECT_EQ(timer.Laps.size(), 2u);
+  }
 }
 
 TEST(SolveIterativeConjugategradient, StorageWithoutAssemblyIsRefused) {

@@ -100,8 +100,8 @@ class TestFormMainFiles : public QObject {
   }
 
   // A character that Windows-1252 lacks becomes '?' in the editor, and a save would write it so:
-  // opening says so, naming the line of the first one, in the interface language; the file stays
-  // as it was.
+  // opening warns of it, naming the line of the first one, in the interface language, in a box
+  // with the warning icon; the file stays as it was.
   void charactersThatCp1252LacksAreReportedWithTheirLine() {
     const QByteArray bytes = QStringLiteral(u"TÍTULO Viga\r\n% inercia\n% I = L⁴ ≈ 1\n% ≈\n").toUtf8();
     const QString path = folder.filePath("potencia.talu");
@@ -110,18 +110,20 @@ class TestFormMainFiles : public QObject {
     script.Install();
     TFormMain window({path});
     StartWindow(window, 1);
-    QCOMPARE(script.errors,
+    QCOMPARE(script.warnings,
              QStringList{QStringLiteral(
                  u"Aviso al abrir el archivo 'potencia.talu': Carácter no permitido [U+2074] en línea [3]")});
+    QCOMPARE(script.errors, QStringList{});
     QCOMPARE(window.DataEditor(0)->toPlainText(), QStringLiteral(u"TÍTULO Viga\n% inercia\n% I = L? ? 1\n% ?\n"));
     QVERIFY(window.Model(0)->DataRead && !window.Model(0)->DataError);
     QCOMPARE(window.StatusPanel(1)->text(), QString());
     window.MenuEnglishClick();
     script.openNames = {{path}};
     window.MenuOpenClick();
-    QCOMPARE(script.errors.size(), 2);
-    QCOMPARE(script.errors.last(),
+    QCOMPARE(script.warnings.size(), 2);
+    QCOMPARE(script.warnings.last(),
              QString("Warning opening the file 'potencia.talu': Character not allowed [U+2074] in line [3]"));
+    QCOMPARE(script.errors, QStringList{});
     QCOMPARE(ReadBytes(path), bytes);
   }
 

@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <QOpenGLWidget>
+
 #include "PanelGraph.h"
 #include "UpDown.h"
 #include "WindowFixture.h"
 #include "elements/Element.h"
 #include "geometry/Node.h"
+#include "graphics/ElementHeading.h"
 #include "graphics/GraphFem.h"
 #include "model/Error.h"
 #include "templates/SampleProblemsBars.h"
@@ -30,6 +33,12 @@ class TestView : public talu::GraphFem<double> {
  public:
   using GraphFem::GraphFem;
   bool failing = false;
+  int drawn = 0;  // pictures drawn, picks aside
+
+  void DrawScene(bool pick) override {
+    if (!pick) ++drawn;
+    GraphFem::DrawScene(pick);
+  }
 
   bool ComputeExtents() override {
     if (Fem == nullptr || Fem->Nodes.empty()) return Fem == nullptr;
@@ -91,6 +100,13 @@ void OpenSample(TFormMain& window, const std::vector<talu::TemplateLine>& sample
 }
 
 TestView& View(TFormMain& window) { return dynamic_cast<TestView&>(*window.Graph(window.ActiveTab())); }
+
+// The picked element's heading as the results pane shows it.
+QString PickedHeading(talu::Fem<double>& fem) {
+  std::string text;
+  talu::FormatElementHeading(fem, text, *fem.Elements.at(static_cast<std::size_t>(fem.PickedElement)));
+  return talu::DataTextToEditor(text);
+}
 
 int ImageOf(const QAction* button) { return button->property("ImageIndex").toInt(); }
 
@@ -586,6 +602,113 @@ class TestFormMainGraph : public QObject {
     QCOMPARE(script.errors, QStringList{});
     if (qEnvironmentVariableIsSet("TALU_SCREENSHOT_MAP"))
       QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT_MAP")));
+  }
+
+  // Every command that changes what the graph shows draws it again: the assembly and section
+  // views, the wire-model and long-format switches, the language switch (the graph's titles are
+  // translated when drawn), and a change of integration order, which also gives up the map of
+  // the results it discards.
+  void theCommandsThatChangeTheGraphDrawItAgain() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    OpenSample(window, talu::SampleProblemRigid(), true);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Ensamblaje", [&] { window.MenuViewAssembly->trigger(); }},
+        {"Secci\xF3n m\xE1s solicitada", [&] { window.MenuViewSection->trigger(); }},
+        {"Modelo al\xE1mbrico", [&] { window.MenuWireModel->trigger(); }},
+        {"Formato largo", [&] { window.MenuLongFormat->trigger(); }},
+        {"Ingl\xE9s", [&] { window.MenuEnglishClick(); }},
+        {"Espa\xF1ol", [&] { window.MenuSpanishClick(); }},
+    };
+    QStringList notDrawn;
+    for (const auto& [name, command] : commands) {
+      const int drawn = View(window).drawn;
+      command();
+      if (View(window).drawn == drawn) notDrawn << Q(name);
+    }
+    QCOMPARE(notDrawn, QStringList{});
+    QVERIFY(window.Model(0)->WireModel && window.Model(0)->LongFormat);
+
+    OpenSample(window, talu::SampleProblemPlaneStress(), true);
+    QCOMPARE(window.Graph(0)->Map, int(GraphMap::EquivalentStress));
+    const int drawn = View(window).drawn;
+    window.MenuIntegrationOrders[2]->trigger();
+    QVERIFY(!window.Model(0)->Analysed);
+    QVERIFY(View(window).drawn > drawn);
+    QCOMPARE(window.Graph(0)->Map, int(GraphMap::None));
+    QCOMPARE(window.Graph(0)->Flags & (GraphFlags::Deform | GraphFlags::Fem), int(GraphFlags::Fem));
+    window.MenuIntegrationDefect->trigger();
+    QCOMPARE(script.errors, QStringList{});
+  }
+
+  // The pane draws whenever Qt asks it to, from what the view holds then; the paint that shows a
+  // command's picture does not draw it a second time.
+  void thePaneDrawsWhenQtAsksForIt() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    OpenSample(window, talu::SampleProblemRigid(), false);
+    TestView& view = View(window);
+    auto* surface = window.GraphPanel(0)->findChild<QOpenGLWidget*>();
+    QVERIFY(surface != nullptr);
+    QCoreApplication::processEvents();
+    int drawn = view.drawn;
+    window.MenuZoomInClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(view.drawn, drawn + 1);
+    const QImage before = window.GraphPanel(0)->grabFramebuffer();
+
+    view.Zoom *= 2;
+    drawn = view.drawn;
+    surface->update();
+    QTRY_VERIFY(view.drawn > drawn);
+    const QImage asked = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(asked != before && !IsBlank(asked));
+    window.RedrawGraph(0, false);
+    QCOMPARE(window.GraphPanel(0)->grabFramebuffer(), asked);
+    QCOMPARE(script.errors, QStringList{});
+  }
+
+  // The picked element's heading stays in the results pane through the language switch, a tab
+  // change and the long-format switch; a change of integration order shows the element's
+  // matrices under the new order.
+  void thePickedElementKeepsItsHeading() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    OpenSample(window, talu::SampleProblemPlaneStress(), true);
+    talu::Fem<double>& fem = *window.Model(0);
+    QVERIFY(fem.Analysed && fem.Elements.size() > 3);
+    fem.PickedElement = 3;
+    const QPlainTextEdit* pane = window.ResultsEditor(0);
+    window.MenuEnglishClick();
+    QCOMPARE(RawText(pane), PickedHeading(fem));
+    QVERIFY(RawText(pane).contains("element 4 area 1"));
+    window.MenuSpanishClick();
+    QCOMPARE(RawText(pane), PickedHeading(fem));
+
+    window.CreateTab(folder.filePath("otro.talu"));
+    window.PageControl()->setCurrentIndex(0);
+    QCOMPARE(window.ActiveTab(), 0);
+    QCOMPARE(RawText(pane), PickedHeading(fem));
+
+    window.MenuLongFormat->trigger();
+    QVERIFY(fem.LongFormat);
+    QCOMPARE(RawText(pane), PickedHeading(fem));
+    window.MenuLongFormat->trigger();
+
+    const QString defaultOrder = RawText(pane);
+    window.MenuIntegrationOrders[0]->trigger();
+    QVERIFY(!fem.Analysed && fem.IntegrationOrder == 1);
+    QCOMPARE(RawText(pane), PickedHeading(fem));
+    QVERIFY(RawText(pane) != defaultOrder);
+    window.MenuIntegrationDefect->trigger();
+    QCOMPARE(RawText(pane), defaultOrder);
+    QCOMPARE(script.errors, QStringList{});
   }
 
   void theGraphPaneToggles() {

@@ -1,6 +1,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "../model/PacerClock.h"
 #include "WindowFixture.h"
 #include "geometry/Point.h"
 #include "language/Translate.h"
@@ -361,18 +362,23 @@ class TestFormMainProcess : public QObject {
     QVERIFY(editor->document()->isUndoAvailable());
   }
 
+  // The clock moves on 50 ms at each reading: of throttled reports one after the other, every
+  // second one comes a tenth of a second after the last one shown.
   void throttledReportsComeAtMostEveryTenthOfASecond() {
     DialogScript script;
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    window.ProgressTime = now + 60000;  // the last text was just shown
+    const talu::testing::PacerClock clock(std::chrono::milliseconds(50));
+    window.ProgressThrottle.Restart();  // the last text was just shown
     ReportProgress(0, "Mallando", 1, true);
     QCOMPARE(window.Tab(0).StatusMessage, std::string());
-    window.ProgressTime = now - 100;
     ReportProgress(0, "Mallando", 1, true);
     QCOMPARE(window.Tab(0).StatusMessage, std::string("Mallando"));
+    ReportProgress(0, "Numerando", 1, true);
+    QCOMPARE(window.Tab(0).StatusMessage, std::string("Mallando"));
+    ReportProgress(0, "Numerando", 1, true);
+    QCOMPARE(window.Tab(0).StatusMessage, std::string("Numerando"));
     // Unthrottled texts always show; tab -1 of the Gmsh hooks is the active tab.
     ReportProgressOnActiveTab(-1, "Optimizando", 1, false);
     QCOMPARE(window.StatusPanel(1)->text(), QString("Optimizando"));

@@ -2,10 +2,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTextBlock>
 
+#include "../model/PacerClock.h"
 #include "../results/FrameDataText.h"
+#include "TFormList.h"
 #include "WindowFixture.h"
 #include "model/Fem.h"
+#include "templates/SampleProblemsPlane.h"
 
 namespace {
 
@@ -302,20 +306,56 @@ class TestFormMainResults : public QObject {
     QVERIFY(english.contains(QString("-5.0000e+01")) && !english.contains(QString("estado")));
   }
 
+  // Text laid out in columns takes a font in which a blank, a no-break space, a digit and a sign
+  // are equally wide: the results pane, the data editor and the list window. So in the listing of
+  // the plane-stress sample, whose free directions leave reaction cells empty, every character
+  // of a column stands at the same place on every row.
+  void theColumnsOfThePanesAndTheListWindowLineUp() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
+    window.MenuAnalyzeClick();
+    QVERIFY(window.Model(0)->Analysed);
+    for (const QPlainTextEdit* pane : {window.DataEditor(0), window.ResultsEditor(0), window.FormList->MemoList}) {
+      const QFontMetricsF metrics(pane->font());
+      const qreal digit = metrics.horizontalAdvance(QChar('0'));
+      for (const QChar other : {QChar(' '), QChar(0xA0), QChar('-'), QChar('e')})
+        QCOMPARE(metrics.horizontalAdvance(other), digit);
+    }
+    QPlainTextEdit* results = window.ResultsEditor(0);
+    constexpr int column = 40;
+    int rows = 0, place = -1;
+    for (QTextBlock row = results->document()->begin(); row.isValid(); row = row.next()) {
+      if (row.length() <= column) continue;
+      QTextCursor at(row);
+      at.setPosition(row.position() + column);
+      const int x = results->cursorRect(at).x();
+      if (place < 0) place = x;
+      QVERIFY2(x == place, qPrintable(row.text()));
+      ++rows;
+    }
+    // The heading, its rules and the four points at least.
+    QVERIFY2(rows >= 7, qPrintable(QString::number(rows)));
+  }
+
   void stopEndsALongListingAndKeepsNone() {
     DialogScript script;
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    window.DataEditor(0)->setPlainText(talu::DataTextToEditor(talu::testing::FrameDataText(24, false)));
+    window.DataEditor(0)->setPlainText(talu::DataTextToEditor(talu::testing::FrameDataText(6, false)));
     window.MenuAnalyzeClick();
     QVERIFY(window.Model(0)->Analysed);
     const std::string analysed = window.Tab(0).StatusMessage;
     const QString spanish = window.ResultsEditor(0)->toPlainText();
-    // The English listing is composed at the switch: Stop, pressed while it runs, ends it.
+    // The English listing is composed at the switch: Stop, pressed while it runs, ends it. Every
+    // row is due for a report, so the first one comes while the listing runs, however fast.
     QString progress;
     bool stopOffered = false;
     {
+      const talu::testing::PacerClock clock(std::chrono::seconds(1));
       WhileRunning during(window, 0, [&] {
         progress = window.StatusPanel(1)->text();
         stopOffered = window.ToolButtonStop->isEnabled();

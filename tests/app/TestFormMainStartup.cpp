@@ -359,6 +359,21 @@ class TestFormMainStartup : public QObject {
     QCOMPARE(window.PageControl()->tabText(0), QString("Nuevo.talu"));
   }
 
+  // Every button of the file and process bars shows a glyph, the mesh button (F8) too, where the
+  // desktop's icon theme has none for it.
+  void theFileAndProcessButtonsHaveGlyphs() {
+    TFormMain window;
+    for (const QAction* button : {window.ToolButtonOpen, window.ToolButtonClose, window.ToolButtonSave,
+                                  window.ToolButtonActualize, window.ToolButtonMesh, window.ToolButtonAnalyze,
+                                  window.ToolButtonStop}) {
+      const QImage glyph = button->icon().pixmap(16, 16).toImage();
+      bool drawn = false;
+      for (int y = 0; y < glyph.height() && !drawn; ++y)
+        for (int x = 0; x < glyph.width() && !drawn; ++x) drawn = qAlpha(glyph.pixel(x, y)) > 0;
+      QVERIFY2(drawn, qPrintable(button->toolTip()));
+    }
+  }
+
   void theAboutBoxNamesProgramVersionAndDate() {
     TFormAbout about;
     QVERIFY(about.LabelComment1->text().startsWith("TALU"));

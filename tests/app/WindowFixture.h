@@ -23,10 +23,11 @@ inline void* const MesaDriver =
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 
 struct DialogScript {
-  std::deque<talu::MessageAnswer> answers;  // for questions; errors are answered Ok
+  std::deque<talu::MessageAnswer> answers;  // for questions; errors and warnings are answered Ok
   std::deque<QString> saveNames;            // empty string: the dialog is cancelled
   std::deque<QStringList> openNames;
   QStringList errors;
+  QStringList warnings;
   QStringList questions;
   std::function<void()> onError;  // runs while an error box is open
 
@@ -35,6 +36,10 @@ struct DialogScript {
       if (kind == talu::MessageKind::Error) {
         errors << text;
         if (onError) onError();
+        return talu::MessageAnswer::Ok;
+      }
+      if (kind == talu::MessageKind::Warning) {
+        warnings << text;
         return talu::MessageAnswer::Ok;
       }
       questions << text;

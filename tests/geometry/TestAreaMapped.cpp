@@ -318,6 +318,60 @@ TEST_F(Mapped, AQuadrantOfACylinderIsSinglyCurvedWhenLineZeroIsAnArc) {
   EXPECT_EQ(area->CoordinatePlane, -1);
 }
 
+// A quarter of the ring between the ellipses x²/4 + y² = 1 and (x/3.25)² + (y/2.75)² = 1: its
+// tangents meet at other angles at the two samples of the surface class, so the unscaled normals
+// differ in length though they point alike. Flat at z = 0.6 it is mapped as the same area of a
+// plane model.
+TEST_F(Mapped, AFlatAreaBoundedByEllipticArcsMapsAsInThePlane) {
+  auto ring = [&](std::vector<double> lift) {
+    auto at = [&](double x, double y) {
+      Coordinates c{x, y};
+      c.insert(c.end(), lift.begin(), lift.end());
+      return P(c);
+    };
+    Point<double>* inner = at(2, 0);
+    Point<double>* outer = at(3.25, 0);
+    Point<double>* top = at(0, 2.75);
+    Point<double>* hole = at(0, 1);
+    Point<double>* centre = at(0, 0);
+    return std::vector<Line<double>*>{Straight({inner, outer}), Arc(outer, centre, top), Straight({top, hole}),
+                                      Arc(inner, centre, hole)};
+  };
+  Area(ring({})).PrepareGeometry(0);
+  std::vector<Coordinates> plane;
+  for (double u : Samples)
+    for (double v : Samples) plane.push_back(At(u, v));
+  Area(ring({0.6})).PrepareGeometry(0);
+  EXPECT_EQ(area->Curvature, 0);
+  ASSERT_EQ(area->CoordinatePlane, 2);
+  std::size_t k = 0;
+  for (double u : Samples)
+    for (double v : Samples) {
+      const Coordinates& flat = plane[k++];
+      ExpectNear(At(u, v), {flat[0], flat[1], 0.6}, 1e-14, "at " + std::to_string(u) + ", " + std::to_string(v));
+    }
+}
+
+// The face round an elliptic hole, between two elliptic arcs 0.6 apart and two straight risers:
+// inside as on its sides, the map stands on the elliptic cylinder, at the bottom arc's point
+// raised by the riser's share of the height.
+TEST_F(Mapped, ACurvedFaceKeepsItsInnerPointsOnItsSurface) {
+  Point<double>* e0 = P({2, 0, 0});
+  Point<double>* n0 = P({0, 1, 0});
+  Point<double>* e1 = P({2, 0, 0.6});
+  Point<double>* n1 = P({0, 1, 0.6});
+  Line<double>* bottom = Arc(e0, P({0, 0, 0}), n0);
+  Area({bottom, Straight({n0, n1}), Arc(e1, P({0, 0, 0.6}), n1), Straight({e0, e1})}).PrepareGeometry(0);
+  ASSERT_EQ(area->Curvature, 1);
+  for (double u : Samples)
+    for (double v : Samples) {
+      Coordinates expected(3);
+      bottom->ComputePosition(u, expected);
+      expected[2] = 0.3 * (v + 1);
+      ExpectNear(At(u, v), expected, 1e-14, "at " + std::to_string(u) + ", " + std::to_string(v));
+    }
+}
+
 // --- distortion ---
 
 struct DistortionCase {

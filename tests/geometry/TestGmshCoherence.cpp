@@ -124,7 +124,7 @@ TEST_F(GmshModel, CoherenceOfOneTopEntitySendsNothing) {
 TEST_F(GmshModel, CoherenceFailureOfALargerModelIsReported) {
   // OpenCASCADE cannot fragment a square a millionth wide lying on one of a million kilometres.
   fem->Gmsh->Dimension = 2;
-  Import("Rectangle(1) = {0, 0, 0, 1e12, 1e12};\nRectangle(2) = {0.5, 0.5, 0, 1e-5, 1e-5};");
+  Import("Rectangle(1) = {0, 0, 0, 1e12, 1e12};\nRectangle(2) = {0.5, 0.5, 0, 1e-5, 1e-5};", false);
   const std::string text = fem->Gmsh->GeoText;
 #if defined(__SANITIZE_ADDRESS__)
   __lsan::ScopedDisabler gmshParserLeaks;

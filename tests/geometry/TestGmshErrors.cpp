@@ -1,9 +1,11 @@
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "GmshModelFixture.h"
@@ -34,8 +36,16 @@ TEST(GmshErrorWording, GmshTextsBecomeTheProgramsWords) {
       {"OpenCASCADE exception gce_MakePln::Value() - no result", "Arco de 180º"},
       {"OpenCASCADE exception There are no suitable edges for chamfer or fillet",
        "Volumen radio de acuerdo con línea no adecuada"},
+      {"Cannot bind multiple surfaces to single tag 7", "Área [7] sin área resultante única"},
+      {"Cannot bind multiple volumes to single tag 3", "Volumen [3] sin volumen resultante único"},
+      // Mesh failures name their entity, with Gmsh's text after them.
+      {"Invalid boundary mesh (overlapping facets) on surface 1 surface 2",
+       "Área [1] con malla de contorno no válida {Invalid boundary mesh (overlapping facets) on surface 1 surface 2}"},
+      {"Unable to recover the edge 12 (3/8) on curve 4 (on surface 6)",
+       "Área [6] con arista no recuperada {Unable to recover the edge 12 (3/8) on curve 4 (on surface 6)}"},
+      {"No elements in volume 1", "Volumen [1] sin elementos {No elements in volume 1}"},
       // Texts of no row reach the user in Gmsh's own words.
-      {"Cannot bind multiple volumes to single tag 3", "Cannot bind multiple volumes to single tag 3"},
+      {"Cannot bind multiple curves to single tag 3", "Cannot bind multiple curves to single tag 3"},
       {"OCC Project Point on Surface FAIL", "OCC Project Point on Surface FAIL"},
       {"", ""},
   };
@@ -60,7 +70,7 @@ TEST_F(GmshModel, GmshErrorsBecomeDataErrorsOfTheImport) {
       // A block cut in two pieces cannot keep one tag.
       {"Box(1) = {0, 0, 0, 3, 1, 1};\nBox(2) = {1, -1, -1, 1, 3, 3};\n"
        "BooleanDifference(3) = {Volume{1}; Delete;} {Volume{2}; Delete;};",
-       "Error en datos: Cannot bind multiple volumes to single tag 3"},
+       "Error en datos: Volumen [3] sin volumen resultante único"},
   };
   for (const auto& [statements, message] : cases) {
     fem = std::make_unique<Fem<double>>(0);
@@ -122,4 +132,47 @@ TEST(GmshWorkFolder, StaysWhenAChildOfTheProgramExits) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// Run alone in a process of its own by the test below: makes the work folder with a file in it,
+// tells where, and is ended by the signal named in TALU_END_BY_SIGNAL.
+TEST(GmshWorkFolder, DISABLED_EndedBySignal) {
+  const char* signal = std::getenv("TALU_END_BY_SIGNAL");
+  if (signal == nullptr) GTEST_SKIP();
+  const std::string folder = talu::GmshWorkFolder();
+  std::ofstream(folder + "gmsh.geo_partial") << "Point(1) = {0, 0, 0};";
+  std::printf("%s\n", folder.c_str());
+  std::fflush(stdout);
+  ::raise(std::atoi(signal));
+}
+
+TEST(GmshWorkFolder, GoesWhenTheProgramIsEndedBySigtermOrSigint) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      ::dup2(output[1], STDOUT_FILENO);
+      ::setenv("TALU_END_BY_SIGNAL", std::to_string(signal).c_str(), 1);
+      ::execl("/proc/self/exe", "test_geometry", "--gtest_filter=GmshWorkFolder.DISABLED_EndedBySignal",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    ::close(output[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(output[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+    // The folder is the line the child wrote that names one of this program's work folders.
+    const std::size_t at = text.find("/talu-");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t start = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    const std::string folder = text.substr(start, text.find('\n', at) - start);
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+  }
 }

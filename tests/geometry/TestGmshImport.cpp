@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -133,6 +134,18 @@ TEST_F(GmshModel, TorusMeasuresItsClosedForms) {
   const double R = 2, r = 0.5;
   EXPECT_NEAR(TotalVolume() / (2 * kPi * kPi * R * r * r), 1.0, 1e-6);
   EXPECT_NEAR(TotalSurface() / (4 * kPi * kPi * R * r), 1.0, 1e-6);
+}
+
+TEST_F(GmshModel, SeamListedTwiceLeavesNoLineBehindWhenRemoved) {
+  // So far out, the small seam counts as a curve of no length; the face lists it twice. (Such
+  // proportions are refused by the checked import.)
+  Import("Torus(1) = {0, 0, 0, 1e10, 1};", false);
+  ASSERT_EQ(fem->Volumes.size(), 1u);
+  for (const auto& area : fem->Areas) {
+    EXPECT_FALSE(area->Lines.empty());
+    for (const Line<double>* line : area->Lines)
+      EXPECT_TRUE(std::any_of(fem->Lines.begin(), fem->Lines.end(), [&](const auto& kept) { return kept.get() == line; }));
+  }
 }
 
 TEST_F(GmshModel, SecondImportGivesTheSameModel) {
@@ -290,4 +303,18 @@ TEST_F(GmshModel, PlaneArcDrawnClockwiseIsListedCounterClockwise) {
   EXPECT_EQ(arc.Points.back()->Number, 3);
   EXPECT_NEAR(arc.ComputeLength(1), kPi / 2, 1e-9);  // the quarter, not the rest of the circle
   EXPECT_EQ(fem->FindLineOfGmshCurve(fem->Gmsh->LinePoints[1]), &arc);
+}
+
+TEST_F(GmshModel, AreaLeftWithoutLinesIsNamed) {
+  // Far out, the seams of these solids are taken for curves of no length and removed; the
+  // unchecked import meets them, since the checked one refuses such proportions first.
+  for (const char* statements : {"Sphere(1) = {0, 5, 0, 1e10};", "Cylinder(1) = {0, 0, 0, 0, 0, 1e10, 1};"}) {
+    fem = std::make_unique<Fem<double>>(0);
+    try {
+      Import(statements, false);
+      ADD_FAILURE() << statements;
+    } catch (const Error<std::string>& error) {
+      EXPECT_EQ(error.message, "Error en datos: Área [2] sin líneas") << statements;
+    }
+  }
 }

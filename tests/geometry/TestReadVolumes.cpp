@@ -282,3 +282,49 @@ TEST_F(VolumesReader, MessagesInEnglish) {
             "Error in data: Mapped volume [2] with number of areas not allowed [5] (not implemented)");
   LanguageCurrent = language;
 }
+
+TEST_F(VolumesReader, FailureWordsInEnglish) {
+  const int language = LanguageCurrent;
+  LanguageCurrent = LanguageEnglish;
+  const MessageCase cases[] = {
+      {"Error en datos: Área [2] sin líneas", "Error in data: Area [2] without lines"},
+      {"Error en datos: Volumen [3] sin volumen resultante único", "Error in data: Volume [3] without single resulting volume"},
+      {"Error en mallado: Área [1] con malla de contorno no válida {overlapping facets}",
+       "Error in mesh: Area [1] with invalid boundary mesh {overlapping facets}"},
+      {"Error en mallado: Área [6] con arista no recuperada {on surface 6}",
+       "Error in mesh: Area [6] with unrecovered edge {on surface 6}"},
+      {"Error en mallado: Volumen [1] sin elementos {No elements in volume 1}",
+       "Error in mesh: Volume [1] without elements {No elements in volume 1}"},
+      {"Error en asignación de memoria: Lectura de datos", "Error in allocation of memory: Data reading"},
+      {"Error en asignación de memoria: Análisis", "Error in allocation of memory: Analysis"},
+      {"Error en datos: Fila no procesada [1 TORO] en [VOLÚMENES]", "Error in data: Row not processed [1 TORO] in [VOLÚMENES]"},
+      {"Error en mallado: Proceso de mallado terminado por la señal [9]", "Error in mesh: Meshing process ended by signal [9]"},
+      {"Error en mallado: Sin espacio para escribir la malla en '/tmp/talu-x/'",
+       "Error in mesh: No room to write the mesh in '/tmp/talu-x/'"},
+      {"Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [1e+15]",
+       "Error in data: Model with smallest detail [1] too small for its extent [1e+15]"},
+  };
+  for (const MessageCase& c : cases) EXPECT_EQ(Translate(c.text), c.message);
+  LanguageCurrent = language;
+}
+
+TEST_F(VolumesReader, ProportionsNoMeshCanHonourAreRefusedAtTheRead) {
+  ExpectMessages({
+      {"VOLÚMENES\r\n1 CONO 0 0 0 0 0 1 1e10 0",
+       "Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [2.82843e+10]"},
+      {"VOLÚMENES\r\n1 BLOQUE 0 0 0 1 1 1\r\n2 TRASLACIÓN 1 1e15 0 0",
+       "Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [1e+15]"},
+      {"PUNTOS\r\n1 0 0\r\n2 1 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n5 EXTRUSIÓN 1 0 1e23",
+       "Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [1e+23]"},
+      {"VOLÚMENES\r\n1 CILINDRO 0 0 0 0 0 1e10 1",
+       "Error en datos: Modelo con detalle menor [2] demasiado pequeño para su extensión [1e+10]"},
+  });
+  // A sphere is the same at any size, but so far out its seams are taken for curves of no length.
+  EXPECT_EQ(ReadError("VOLÚMENES\r\n1 ESFERA 0 5 0 1e10"), "Error en datos: Área [2] sin líneas");
+  // Proportions within reach, however large or far out.
+  ExpectMessages({
+      {"VOLÚMENES\r\n1 CONO 0 0 0 0 0 1 1e5 0", ""},
+      {"VOLÚMENES\r\n1 BLOQUE 1e8 1e8 1e8 1 1 1", ""},
+      {"VOLÚMENES\r\n1 BLOQUE 0 0 0 1e12 1e12 1e12", ""},
+  });
+}

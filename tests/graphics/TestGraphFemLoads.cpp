@@ -327,6 +327,31 @@ TEST_F(LineLoads, UniformLoadBandOnTheNormalSide) {
   EXPECT_TRUE(Arrows(view).empty());
 }
 
+// One "TODAS" row loads every bar of a long beam: the line-load pass labels every bar through
+// one font, made once (each font is some milliseconds of glyphs), and drawn alone a bar makes its own.
+TEST_F(LineLoads, TheLabelsOfALoadPassShareOneFont) {
+  view.LoadMaxima = {0, 0, 2, 0};
+  view.BoxMax = {80, 0, 0};
+  Point<double>* end = line->Points.back();
+  for (int k = 1; k < 20; ++k) {
+    Point<double>* next = AddPoint(fem, {4.0 * (k + 1), 0});
+    AddLine(fem, end, next).ElementKind = 3;
+    end = next;
+  }
+  for (const auto& bar : fem.Lines) bar->DistributedLoadsGlobal = {{}, {{{0}, {-2}, {0}, {0}}}};
+  fem.LoadStateCount = 2;
+  fem.StateShown = 1;
+  view.DrawLoadsLinesStates();
+  EXPECT_EQ(view.Count("SelectFont"), 1);
+  EXPECT_EQ(view.Count("DeleteLists"), 1);
+  EXPECT_EQ(Labels(view), std::vector<std::string>(20, "2"));
+  EXPECT_FALSE(view.LabelFontShared);
+  view.Clear();
+  view.DrawLoadsLines(1, 1);
+  EXPECT_EQ(view.Count("SelectFont"), 20);
+  EXPECT_EQ(view.Count("DeleteLists"), 20);
+}
+
 TEST_F(LineLoads, TrapezoidalParabolicAndPartialLoads) {
   view.LoadMaxima = {0, 0, 4, 0};
   const double unit = 0.04 * Size, gap = 0.15 * unit;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -252,6 +254,67 @@ TEST(FreeMeshInvariants, EveryShapeMeshesIntoASoundTiling) {
       ASSERT_EQ(fem.Areas.size(), 1u) << where;
       ExpectSoundMesh(*fem.Areas[0], shape.area, shape.areaTolerance, where);
     }
+}
+
+// A number as a data text must carry it to keep every bit.
+std::string Exact(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// The square with a square hole of the shapes above, scaled about the origin and then moved by
+// shift along both axes, meshed in linear triangles of the scaled size.
+void MeshScaledSquareWithHole(Fem<double>& fem, double scale, double shift) {
+  const double corners[][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}};
+  std::string points = "PUNTOS\r\n", lines = "LÍNEAS\r\n";
+  for (int k = 0; k < 8; ++k) {
+    points += "  " + std::to_string(k + 1) + "  " + Exact(shift + scale * corners[k][0]) + "  " +
+              Exact(shift + scale * corners[k][1]) + "\r\n";
+    lines += "  " + std::to_string(k + 1) + "  POLINOMIAL  " + std::to_string(k + 1) + "  " +
+             std::to_string(k / 4 * 4 + (k + 1) % 4 + 1) + "\r\n";
+  }
+  const std::string text = points + lines + "ÁREAS\r\n  1  LIBRE" + Numbers(1, 8) + "\r\n" +
+                           "MALLADO_PUNTOS\r\n  1,2,3,4,5,6,7,8  " + Exact(0.5 * scale) + "\r\n" + kElements +
+                           "  1   CAMPO  TRIÁNGULO_LINEAL  1\r\n";
+  ASSERT_EQ(ReadAndMesh(fem, text), "");
+  ASSERT_EQ(fem.Areas.size(), 1u);
+}
+
+// The mesher asks nothing of an area's absolute size: doubling a length is exact, so an area scaled
+// by a power of two meshes into exactly the scaled mesh, node by node, from a side of a few
+// millionths to one of millions. Far from the origin the coordinates lose their low digits to the
+// round-off of the position, so there the mesh need only be sound.
+TEST(FreeMeshInvariants, AnAreaMeshesAlikeAtEveryScale) {
+  Fem<double> unit(0);
+  MeshScaledSquareWithHole(unit, 1, 0);
+  const Area<double>& reference = *unit.Areas[0];
+  std::map<const Node<double>*, std::size_t> referencePlace;
+  for (std::size_t i = 0; i < reference.Nodes.size(); ++i) referencePlace[reference.Nodes[i]] = i;
+  struct Case {
+    double scale, shift;
+  };
+  for (const Case c : {Case{0x1p-20, 0}, Case{0x1p-13, 0}, Case{0x1p20, 0}, Case{1, 1e8}, Case{0x1p-13, 1e8}}) {
+    const std::string where = "scale " + Exact(c.scale) + ", shift " + Exact(c.shift);
+    Fem<double> fem(0);
+    MeshScaledSquareWithHole(fem, c.scale, c.shift);
+    if (::testing::Test::HasFatalFailure()) return;
+    const Area<double>& area = *fem.Areas[0];
+    ExpectSoundMesh(area, 12 * c.scale * c.scale, 1e-12, where);
+    if (c.shift != 0) continue;
+    ASSERT_EQ(area.Nodes.size(), reference.Nodes.size()) << where;
+    ASSERT_EQ(area.ElementNodes.size(), reference.ElementNodes.size()) << where;
+    std::map<const Node<double>*, std::size_t> place;
+    for (std::size_t i = 0; i < area.Nodes.size(); ++i) {
+      place[area.Nodes[i]] = i;
+      for (std::size_t k = 0; k < 2; ++k)
+        ASSERT_EQ(area.Nodes[i]->Coordinates[k], c.scale * reference.Nodes[i]->Coordinates[k]) << where << ", node " << i;
+    }
+    for (std::size_t e = 0; e < area.ElementNodes.size(); ++e)
+      for (std::size_t k = 0; k < 3; ++k)
+        ASSERT_EQ(place.at(area.ElementNodes[e][k]), referencePlace.at(reference.ElementNodes[e][k]))
+            << where << ", element " << e;
+  }
 }
 
 TEST(FreeMeshInvariants, AreasSharingALineShareItsNodes) {

@@ -65,7 +65,7 @@ class FreeMeshKernel : public ::testing::Test {
     EXPECT_GE(first, 0);
     Face* face = area.TakeFace();
     face->Edges = {edges[first], edges[(first + 1) % 3], edges[(first + 2) % 3], nullptr};
-    face->ComputeGeometry();
+    face->ComputeGeometry(area.Extent);
     for (auto& other : area.FaceList) {
       if (other.get() == face) continue;
       for (int i = 0; i < 3; ++i)

@@ -1,12 +1,15 @@
 // The meshing driver's Gmsh road: Gmsh meshes in a child process that a stop request ends, and the
 // mesh comes back as the model's nodes and elements.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -135,6 +138,26 @@ TEST_F(GmshMeshRoad, StopEndsALongMeshAtOnceAndTheModelMeshesAgain) {
   EXPECT_EQ(Counts(), coarse);
 }
 
+TEST_F(GmshMeshRoad, CountedTextsOfTheVolumeSteps) {
+  MeshSize(0.25);
+  fem->Volumes[0]->ElementOrder = 2;
+  fem->GenerateMesh(RecordProgress);
+  const auto& records = RecordedProgress();
+  const auto starts = [](const std::string& text, const char* head) { return text.rfind(head, 0) == 0; };
+  const auto closing = std::find_if(records.begin(), records.end(), [&](const auto& record) {
+    return starts(record.text, "Mallados nodos vértices volumen 1 (");
+  });
+  ASSERT_NE(closing, records.end());
+  EXPECT_EQ(closing->busy, 0);
+  EXPECT_FALSE(closing->throttle);
+  EXPECT_TRUE(std::any_of(records.begin(), closing, [&](const auto& record) {
+    return starts(record.text, "Mallando nodos vértices volumen 1 (") && record.busy == 1 && record.throttle;
+  }));
+  const std::string sides =
+      "Mallando nodos laterales espacios volumen 1 (" + std::to_string(fem->Volumes[0]->Elements.size()) + ")";
+  EXPECT_TRUE(std::any_of(closing, records.end(), [&](const auto& record) { return record.text == sides; })) << sides;
+}
+
 // A child whose Gmsh fails comes back as an Error with Gmsh's words, and is gone.
 TEST_F(GmshMeshRoad, AFailedChildIsAnErrorWithGmshsLastError) {
   MeshSize(0.5);
@@ -165,6 +188,75 @@ TEST(GmshChild, TellsSuccessFailureAndTimeOutAndLeavesNoChild) {
   EXPECT_EQ(endless.End, GmshChildEnd::TimedOut);
   EXPECT_LT(Clock::now() - started, quick + std::chrono::seconds(1));
   EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(GmshChild, AChildThatOutgrowsItsMemoryIsEnded) {
+  std::vector<std::vector<char>> kept;
+  const auto hungry = [&] {
+    for (;;) kept.emplace_back(std::size_t(8) << 20, 'x');
+  };
+  const auto outcome = talu::RunInGmshChild(hungry, {}, std::chrono::seconds(120), std::size_t(64) << 20);
+  EXPECT_EQ(outcome.End, talu::GmshChildEnd::OutgrewMemory);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(GmshChild, TellsTheSignalThatEndedIt) {
+  const auto killed = talu::RunInGmshChild([] { ::raise(SIGKILL); }, {}, std::chrono::seconds(30));
+  EXPECT_EQ(killed.End, talu::GmshChildEnd::Failed);
+  EXPECT_EQ(killed.Signal, SIGKILL);
+  EXPECT_EQ(talu::RunInGmshChild([] { throw std::string("Unable to mesh"); }, {}).Signal, 0);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// Files of this process and its children may grow to a few kilobytes only while it lives, and
+// the signal of a file grown too far is taken or left as asked: the mesh file cannot be written
+// whole, as on a full disk.
+class SmallFiles {
+ public:
+  explicit SmallFiles(bool signalEnds) {
+    ::getrlimit(RLIMIT_FSIZE, &limit_);
+    rlimit small = limit_;
+    small.rlim_cur = 16 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    previous_ = ::signal(SIGXFSZ, signalEnds ? SIG_DFL : SIG_IGN);
+  }
+  ~SmallFiles() {
+    ::setrlimit(RLIMIT_FSIZE, &limit_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit limit_{};
+  sighandler_t previous_;
+};
+
+TEST_F(GmshMeshRoad, AChildEndedByASignalOrShortOfRoomSaysSo) {
+  MeshSize(0.1);
+  const auto message = [&](bool signalEnds) {
+    const SmallFiles small(signalEnds);
+    try {
+      fem->GenerateMesh(RecordProgress);
+    } catch (const talu::Error<std::string>& error) {
+      return error.message;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(message(true), "Error en mallado: Proceso de mallado terminado por la señal [" + std::to_string(SIGXFSZ) + "]");
+  EXPECT_EQ(message(false),
+            "Error en mallado: Sin espacio para escribir la malla en '" + talu::GmshWorkFolder() + "'");
+  EXPECT_FALSE(WorkFileExists());
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(GmshMeshRoad, AWorkFolderRemovedUnderTheProgramIsMadeAgain) {
+  MeshSize(0.5);
+  fem->GenerateMesh(RecordProgress);
+  const auto counts = Counts();
+  ClearMesh();
+  std::filesystem::remove_all(talu::GmshWorkFolder());
+  fem->GenerateMesh(RecordProgress);
+  EXPECT_EQ(Counts(), counts);
+  EXPECT_TRUE(std::filesystem::is_directory(talu::GmshWorkFolder()));
 }
 
 TEST_F(GmshMeshRoad, WithoutACallbackTheLastExchangeIsImported) {

@@ -4,6 +4,8 @@
 
 #include "TestFemMeshModel.h"
 #include "elements/ElementKinds.h"
+#include "geometry/AreaMapped.h"
+#include "geometry/VolumeMapped.h"
 
 using namespace talu;
 using testing_support::ModelTest;
@@ -186,6 +188,58 @@ TEST_F(EntityQueries, DegreesOfFreedomOfLinesAndModels) {
   AddLine(1, 7, {AddPoint(1, {0, 0, 0}), AddPoint(2, {0, 0, 3})});
   EXPECT_EQ(fem->GetModelDofCount(), 6);
   EXPECT_EQ(fem->GetLineDofCount(fem->Lines[0].get(), true), 6);
+}
+
+// The kinds of the whole model are counted as the entities come and go and as their kinds are
+// given, through the counts or written directly: the answers are those of a search of the lists.
+TEST_F(EntityQueries, KindCountsFollowTheEntitiesAsTheyComeAndGo) {
+  Point<double>* a = AddPoint(1, {0, 0});
+  Point<double>* b = AddPoint(2, {4, 0});
+  Point<double>* c = AddPoint(3, {4, 3});
+  EXPECT_FALSE(fem->HasLinkBars());
+  EXPECT_FALSE(fem->HasAssignedElements());
+  // Appended with a kind after the first question, then given others in place.
+  Line<double>* first = AddLine(1, ElementKindLink, {a, b});
+  EXPECT_TRUE(fem->HasLinkBars());
+  EXPECT_FALSE(fem->HasFrameBars());
+  Line<double>* second = AddLine(2, ElementKindLink, {b, c});
+  fem->LineKinds.Assign(*first, ElementKindRigid);
+  EXPECT_TRUE(fem->HasLinkBars());
+  EXPECT_TRUE(fem->HasFrameBars());
+  fem->LineKinds.Assign(*second, ElementKindSpring);
+  EXPECT_FALSE(fem->HasLinkBars());
+  EXPECT_TRUE(fem->HasSpringLines(false));
+  EXPECT_EQ(fem->LineKinds.Count(ElementKindRigid), 1u);
+  second->ElementKind = ElementKindLink;
+  EXPECT_TRUE(fem->HasLinkBars());
+  EXPECT_FALSE(fem->HasSpringLines(false));
+  // Taken away and replaced by another, as a refused instruction and the next one leave it.
+  fem->Lines.pop_back();
+  EXPECT_FALSE(fem->HasLinkBars());
+  AddLine(5, ElementKindSpring, {b, c});
+  EXPECT_TRUE(fem->HasSpringLines(false));
+  EXPECT_EQ(fem->LineKinds.Count(ElementKindSpring), 1u);
+  fem->Lines.erase(fem->Lines.begin());
+  EXPECT_FALSE(fem->HasFrameBars());
+  EXPECT_TRUE(fem->HasMechanicalElements());
+  // A mass on a point, an area and a volume of each family; emptied, the model has no kind.
+  fem->PointKinds.Assign(*a, ElementKindMass);
+  fem->Lines.clear();
+  EXPECT_TRUE(fem->HasMechanicalElements());
+  fem->Areas.push_back(std::make_unique<AreaMapped<double>>());
+  fem->AreaKinds.Assign(*fem->Areas.back(), ElementKindField);
+  EXPECT_TRUE(fem->IsFieldProblem());
+  EXPECT_TRUE(fem->HasContinuumElements());
+  fem->AreaKinds.Assign(*fem->Areas.back(), ElementKindPlaneStress);
+  EXPECT_FALSE(fem->IsFieldProblem());
+  EXPECT_EQ(fem->AreaKinds.Count(ElementKindPlaneStress), 1u);
+  fem->Volumes.push_back(std::make_unique<VolumeMapped<double>>());
+  fem->Volumes.back()->ElementKind = ElementKindField;
+  EXPECT_TRUE(fem->IsFieldProblem());
+  fem->Clear();
+  EXPECT_FALSE(fem->HasAssignedElements());
+  EXPECT_FALSE(fem->HasContinuumElements());
+  EXPECT_FALSE(fem->HasMechanicalElements());
 }
 
 TEST_F(EntityQueries, SpringLinesWithAndWithoutLength) {

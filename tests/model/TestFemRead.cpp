@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <regex>
 #include <string>
 #include <vector>
@@ -85,6 +87,35 @@ TEST_F(FemRead, InstructionThatNoReaderTakes) {
     fem = std::make_unique<Fem<double>>(0);
     EXPECT_EQ(ReadError(c.text), c.message) << c.text;
   }
+}
+
+namespace {
+
+// A model whose materials section fails inside its first row as the standard library would,
+// after reading on into the word as the section readers do.
+template <class Failure>
+class FemFailingMaterials : public Fem<double> {
+ public:
+  using Fem<double>::Fem;
+  bool ReadMaterials(std::istream& stream, std::string& word) override {
+    if (word != "MATERIALES") return Fem<double>::ReadMaterials(stream, word);
+    stream >> word >> word;
+    throw Failure("failure");
+  }
+};
+
+struct BadAlloc : std::bad_alloc {
+  explicit BadAlloc(const char*) {}
+};
+
+}  // namespace
+
+TEST_F(FemRead, StandardFailuresOfASectionAreWorded) {
+  const std::string text = "TÍTULO Viga\r\nMATERIALES\r\n1 YOUNG 2\r\n";
+  fem = std::make_unique<FemFailingMaterials<BadAlloc>>(0);
+  EXPECT_EQ(ReadError(text), "Error en asignación de memoria: Lectura de datos");
+  fem = std::make_unique<FemFailingMaterials<std::out_of_range>>(0);
+  EXPECT_EQ(ReadError(text), "Error en datos: Fila no procesada [1 YOUNG 2] en [MATERIALES]");
 }
 
 TEST_F(FemRead, OpenBlocksAtTheEnd) {

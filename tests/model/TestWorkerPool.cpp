@@ -11,15 +11,17 @@
 using namespace talu;
 
 TEST(WorkerPool, EveryPartRunsOnceWhateverTheThreadCount) {
-  for (int threads : {1, 2, 5}) {
-    WorkerPool pool(threads);
-    EXPECT_EQ(pool.Threads(), threads);
-    for (int job = 0; job < 50; ++job) {
-      std::vector<std::atomic<int>> runs(37);
-      pool.Run(37, [&](int part) { runs.at(part).fetch_add(1); });
-      for (const auto& r : runs) ASSERT_EQ(r.load(), 1) << threads;
-    }
-  }
+  for (const auto sharing : {WorkerPool::Sharing::AnyOrder, WorkerPool::Sharing::SameShares})
+    for (int threads : {1, 2, 5})
+      for (int parts : {1, 3, 37}) {
+        WorkerPool pool(threads);
+        EXPECT_EQ(pool.Threads(), threads);
+        for (int job = 0; job < 50; ++job) {
+          std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
+          pool.Run(parts, [&](int part) { runs.at(static_cast<std::size_t>(part)).fetch_add(1); }, sharing);
+          for (const auto& r : runs) ASSERT_EQ(r.load(), 1) << threads << " threads, " << parts << " parts";
+        }
+      }
 }
 
 TEST(WorkerPool, AFailingPartIsThrownToTheCallerAfterTheOthersEnd) {

@@ -1,12 +1,15 @@
-// The listing of a large frame reports where it stands as it goes, and ends when the progress
-// function throws, as the window's does when Stop was pressed.
+// The listing of a frame reports where it stands as it goes, and ends when the progress function
+// throws, as the window's does when Stop was pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "../model/PacerClock.h"
 #include "FrameDataText.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "language/BilingualTables.h"
@@ -50,10 +53,11 @@ class Frames : public ::testing::Test {
 
 }  // namespace
 
-// 30 × 30 bays: 1,861 points and 1,830 bars, whose listing lasts well beyond the tenth of a second
-// before the first report. That report names the row reached, and it ends the listing.
-TEST_F(Frames, TheListingReportsTheRowItHasReachedAndEndsWhenAReportThrows) {
-  const auto fem = Analysed(30);
+// The pacer's clock steps a second at every reading: every row is due, on any machine. The first
+// report names the first row, and a report that throws ends the listing with the stop.
+TEST_F(Frames, TheFirstReportNamesTheRowReachedAndAThrowingReportEndsTheListing) {
+  const auto fem = Analysed(4);
+  const talu::testing::PacerClock clock(std::chrono::seconds(1));
   stopAtFirst = true;
   int code = 0;
   try {
@@ -63,13 +67,32 @@ TEST_F(Frames, TheListingReportsTheRowItHasReachedAndEndsWhenAReportThrows) {
     EXPECT_EQ(error.message, "Proceso interrumpido por el usuario");
   }
   EXPECT_EQ(code, ErrorCodeInterrupted);
-  ASSERT_EQ(reports.size(), 1u);
-  const std::regex reached(
-      "Calculando (resultados|secci\xF3n m\xE1s solicitada) del estado 1 \\((punto|l\xEDnea) (\\d+) de (\\d+)\\)");
-  std::smatch row;
-  ASSERT_TRUE(std::regex_match(reports[0], row, reached)) << reports[0];
-  EXPECT_LE(std::stoi(row[3]), std::stoi(row[4]));
-  EXPECT_EQ(std::stoi(row[4]), row[2] == "punto" ? 1861 : 1830);
+  // 25 points of the frame and 16 free points at mid-span.
+  EXPECT_EQ(reports, std::vector<std::string>{"Calculando resultados del estado 1 (punto 1 de 41)"});
+}
+
+// With every row due the listing reports each table to its last row; with the time standing
+// still it reports nothing. Either way it is the listing composed without reports.
+TEST_F(Frames, TheListingReportsWhenTheClockSaysSoAndIsTheSameEitherWay) {
+  const auto fem = Analysed(4);
+  const std::string listing = fem->WriteResultsListing(-1);
+  {
+    const talu::testing::PacerClock clock(std::chrono::seconds(1));
+    EXPECT_EQ(ComposeResultsListing(*fem, -1, &Record), listing);
+  }
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "Calculando resultados del estado 1 (punto 1 de 41)");
+  EXPECT_NE(std::find(reports.begin(), reports.end(), "Calculando resultados del estado 1 (punto 41 de 41)"),
+            reports.end());
+  // 20 columns and 16 beams.
+  EXPECT_NE(std::find(reports.begin(), reports.end(), "Calculando resultados del estado 1 (l\xEDnea 36 de 36)"),
+            reports.end());
+  reports.clear();
+  {
+    const talu::testing::PacerClock clock(std::chrono::milliseconds(0));
+    EXPECT_EQ(ComposeResultsListing(*fem, -1, &Record), listing);
+  }
+  EXPECT_EQ(reports, std::vector<std::string>{});
 }
 
 // Whether it hears reports or not, the listing is the same.
@@ -78,4 +101,34 @@ TEST_F(Frames, TheListingIsTheSameWithReports) {
   const std::string listing = ComposeResultsListing(*fem, -1, &Record);
   EXPECT_EQ(listing, fem->WriteResultsListing(-1));
   EXPECT_EQ(ComposeResultsListing(*fem, -1, nullptr), listing);
+}
+
+// With a clock that moves a whole pacing interval each time it is read, every row of every table
+// finds a report due: the listing reports each row it reaches, one after the other.
+TEST_F(Frames, TheListingReportsEveryRowWhenEveryReportIsDue) {
+  const auto fem = Analysed(4);
+  ProgressPacer::Now = [] {
+    static ProgressPacer::Clock::time_point now{};
+    return now += ProgressPacer::Interval;
+  };
+  ComposeResultsListing(*fem, -1, &Record);
+  ProgressPacer::Now = &ProgressPacer::Clock::now;
+  const std::regex reached("(Calculando .* del estado \\d+ \\(\\S+) (\\d+) de (\\d+)\\)");
+  std::string table;
+  int row = 0;
+  std::size_t rows = 0;
+  for (const std::string& text : reports) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(text, match, reached)) << text;
+    const int reachedRow = std::stoi(match[2]);
+    // A table begins at its first row; within one the rows come one by one.
+    if (match[1] != table || reachedRow != row + 1) {
+      table = match[1];
+      EXPECT_EQ(reachedRow, 1) << text;
+    }
+    row = reachedRow;
+    ++rows;
+  }
+  // Every point and every bar of the frame, at least once.
+  EXPECT_GE(rows, fem->Points.size() + fem->Lines.size());
 }
