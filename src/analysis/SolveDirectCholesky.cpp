@@ -300,13 +300,12 @@ class BlockedFactorisation {
     // A block's panel is kept until every chunk it reaches has had its update, in one of a few
     // slots: the factorisation stays this many blocks ahead of the slowest update at most.
     panels_.resize(static_cast<std::size_t>(std::max(4, 4 * threads)));
-    progress_ = std::vector<std::atomic<int>>(blocks_.size());
-    busy_ = std::vector<std::atomic<bool>>(blocks_.size());
-    pendingUpdates_ = std::vector<std::atomic<int>>(blocks_.size());
-    for (int b = 0; b < BlockCount(); ++b) pendingUpdates_[b].store(LastChunk(b) - b);
+    chunks_ = std::vector<ChunkState>(blocks_.size());
+    for (int b = 0; b < BlockCount(); ++b) chunks_[b].PendingUpdates.store(LastChunk(b) - b);
     diagonalSums_.assign(blocks_.size() * kPivotBlock * kPivotBlock, 0.0);
     diagonalEnd_.resize(blocks_.size());
-    for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = blocks_[b].PanelStart;
+    packedEnd_.resize(blocks_.size());
+    for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = packedEnd_[b] = blocks_[b].PanelStart;
     const std::thread::id caller = std::this_thread::get_id();
     int reported = 0;
     const auto report = [&] {
@@ -364,16 +363,18 @@ class BlockedFactorisation {
   bool TakeStep(int done) {
     const int farthest = done > 0 ? blocks_[done - 1].FarthestChunk : 0;
     for (int c = done; c <= farthest || c == done; ++c) {
-      const bool updates = progress_[c].load(std::memory_order_relaxed) < std::min(c, done);
+      ChunkState& chunk = chunks_[c];
+      const bool updates = chunk.Progress.load(std::memory_order_relaxed) < std::min(c, done);
       if (!updates && !(c == done && Factorisable(c))) continue;
-      if (busy_[c].exchange(true, std::memory_order_acquire)) continue;
-      for (int b = progress_[c].load(); b < std::min(c, factorised_.load(std::memory_order_acquire));
-           progress_[c].store(++b)) {
+      // Looked at before it is claimed, so that the threads passing a held chunk only read its line.
+      if (chunk.Busy.load(std::memory_order_relaxed) || chunk.Busy.exchange(true, std::memory_order_acquire)) continue;
+      for (int b = chunk.Progress.load(); b < std::min(c, factorised_.load(std::memory_order_acquire));
+           chunk.Progress.store(++b)) {
         if (c > LastChunk(b)) continue;
         Update(b, c);
-        pendingUpdates_[b].fetch_sub(1, std::memory_order_release);
+        chunks_[b].PendingUpdates.fetch_sub(1, std::memory_order_release);
       }
-      AddDiagonalSums(c, std::min(c, progress_[c].load()) * kPivotBlock);
+      AddDiagonalSums(c, std::min(c, chunk.Progress.load()) * kPivotBlock);
       if (c == factorised_.load(std::memory_order_acquire) && Factorisable(c)) {
         const int failed = Factorise(c);
         if (failed >= 0) {
@@ -385,17 +386,21 @@ class BlockedFactorisation {
           events_.notify_all();
         }
       }
-      busy_[c].store(false, std::memory_order_release);
+      chunk.Busy.store(false, std::memory_order_release);
       return true;
     }
     return false;
   }
 
   // Chunk b has had every update before it and block b's panel slot is free.
-  bool Factorisable(int b) const {
-    const int slots = static_cast<int>(panels_.size());
-    return progress_[b].load(std::memory_order_acquire) == b &&
-           (b < slots || pendingUpdates_[b - slots].load(std::memory_order_acquire) == 0);
+  bool Factorisable(int b) const { return chunks_[b].Progress.load(std::memory_order_acquire) == b && SlotFree(b); }
+
+  // The block that shared block b's slot last is factorised and every chunk it reaches has had its
+  // update, so that b's panel can be packed there.
+  bool SlotFree(int b) const {
+    const int before = b - static_cast<int>(panels_.size());
+    return before < 0 || (factorised_.load(std::memory_order_acquire) > before &&
+                          chunks_[before].PendingUpdates.load(std::memory_order_acquire) == 0);
   }
 
   // Block b's panel, in the slot it shares with every slots-th block: each column on a cache line
@@ -441,11 +446,10 @@ class BlockedFactorisation {
   // its sum of squares, -1 when none.
   int Factorise(int b) {
     const Block& block = blocks_[b];
-    const std::size_t size = static_cast<std::size_t>(block.Begin - block.PanelStart) * kPivotBlock;
-    if (SlotOf(b).size() < size + kLineDoubles) SlotOf(b).resize(size + kLineDoubles);
-    Pack(block, block.PanelStart, block.Begin, Panel(b));
-    // The pivots' sums left of the block, then their terms inside it one after another.
+    // The pivots' sums left of the block, with the last columns of the panel, then their terms
+    // inside it one after another.
     AddDiagonalSums(b, block.Begin);
+    PackPanel(b, block.Begin);
     for (int j = 0; j < block.Count; ++j) {
       const int l = block.Pivots[j];
       PanelRow row;
@@ -468,21 +472,43 @@ class BlockedFactorisation {
         panel[static_cast<std::size_t>(c - from) * kPivotBlock + j] = p_.Term(block.Pivots[j], c);
   }
 
+  // Packs block b's panel up to column `to` once its slot is free; returns whether the slot holds
+  // it. The slot is made to hold the whole panel at once, as a move would shift what it holds.
+  bool PackPanel(int b, int to) {
+    if (!SlotFree(b)) return false;
+    const Block& block = blocks_[b];
+    const std::size_t size = static_cast<std::size_t>(block.Begin - block.PanelStart) * kPivotBlock;
+    if (SlotOf(b).size() < size + kLineDoubles) SlotOf(b).resize(size + kLineDoubles);
+    if (packedEnd_[b] < to) {
+      Pack(block, packedEnd_[b], to, Panel(b) + static_cast<std::size_t>(packedEnd_[b] - block.PanelStart) * kPivotBlock);
+      packedEnd_[b] = to;
+    }
+    return true;
+  }
+
   // Block b's pivot j's sums against the block's pivots.
   double* DiagonalSums(int b, int j) {
     return diagonalSums_.data() + (static_cast<std::size_t>(b) * kPivotBlock + j) * kPivotBlock;
   }
 
   // Adds to the sums of block b's pivots against each other their terms in the columns from those
-  // already summed up to `to`. Taken as the updates finish the columns, they leave the block's
-  // factorisation, which every later step waits for, only the last columns; the sums get the same
-  // terms in the same order.
+  // already summed up to `to`, and packs those columns into the block's panel once its slot is
+  // free. Taken as the updates finish the columns, they leave the block's factorisation, which
+  // every later step waits for, only the last columns; the sums get the same terms in the same
+  // order.
   void AddDiagonalSums(int b, int to) {
     const Block& block = blocks_[b];
     const int from = diagonalEnd_[b];
     if (to <= from) return;
-    std::vector<double> panel(static_cast<std::size_t>(to - from) * kPivotBlock);
-    Pack(block, from, to, panel.data());
+    std::vector<double> own;
+    const double* panel = nullptr;
+    if (PackPanel(b, to)) {
+      panel = Panel(b) + static_cast<std::size_t>(from - block.PanelStart) * kPivotBlock;
+    } else {
+      own.resize(static_cast<std::size_t>(to - from) * kPivotBlock);
+      Pack(block, from, to, own.data());
+      panel = own.data();
+    }
     PanelRow rows[kPivotBlock];
     int pivots[kPivotBlock];
     int count = 0;
@@ -495,7 +521,7 @@ class BlockedFactorisation {
       std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
       pivots[count++] = j;
     }
-    AddProducts(rows, count, to, panel.data(), from);
+    AddProducts(rows, count, to, panel, from);
     for (int r = 0; r < count; ++r) std::copy_n(rows[r].Sums, kPivotBlock, DiagonalSums(b, pivots[r]));
     diagonalEnd_[b] = to;
   }
@@ -524,13 +550,18 @@ class BlockedFactorisation {
   PanelKernel kernel_;
   std::vector<Block> blocks_;
   std::vector<std::vector<double>> panels_;
-  std::vector<std::atomic<int>> progress_;       // per chunk: the blocks whose updates it has had
-  std::vector<std::atomic<bool>> busy_;          // per chunk: a thread is taking a step on it
-  std::vector<std::atomic<int>> pendingUpdates_; // per block: chunks still to update with it
+  // Per chunk, on a cache line of its own, as every thread looking for a step reads them all.
+  struct alignas(64) ChunkState {
+    std::atomic<int> Progress{0};        // the blocks whose updates the chunk has had
+    std::atomic<bool> Busy{false};       // a thread is taking a step on the chunk
+    std::atomic<int> PendingUpdates{0};  // chunks still to update with the block of this index
+  };
+  std::vector<ChunkState> chunks_;
   // Per block, changed by the thread that holds its chunk: its pivots' sums against each other
   // (kPivotBlock by kPivotBlock) and the column up to which they are taken.
   std::vector<double> diagonalSums_;
   std::vector<int> diagonalEnd_;
+  std::vector<int> packedEnd_;  // per block: the column up to which its slot holds its panel
   std::atomic<int> factorised_{0};               // blocks factorised, in order
   std::atomic<unsigned long> events_{0};         // counts factorisations and stops, to wake on
   std::atomic<bool> stopping_{false};
