@@ -139,8 +139,14 @@ class TestFormMainFiles : public QObject {
     // cannot be written either.
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkdir(path));
-    script.saveNames = {folder.filePath("no/existe/otro.talu")};
+    // While the dialog is open, the status bar says why it came.
+    QString shown;
+    talu::SetSaveFileHook([&](const QString&, const QString&, const QString&) {
+      shown = window.StatusPanel(1)->text();
+      return folder.filePath("no/existe/otro.talu");
+    });
     QVERIFY(!window.MenuSaveClick());
+    QCOMPARE(shown, QString("Error al guardar el archivo 'solo-lectura.talu' (es una carpeta)"));
     QVERIFY(window.DataEditor(0)->document()->isModified());
     QCOMPARE(script.errors, QStringList{"Error al guardar el archivo 'otro.talu' (carpeta inexistente)"});
     QCOMPARE(window.Tab(0).FileName, path);
@@ -230,28 +236,6 @@ class TestFormMainFiles : public QObject {
       talu::LanguageCurrent = talu::LanguageSpanish;
       QCOMPARE(talu::ToQString(english), talu::ToQString(c.english));
     }
-  }
-
-  // A file that cannot be written is saved under another name: the status bar says why the dialog
-  // came.
-  void aFileThatCannotBeWrittenOpensSaveAsAndSaysWhy() {
-    const QString path = folder.filePath("carpeta.talu");
-    WriteBytes(path, "TITULO A\r\n");
-    DialogScript script;
-    script.Install();
-    TFormMain window({path});
-    StartWindow(window, 1);
-    QTest::keyClicks(window.DataEditor(0), "x");
-    QVERIFY(QFile::remove(path));
-    QVERIFY(QDir().mkdir(path));
-    QString shown;
-    talu::SetSaveFileHook([&](const QString&, const QString&, const QString&) {
-      shown = window.StatusPanel(1)->text();
-      return QString();
-    });
-    QVERIFY(!window.MenuSaveClick());
-    QCOMPARE(shown, QString("Error al guardar el archivo 'carpeta.talu' (es una carpeta)"));
-    QVERIFY(script.errors.isEmpty());
   }
 
   void devicesFoldersAndPipesAreRefusedWithoutReadingThem() {
