@@ -548,27 +548,17 @@ class AreaInstructionReader {
   // either): the sine of each point's angle below the geometric tolerance. Arcs and splines always
   // sweep an area.
   static bool LiesAlong(const Line<T>& line, const std::vector<T>& direction) {
-    const auto coordinate = [](const std::vector<T>& v, std::size_t k) { return k < v.size() ? v[k] : T(0); };
-    const auto cross = [&](const std::vector<T>& a, const std::vector<T>& b) {
-      T sum = 0;
-      for (std::size_t k = 0; k < 3; ++k) {
-        const std::size_t i = (k + 1) % 3, j = (k + 2) % 3;
-        const T c = coordinate(a, i) * coordinate(b, j) - coordinate(a, j) * coordinate(b, i);
-        sum += c * c;
-      }
-      return std::sqrt(sum);
-    };
-    const auto length = [&](const std::vector<T>& v) { return std::sqrt(Dot(v, v)); };
-    if (!(length(direction) > 0)) return true;
+    if (!(Norm(direction) > 0)) return true;
     if (line.Type != LineTypePolynomial || line.Points.empty()) return false;
     const std::vector<T>& origin = line.Points.front()->Coordinates;
     for (const Point<T>* point : line.Points) {
       std::vector<T> chord(origin.size());
       for (std::size_t k = 0; k < origin.size(); ++k) chord[k] = point->Coordinates.at(k) - origin[k];
-      if (cross(chord, direction) > T(1e-6) * length(chord) * length(direction)) return false;
+      if (CrossProductNorm(chord, direction) > T(1e-6) * Norm(chord) * Norm(direction)) return false;
     }
     return true;
   }
+
 
   // The areas a Boolean operation combines, in the order written.
   std::vector<Area<T>*> ReadOperands() {

@@ -197,6 +197,10 @@ TEST_F(GmshMeshFile, NodesOutOfPlaceAreRefusedAgainstTheModel) {
   // The centre moved past the right side, inside the box: the second cell turns over.
   EXPECT_EQ(read(square("0.5 0.5 0", {"2 2 0 5 1 2 5", "2 2 0 5 2 5 3"})), prefix + "elemento invertido [2])");
   EXPECT_EQ(read(square("0.5 0 0", {"2 2 0 5 1 2 5", "2 2 0 5 2 3 5"})), prefix + "elemento sin área [1])");
+  // Far from the origin the cells keep their area.
+  const std::string far = "$Nodes\n3\n1 1e8 1e8 0\n2 100000001 1e8 0\n3 100000001 100000001 0\n$EndNodes\n"
+                          "$Elements\n1\n1 2 2 0 5 1 2 3\n$EndElements\n";
+  EXPECT_EQ(Read(far, {1, 1, {{1e8, 1e8, 0}, {1e8 + 1, 1e8 + 1, 0}}}), "");
 }
 
 TEST_F(GmshMeshFile, BrokenLayoutIsAFailureNeverAStrayRead) {
