@@ -62,11 +62,13 @@ constexpr std::size_t kRowsPerPiece = 512;
 // of any sum. Rows whose sums are formed together share each value of the panel; at most this many.
 constexpr int kMostRowsTogether = 8;
 
-// A row's share of the panel sums: its terms from column Begin on, at Values.
+// A row's share of the panel sums: its terms from column Begin on, at Values. Left unset by
+// default, as the factorisation keeps arrays of them for rows it may not have, and fills in
+// place those it has.
 struct PanelRow {
-  const double* Values = nullptr;
-  int Begin = 0;
-  double Sums[kPivotBlock] = {};
+  const double* Values;
+  int Begin;
+  double Sums[kPivotBlock];
 };
 
 // Vectors of Width doubles, spelt out as GCC drops a vector size that depends on a template.
@@ -168,6 +170,66 @@ template <int Width, int Rows, bool Fused>
   if (count == Rows) AddPanelColumns<Width, Rows, Fused>(rows, common, end, panel, panelStart);
 }
 
+// The rows of one update, or the block's own pivots, inside the block's columns, one column of the
+// block to a row of 16 lanes, each lane one row: lane r of Terms[j] is row r's term in pivot j's
+// column, of Left[j] its sum over the columns left of the block. Lanes of no row hold zeros.
+struct BlockColumns {
+  alignas(64) double Terms[kPivotBlock][kPivotBlock];
+  alignas(64) double Left[kPivotBlock][kPivotBlock];
+};
+
+// Finishes the rows' terms in the block's first `pivots` columns one column after another: each
+// lane's sum is its left sum plus its terms times the pivot's, column by column, the same chain in
+// every lane whatever the lanes' width. `factor` holds the block's factorised pivots (lane j of
+// column c: pivot j's term in pivot c's column, the pivot itself at lane j of column j). Without
+// it the rows are the block's pivots themselves, factorised here, Terms[j][j] holding the diagonal;
+// returns the first pivot that is not above its sum of squares, -1 when none.
+template <int Width, bool Fused>
+[[gnu::always_inline]] inline int SolveBlockColumnsIn(BlockColumns& s, int pivots, const double* factor) {
+  using Lanes = typename LanesOf<Width>::Type;
+  constexpr int kVectors = kPivotBlock / Width;
+  const double* own = factor != nullptr ? factor : &s.Terms[0][0];
+  for (int j = 0; j < pivots; ++j) {
+    Lanes sums[kVectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) std::memcpy(&sums[v], s.Left[j] + v * Width, sizeof(Lanes));
+    for (int c = 0; c < j; ++c) {
+      Lanes x;
+      Splat<Fused>(x, own[c * kPivotBlock + j]);
+#pragma GCC unroll 8
+      for (int v = 0; v < kVectors; ++v) {
+        Lanes terms;
+        std::memcpy(&terms, s.Terms[c] + v * Width, sizeof(Lanes));
+        MulAdd<Fused>(sums[v], x, terms);
+      }
+    }
+    double pivot = 0;
+    if (factor != nullptr) {
+      pivot = factor[j * kPivotBlock + j];
+    } else {
+      double squares[kPivotBlock];
+      std::memcpy(squares, sums, sizeof(squares));
+      // Written so that a pivot that is not a number is singular too.
+      if (!(s.Terms[j][j] > squares[j])) return j;
+      pivot = std::sqrt(s.Terms[j][j] - squares[j]);
+    }
+    Lanes divisor;
+    Splat<Fused>(divisor, pivot);
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) {
+      Lanes terms;
+      std::memcpy(&terms, s.Terms[j] + v * Width, sizeof(Lanes));
+      terms = (terms - sums[v]) / divisor;
+      std::memcpy(s.Terms[j] + v * Width, &terms, sizeof(Lanes));
+    }
+    if (factor == nullptr) {  // the pivots before j store nothing in its column
+      std::fill_n(s.Terms[j], j, 0.0);
+      s.Terms[j][j] = pivot;
+    }
+  }
+  return -1;
+}
+
 // One kernel per instruction set, with as many rows together as its vector registers hold. The
 // two with fused multiply-adds give the same bits; the plain one rounds each product too.
 [[gnu::target("avx512f,fma")]] void AddPanelProductsAvx512(PanelRow* rows, int count, int end,
@@ -181,19 +243,29 @@ template <int Width, int Rows, bool Fused>
 void AddPanelProductsBaseline(PanelRow* rows, int count, int end, const double* panel, int panelStart) {
   AddPanelProductsIn<2, 2, false>(rows, count, end, panel, panelStart);
 }
+[[gnu::target("avx512f,fma")]] int SolveBlockColumnsAvx512(BlockColumns& s, int pivots, const double* factor) {
+  return SolveBlockColumnsIn<8, true>(s, pivots, factor);
+}
+[[gnu::target("avx2,fma")]] int SolveBlockColumnsAvx2(BlockColumns& s, int pivots, const double* factor) {
+  return SolveBlockColumnsIn<4, true>(s, pivots, factor);
+}
+int SolveBlockColumnsBaseline(BlockColumns& s, int pivots, const double* factor) {
+  return SolveBlockColumnsIn<2, false>(s, pivots, factor);
+}
 
 struct PanelKernel {
   void (*AddProducts)(PanelRow* rows, int count, int end, const double* panel, int panelStart);
   int RowsTogether;
+  int (*SolveBlockColumns)(BlockColumns& s, int pivots, const double* factor);
 };
 
 PanelKernel KernelOf(CholeskyKernel kernel) {
   switch (kernel) {
-    case CholeskyKernel::Avx512: return {AddPanelProductsAvx512, 8};
-    case CholeskyKernel::Avx2: return {AddPanelProductsAvx2, 3};
+    case CholeskyKernel::Avx512: return {AddPanelProductsAvx512, 8, SolveBlockColumnsAvx512};
+    case CholeskyKernel::Avx2: return {AddPanelProductsAvx2, 3, SolveBlockColumnsAvx2};
     case CholeskyKernel::Baseline: break;
   }
-  return {AddPanelProductsBaseline, 2};
+  return {AddPanelProductsBaseline, 2, SolveBlockColumnsBaseline};
 }
 
 CholeskyKernel WidestKernel() {
@@ -238,12 +310,6 @@ class ProfileView {
   bool Empty(int i) const { return start_[i] == start_[i + 1]; }
   T Diagonal(int i) const { return Empty(i) ? T(0) : values_[start_[i + 1] - 1]; }
   T& Pivot(int i) const { return values_[start_[i + 1] - 1]; }
-  // Sum of term(i, c) term(j, c) over the columns from `from` up to, not including, `to` that
-  // both rows store.
-  T RowProduct(int i, int j, int from, int to) const {
-    from = std::max({from, first_[i], first_[j]});
-    return from < to ? Dot(&Term(i, from), &Term(j, from), to - from) : T(0);
-  }
 
  private:
   T* values_;
@@ -283,6 +349,7 @@ class BlockedFactorisation {
       block.Work = static_cast<double>(block.Count) * static_cast<double>(block.End - from + 1) *
                    static_cast<double>(block.Reach - block.End + 1);
       block.FarthestChunk = std::max(LastChunk(b), b > 0 ? blocks_[b - 1].FarthestChunk : 0);
+      longestReach_ = std::max(longestReach_, LastChunk(b) - b);
     }
   }
 
@@ -298,10 +365,18 @@ class BlockedFactorisation {
   // above its sum of squares, -1 when none.
   int Run(WorkerPool& pool, int threads, const std::function<void(int block)>& factorised) {
     // A block's panel is kept until every chunk it reaches has had its update, in one of a few
-    // slots: the factorisation stays this many blocks ahead of the slowest update at most.
-    panels_.resize(static_cast<std::size_t>(std::max(4, 4 * threads)));
+    // slots: the factorisation stays this many blocks ahead of the slowest update at most. With
+    // fewer slots than the blocks a panel reaches, a block waits for updates of chunks past it,
+    // which then take their updates piecemeal, ahead of their turn.
+    panels_.resize(static_cast<std::size_t>(std::max(4 * threads, longestReach_ + 1 + threads)));
     chunks_ = std::vector<ChunkState>(blocks_.size());
     for (int b = 0; b < BlockCount(); ++b) chunks_[b].PendingUpdates.store(LastChunk(b) - b);
+    // A chunk's updates start at the first block that reaches it: the blocks before reach no row
+    // of it, and passing each of them for every chunk would cost blocks squared.
+    for (int c = 0, b = 0; c < BlockCount(); ++c) {
+      while (b < c && blocks_[b].FarthestChunk < c) ++b;
+      chunks_[c].Progress.store(b, std::memory_order_relaxed);
+    }
     diagonalSums_.assign(blocks_.size() * kPivotBlock * kPivotBlock, 0.0);
     diagonalEnd_.resize(blocks_.size());
     packedEnd_.resize(blocks_.size());
@@ -369,7 +444,7 @@ class BlockedFactorisation {
       // Looked at before it is claimed, so that the threads passing a held chunk only read its line.
       if (chunk.Busy.load(std::memory_order_relaxed) || chunk.Busy.exchange(true, std::memory_order_acquire)) continue;
       for (int b = chunk.Progress.load(); b < std::min(c, factorised_.load(std::memory_order_acquire));
-           chunk.Progress.store(++b)) {
+           chunk.Progress.store(++b, std::memory_order_release)) {
         if (c > LastChunk(b)) continue;
         Update(b, c);
         chunks_[b].PendingUpdates.fetch_sub(1, std::memory_order_release);
@@ -413,24 +488,32 @@ class BlockedFactorisation {
     return slot.data() + (kLineDoubles - misalignment) % kLineDoubles;
   }
 
-  // Row k's sums over the columns left of block b, for a row that stores some of them.
-  PanelRow RowOf(int k, const Block& block) const {
-    PanelRow row;
-    row.Begin = std::max(p_.First(k), block.PanelStart);
-    row.Values = &p_.Term(k, row.Begin);
-    return row;
-  }
-
-  // The terms of rows k[0 .. rowCount) in the columns of the block's first `count` pivots, from
-  // their sums left of the block: pivot after pivot, so that the rows' sums and divisions, each a
-  // chain of its own, overlap.
-  void Finish(const int* k, const PanelRow* rows, int rowCount, const Block& block, int count) const {
-    for (int j = 0; j < count; ++j) {
-      const int l = block.Pivots[j];
-      for (int r = 0; r < rowCount; ++r) {
-        if (p_.First(k[r]) > l) continue;
-        const T left = rows[r].Sums[j];
-        p_.Term(k[r], l) = (p_.Term(k[r], l) - (left + p_.RowProduct(k[r], l, block.Begin, l))) / p_.Pivot(l);
+  // The terms of rows k[0 .. rowCount) in block b's columns, from their sums left of the block.
+  void Finish(const int* k, const PanelRow* rows, int rowCount, int b) {
+    const Block& block = blocks_[b];
+    // Without prescribed pivots the block's columns are its pivots', side by side in every row.
+    const bool whole = block.Count == kPivotBlock && block.Pivots[kPivotBlock - 1] == block.Begin + kPivotBlock - 1;
+    BlockColumns s;
+    for (int r = 0; r < kPivotBlock; ++r) {
+      const int first = r < rowCount ? p_.First(k[r]) : block.End;
+      if (whole && first <= block.Begin) {
+        const T* terms = &p_.Term(k[r], block.Begin);
+        for (int j = 0; j < kPivotBlock; ++j) s.Terms[j][r] = terms[j];
+      } else {
+        for (int j = 0; j < block.Count; ++j)
+          s.Terms[j][r] = block.Pivots[j] >= first ? p_.Term(k[r], block.Pivots[j]) : 0.0;
+      }
+      for (int j = 0; j < kPivotBlock; ++j) s.Left[j][r] = r < rowCount && j < block.Count ? rows[r].Sums[j] : 0.0;
+    }
+    kernel_.SolveBlockColumns(s, block.Count, DiagonalSums(b, 0));
+    for (int r = 0; r < rowCount; ++r) {
+      const int first = p_.First(k[r]);
+      if (whole && first <= block.Begin) {
+        T* terms = &p_.Term(k[r], block.Begin);
+        for (int j = 0; j < kPivotBlock; ++j) terms[j] = s.Terms[j][r];
+      } else {
+        for (int j = 0; j < block.Count; ++j)
+          if (block.Pivots[j] >= first) p_.Term(k[r], block.Pivots[j]) = s.Terms[j][r];
       }
     }
   }
@@ -442,24 +525,27 @@ class BlockedFactorisation {
       kernel_.AddProducts(rows + r, std::min(kernel_.RowsTogether, count - r), end, panel, panelStart);
   }
 
-  // Packs block b's panel and finishes its pivots' rows; returns the first pivot that is not above
-  // its sum of squares, -1 when none.
+  // Packs block b's panel and factorises its pivots' rows inside the block; their terms there then
+  // stand in place of the block's sums, as every update of the block reads them. Returns the first
+  // pivot that is not above its sum of squares, -1 when none.
   int Factorise(int b) {
     const Block& block = blocks_[b];
-    // The pivots' sums left of the block, with the last columns of the panel, then their terms
-    // inside it one after another.
+    // The pivots' sums left of the block, with the last columns of the panel.
     AddDiagonalSums(b, block.Begin);
     PackPanel(b, block.Begin);
-    for (int j = 0; j < block.Count; ++j) {
-      const int l = block.Pivots[j];
-      PanelRow row;
-      std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
-      Finish(&l, &row, 1, block, j);
-      const T squares = row.Sums[j] + p_.RowProduct(l, l, block.Begin, l);
-      // Written so that a pivot that is not a number is singular too.
-      if (!(p_.Diagonal(l) > squares)) return l;
-      p_.Pivot(l) = std::sqrt(p_.Diagonal(l) - squares);
-    }
+    BlockColumns s;
+    for (int j = 0; j < kPivotBlock; ++j)
+      for (int i = 0; i < kPivotBlock; ++i) {
+        const bool stored = j < block.Count && i < block.Count && i >= j && p_.First(block.Pivots[i]) <= block.Pivots[j];
+        s.Terms[j][i] = stored ? p_.Term(block.Pivots[i], block.Pivots[j]) : 0.0;
+        s.Left[j][i] = j < block.Count && i < block.Count ? DiagonalSums(b, i)[j] : 0.0;
+      }
+    const int failed = kernel_.SolveBlockColumns(s, block.Count, nullptr);
+    if (failed >= 0) return block.Pivots[failed];
+    for (int j = 0; j < block.Count; ++j)
+      for (int i = j; i < block.Count; ++i)
+        if (p_.First(block.Pivots[i]) <= block.Pivots[j]) p_.Term(block.Pivots[i], block.Pivots[j]) = s.Terms[j][i];
+    std::copy_n(&s.Terms[0][0], kPivotBlock * kPivotBlock, DiagonalSums(b, 0));
     return -1;
   }
 
@@ -538,11 +624,20 @@ class BlockedFactorisation {
       for (int k = begin; k < end; ++k) {
         if (prescribed_[k] != 0 || p_.First(k) >= block.End || (p_.First(k) < block.Begin) != (left == 1)) continue;
         indices[count] = k;
-        rows[count++] = left == 1 ? RowOf(k, block) : PanelRow{};
-        if (left == 1) summed = count;
+        PanelRow& row = rows[count++];
+        std::fill_n(row.Sums, kPivotBlock, 0.0);
+        if (left == 1) {  // its sums over the columns left of the block
+          row.Begin = std::max(p_.First(k), block.PanelStart);
+          row.Values = &p_.Term(k, row.Begin);
+          summed = count;
+        }
+        // The rows' terms in the block's columns are read first here: asked for now, they come
+        // while the sums are formed.
+        const T* inside = &p_.Term(k, std::max(p_.First(k), block.Begin));
+        for (int line = 0; line <= kPivotBlock; line += 8) __builtin_prefetch(inside + line, 1);
       }
     AddProducts(rows, summed, block.Begin, Panel(b), block.PanelStart);
-    Finish(indices, rows, count, block, block.Count);
+    Finish(indices, rows, count, b);
   }
 
   const ProfileView<T>& p_;
@@ -550,6 +645,7 @@ class BlockedFactorisation {
   PanelKernel kernel_;
   std::vector<Block> blocks_;
   std::vector<std::vector<double>> panels_;
+  int longestReach_ = 0;  // the most chunks past its own that a block updates
   // Per chunk, on a cache line of its own, as every thread looking for a step reads them all.
   struct alignas(64) ChunkState {
     std::atomic<int> Progress{0};        // the blocks whose updates the chunk has had
@@ -558,7 +654,8 @@ class BlockedFactorisation {
   };
   std::vector<ChunkState> chunks_;
   // Per block, changed by the thread that holds its chunk: its pivots' sums against each other
-  // (kPivotBlock by kPivotBlock) and the column up to which they are taken.
+  // (kPivotBlock by kPivotBlock) and the column up to which they are taken; once the block is
+  // factorised, its pivots' terms in its own columns, as BlockColumns lays them out.
   std::vector<double> diagonalSums_;
   std::vector<int> diagonalEnd_;
   std::vector<int> packedEnd_;  // per block: the column up to which its slot holds its panel
@@ -607,13 +704,15 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
     // order. The free rows' prescribed columns then become zeros, so that no sum below has to ask
     // which columns are free; the prescribed rows themselves are never read again.
     const bool moving = HasNonzeroValue(unknowns);
+    std::vector<int> fixed;  // found by search in each row, as they are few
+    for (int m = 0; m < n; ++m)
+      if (!isFree(m)) fixed.push_back(m);
     ParallelRanges(0, size, kRowsPerPiece, [&](std::size_t begin, std::size_t end) {
       for (auto l = static_cast<int>(begin); l < static_cast<int>(end); ++l) {
         if (!isFree(l)) continue;
-        for (int m = p.First(l); m < l; ++m) {
-          if (isFree(m)) continue;
-          if (moving) loads[l] -= p.Term(l, m) * unknowns[m];
-          p.Term(l, m) = 0;
+        for (auto m = std::lower_bound(fixed.begin(), fixed.end(), p.First(l)); m != fixed.end() && *m < l; ++m) {
+          if (moving) loads[l] -= p.Term(l, *m) * unknowns[*m];
+          p.Term(l, *m) = 0;
         }
       }
     });

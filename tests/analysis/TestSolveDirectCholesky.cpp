@@ -200,12 +200,10 @@ TEST(SolveDirectCholesky, SameBitsWhateverTheThreadCount) {
   }
 }
 
-// The factor's free terms in the order of the blocked factorisation, pivots in blocks of 16: the
-// sum of row k against pivot l over the columns left of l's block term after term, each product
-// fused into the sum or rounded first, plus the sum over the columns inside the block in eight
-// partial sums. Prescribed columns count as zeros.
-std::vector<double> BlockOrderFactor(const SymmetricSystem& system, bool fused) {
-  constexpr int kBlock = 16;
+// The factor's free terms in the order the blocked factorisation keeps whatever its blocks and
+// lanes: the sum of row k against pivot l one column after another, each product fused into the
+// sum or rounded first. Prescribed columns count as zeros.
+std::vector<double> ColumnOrderFactor(const SymmetricSystem& system, bool fused) {
   const int n = system.size;
   const auto& fixed = system.prescribed;
   std::vector<std::vector<double>> f(n, std::vector<double>(n, 0));
@@ -219,17 +217,10 @@ std::vector<double> BlockOrderFactor(const SymmetricSystem& system, bool fused) 
     }
   }
   const auto product = [&](int k, int l) {
-    const int block = l / kBlock * kBlock;
-    double left = 0;
-    for (int c = std::max(first[k], first[l]); c < block; ++c)
-      left = fused ? std::fma(f[k][c], f[l][c], left) : left + f[k][c] * f[l][c];
-    double partial[8] = {};
-    const int from = std::max({block, first[k], first[l]});
-    const int whole = from + (l - from) / 8 * 8;
-    for (int c = from; c < whole; ++c) partial[(c - from) % 8] += f[k][c] * f[l][c];
-    for (int c = whole; c < l; ++c) partial[0] += f[k][c] * f[l][c];
-    return left + (((partial[0] + partial[1]) + (partial[2] + partial[3])) +
-                   ((partial[4] + partial[5]) + (partial[6] + partial[7])));
+    double sum = 0;
+    for (int c = std::max(first[k], first[l]); c < l; ++c)
+      sum = fused ? std::fma(f[k][c], f[l][c], sum) : sum + f[k][c] * f[l][c];
+    return sum;
   };
   std::vector<double> terms;
   for (int l = 0; l < n; ++l) {
@@ -259,7 +250,7 @@ class KernelChoice {
 // own. A kernel the processor lacks cannot be chosen.
 TEST(SolveDirectCholesky, EveryKernelGivesTheBitsOfItsOrder) {
   const SymmetricSystem system = RaggedSkyline(600, 400, 5);
-  const std::vector<double> fused = BlockOrderFactor(system, true), rounded = BlockOrderFactor(system, false);
+  const std::vector<double> fused = ColumnOrderFactor(system, true), rounded = ColumnOrderFactor(system, false);
   const PlainCholesky plain(system);
   int kernels = 0;
   for (CholeskyKernel kernel : kCholeskyKernels) {
