@@ -178,54 +178,93 @@ struct BlockColumns {
   alignas(64) double Left[kPivotBlock][kPivotBlock];
 };
 
+// Column j's sums start from the rows' sums left of the block.
+template <int Width>
+[[gnu::always_inline]] inline void StartColumn(typename LanesOf<Width>::Type* sums, const BlockColumns& s, int j) {
+#pragma GCC unroll 8
+  for (int v = 0; v < kPivotBlock / Width; ++v) std::memcpy(&sums[v], s.Left[j] + v * Width, sizeof(sums[v]));
+}
+
+// sums += the rows' terms in column c times pivot j's term there, own[c kPivotBlock + j].
+template <int Width, bool Fused>
+[[gnu::always_inline]] inline void AddColumn(typename LanesOf<Width>::Type* sums, const BlockColumns& s,
+                                             const double* own, int c, int j) {
+  using Lanes = typename LanesOf<Width>::Type;
+  Lanes x;
+  Splat<Fused>(x, own[c * kPivotBlock + j]);
+#pragma GCC unroll 8
+  for (int v = 0; v < kPivotBlock / Width; ++v) {
+    Lanes terms;
+    std::memcpy(&terms, s.Terms[c] + v * Width, sizeof(Lanes));
+    MulAdd<Fused>(sums[v], x, terms);
+  }
+}
+
+// Column j's terms from its sums, divided by the pivot that `factor` holds or, without it, by the
+// pivot of lane j formed here; false for a pivot that is not above its sum of squares.
+template <int Width, bool Fused>
+[[gnu::always_inline]] inline bool FinishColumn(const typename LanesOf<Width>::Type* sums, BlockColumns& s,
+                                                const double* factor, int j) {
+  using Lanes = typename LanesOf<Width>::Type;
+  double pivot = 0;
+  if (factor != nullptr) {
+    pivot = factor[j * kPivotBlock + j];
+  } else {
+    double squares[kPivotBlock];
+    std::memcpy(squares, sums, sizeof(squares));
+    // Written so that a pivot that is not a number is singular too.
+    if (!(s.Terms[j][j] > squares[j])) return false;
+    pivot = std::sqrt(s.Terms[j][j] - squares[j]);
+  }
+  Lanes divisor;
+  Splat<Fused>(divisor, pivot);
+#pragma GCC unroll 8
+  for (int v = 0; v < kPivotBlock / Width; ++v) {
+    Lanes terms;
+    std::memcpy(&terms, s.Terms[j] + v * Width, sizeof(Lanes));
+    terms = (terms - sums[v]) / divisor;
+    std::memcpy(s.Terms[j] + v * Width, &terms, sizeof(Lanes));
+  }
+  if (factor == nullptr) {  // the pivots before j store nothing in its column
+    std::fill_n(s.Terms[j], j, 0.0);
+    s.Terms[j][j] = pivot;
+  }
+  return true;
+}
+
 // Finishes the rows' terms in the block's first `pivots` columns one column after another: each
 // lane's sum is its left sum plus its terms times the pivot's, column by column, the same chain in
 // every lane whatever the lanes' width. `factor` holds the block's factorised pivots (lane j of
 // column c: pivot j's term in pivot c's column, the pivot itself at lane j of column j). Without
 // it the rows are the block's pivots themselves, factorised here, Terms[j][j] holding the diagonal;
-// returns the first pivot that is not above its sum of squares, -1 when none.
-template <int Width, bool Fused>
+// returns the first pivot that is not above its sum of squares, -1 when none. Together columns
+// are summed side by side over the columns before them, so that their chains of additions
+// overlap; each then adds the group's columns before it in order.
+template <int Width, bool Fused, int Together>
 [[gnu::always_inline]] inline int SolveBlockColumnsIn(BlockColumns& s, int pivots, const double* factor) {
   using Lanes = typename LanesOf<Width>::Type;
   constexpr int kVectors = kPivotBlock / Width;
   const double* own = factor != nullptr ? factor : &s.Terms[0][0];
-  for (int j = 0; j < pivots; ++j) {
+  int first = 0;
+  for (; first + Together <= pivots; first += Together) {
+    Lanes sums[Together][kVectors];
+#pragma GCC unroll 8
+    for (int g = 0; g < Together; ++g) StartColumn<Width>(sums[g], s, first + g);
+    for (int c = 0; c < first; ++c)
+#pragma GCC unroll 8
+      for (int g = 0; g < Together; ++g) AddColumn<Width, Fused>(sums[g], s, own, c, first + g);
+#pragma GCC unroll 8
+    for (int g = 0; g < Together; ++g) {
+#pragma GCC unroll 8
+      for (int c = 0; c < g; ++c) AddColumn<Width, Fused>(sums[g], s, own, first + c, first + g);
+      if (!FinishColumn<Width, Fused>(sums[g], s, factor, first + g)) return first + g;
+    }
+  }
+  for (int j = first; j < pivots; ++j) {
     Lanes sums[kVectors];
-#pragma GCC unroll 8
-    for (int v = 0; v < kVectors; ++v) std::memcpy(&sums[v], s.Left[j] + v * Width, sizeof(Lanes));
-    for (int c = 0; c < j; ++c) {
-      Lanes x;
-      Splat<Fused>(x, own[c * kPivotBlock + j]);
-#pragma GCC unroll 8
-      for (int v = 0; v < kVectors; ++v) {
-        Lanes terms;
-        std::memcpy(&terms, s.Terms[c] + v * Width, sizeof(Lanes));
-        MulAdd<Fused>(sums[v], x, terms);
-      }
-    }
-    double pivot = 0;
-    if (factor != nullptr) {
-      pivot = factor[j * kPivotBlock + j];
-    } else {
-      double squares[kPivotBlock];
-      std::memcpy(squares, sums, sizeof(squares));
-      // Written so that a pivot that is not a number is singular too.
-      if (!(s.Terms[j][j] > squares[j])) return j;
-      pivot = std::sqrt(s.Terms[j][j] - squares[j]);
-    }
-    Lanes divisor;
-    Splat<Fused>(divisor, pivot);
-#pragma GCC unroll 8
-    for (int v = 0; v < kVectors; ++v) {
-      Lanes terms;
-      std::memcpy(&terms, s.Terms[j] + v * Width, sizeof(Lanes));
-      terms = (terms - sums[v]) / divisor;
-      std::memcpy(s.Terms[j] + v * Width, &terms, sizeof(Lanes));
-    }
-    if (factor == nullptr) {  // the pivots before j store nothing in its column
-      std::fill_n(s.Terms[j], j, 0.0);
-      s.Terms[j][j] = pivot;
-    }
+    StartColumn<Width>(sums, s, j);
+    for (int c = 0; c < j; ++c) AddColumn<Width, Fused>(sums, s, own, c, j);
+    if (!FinishColumn<Width, Fused>(sums, s, factor, j)) return j;
   }
   return -1;
 }
@@ -244,13 +283,13 @@ void AddPanelProductsBaseline(PanelRow* rows, int count, int end, const double* 
   AddPanelProductsIn<2, 2, false>(rows, count, end, panel, panelStart);
 }
 [[gnu::target("avx512f,fma")]] int SolveBlockColumnsAvx512(BlockColumns& s, int pivots, const double* factor) {
-  return SolveBlockColumnsIn<8, true>(s, pivots, factor);
+  return SolveBlockColumnsIn<8, true, 4>(s, pivots, factor);
 }
 [[gnu::target("avx2,fma")]] int SolveBlockColumnsAvx2(BlockColumns& s, int pivots, const double* factor) {
-  return SolveBlockColumnsIn<4, true>(s, pivots, factor);
+  return SolveBlockColumnsIn<4, true, 2>(s, pivots, factor);
 }
 int SolveBlockColumnsBaseline(BlockColumns& s, int pivots, const double* factor) {
-  return SolveBlockColumnsIn<2, false>(s, pivots, factor);
+  return SolveBlockColumnsIn<2, false, 1>(s, pivots, factor);
 }
 
 struct PanelKernel {
@@ -354,6 +393,21 @@ class BlockedFactorisation {
   }
 
   int BlockCount() const { return static_cast<int>(blocks_.size()); }
+  // After Run: the sum of the free equations' diagonal terms in equation order, and their
+  // smallest pivot, from values the factorisation had at hand.
+  double Trace() const {
+    double trace = 0;
+    for (int b = 0; b < BlockCount(); ++b)
+      for (int j = 0; j < blocks_[b].Count; ++j) trace += diagonals_[static_cast<std::size_t>(b) * kPivotBlock + j];
+    return trace;
+  }
+  double SmallestPivot() const {
+    double smallest = kSmallestPivotStart;
+    for (int b = 0; b < BlockCount(); ++b)
+      for (int j = 0; j < blocks_[b].Count; ++j)
+        smallest = std::min(smallest, pivots_[static_cast<std::size_t>(b) * kPivotBlock + j]);
+    return smallest;
+  }
   // Multiplications that block b gives the rows below it, about.
   double BlockWork(int b) const { return blocks_[b].Work; }
   int BlockBegin(int b) const { return blocks_[b].Begin; }
@@ -378,6 +432,8 @@ class BlockedFactorisation {
       chunks_[c].Progress.store(b, std::memory_order_relaxed);
     }
     diagonalSums_.assign(blocks_.size() * kPivotBlock * kPivotBlock, 0.0);
+    diagonals_.assign(blocks_.size() * kPivotBlock, 0.0);
+    pivots_.assign(blocks_.size() * kPivotBlock, 0.0);
     diagonalEnd_.resize(blocks_.size());
     packedEnd_.resize(blocks_.size());
     for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = packedEnd_[b] = blocks_[b].PanelStart;
@@ -500,10 +556,12 @@ class BlockedFactorisation {
         const T* terms = &p_.Term(k[r], block.Begin);
         for (int j = 0; j < kPivotBlock; ++j) s.Terms[j][r] = terms[j];
       } else {
+        const T* terms = r < rowCount && first < block.End ? &p_.Term(k[r], first) : nullptr;
         for (int j = 0; j < block.Count; ++j)
-          s.Terms[j][r] = block.Pivots[j] >= first ? p_.Term(k[r], block.Pivots[j]) : 0.0;
+          s.Terms[j][r] = block.Pivots[j] >= first ? terms[block.Pivots[j] - first] : 0.0;
       }
-      for (int j = 0; j < kPivotBlock; ++j) s.Left[j][r] = r < rowCount && j < block.Count ? rows[r].Sums[j] : 0.0;
+      // A row's sums past the block's pivots stay zero, as the panel holds zeros there.
+      for (int j = 0; j < kPivotBlock; ++j) s.Left[j][r] = r < rowCount ? rows[r].Sums[j] : 0.0;
     }
     kernel_.SolveBlockColumns(s, block.Count, DiagonalSums(b, 0));
     for (int r = 0; r < rowCount; ++r) {
@@ -511,9 +569,10 @@ class BlockedFactorisation {
       if (whole && first <= block.Begin) {
         T* terms = &p_.Term(k[r], block.Begin);
         for (int j = 0; j < kPivotBlock; ++j) terms[j] = s.Terms[j][r];
-      } else {
+      } else if (first < block.End) {
+        T* terms = &p_.Term(k[r], first);
         for (int j = 0; j < block.Count; ++j)
-          if (block.Pivots[j] >= first) p_.Term(k[r], block.Pivots[j]) = s.Terms[j][r];
+          if (block.Pivots[j] >= first) terms[block.Pivots[j] - first] = s.Terms[j][r];
       }
     }
   }
@@ -540,8 +599,10 @@ class BlockedFactorisation {
         s.Terms[j][i] = stored ? p_.Term(block.Pivots[i], block.Pivots[j]) : 0.0;
         s.Left[j][i] = j < block.Count && i < block.Count ? DiagonalSums(b, i)[j] : 0.0;
       }
+    for (int j = 0; j < block.Count; ++j) diagonals_[static_cast<std::size_t>(b) * kPivotBlock + j] = s.Terms[j][j];
     const int failed = kernel_.SolveBlockColumns(s, block.Count, nullptr);
     if (failed >= 0) return block.Pivots[failed];
+    for (int j = 0; j < block.Count; ++j) pivots_[static_cast<std::size_t>(b) * kPivotBlock + j] = s.Terms[j][j];
     for (int j = 0; j < block.Count; ++j)
       for (int i = j; i < block.Count; ++i)
         if (p_.First(block.Pivots[i]) <= block.Pivots[j]) p_.Term(block.Pivots[i], block.Pivots[j]) = s.Terms[j][i];
@@ -659,6 +720,7 @@ class BlockedFactorisation {
   std::vector<double> diagonalSums_;
   std::vector<int> diagonalEnd_;
   std::vector<int> packedEnd_;  // per block: the column up to which its slot holds its panel
+  std::vector<double> diagonals_, pivots_;  // per pivot: its diagonal term before and after
   std::atomic<int> factorised_{0};               // blocks factorised, in order
   std::atomic<unsigned long> events_{0};         // counts factorisations and stops, to wake on
   std::atomic<bool> stopping_{false};
@@ -727,10 +789,6 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
 
     conditionEstimate = 0;
     const bool estimating = conditionLimit > 0 && anyFree;
-    T trace = 0;
-    if (estimating)
-      for (int i = 0; i < n; ++i)
-        if (isFree(i)) trace += p.Diagonal(i);
 
     BlockedFactorisation<T> blocks(p, prescribed, last, KernelOf(CholeskyKernelInUse()));
     // As many threads as the blocks that hold most of the work keep busy (their mean weighted by
@@ -755,10 +813,8 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
     }
 
     if (estimating) {
-      T smallest = kSmallestPivotStart;
-      for (int i = 0; i < n; ++i)
-        if (isFree(i)) smallest = std::min(smallest, p.Diagonal(i));
-      conditionEstimate = trace / (smallest * smallest);
+      const T smallest = blocks.SmallestPivot();
+      conditionEstimate = blocks.Trace() / (smallest * smallest);
       if (conditionEstimate > conditionLimit) {
         if (conditionEstimate > conditionLimit * 1e6) conditionEstimate = 0;
         progress.Failed();
