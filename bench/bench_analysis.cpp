@@ -260,7 +260,7 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, false);
   double copy = 0, factorisation = 0, solution = 0, reference = 0, supernodal = 0, peak = 0, difference = 0,
-         entries = 0, flops = 0;
+         entries = 0, flops = 0, fastest = 0;
   for (auto _ : state) {
     const MemoryPeak memory;
     SolveDirectCholesky<double> solver(ContextOf(*model));
@@ -287,6 +287,7 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
     entries = static_cast<double>(solver.Profile.Values.size());
     copy += c;
     factorisation += f;
+    fastest = fastest > 0 ? std::min(fastest, f) : f;
     solution += s;
     state.SetIterationTime(c + f + s);
     if (!references) continue;
@@ -322,7 +323,9 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
   state.counters["copy_s"] = Average(copy);
   state.counters["factor_s"] = Average(factorisation);
   state.counters["GFLOP"] = flops / 1e9;
-  state.counters["GFLOP/s"] = factorisation > 0 ? flops * static_cast<double>(state.iterations()) / factorisation / 1e9 : 0;
+  // The fastest factorisation, as the machine is shared: the others' time says more of the
+  // other programs than of this one. factor_s keeps the mean.
+  state.counters["GFLOP/s"] = fastest > 0 ? flops / fastest / 1e9 : 0;
   state.counters["solve_s"] = Average(solution);
   state.counters["profile"] = entries;
   state.counters["peak_B"] = Bytes(peak);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -257,11 +259,26 @@ std::uint64_t SolveIterativeConjugategradientElements<T>::ProductBytes() const {
 #define TALU_ELEMENT_KERNEL_CLONES [[gnu::target_clones("avx2", "default")]]
 #endif
 
+namespace {
+
+// Rows of an element's matrix side by side, four where they divide its size evenly, else two;
+// spelt out, as GCC drops a vector size that depends on a template.
+using TwoLanes = double __attribute__((vector_size(16)));
+using FourLanes = double __attribute__((vector_size(32)));
+template <std::uint32_t Size>
+struct ElementLanes {
+  static constexpr std::uint32_t Width = Size % 4 == 0 ? 4 : 2;
+  using Type = std::conditional_t<Width == 4, FourLanes, TwoLanes>;
+};
+
+}  // namespace
+
 template <class T>
 template <std::uint32_t Size>
 TALU_ELEMENT_KERNEL_CLONES void SolveIterativeConjugategradientElements<T>::FormPartsOfElements(const T* v, std::size_t first, std::size_t last,
                                                                      T* gathered, T* sums) {
-  // A known size keeps the element's vector and row sums in registers and unrolls the rows.
+  // A known size keeps the element's vector in place and its row sums in vector registers, each
+  // lane one row, and unrolls the rows.
   std::array<T, Size != 0 ? Size : 1> fixedGathered, fixedSums;
   if constexpr (Size != 0) {
     gathered = fixedGathered.data();
@@ -276,11 +293,28 @@ TALU_ELEMENT_KERNEL_CLONES void SolveIterativeConjugategradientElements<T>::Form
       gathered[k] = equation != kNoEquation ? v[equation] : T(0);
     }
     // Column after column, every row adding its term: each row's sum in local order.
-    for (std::uint32_t r = 0; r < size; ++r) sums[r] = 0;
-    for (std::uint32_t c = 0; c < size; ++c) {
-      const T value = gathered[c];
-      const T* column = view.columns + std::size_t{c} * size;
-      for (std::uint32_t r = 0; r < size; ++r) sums[r] += column[r] * value;
+    if constexpr (Size != 0 && std::is_same_v<T, double>) {
+      using Lanes = typename ElementLanes<Size>::Type;
+      constexpr std::uint32_t kWidth = ElementLanes<Size>::Width, kVectors = Size / kWidth;
+      Lanes lanes[kVectors] = {};
+      for (std::uint32_t c = 0; c < Size; ++c) {
+        const Lanes value = gathered[c] - Lanes{};  // less zero changes no value, not even a zero's sign
+        const T* column = view.columns + std::size_t{c} * Size;
+#pragma GCC unroll 16
+        for (std::uint32_t r = 0; r < kVectors; ++r) {
+          Lanes terms;
+          std::memcpy(&terms, column + r * kWidth, sizeof(Lanes));
+          lanes[r] += terms * value;
+        }
+      }
+      std::memcpy(sums, lanes, sizeof(lanes));
+    } else {
+      for (std::uint32_t r = 0; r < size; ++r) sums[r] = 0;
+      for (std::uint32_t c = 0; c < size; ++c) {
+        const T value = gathered[c];
+        const T* column = view.columns + std::size_t{c} * size;
+        for (std::uint32_t r = 0; r < size; ++r) sums[r] += column[r] * value;
+      }
     }
     for (std::uint32_t part = view.firstPart; part < view.endPart; ++part)
       parts_[part] = view.factor * sums[partLocals_[part]];
