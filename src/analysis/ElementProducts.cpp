@@ -277,28 +277,24 @@ template <class T>
 template <std::uint32_t Size>
 TALU_ELEMENT_KERNEL_CLONES void SolveIterativeConjugategradientElements<T>::FormPartsOfElements(const T* v, std::size_t first, std::size_t last,
                                                                      T* gathered, T* sums) {
-  // A known size keeps the element's vector in place and its row sums in vector registers, each
-  // lane one row, and unrolls the rows.
-  std::array<T, Size != 0 ? Size : 1> fixedGathered, fixedSums;
-  if constexpr (Size != 0) {
-    gathered = fixedGathered.data();
-    sums = fixedSums.data();
-  }
+  // A known size keeps the row sums in vector registers, each lane one row, and unrolls the rows;
+  // any other gathers the element's vector first.
+  std::array<T, Size != 0 ? Size : 1> fixedSums;
+  if constexpr (Size != 0) sums = fixedSums.data();
   for (std::size_t e = first; e < last; ++e) {
     const ElementView& view = views_[e];
     if (view.firstPart == view.endPart) continue;
     const std::uint32_t size = Size != 0 ? Size : view.size;
-    for (std::uint32_t k = 0; k < size; ++k) {
-      const std::uint32_t equation = view.equations[k];
-      gathered[k] = equation != kNoEquation ? v[equation] : T(0);
-    }
     // Column after column, every row adding its term: each row's sum in local order.
     if constexpr (Size != 0 && std::is_same_v<T, double>) {
       using Lanes = typename ElementLanes<Size>::Type;
       constexpr std::uint32_t kWidth = ElementLanes<Size>::Width, kVectors = Size / kWidth;
       Lanes lanes[kVectors] = {};
       for (std::uint32_t c = 0; c < Size; ++c) {
-        const Lanes value = gathered[c] - Lanes{};  // less zero changes no value, not even a zero's sign
+        // v read as the columns go, so that its reads overlap the sums; less zero changes no
+        // value, not even a zero's sign.
+        const std::uint32_t equation = view.equations[c];
+        const Lanes value = (equation != kNoEquation ? v[equation] : T(0)) - Lanes{};
         const T* column = view.columns + std::size_t{c} * Size;
 #pragma GCC unroll 16
         for (std::uint32_t r = 0; r < kVectors; ++r) {
@@ -309,6 +305,10 @@ TALU_ELEMENT_KERNEL_CLONES void SolveIterativeConjugategradientElements<T>::Form
       }
       std::memcpy(sums, lanes, sizeof(lanes));
     } else {
+      for (std::uint32_t k = 0; k < size; ++k) {
+        const std::uint32_t equation = view.equations[k];
+        gathered[k] = equation != kNoEquation ? v[equation] : T(0);
+      }
       for (std::uint32_t r = 0; r < size; ++r) sums[r] = 0;
       for (std::uint32_t c = 0; c < size; ++c) {
         const T value = gathered[c];
