@@ -537,11 +537,16 @@ class BlockedFactorisation {
   // Block b's panel, in the slot it shares with every slots-th block: each column on a cache line
   // of its own, so that no vector of it straddles two.
   static constexpr std::size_t kLineDoubles = 64 / sizeof(double);
-  std::vector<double>& SlotOf(int b) { return panels_[static_cast<std::size_t>(b) % panels_.size()]; }
+  // Left unset when made, as packing writes every term a panel has.
+  struct PanelSlot {
+    std::unique_ptr<double[]> Values;
+    std::size_t Size = 0;
+  };
+  PanelSlot& SlotOf(int b) { return panels_[static_cast<std::size_t>(b) % panels_.size()]; }
   double* Panel(int b) {
-    std::vector<double>& slot = SlotOf(b);
-    const auto misalignment = reinterpret_cast<std::uintptr_t>(slot.data()) / sizeof(double) % kLineDoubles;
-    return slot.data() + (kLineDoubles - misalignment) % kLineDoubles;
+    double* values = SlotOf(b).Values.get();
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(values) / sizeof(double) % kLineDoubles;
+    return values + (kLineDoubles - misalignment) % kLineDoubles;
   }
 
   // The terms of rows k[0 .. rowCount) in block b's columns, from their sums left of the block.
@@ -620,12 +625,17 @@ class BlockedFactorisation {
   }
 
   // Packs block b's panel up to column `to` once its slot is free; returns whether the slot holds
-  // it. The slot is made to hold the whole panel at once, as a move would shift what it holds.
+  // it. The slot is made to hold the whole panel before any of it is packed, as it then holds
+  // nothing of the block yet.
   bool PackPanel(int b, int to) {
     if (!SlotFree(b)) return false;
     const Block& block = blocks_[b];
     const std::size_t size = static_cast<std::size_t>(block.Begin - block.PanelStart) * kPivotBlock;
-    if (SlotOf(b).size() < size + kLineDoubles) SlotOf(b).resize(size + kLineDoubles);
+    PanelSlot& slot = SlotOf(b);
+    if (slot.Size < size + kLineDoubles) {
+      slot.Size = size + kLineDoubles;
+      slot.Values.reset(new double[slot.Size]);
+    }
     if (packedEnd_[b] < to) {
       Pack(block, packedEnd_[b], to, Panel(b) + static_cast<std::size_t>(packedEnd_[b] - block.PanelStart) * kPivotBlock);
       packedEnd_[b] = to;
@@ -705,7 +715,7 @@ class BlockedFactorisation {
   const std::vector<char>& prescribed_;
   PanelKernel kernel_;
   std::vector<Block> blocks_;
-  std::vector<std::vector<double>> panels_;
+  std::vector<PanelSlot> panels_;
   int longestReach_ = 0;  // the most chunks past its own that a block updates
   // Per chunk, on a cache line of its own, as every thread looking for a step reads them all.
   struct alignas(64) ChunkState {
