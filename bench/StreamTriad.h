@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 namespace talu::bench {
 

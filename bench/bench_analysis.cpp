@@ -30,7 +30,7 @@
 #include "analysis/ElementProducts.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/SolveIterativeConjugategradient.h"
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 namespace {
 

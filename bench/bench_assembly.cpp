@@ -13,7 +13,7 @@
 #include "BenchModels.h"
 #include "analysis/MatrixCsr.h"
 #include "analysis/Stresses.h"
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 using namespace talu;
 using talu::bench::Block;

@@ -15,15 +15,15 @@
 #include <string>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "mesh/GmshMeshFile.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 using namespace talu;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/MatrixHelpers.h"
-#include "model/VectorExpression.h"
+#include "base/MatrixHelpers.h"
+#include "base/VectorExpression.h"
 
 using namespace talu;
 

@@ -20,7 +20,7 @@
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 #include "results/ResultsListing.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace {

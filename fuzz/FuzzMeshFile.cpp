@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Error.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
 #include "mesh/GmshMeshFile.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "analysis/Solve.h"
+#include "base/ProgressCallback.h"
 #include "model/Fem.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

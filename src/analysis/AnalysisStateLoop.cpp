@@ -5,10 +5,10 @@
 #include <string>
 
 #include "analysis/SolveIterativeConjugategradient.h"
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "analysis/Solve.h"
+#include "base/MatrixHelpers.h"
+#include "base/ProgressCallback.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -7,8 +7,8 @@
 #include "analysis/ElementProducts.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/Stresses.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 
 namespace talu {
 

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/NumberFormat.h"
+#include "base/ReportedItems.h"
 #include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
-#include "model/ReportedItems.h"
 
 namespace talu {
 

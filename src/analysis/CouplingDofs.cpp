@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Error.h"
 #include "geometry/AreaCoupling.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
 #include "geometry/VolumeCoupling.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

@@ -7,6 +7,9 @@
 
 #include "analysis/ElementBodyLoads.h"
 #include "analysis/FemNodalLoads.h"
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"
 #include "elements/Jacobian.h"
@@ -14,10 +17,7 @@
 #include "elements/Quadrature.h"
 #include "elements/ShapeFunctions.h"
 #include "geometry/Area.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

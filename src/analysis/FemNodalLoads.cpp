@@ -9,8 +9,10 @@
 #include <numbers>
 #include <string>
 
-#include "elements/Element.h"
 #include "analysis/FemNodalLoads.h"
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
+#include "elements/Element.h"
 #include "elements/ElementMatrixBar.h"
 #include "elements/ElementMatrixMass.h"
 #include "elements/Material.h"
@@ -19,9 +21,7 @@
 #include "geometry/Line.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

@@ -8,9 +8,9 @@
 
 #include "analysis/Numbering.h"
 #include "analysis/StorageEstimate.h"
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

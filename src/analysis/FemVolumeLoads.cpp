@@ -3,10 +3,10 @@
 #include <string>
 
 #include "analysis/ElementBodyLoads.h"
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "elements/Material.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

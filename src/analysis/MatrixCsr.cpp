@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analysis/PieceSums.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace talu {
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "model/Error.h"
-#include "model/WorkerPool.h"
+#include "base/Error.h"
+#include "base/WorkerPool.h"
 
 namespace talu {
 

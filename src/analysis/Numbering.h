@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/MeshConnectivity.h"
-#include "model/ProgressCallback.h"
+#include "base/ProgressCallback.h"
 
 namespace talu {
 

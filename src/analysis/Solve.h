@@ -9,9 +9,9 @@
 
 #include "analysis/MatrixCsr.h"
 #include "analysis/MatrixProfile.h"
+#include "base/PhaseTimer.h"
+#include "base/ProgressCallback.h"
 #include "model/MatrixStorage.h"
-#include "model/PhaseTimer.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 namespace talu {
 

@@ -7,7 +7,7 @@
 
 #include "analysis/MatrixProfile.h"
 #include "analysis/Solve.h"
-#include "model/ProgressCallback.h"
+#include "base/ProgressCallback.h"
 
 namespace talu {
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/Error.h"
-#include "model/MatrixHelpers.h"
-#include "model/NumberFormat.h"
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
+#include "base/NumberFormat.h"
 
 namespace talu {
 

@@ -9,7 +9,7 @@
 
 #include "analysis/PieceSums.h"
 #include "analysis/Solve.h"
-#include "model/ProgressCallback.h"
+#include "base/ProgressCallback.h"
 
 namespace talu {
 

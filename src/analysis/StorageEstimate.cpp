@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "model/PhaseTimer.h"
+#include "base/PhaseTimer.h"
 
 namespace talu {
 

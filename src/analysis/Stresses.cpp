@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/ReportedItems.h"
 #include "elements/Element.h"
-#include "model/Error.h"
-#include "model/ReportedItems.h"
 
 namespace talu {
 

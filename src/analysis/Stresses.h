@@ -2,8 +2,8 @@
 // estimate and its smoothing, the combination states and the largest strain and stress.
 #pragma once
 
+#include "base/ProgressCallback.h"
 #include "model/Fem.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -7,7 +7,7 @@
 #include "elements/MaterialCatalogue.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
+#include "base/SpanishLetters.h"
 
 namespace talu {
 

@@ -2,9 +2,9 @@
 
 #include <QTextDocument>
 
+#include "base/NumberFormat.h"
+#include "base/TextEncoding.h"
 #include "language/Translate.h"
-#include "model/NumberFormat.h"
-#include "model/TextEncoding.h"
 
 namespace talu {
 

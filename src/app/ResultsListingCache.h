@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "model/ProgressCallback.h"
+#include "base/ProgressCallback.h"
 
 namespace talu {
 

@@ -15,7 +15,7 @@
 #include "analysis/AnalysisStaticLineal.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphViewState.h"
-#include "model/ProgressPacer.h"
+#include "base/ProgressPacer.h"
 
 class QAction;
 class QComboBox;

@@ -11,7 +11,7 @@
 #include "TFormMain.h"
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 void TFormMain::MemoDataChange() {
   const int tab = ActiveTab();

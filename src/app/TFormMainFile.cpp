@@ -14,9 +14,9 @@
 #include "ModelText.h"
 #include "TFormMain.h"
 #include "language/Translate.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
-#include "model/TextEncoding.h"
+#include "base/TextEncoding.h"
 
 namespace {
 constexpr int MaximumTabs = 128;

@@ -16,7 +16,7 @@
 #include "elements/ElementKinds.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 using talu::Fem;

@@ -21,7 +21,7 @@
 #include "geometry/Line.h"
 #include "geometry/Volume.h"
 #include "language/Translate.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 using talu::GraphFlags;

@@ -6,7 +6,7 @@
 
 #include "TFormMain.h"
 #include "Settings.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 using talu::Fem;

@@ -13,7 +13,7 @@
 #include "Settings.h"
 #include "TFormMain.h"
 #include "analysis/AnalysisStaticLineal.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 using talu::Fem;

@@ -9,7 +9,7 @@
 #include "TFormMain.h"
 #include "analysis/StorageEstimate.h"
 #include "language/Translate.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 #include "results/SolutionDiagnostic.h"
 

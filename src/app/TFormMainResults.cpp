@@ -9,9 +9,9 @@
 #include "TFormMain.h"
 #include "graphics/ElementHeading.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace {
 // Characters after the last '.' of the whole name, folders included; 0 without a '.'.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/MatrixHelpers.h"
 #include "elements/ElementKinds.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/Error.h"
 #include "elements/Integration.h"
 #include "elements/Material.h"
 #include "elements/ShapeFunctions.h"
 #include "elements/SmallMatrices.h"
 #include "geometry/Node.h"
-#include "model/Error.h"
 
 namespace talu {
 

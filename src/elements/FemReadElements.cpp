@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

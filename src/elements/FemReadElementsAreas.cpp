@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
+#include "base/SpanishLetters.h"
 #include "elements/ContinuumWords.h"
 #include "elements/Element.h"
 #include "elements/MaterialCatalogue.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

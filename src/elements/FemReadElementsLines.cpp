@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
+#include "base/SpanishLetters.h"
 #include "elements/Element.h"
 #include "elements/MaterialCatalogue.h"
 #include "elements/SectionDrawing.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/LinePolynomial.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "elements/ContinuumWords.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/LinePolynomial.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

@@ -2,9 +2,9 @@
 // be meshed into.
 #include <string>
 
+#include "base/Error.h"
 #include "elements/ContinuumWords.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

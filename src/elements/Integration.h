@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/MatrixHelpers.h"
 #include "elements/Quadrature.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

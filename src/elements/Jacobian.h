@@ -3,7 +3,7 @@
 // coordinate list; a plane computation reads the first two values, a solid one the first three.
 #pragma once
 
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 namespace talu {
 

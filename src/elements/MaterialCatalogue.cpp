@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/SpanishLetters.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

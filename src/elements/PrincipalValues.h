@@ -3,7 +3,7 @@
 // stresses in pascals lose nothing to invariants of 1e36.
 #pragma once
 
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 namespace talu {
 

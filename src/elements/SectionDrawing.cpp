@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "base/SpanishLetters.h"
 #include "elements/MaterialCatalogue.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

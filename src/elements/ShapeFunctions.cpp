@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/Error.h"
 #include "elements/ReferenceNodes.h"
-#include "model/Error.h"
 
 namespace talu {
 

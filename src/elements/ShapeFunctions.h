@@ -7,7 +7,7 @@
 // 17 nodes in a volume is the cubic tetrahedron, which has none.
 #pragma once
 
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 namespace talu {
 

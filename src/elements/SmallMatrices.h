@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 namespace talu {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <limits>
 
-#include "model/Error.h"
+#include "base/Error.h"
+#include "base/SpanishLetters.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

@@ -1,12 +1,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
+#include "base/SpanishLetters.h"
 #include "expression/ValueCountLimit.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "expression/ValueCountLimit.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

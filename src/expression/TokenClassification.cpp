@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/SpanishLetters.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace talu {
 

@@ -3,12 +3,12 @@
 #include <new>
 #include <string>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Line.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

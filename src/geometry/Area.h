@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/MatrixHelpers.h"
+#include "base/ProgressCallback.h"
 #include "geometry/Point.h"
-#include "model/MatrixHelpers.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/PlaneAngles.h"
-#include "model/Error.h"
 
 namespace talu {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/Error.h"
 #include "geometry/Line.h"
-#include "model/Error.h"
 
 namespace talu {
 

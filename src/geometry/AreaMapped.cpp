@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "base/Error.h"
 #include "elements/ShapeFunctions.h"
 #include "geometry/Line.h"
 #include "geometry/PlaneAngles.h"
 #include "geometry/PlaneIntersections.h"
-#include "model/Error.h"
 
 namespace talu {
 

@@ -9,13 +9,13 @@
 #include <span>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/Area.h"
 #include "geometry/LineArc.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

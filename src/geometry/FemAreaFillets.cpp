@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/FilletConstruction.h"
 #include "geometry/Line.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <memory>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/Area.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

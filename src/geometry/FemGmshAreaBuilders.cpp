@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/GeoStatements.h"
 #include "geometry/GeoStatementsAreas.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

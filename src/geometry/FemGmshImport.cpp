@@ -4,14 +4,14 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "geometry/AreaGmsh.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
 #include "geometry/VolumeGmsh.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 #include "model/PointLineIndex.h"
 
 namespace talu {

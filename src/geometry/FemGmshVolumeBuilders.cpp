@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "geometry/GeoStatements.h"
 #include "geometry/GeoStatementsRevolution.h"
 #include "geometry/GeoStatementsVolumes.h"
 #include "geometry/Line.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

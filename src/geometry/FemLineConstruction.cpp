@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/FilletConstruction.h"
 #include "geometry/Line.h"
 #include "geometry/LineArc.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

@@ -8,17 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/AreaFree.h"
 #include "geometry/AreaGmsh.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/GeometryReading.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

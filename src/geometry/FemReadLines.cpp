@@ -2,12 +2,12 @@
 #include <cmath>
 #include <memory>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "geometry/GeometryReading.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

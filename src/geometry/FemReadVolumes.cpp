@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/GeometryReading.h"
 #include "geometry/Line.h"
 #include "geometry/VolumeGmsh.h"
 #include "geometry/VolumeMapped.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <utility>
 
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/AreaFree.h"
 #include "geometry/Line.h"
 #include "geometry/Volume.h"
 #include "geometry/VolumeCoupling.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

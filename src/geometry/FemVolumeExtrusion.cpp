@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
+#include "base/VectorExpression.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
-#include "geometry/PlaneAngles.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
+#include "geometry/PlaneAngles.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
-#include "model/VectorExpression.h"
 
 namespace talu {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 namespace talu {
 

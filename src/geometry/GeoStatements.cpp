@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 namespace talu {
 

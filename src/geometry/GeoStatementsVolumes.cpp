@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/Error.h"
 #include "geometry/GeoStatements.h"
-#include "model/Error.h"
 
 namespace talu {
 

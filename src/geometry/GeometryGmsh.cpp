@@ -17,7 +17,7 @@
 #include <climits>
 #include <cstring>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace talu {
 

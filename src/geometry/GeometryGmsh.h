@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/ProgressCallback.h"
+#include "base/ProgressCallback.h"
 
 namespace talu {
 

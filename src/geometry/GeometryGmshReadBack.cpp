@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/GeometryGmsh.h"
 #include "mesh/GmshMeshChild.h"
-#include "model/Error.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/Area.h"
-#include "model/Error.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <string>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "elements/PropertySet.h"
-#include "model/Error.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

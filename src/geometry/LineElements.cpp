@@ -3,9 +3,9 @@
 #include <new>
 #include <string>
 
+#include "base/Error.h"
 #include "elements/ElementFactory.h"
 #include "geometry/Line.h"
-#include "model/Error.h"
 
 namespace talu {
 

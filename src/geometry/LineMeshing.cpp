@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/Error.h"
 #include "elements/ElementKinds.h"
 #include "elements/PropertySet.h"
 #include "expression/ExpressionEvaluator.h"
 #include "geometry/Line.h"
-#include "model/Error.h"
 
 namespace talu {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/Error.h"
-#include "model/MatrixHelpers.h"
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 
 namespace talu {
 

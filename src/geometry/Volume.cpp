@@ -5,11 +5,11 @@
 #include <new>
 #include <string>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Node.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/ProgressCallback.h"
 #include "geometry/Point.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -1,7 +1,7 @@
 #include "geometry/VolumeGmsh.h"
 
+#include "base/MatrixHelpers.h"
 #include "geometry/Area.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

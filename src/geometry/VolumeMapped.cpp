@@ -5,12 +5,12 @@
 #include <tuple>
 #include <utility>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
+#include "base/VectorExpression.h"
 #include "elements/ShapeFunctions.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
-#include "model/Error.h"
-#include "model/MatrixHelpers.h"
-#include "model/VectorExpression.h"
 
 namespace talu {
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"
 #include "elements/ElementMatrixMass.h"
@@ -14,7 +15,6 @@
 #include "geometry/Volume.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

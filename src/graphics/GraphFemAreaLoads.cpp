@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "analysis/FemNodalLoads.h"
+#include "base/MatrixHelpers.h"
+#include "base/NumberFormat.h"
 #include "geometry/Area.h"
 #include "geometry/Node.h"
 #include "geometry/Volume.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/MatrixHelpers.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -13,7 +14,6 @@
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
 #include "graphics/GraphFemNumbering.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 #include "results/ResultQueries.h"
 #include "results/ResultScales.h"
 #include "results/ResultsAlongBars.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "elements/ElementMatrixBar.h"
 #include "elements/MaterialCatalogue.h"
@@ -16,10 +17,9 @@
 #include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
+#include "results/ResultQueries.h"
 #include "results/ResultScales.h"
 #include "results/ResultsAlongBars.h"
-#include "results/ResultQueries.h"
 #include "results/SectionStresses.h"
 
 namespace talu {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
@@ -17,7 +18,6 @@
 #include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 #include "results/EnvelopeForces.h"
 #include "results/ResultScales.h"
 #include "results/SectionStresses.h"

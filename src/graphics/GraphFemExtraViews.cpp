@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/MatrixCsr.h"
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "elements/ElementMatrixBar.h"
 #include "elements/PropertySet.h"
@@ -16,7 +17,6 @@
 #include "graphics/GraphFemNumbering.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 #include "results/ResultsAlongBars.h"
 #include "results/SectionStresses.h"
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"
 #include "elements/PropertySet.h"
@@ -20,7 +21,6 @@
 #include "graphics/GraphFem.h"
 #include "graphics/GraphScopes.h"
 #include "graphics/GraphTessellation.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "model/VectorExpression.h"
+#include "base/VectorExpression.h"
 
 namespace talu {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/FemNodalLoads.h"
+#include "base/NumberFormat.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
@@ -19,7 +20,6 @@
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

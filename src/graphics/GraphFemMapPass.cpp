@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
@@ -20,7 +21,6 @@
 #include "graphics/GraphFemNumbering.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 #include "results/ResultsAtPoint.h"
 
 namespace talu {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/NumberFormat.h"
 #include "elements/PropertySet.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -16,7 +17,6 @@
 #include "geometry/Point.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 #include "results/ResultsAtPoint.h"
 
 namespace talu {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/MatrixHelpers.h"
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -19,8 +21,6 @@
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
-#include "model/NumberFormat.h"
 #include "results/ResultsAtPoint.h"
 
 namespace talu {

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -17,7 +18,6 @@
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

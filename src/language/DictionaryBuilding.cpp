@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/SpanishLetters.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/NumberFormat.h"
+#include "base/SpanishLetters.h"
 #include "language/Dictionaries.h"
-#include "model/NumberFormat.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

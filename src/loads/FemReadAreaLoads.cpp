@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
 #include "loads/LoadArea.h"
 #include "loads/LoadRowFrame.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/KeywordRecognition.h"
 
 namespace talu {

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "elements/ElementKinds.h"
 #include "elements/Material.h"
 #include "geometry/Area.h"
@@ -13,8 +15,6 @@
 #include "loads/LoadBody.h"
 #include "loads/LoadRowFrame.h"
 #include "loads/LoadState.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 
 namespace talu {
 

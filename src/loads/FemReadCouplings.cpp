@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "geometry/AreaCoupling.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/VolumeCoupling.h"
 #include "loads/LoadRowFrame.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

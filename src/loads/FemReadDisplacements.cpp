@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "loads/LoadRowFrame.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "loads/LoadElementFace.h"
 #include "loads/LoadLine.h"
 #include "loads/LoadRowFrame.h"
 #include "loads/LoadState.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 
 namespace talu {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "loads/LoadState.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
+#include "geometry/Point.h"
 #include "loads/LoadArea.h"
 #include "loads/LoadBody.h"
 #include "loads/LoadElementFace.h"
 #include "loads/LoadLine.h"
-#include "geometry/Point.h"
 #include "loads/LoadRowFrame.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

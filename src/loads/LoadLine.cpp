@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "elements/ElementKinds.h"
 #include "elements/Material.h"
 #include "geometry/Line.h"
 #include "loads/LoadRowFrame.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/KeywordRecognition.h"
 
 namespace talu {

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Volume.h"
 #include "loads/LoadState.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 
 namespace talu {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/PropertySet.h"
 #include "geometry/AreaFree.h"
 #include "geometry/Line.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

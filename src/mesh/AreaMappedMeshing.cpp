@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "elements/PropertySet.h"
 #include "elements/ShapeFunctions.h"
@@ -19,8 +21,6 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/PlaneIntersections.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

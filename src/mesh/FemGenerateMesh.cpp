@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/ElementMatrixMass.h"
 #include "geometry/Area.h"
@@ -14,9 +16,7 @@
 #include "geometry/Volume.h"
 #include "mesh/GmshMeshFile.h"
 #include "mesh/MeshSteps.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -13,9 +15,7 @@
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
 #include "mesh/GmshMeshFile.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

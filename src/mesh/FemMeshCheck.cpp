@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "elements/ElementFinite.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

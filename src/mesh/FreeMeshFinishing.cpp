@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/PropertySet.h"
 #include "geometry/AreaFree.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Error.h"
 #include "geometry/AreaFree.h"
-#include "model/Error.h"
 
 namespace talu {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/ProgressCallback.h"
 #include "geometry/Node.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

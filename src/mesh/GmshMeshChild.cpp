@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Error.h"
 #include "mesh/GmshMeshFile.h"
 #include "mesh/GmshProgressTexts.h"
-#include "model/Error.h"
 
 namespace talu {
 

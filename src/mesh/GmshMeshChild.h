@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "base/ProgressCallback.h"
 #include "geometry/GeometryGmsh.h"
-#include "model/ProgressCallback.h"
 
 namespace talu {
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/Error.h"
+#include "base/Error.h"
 #include <gmsh.h>
 
 namespace talu {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "base/Error.h"
 #include "elements/ElementFactory.h"
 #include "elements/ElementMatrixMass.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "elements/PropertySet.h"
 #include "elements/ShapeFunctions.h"
@@ -18,8 +20,6 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/VolumeMapped.h"
-#include "model/Error.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "analysis/MatrixCsr.h"
+#include "base/PhaseTimer.h"
+#include "base/ProgressCallback.h"
+#include "base/ProgressPacer.h"
 #include "elements/Material.h"
 #include "elements/PropertySet.h"
 #include "expression/ControlStatements.h"
@@ -22,12 +25,9 @@
 #include "model/ElementKindCounts.h"
 #include "model/EntityNumberIndex.h"
 #include "model/MatrixStorage.h"
-#include "model/PhaseTimer.h"
 #include "model/PointGroupIndex.h"
 #include "model/PointLineIndex.h"
 #include "model/PointPlaceIndex.h"
-#include "model/ProgressCallback.h"
-#include "model/ProgressPacer.h"
 
 namespace talu {
 

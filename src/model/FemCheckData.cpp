@@ -11,14 +11,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/BoxGrid.h"
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "elements/Element.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
-#include "model/BoxGrid.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu {
 

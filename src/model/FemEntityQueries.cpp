@@ -7,13 +7,13 @@
 #include <cmath>
 #include <type_traits>
 
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

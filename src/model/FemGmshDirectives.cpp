@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -1,8 +1,8 @@
 #include <climits>
 #include <cmath>
 
-#include "model/DataStream.h"
-#include "model/Error.h"
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Error.h"
+#include "base/NumberFormat.h"
+#include "base/ReportedItems.h"
 #include "elements/Element.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
-#include "model/ReportedItems.h"
 
 namespace talu {
 

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "model/Error.h"
+#include "base/Error.h"
+#include "base/SpanishLetters.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

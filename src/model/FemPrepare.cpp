@@ -7,12 +7,12 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "elements/PropertySet.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu {

@@ -1,5 +1,5 @@
-#include "model/DataStream.h"
-#include "model/Error.h"
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

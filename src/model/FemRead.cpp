@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "model/Error.h"
+#include "base/Error.h"
+#include "base/SpanishLetters.h"
+#include "base/TextEncoding.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
-#include "model/TextEncoding.h"
 
 namespace talu {
 

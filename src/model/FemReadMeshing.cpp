@@ -2,12 +2,12 @@
 // ratios of lines.
 #include <string>
 
+#include "base/DataStream.h"
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "model/DataStream.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
 

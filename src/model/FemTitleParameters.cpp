@@ -1,8 +1,8 @@
-#include "model/DataStream.h"
-#include "model/Error.h"
+#include "base/DataStream.h"
+#include "base/Error.h"
+#include "base/SpanishLetters.h"
 #include "model/Fem.h"
 #include "model/KeywordRecognition.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

@@ -1,6 +1,6 @@
+#include "base/SpanishLetters.h"
 #include "expression/TokenClassification.h"
 #include "model/Fem.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

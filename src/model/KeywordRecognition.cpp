@@ -1,7 +1,7 @@
 #include "model/KeywordRecognition.h"
 
+#include "base/SpanishLetters.h"
 #include "language/Dictionaries.h"
-#include "model/SpanishLetters.h"
 
 namespace talu {
 

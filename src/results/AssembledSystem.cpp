@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "analysis/MatrixCsr.h"
+#include "base/NumberFormat.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

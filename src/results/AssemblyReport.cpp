@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "analysis/StorageEstimate.h"
+#include "base/NumberFormat.h"
 #include "geometry/Node.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 #include "results/AssembledSystem.h"
 
 namespace talu {

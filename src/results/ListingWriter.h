@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ProgressPacer.h"
 #include "elements/ElementKinds.h"
 #include "model/Fem.h"
-#include "model/ProgressPacer.h"
 #include "results/IntermediatePoints.h"
 #include "results/ResultQueries.h"
 

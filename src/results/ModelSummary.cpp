@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/Material.h"
 #include "geometry/Area.h"
@@ -12,7 +13,6 @@
 #include "geometry/Volume.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -1,9 +1,9 @@
 // The node table of a load state: its heading by problem kind and one row per numbered point.
 #include <cmath>
 
+#include "base/NumberFormat.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
-#include "model/NumberFormat.h"
 #include "results/ListingWriter.h"
 #include "results/ResultQueries.h"
 #include "results/ResultScales.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <numbers>
 
+#include "base/NumberFormat.h"
 #include "elements/MaterialCatalogue.h"
 #include "language/Translate.h"
-#include "model/NumberFormat.h"
 
 namespace talu {
 

@@ -2,15 +2,15 @@
 #include <cmath>
 #include <memory>
 
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Volume.h"
 #include "language/Translate.h"
-#include "model/NumberFormat.h"
 #include "results/ListingWriter.h"
-#include "results/ResultsListing.h"
 #include "results/ResultScales.h"
+#include "results/ResultsListing.h"
 
 namespace talu {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "model/ProgressCallback.h"
-#include "model/ProgressPacer.h"
+#include "base/ProgressCallback.h"
+#include "base/ProgressPacer.h"
 
 namespace talu {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "model/ProgressCallback.h"
+#include "base/ProgressCallback.h"
 
 namespace talu {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "analysis/StorageEstimate.h"
+#include "base/NumberFormat.h"
+#include "base/PhaseTimer.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
-#include "model/PhaseTimer.h"
 
 namespace talu {
 

@@ -1,7 +1,7 @@
 // The summary lines that close a load state: the mean potential of a field model, the largest von
 // Mises stress of a plane bar model.
+#include "base/NumberFormat.h"
 #include "elements/ElementFinite.h"
-#include "model/NumberFormat.h"
 #include "results/ListingWriter.h"
 #include "results/SectionStresses.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "../base/ProgressRecorder.h"
 #include "analysis/MatrixCsr.h"
 #include "analysis/Solve.h"
-#include "../model/ProgressRecorder.h"
 
 namespace talu::testing {
 

@@ -12,11 +12,11 @@
 #include "../model/DataTextRoad.h"
 #include "../results/ListingText.h"
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;

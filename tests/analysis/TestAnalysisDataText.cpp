@@ -4,10 +4,10 @@
 #include <string>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;

@@ -12,7 +12,7 @@
 #include "AnalysisModelFixture.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using talu::testing::BarModel;

@@ -10,7 +10,7 @@
 #include "elements/ElementMatrixBar.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using talu::testing::BarModel;

@@ -7,7 +7,7 @@
 #include "analysis/AnalysisStaticLineal.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using talu::testing::BarModel;

@@ -8,7 +8,7 @@
 #include "AnalysisModelFixture.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "elements/ElementMatrixBar.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using talu::testing::BarModel;

@@ -10,11 +10,11 @@
 
 #include "../model/DataTextRoad.h"
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;

@@ -19,7 +19,7 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;

@@ -13,7 +13,7 @@
 #include "geometry/AreaCoupling.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/VolumeCoupling.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using talu::testing::AddPlainArea;

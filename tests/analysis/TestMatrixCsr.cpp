@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/MatrixCsr.h"
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 namespace talu {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "SystemBuilders.h"
 #include "analysis/SolveDirectCholesky.h"
-#include "model/Error.h"
-#include "model/WorkerPool.h"
+#include "base/Error.h"
+#include "base/WorkerPool.h"
 
 namespace talu {
 namespace {

@@ -13,8 +13,8 @@
 #include "analysis/SolveIterativeConjugategradient.h"
 #include "AnalysisModelFixture.h"
 #include "analysis/ElementProducts.h"
-#include "model/Error.h"
-#include "model/WorkerPool.h"
+#include "base/Error.h"
+#include "base/WorkerPool.h"
 
 namespace talu {
 namespace {

@@ -14,9 +14,9 @@
 #include "analysis/MatrixCsr.h"
 #include "analysis/Stresses.h"
 #include "elements/Element.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 using namespace talu;
 using talu::testing::BarModel;

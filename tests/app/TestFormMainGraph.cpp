@@ -15,7 +15,7 @@
 #include "geometry/Node.h"
 #include "graphics/ElementHeading.h"
 #include "graphics/GraphFem.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "templates/SampleProblemsBars.h"
 #include "templates/SampleProblemsFields.h"
 #include "templates/SampleProblemsPlane.h"

@@ -1,11 +1,11 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "../model/PacerClock.h"
+#include "../base/PacerClock.h"
 #include "WindowFixture.h"
 #include "geometry/Point.h"
 #include "language/Translate.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
 

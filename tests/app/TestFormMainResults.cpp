@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QTextBlock>
 
-#include "../model/PacerClock.h"
+#include "../base/PacerClock.h"
 #include "../results/FrameDataText.h"
 #include "TFormList.h"
 #include "WindowFixture.h"

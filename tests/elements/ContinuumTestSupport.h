@@ -17,7 +17,7 @@
 #include "elements/ElementFiniteElasticitySolid.h"
 #include "elements/ElementFiniteField.h"
 #include "elements/ShapeFunctions.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace talu::testing {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../model/FemSectionsOnly.h"
+#include "base/Error.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "../model/FemSectionsOnly.h"
 
 namespace talu::testing {
 

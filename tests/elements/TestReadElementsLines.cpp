@@ -6,7 +6,7 @@
 #include "TestReadElementsFixture.h"
 #include "elements/Element.h"
 #include "geometry/LineCoupling.h"
-#include "model/SpanishLetters.h"
+#include "base/SpanishLetters.h"
 
 using namespace talu;
 using talu::testing::MessageCase;

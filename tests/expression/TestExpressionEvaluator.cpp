@@ -11,7 +11,7 @@
 
 #include "NameDictionaryFixture.h"
 #include "expression/ExpressionEvaluator.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "geometry/AreaFree.h"
 #include "geometry/Line.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu::testing {

@@ -13,11 +13,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 class GmshModel : public testing::Test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/Line.h"
-#include "model/Error.h"
-#include "model/MatrixHelpers.h"
 
 namespace talu::testing_support {
 

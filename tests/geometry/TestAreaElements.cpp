@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../model/ProgressRecorder.h"
+#include "../base/ProgressRecorder.h"
 #include "LineTestSupport.h"
 #include "elements/Element.h"
 #include "elements/ElementFiniteElasticityAxisymmetric.h"

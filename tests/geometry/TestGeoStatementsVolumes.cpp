@@ -8,7 +8,7 @@
 
 #include "TestGeoStatementsSupport.h"
 #include "geometry/GeoStatementsVolumes.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using testing_support::GeoLines;

@@ -7,8 +7,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "base/Error.h"
 #include "geometry/GeometryGmsh.h"
-#include "model/Error.h"
 
 using namespace talu;
 

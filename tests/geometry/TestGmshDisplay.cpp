@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../model/ProgressRecorder.h"
+#include "../base/ProgressRecorder.h"
 #include "GmshModelFixture.h"
 #include "geometry/GeometryGmsh.h"
 

@@ -9,7 +9,7 @@
 #include "elements/ElementMatrixSpring.h"
 #include "elements/Material.h"
 #include "geometry/LinePolynomial.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using testing_support::PointSet;

@@ -10,7 +10,7 @@
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using testing_support::Distance;

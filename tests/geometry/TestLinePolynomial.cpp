@@ -6,7 +6,7 @@
 
 #include "LineTestSupport.h"
 #include "geometry/LinePolynomial.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 using testing_support::MessageOf;

@@ -8,7 +8,7 @@
 
 #include "PlaneModelSupport.h"
 #include "geometry/LineArc.h"
-#include "model/Error.h"
+#include "base/Error.h"
 
 namespace {
 

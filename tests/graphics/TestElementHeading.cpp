@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../model/DataTextRoad.h"
+#include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/ElementMatrixMass.h"
 #include "geometry/Area.h"
@@ -18,7 +19,6 @@
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
 
 using namespace talu;
 using talu::testing_support::ReadAndMesh;

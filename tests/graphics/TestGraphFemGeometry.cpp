@@ -21,7 +21,7 @@
 #include "geometry/Node.h"
 #include "geometry/Point.h"
 #include "graphics/GraphFemGeometry.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu::testing_support {

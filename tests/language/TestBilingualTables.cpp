@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/SpanishLetters.h"
 #include "language/BilingualTables.h"
-#include "model/SpanishLetters.h"
 
 using namespace talu;
 

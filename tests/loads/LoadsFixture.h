@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../model/FemSectionsOnly.h"
+#include "base/Error.h"
 #include "elements/Material.h"
 #include "geometry/Line.h"
 #include "geometry/LinePolynomial.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
 #include "model/Fem.h"
-#include "../model/FemSectionsOnly.h"
 
 struct MessageCase {
   const char* text;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../geometry/ContourFixture.h"
-#include "../model/ProgressRecorder.h"
+#include "../base/ProgressRecorder.h"
 #include "FreeMeshTestSupport.h"
 
 using namespace talu;

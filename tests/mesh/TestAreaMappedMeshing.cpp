@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../model/ProgressRecorder.h"
+#include "../base/ProgressRecorder.h"
 #include "../geometry/LineTestSupport.h"
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"

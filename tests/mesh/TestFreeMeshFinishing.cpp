@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../geometry/LineTestSupport.h"
-#include "../model/ProgressRecorder.h"
+#include "../base/ProgressRecorder.h"
 #include "FreeMeshTestSupport.h"
 #include "elements/PropertySet.h"
 #include "geometry/LinePolynomial.h"

@@ -17,7 +17,7 @@
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 #include "FreeMeshTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "geometry/AreaFree.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "FreeMeshTestSupport.h"
 
 namespace talu {

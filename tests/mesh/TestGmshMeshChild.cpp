@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "../base/ProgressRecorder.h"
 #include "../geometry/GmshModelFixture.h"
 #include "../model/DataTextRoad.h"
 #include "../model/FemFixture.h"
-#include "../model/ProgressRecorder.h"
 #include "elements/Element.h"
 #include "elements/ElementKinds.h"
 #include "geometry/GeometryGmsh.h"

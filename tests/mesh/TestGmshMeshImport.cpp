@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../base/ProgressRecorder.h"
 #include "../geometry/GmshModelFixture.h"
+#include "../model/DataTextRoad.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Node.h"
 #include "mesh/GmshMeshFile.h"
-#include "../model/DataTextRoad.h"
-#include "../model/ProgressRecorder.h"
 
 namespace {
 

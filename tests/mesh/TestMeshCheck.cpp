@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../model/TestFemMeshModel.h"
+#include "base/Error.h"
 #include "elements/Element.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;

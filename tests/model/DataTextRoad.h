@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/AnalysisStaticLineal.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 
 namespace talu::testing_support {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Error.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 class FemTest : public testing::Test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
 #include "elements/PropertySet.h"
 #include "geometry/Line.h"
 #include "geometry/LineArc.h"
@@ -15,7 +16,6 @@
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
 #include "geometry/Point.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 namespace talu::testing_support {

@@ -13,7 +13,7 @@
 #include "FemFixture.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "model/ProgressPacer.h"
+#include "base/ProgressPacer.h"
 
 using namespace talu;
 using talu::testing::BeamDataText;

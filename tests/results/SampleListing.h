@@ -13,7 +13,7 @@
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "templates/TemplateLine.h"
 
 namespace talu::testing {

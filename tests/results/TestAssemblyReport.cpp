@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
 #include "geometry/Node.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "results/AssembledSystem.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../model/PacerClock.h"
+#include "../base/PacerClock.h"
 #include "FrameDataText.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
+#include "base/Error.h"
 #include "model/Fem.h"
 #include "results/ResultsListing.h"
 

@@ -5,12 +5,12 @@
 
 #include "../loads/PlainAreas.h"
 #include "analysis/AnalysisStaticLineal.h"
+#include "base/Error.h"
 #include "elements/Element.h"
 #include "elements/Material.h"
 #include "geometry/LineCoupling.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 
 using namespace talu;

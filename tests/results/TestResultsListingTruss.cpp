@@ -9,7 +9,7 @@
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
 #include "model/Fem.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 using namespace talu;
 using talu::testing::BarModel;

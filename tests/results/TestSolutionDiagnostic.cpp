@@ -7,9 +7,9 @@
 
 #include "analysis/AnalysisStaticLineal.h"
 #include "analysis/StorageEstimate.h"
+#include "base/Error.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
-#include "model/Error.h"
 #include "model/Fem.h"
 #include "results/SolutionDiagnostic.h"
 

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "model/ProgressPacer.h"
+#include "base/ProgressPacer.h"
 
 namespace talu::testing {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "model/FlagVector.h"
+#include "base/FlagVector.h"
 
 using namespace talu;
 

@@ -1,4 +1,4 @@
-#include "model/PhaseTimer.h"
+#include "base/PhaseTimer.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/PhaseTimer.h"
+#include "base/PhaseTimer.h"
 
 namespace talu {
 namespace {

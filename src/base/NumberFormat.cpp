@@ -1,11 +1,11 @@
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <array>
 #include <limits>
 #include <locale>
 #include <sstream>
 
-#include "model/TextEncoding.h"
+#include "base/TextEncoding.h"
 
 namespace talu {
 

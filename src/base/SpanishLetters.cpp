@@ -1,4 +1,4 @@
-#include "model/SpanishLetters.h"
+#include "base/SpanishLetters.h"
 
 namespace talu {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 using namespace talu;
 

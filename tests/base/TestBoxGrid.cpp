@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "model/BoxGrid.h"
+#include "base/BoxGrid.h"
 
 using namespace talu;
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 using namespace talu;
 

@@ -1,4 +1,4 @@
-#include "model/FlagVector.h"
+#include "base/FlagVector.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/SpanishLetters.h"
+#include "base/SpanishLetters.h"
 
 using namespace talu;
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 using namespace talu;
 

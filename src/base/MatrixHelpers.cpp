@@ -1,4 +1,4 @@
-#include "model/MatrixHelpers.h"
+#include "base/MatrixHelpers.h"
 
 #include <algorithm>
 #include <cmath>

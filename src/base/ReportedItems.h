@@ -9,7 +9,7 @@
 #include <exception>
 #include <vector>
 
-#include "model/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 namespace talu {
 

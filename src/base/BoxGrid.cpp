@@ -1,4 +1,4 @@
-#include "model/BoxGrid.h"
+#include "base/BoxGrid.h"
 
 #include <algorithm>
 #include <cfloat>

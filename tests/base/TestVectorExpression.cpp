@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "model/VectorExpression.h"
+#include "base/VectorExpression.h"
 
 using namespace talu;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/Error.h"
+#include "base/Error.h"
 
 using namespace talu;
 
