@@ -4,8 +4,9 @@
 #   base <- model <- language <- expression <- geometry, elements, mesh, loads, analysis, results,
 #   templates <- graphics <- app
 # src/base (and its tests) include nothing but the standard library and src/base. The model holds
-# the entities, elements, expressions and matrices it owns, so src/model reaches up to those
-# headers alone, named below; any other include up the floors fails.
+# the entities, elements, expressions and matrices it owns and reads its keywords through the
+# dictionaries, so src/model reaches up to those headers alone, named below; any other include up
+# the floors fails.
 # Given a configured build folder, the ground floor's library also builds alone: from src/base,
 # with no include folder but src.
 # Usage: includes-point-down-the-floors.sh SOURCE_FOLDER [CONFIGURED_BUILD_FOLDER]
