@@ -394,7 +394,8 @@ class BlockedFactorisation {
 
   int BlockCount() const { return static_cast<int>(blocks_.size()); }
   // After Run: the sum of the free equations' diagonal terms in equation order, and their
-  // smallest pivot, from values the factorisation had at hand.
+  // smallest pivot, from values the factorisation keeps at hand (each block's factor holds its
+  // pivots).
   double Trace() const {
     double trace = 0;
     for (int b = 0; b < BlockCount(); ++b)
@@ -405,7 +406,7 @@ class BlockedFactorisation {
     double smallest = kSmallestPivotStart;
     for (int b = 0; b < BlockCount(); ++b)
       for (int j = 0; j < blocks_[b].Count; ++j)
-        smallest = std::min(smallest, pivots_[static_cast<std::size_t>(b) * kPivotBlock + j]);
+        smallest = std::min(smallest, diagonalSums_[(static_cast<std::size_t>(b) * kPivotBlock + j) * kPivotBlock + j]);
     return smallest;
   }
   // Multiplications that block b gives the rows below it, about.
@@ -433,7 +434,6 @@ class BlockedFactorisation {
     }
     diagonalSums_.assign(blocks_.size() * kPivotBlock * kPivotBlock, 0.0);
     diagonals_.assign(blocks_.size() * kPivotBlock, 0.0);
-    pivots_.assign(blocks_.size() * kPivotBlock, 0.0);
     diagonalEnd_.resize(blocks_.size());
     packedEnd_.resize(blocks_.size());
     for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = packedEnd_[b] = blocks_[b].PanelStart;
@@ -552,35 +552,24 @@ class BlockedFactorisation {
   // The terms of rows k[0 .. rowCount) in block b's columns, from their sums left of the block.
   void Finish(const int* k, const PanelRow* rows, int rowCount, int b) {
     const Block& block = blocks_[b];
-    // Without prescribed pivots the block's columns are its pivots', side by side in every row.
-    const bool whole = block.Count == kPivotBlock && block.Pivots[kPivotBlock - 1] == block.Begin + kPivotBlock - 1;
     BlockColumns s;
     for (int r = 0; r < kPivotBlock; ++r) {
       const int first = r < rowCount ? p_.First(k[r]) : block.End;
-      if (whole && first <= block.Begin) {
-        const T* terms = &p_.Term(k[r], block.Begin);
-        for (int j = 0; j < kPivotBlock; ++j) s.Terms[j][r] = terms[j];
-      } else {
-        const T* terms = r < rowCount && first < block.End ? &p_.Term(k[r], first) : nullptr;
-        for (int j = 0; j < block.Count; ++j)
-          s.Terms[j][r] = block.Pivots[j] >= first ? terms[block.Pivots[j] - first] : 0.0;
-      }
+      const T* terms = first < block.End ? &p_.Term(k[r], first) : nullptr;
+      for (int j = 0; j < kPivotBlock; ++j)
+        s.Terms[j][r] = j < block.Count && block.Pivots[j] >= first ? terms[block.Pivots[j] - first] : 0.0;
       // A row's sums past the block's pivots stay zero, as the panel holds zeros there.
       for (int j = 0; j < kPivotBlock; ++j) s.Left[j][r] = r < rowCount ? rows[r].Sums[j] : 0.0;
     }
     kernel_.SolveBlockColumns(s, block.Count, DiagonalSums(b, 0));
     for (int r = 0; r < rowCount; ++r) {
       const int first = p_.First(k[r]);
-      if (whole && first <= block.Begin) {
-        T* terms = &p_.Term(k[r], block.Begin);
-        for (int j = 0; j < kPivotBlock; ++j) terms[j] = s.Terms[j][r];
-      } else if (first < block.End) {
-        T* terms = &p_.Term(k[r], first);
-        for (int j = 0; j < block.Count; ++j)
-          if (block.Pivots[j] >= first) terms[block.Pivots[j] - first] = s.Terms[j][r];
-      }
+      T* terms = &p_.Term(k[r], first);
+      for (int j = 0; j < block.Count; ++j)
+        if (block.Pivots[j] >= first) terms[block.Pivots[j] - first] = s.Terms[j][r];
     }
   }
+
 
   // Sums of `count` rows up to column end against a panel from column panelStart, in groups as
   // wide as the kernel takes.
@@ -607,7 +596,6 @@ class BlockedFactorisation {
     for (int j = 0; j < block.Count; ++j) diagonals_[static_cast<std::size_t>(b) * kPivotBlock + j] = s.Terms[j][j];
     const int failed = kernel_.SolveBlockColumns(s, block.Count, nullptr);
     if (failed >= 0) return block.Pivots[failed];
-    for (int j = 0; j < block.Count; ++j) pivots_[static_cast<std::size_t>(b) * kPivotBlock + j] = s.Terms[j][j];
     for (int j = 0; j < block.Count; ++j)
       for (int i = j; i < block.Count; ++i)
         if (p_.First(block.Pivots[i]) <= block.Pivots[j]) p_.Term(block.Pivots[i], block.Pivots[j]) = s.Terms[j][i];
@@ -730,7 +718,7 @@ class BlockedFactorisation {
   std::vector<double> diagonalSums_;
   std::vector<int> diagonalEnd_;
   std::vector<int> packedEnd_;  // per block: the column up to which its slot holds its panel
-  std::vector<double> diagonals_, pivots_;  // per pivot: its diagonal term before and after
+  std::vector<double> diagonals_;  // per pivot: its diagonal term before the factorisation
   std::atomic<int> factorised_{0};               // blocks factorised, in order
   std::atomic<unsigned long> events_{0};         // counts factorisations and stops, to wake on
   std::atomic<bool> stopping_{false};

@@ -246,7 +246,7 @@ class KernelChoice {
 };
 
 // Every kernel this processor runs gives, on one thread and on several, exactly the terms of the
-// blocked order: those with fused multiply-adds the same bits as each other, the baseline one its
+// column order: those with fused multiply-adds the same bits as each other, the baseline one its
 // own. A kernel the processor lacks cannot be chosen.
 TEST(SolveDirectCholesky, EveryKernelGivesTheBitsOfItsOrder) {
   const SymmetricSystem system = RaggedSkyline(600, 400, 5);
