@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <type_traits>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
+#include "analysis/VectorLanes.h"
 #include "elements/Element.h"
 
 namespace talu {
@@ -261,14 +262,11 @@ std::uint64_t SolveIterativeConjugategradientElements<T>::ProductBytes() const {
 
 namespace {
 
-// Rows of an element's matrix side by side, four where they divide its size evenly, else two;
-// spelt out, as GCC drops a vector size that depends on a template.
-using TwoLanes = double __attribute__((vector_size(16)));
-using FourLanes = double __attribute__((vector_size(32)));
+// Rows of an element's matrix side by side, four where they divide its size evenly, else two.
 template <std::uint32_t Size>
 struct ElementLanes {
   static constexpr std::uint32_t Width = Size % 4 == 0 ? 4 : 2;
-  using Type = std::conditional_t<Width == 4, FourLanes, TwoLanes>;
+  using Type = typename LanesOf<Width>::Type;
 };
 
 }  // namespace

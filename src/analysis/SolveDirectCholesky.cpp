@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "analysis/VectorLanes.h"
 #include "base/WorkerPool.h"
 
 namespace talu {
@@ -69,22 +70,6 @@ struct PanelRow {
   const double* Values;
   int Begin;
   double Sums[kPivotBlock];
-};
-
-// Vectors of Width doubles, spelt out as GCC drops a vector size that depends on a template.
-template <int Width>
-struct LanesOf;
-template <>
-struct LanesOf<2> {
-  using Type = double __attribute__((vector_size(16)));
-};
-template <>
-struct LanesOf<4> {
-  using Type = double __attribute__((vector_size(32)));
-};
-template <>
-struct LanesOf<8> {
-  using Type = double __attribute__((vector_size(64)));
 };
 
 // The value x in every lane. GCC builds a 64-byte vector of one value lane by lane, so the kernels
