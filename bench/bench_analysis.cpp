@@ -251,7 +251,10 @@ std::string CholmodSetting() {
 // Profile Cholesky of the assembled system with the kernel of range(1): the copy into the profile,
 // the factorisation (also in GFLOP/s) and the substitutions. With the kernel this processor picks
 // by itself, also SimplicialLLT and CHOLMOD's supernodal Cholesky (each with its ordering, analysis,
-// factorisation and solution) on the same matrix.
+// factorisation and solution) on the same matrix. On a pool of several threads each iteration also
+// factorises the system on one thread first, so that the threads' gain ("gain": the fastest
+// one-thread factorisation's time over the fastest threaded one's) compares two factorisations
+// moments apart, not two runs minutes apart on a shared machine.
 void Cholesky(benchmark::State& state, Builder build, int variant) {
   const auto kernel = static_cast<CholeskyKernel>(state.range(1));
   const CholeskyKernel widest = CholeskyKernelInUse();
@@ -260,21 +263,43 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, false);
   double copy = 0, factorisation = 0, solution = 0, reference = 0, supernodal = 0, peak = 0, difference = 0,
-         entries = 0, flops = 0, fastest = 0;
-  for (auto _ : state) {
-    const MemoryPeak memory;
-    SolveDirectCholesky<double> solver(ContextOf(*model));
+         entries = 0, flops = 0, fastest = 0, fastestAlone = 0;
+  const int threads = WorkerPool::Shared().Threads();
+  const auto assemble = [&](SolveDirectCholesky<double>& solver) {
     model->AssembleStiffness(solver.Matrix, false, nullptr);
     model->AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
-    const Eigen::VectorXd b = EigenRightHandSide(solver);
+  };
+  // Seconds of the factorisation alone; `failed` says whether it failed.
+  const auto factorise = [](SolveDirectCholesky<double>& solver, bool& failed) {
     double estimate = 0;
-    bool failed = false;
-    const double c = Seconds([&] { solver.PrepareSystem(); });
-    if (flops == 0) flops = CholeskyFlops(solver.Profile, solver.Prescribed);
-    const double f = Seconds([&] {
+    return Seconds([&] {
       failed = FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns, solver.Prescribed, 1e12,
                                         true, false, estimate, nullptr);
     });
+  };
+  for (auto _ : state) {
+    bool failed = false;
+    if (threads > 1) {
+      SolveDirectCholesky<double> alone(ContextOf(*model));
+      assemble(alone);
+      alone.PrepareSystem();
+      WorkerPool::Shared().SetThreads(1);
+      const double f = factorise(alone, failed);
+      WorkerPool::Shared().SetThreads(threads);
+      if (failed) {
+        state.SkipWithError("the profile Cholesky failed on one thread");
+        break;
+      }
+      fastestAlone = fastestAlone > 0 ? std::min(fastestAlone, f) : f;
+    }
+    const MemoryPeak memory;
+    SolveDirectCholesky<double> solver(ContextOf(*model));
+    assemble(solver);
+    const Eigen::VectorXd b = EigenRightHandSide(solver);
+    double estimate = 0;
+    const double c = Seconds([&] { solver.PrepareSystem(); });
+    if (flops == 0) flops = CholeskyFlops(solver.Profile, solver.Prescribed);
+    const double f = factorise(solver, failed);
     const double s = Seconds([&] {
       failed = failed || FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns,
                                                   solver.Prescribed, 1e12, false, true, estimate, nullptr);
@@ -319,13 +344,17 @@ void Cholesky(benchmark::State& state, Builder build, int variant) {
   UseCholeskyKernel(widest);
   state.SetLabel(std::string("kernel ") + CholeskyKernelName(kernel) + (references ? "; " + CholmodSetting() : ""));
   state.counters["dof"] = model->DofCount;
-  state.counters["threads"] = WorkerPool::Shared().Threads();
+  state.counters["threads"] = threads;
   state.counters["copy_s"] = Average(copy);
   state.counters["factor_s"] = Average(factorisation);
   state.counters["GFLOP"] = flops / 1e9;
   // The fastest factorisation, as the machine is shared: the others' time says more of the
   // other programs than of this one. factor_s keeps the mean.
   state.counters["GFLOP/s"] = fastest > 0 ? flops / fastest / 1e9 : 0;
+  if (fastestAlone > 0 && fastest > 0) {
+    state.counters["GFLOP/s_1"] = flops / fastestAlone / 1e9;
+    state.counters["gain"] = fastestAlone / fastest;
+  }
   state.counters["solve_s"] = Average(solution);
   state.counters["profile"] = entries;
   state.counters["peak_B"] = Bytes(peak);
