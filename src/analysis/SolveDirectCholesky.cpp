@@ -333,7 +333,6 @@ class ProfileView {
   T& Term(int i, int j) const { return values_[start_[i] + static_cast<std::uint64_t>(j - first_[i])]; }
   bool Empty(int i) const { return start_[i] == start_[i + 1]; }
   T Diagonal(int i) const { return Empty(i) ? T(0) : values_[start_[i + 1] - 1]; }
-  T& Pivot(int i) const { return values_[start_[i + 1] - 1]; }
 
  private:
   T* values_;
@@ -554,7 +553,6 @@ class BlockedFactorisation {
         if (block.Pivots[j] >= first) terms[block.Pivots[j] - first] = s.Terms[j][r];
     }
   }
-
 
   // Sums of `count` rows up to column end against a panel from column panelStart, in groups as
   // wide as the kernel takes.
