@@ -57,6 +57,11 @@ constexpr int kPivotBlock = 16;
 // only adds its wake-ups and its waits, more so on a busy machine.
 constexpr double kProductsPerThread = 2e5;
 constexpr std::size_t kRowsPerPiece = 512;
+// The update of the next block's chunk by the block just factorised leads to the next block's
+// factorisation, which every later step waits for: on several threads it is cut into this many
+// parts by rows, which any thread may take between its own updates, so that the rows' products
+// are formed side by side. A row's terms come out the same whoever forms them.
+constexpr int kChainUpdateParts = 2;
 
 // The block's pivots side by side, one column of the factor at a time: each lane is the sum of
 // one (row, pivot) pair, added in column order, so that the lanes' width never changes the order
@@ -409,6 +414,7 @@ class BlockedFactorisation {
     // which then take their updates piecemeal, ahead of their turn.
     panels_.resize(static_cast<std::size_t>(std::max(4 * threads, longestReach_ + 1 + threads)));
     chunks_ = std::vector<ChunkState>(blocks_.size());
+    openChunk_.store(-1, std::memory_order_relaxed);
     for (int b = 0; b < BlockCount(); ++b) chunks_[b].PendingUpdates.store(LastChunk(b) - b);
     // A chunk's updates start at the first block that reaches it: the blocks before reach no row
     // of it, and passing each of them for every chunk would cost blocks squared.
@@ -421,6 +427,7 @@ class BlockedFactorisation {
     diagonalEnd_.resize(blocks_.size());
     packedEnd_.resize(blocks_.size());
     for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = packedEnd_[b] = blocks_[b].PanelStart;
+    chainParts_ = threads > 1 ? kChainUpdateParts : 1;
     const std::thread::id caller = std::this_thread::get_id();
     int reported = 0;
     const auto report = [&] {
@@ -464,6 +471,7 @@ class BlockedFactorisation {
   // thread, sends the texts of the blocks done.
   void Work(const std::function<void()>& report) {
     for (;;) {
+      FormOpenParts();
       if (report) report();
       const unsigned long seen = events_.load(std::memory_order_acquire);
       const int done = factorised_.load(std::memory_order_acquire);
@@ -486,8 +494,13 @@ class BlockedFactorisation {
       for (int b = chunk.Progress.load(); b < std::min(c, factorised_.load(std::memory_order_acquire));
            chunk.Progress.store(++b, std::memory_order_release)) {
         if (c > LastChunk(b)) continue;
-        Update(b, c);
+        if (c == b + 1 && chainParts_ > 1)
+          UpdateInParts(c);
+        else
+          Update(b, c, 0, 1);
         chunks_[b].PendingUpdates.fetch_sub(1, std::memory_order_release);
+        // The next block's chunk goes on to its factorisation first.
+        if (c != factorised_.load(std::memory_order_relaxed)) FormOpenParts();
       }
       AddDiagonalSums(c, std::min(c, chunk.Progress.load()) * kPivotBlock);
       if (c == factorised_.load(std::memory_order_acquire) && Factorisable(c)) {
@@ -654,14 +667,16 @@ class BlockedFactorisation {
     diagonalEnd_[b] = to;
   }
 
-  // Gives the rows of chunk c that block b reaches their terms in b's columns: the sums left of
-  // the block for those that store columns there, then all of them pivot after pivot.
-  void Update(int b, int c) {
+  // Gives the rows of chunk c that block b reaches, in part `part` of `parts` of them, their terms
+  // in b's columns: the sums left of the block for those that store columns there, then all of
+  // them pivot after pivot.
+  void Update(int b, int c, int part, int parts) {
     const Block& block = blocks_[b];
     PanelRow rows[kPivotBlock];
     int indices[kPivotBlock];
     int summed = 0, count = 0;
-    const int begin = std::max(block.End, blocks_[c].Begin), end = std::min(block.Reach + 1, blocks_[c].End);
+    const int first = std::max(block.End, blocks_[c].Begin), reached = std::min(block.Reach + 1, blocks_[c].End) - first;
+    const int begin = first + reached * part / parts, end = first + reached * (part + 1) / parts;
     for (int left : {1, 0})
       for (int k = begin; k < end; ++k) {
         if (prescribed_[k] != 0 || p_.First(k) >= block.End || (p_.First(k) < block.Begin) != (left == 1)) continue;
@@ -682,6 +697,30 @@ class BlockedFactorisation {
     Finish(indices, rows, count, b);
   }
 
+  // Chunk c's update by the block before it, in parts: as many formed here as no other thread
+  // took first. Returns once every part is done.
+  void UpdateInParts(int c) {
+    openChunk_.store(c, std::memory_order_release);
+    FormParts(c);
+    while (chunks_[c].PartsDone.load(std::memory_order_acquire) < chainParts_) __builtin_ia32_pause();
+  }
+
+  // Forms the parts still open of the update of the chunk opened last. Each chunk's update is
+  // cut once, so a thread coming after its parts are taken finds none left.
+  void FormOpenParts() {
+    const int c = openChunk_.load(std::memory_order_acquire);
+    if (c >= 0 && chunks_[c].PartsTaken.load(std::memory_order_relaxed) < chainParts_) FormParts(c);
+  }
+
+  // Forms the parts of chunk c's update by the block before it that no thread has taken yet.
+  void FormParts(int c) {
+    ChunkState& chunk = chunks_[c];
+    for (int part; (part = chunk.PartsTaken.fetch_add(1, std::memory_order_acq_rel)) < chainParts_;) {
+      Update(c - 1, c, part, chainParts_);
+      chunk.PartsDone.fetch_add(1, std::memory_order_release);
+    }
+  }
+
   const ProfileView<T>& p_;
   const std::vector<char>& prescribed_;
   PanelKernel kernel_;
@@ -693,8 +732,15 @@ class BlockedFactorisation {
     std::atomic<int> Progress{0};        // the blocks whose updates the chunk has had
     std::atomic<bool> Busy{false};       // a thread is taking a step on the chunk
     std::atomic<int> PendingUpdates{0};  // chunks still to update with the block of this index
+    // Of its update by the block before it, when cut in parts: those taken and those done.
+    std::atomic<int> PartsTaken{0};
+    std::atomic<int> PartsDone{0};
   };
   std::vector<ChunkState> chunks_;
+  int chainParts_ = 1;  // the parts of a chunk's update by the block before it
+  // The chunk whose update by the block before it was opened in parts last (-1: none yet); read
+  // by every thread between its updates.
+  alignas(64) std::atomic<int> openChunk_{-1};
   // Per block, changed by the thread that holds its chunk: its pivots' sums against each other
   // (kPivotBlock by kPivotBlock) and the column up to which they are taken; once the block is
   // factorised, its pivots' terms in its own columns, as BlockColumns lays them out.
