@@ -494,7 +494,7 @@ class BlockedFactorisation {
       for (int b = chunk.Progress.load(); b < std::min(c, factorised_.load(std::memory_order_acquire));
            chunk.Progress.store(++b, std::memory_order_release)) {
         if (c > LastChunk(b)) continue;
-        if (c == b + 1 && chainParts_ > 1)
+        if (c == b + 1)
           UpdateInParts(c);
         else
           Update(b, c, 0, 1);
@@ -697,8 +697,8 @@ class BlockedFactorisation {
     Finish(indices, rows, count, b);
   }
 
-  // Chunk c's update by the block before it, in parts: as many formed here as no other thread
-  // took first. Returns once every part is done.
+  // Chunk c's update by the block before it, in chainParts_ parts (one on one thread): as many
+  // formed here as no other thread took first. Returns once every part is done.
   void UpdateInParts(int c) {
     openChunk_.store(c, std::memory_order_release);
     FormParts(c);
