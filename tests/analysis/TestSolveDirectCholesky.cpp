@@ -183,20 +183,27 @@ TEST(SolveDirectCholesky, AgreesWithThePlainColumnOrderFactorisation) {
   }
 }
 
-// With 15 threads the blocks' work keeps fewer busy, and a pool of their number serves them.
+// With 15 threads the blocks' work keeps fewer busy, and a pool of their number serves them. The
+// long system has many more blocks than panel slots, so that each slot serves several panels.
 TEST(SolveDirectCholesky, SameBitsWhateverTheThreadCount) {
-  const SymmetricSystem system = RaggedSkyline(600, 400, 4);
-  std::vector<std::vector<double>> factors, solutions;
-  for (int threads : {1, 3, 8, 15}) {
-    const PoolThreads pool(threads);
-    DirectRun run(system, 1);
-    ASSERT_FALSE(run.failed) << threads << " threads";
-    factors.push_back(run.solver.Profile.Values);
-    solutions.push_back(run.solver.Unknowns);
-  }
-  for (std::size_t i = 1; i < factors.size(); ++i) {
-    EXPECT_EQ(factors[i], factors[0]);
-    EXPECT_EQ(solutions[i], solutions[0]);
+  const struct {
+    int size, band;
+    unsigned seed;
+  } cases[] = {{600, 400, 4}, {2000, 200, 7}};
+  for (const auto& c : cases) {
+    const SymmetricSystem system = RaggedSkyline(c.size, c.band, c.seed);
+    std::vector<std::vector<double>> factors, solutions;
+    for (int threads : {1, 3, 8, 15}) {
+      const PoolThreads pool(threads);
+      DirectRun run(system, 1);
+      ASSERT_FALSE(run.failed) << c.size << " equations, " << threads << " threads";
+      factors.push_back(run.solver.Profile.Values);
+      solutions.push_back(run.solver.Unknowns);
+    }
+    for (std::size_t i = 1; i < factors.size(); ++i) {
+      EXPECT_EQ(factors[i], factors[0]) << c.size << " equations";
+      EXPECT_EQ(solutions[i], solutions[0]) << c.size << " equations";
+    }
   }
 }
 
