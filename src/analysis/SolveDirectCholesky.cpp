@@ -54,9 +54,9 @@ constexpr double kSmallestPivotStart = 8.988465674311579e307;  // half the large
 constexpr int kPivotBlock = 16;
 // Each thread of a factorisation gets at least this many multiplications of the blocks that hold
 // most of its work: a narrow profile's blocks are small, and a thread more than they keep busy
-// only adds its wake-ups and its waits, more so on a busy machine. Since no thread waits for all
-// the others between blocks, a fourth of a block's work per thread still gains (a plane frame of
-// half bandwidth 170 on ten threads rather than two), where a tenth loses.
+// only adds its wake-ups and its waits, more so on a busy machine. Measured on plane frames: one
+// of half bandwidth 170 gains on the ten threads this gives it, one of half bandwidth 92 loses on
+// the seven that 2e4 would give.
 constexpr double kProductsPerThread = 5e4;
 constexpr std::size_t kRowsPerPiece = 512;
 // The update of the next block's chunk by the block just factorised leads to the next block's
