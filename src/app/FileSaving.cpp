@@ -57,7 +57,13 @@ int WriteFileReplacing(const std::string& path, const std::string& bytes) {
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string temporary = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".XXXXXX";
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return errno;
+  if (descriptor < 0) {
+    // A folder where the user may not create files still lets a writable file be rewritten: the
+    // only way left to save it.
+    const int refusal = errno;
+    const bool mayRewrite = exists && (refusal == EACCES || refusal == EPERM) && FileWritable(target) == 0;
+    return mayRewrite ? WriteInPlace(target, bytes) : refusal;
+  }
   int error = ::fchmod(descriptor, exists ? old.st_mode & 07777 : NewFileMode()) == 0 ? 0 : errno;
   if (error == 0) error = WriteAll(descriptor, bytes);
   // A full disk may only say so when the blocks are really written.

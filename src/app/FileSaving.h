@@ -9,8 +9,9 @@ namespace talu {
 // Writes bytes to the file at path (a link is followed to the file it names). A regular file or
 // a new one is written through a temporary file in its folder, flushed to the disk and renamed
 // over the old name, keeping the old file's permissions; anything else (a device) is written in
-// place, as it holds no file to lose. Returns 0, or the errno of the step that failed, after which
-// the old file is as it was and no temporary file is left.
+// place, as it holds no file to lose, and so is a writable file in a folder where no file may be
+// created, as no other way is left. Returns 0, or the errno of the step that failed, after which
+// no temporary file is left and the old file is as it was (but for a write in place).
 int WriteFileReplacing(const std::string& path, const std::string& bytes);
 
 // Whether the file at path, when it exists, can be opened for writing: 0, or the errno of the

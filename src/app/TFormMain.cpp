@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <csignal>
 #include <QToolBar>
 
 #include "ClockText.h"
@@ -168,6 +170,10 @@ void TFormMain::FormCreate() {
   ErrorsOpening = 0;
   IsActualizeAlone = true;
   SolverOptionsAutomatic = true;
+
+  // A write past a file-size limit (a quota) then fails with EFBIG and the save says so, where the
+  // signal's default would end the program with every unsaved tab.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   talu::RegisterFileAssociation(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                                 QCoreApplication::applicationFilePath());

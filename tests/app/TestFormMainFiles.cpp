@@ -2,8 +2,10 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include <signal.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -16,24 +18,38 @@
 using talu::MessageAnswer;
 
 // While it lives, no file of this process may grow beyond the given size, as when a disk quota is
-// reached: a write past it fails with EFBIG instead of ending the process.
+// reached. The window itself must keep the write past it from ending the process.
 class FileSizeLimit {
   rlimit before{};
-  sighandler_t handler;
 
  public:
-  explicit FileSizeLimit(rlim_t bytes) : handler(signal(SIGXFSZ, SIG_IGN)) {
+  explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &before);
     rlimit limit = before;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, handler);
-  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before); }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
+// While it lives, this process is held to the folders' and files' permissions even as root (as
+// the tests run in CI), so that a folder without write permission refuses new files.
+class PermissionsHeld {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct before[2]{};
+
+ public:
+  PermissionsHeld() {
+    syscall(SYS_capget, &header, before);
+    __user_cap_data_struct held[2] = {before[0], before[1]};
+    held[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    syscall(SYS_capset, &header, held);
+  }
+  ~PermissionsHeld() { syscall(SYS_capset, &header, before); }
+  PermissionsHeld(const PermissionsHeld&) = delete;
+  PermissionsHeld& operator=(const PermissionsHeld&) = delete;
 };
 
 class TestFormMainFiles : public QObject {
@@ -208,6 +224,31 @@ class TestFormMainFiles : public QObject {
     const QFile::Permissions ofTheFile = ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     QCOMPARE(QFile::permissions(path) & ofTheFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cuota.talu"});
+  }
+
+  // In a folder where no file may be created, a writable file is still saved, in place, with no
+  // word.
+  void aFolderWithoutRoomForNewFilesStillSavesAWritableFile() {
+    QTemporaryDir own;
+    const QString path = own.filePath("cerrada.talu");
+    WriteBytes(path, "TITULO Antiguo\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window({path});
+    StartWindow(window, 1);
+    window.DataEditor(0)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.DataEditor(0), QStringLiteral("% nuevo"));
+    const QFile::Permissions closed = QFile::ReadOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(own.path(), closed));
+    {
+      PermissionsHeld held;
+      QVERIFY(window.MenuSaveClick());
+    }
+    QVERIFY(QFile::setPermissions(own.path(), closed | QFile::WriteOwner));
+    QCOMPARE(ReadBytes(path), QByteArray("TITULO Antiguo\r\n% nuevo"));
+    QVERIFY(!window.DataEditor(0)->document()->isModified());
+    QVERIFY(script.errors.isEmpty());
+    QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cerrada.talu"});
   }
 
   void aSaveFailureSaysWhyInEitherLanguage() {
