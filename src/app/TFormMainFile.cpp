@@ -71,9 +71,10 @@ void TFormMain::OpenDataFile(const QString& path) {
       ReportMessage(t, talu::ErrorCodeData, "Error al abrir el archivo '" + name + "': Nombre no válido", true);
       return;
     }
-    if (!text.empty() && text[0] == '\0') {
+    // No data text holds a NUL byte: a program or an image would be read as garbage instructions.
+    if (text.find('\0') != std::string::npos) {
       UpdateControls(t, false);
-      ReportMessage(t, talu::ErrorCodeData, "Error al abrir el archivo '" + name + "'", true);
+      ReportMessage(t, talu::ErrorCodeData, "Error al abrir el archivo '" + name + "': No es un archivo de texto", true);
       return;
     }
     DisableControls(false);

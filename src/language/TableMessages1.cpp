@@ -107,6 +107,7 @@ const Table TableMessages1 = {
     {"número de áreas incorrecto", "wrong number of areas"},
     {"valor incremental definido", "incremental value defined"},
     {"cargas globales puntuales", "global point loads"},
+    {"no es un archivo de texto", "not a text file"},
     {"definida innecesariamente", "unnecessarily defined"},
     {"definido innecesariamente", "unnecessarily defined"},
     {"desplazamientos impuestos", "prescribed displacements"},

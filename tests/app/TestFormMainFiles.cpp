@@ -468,7 +468,9 @@ class TestFormMainFiles : public QObject {
     };
     const Case cases[] = {
         {"grande.talu", QByteArray(65536, 'a'), "Error al abrir el archivo 'grande.talu': Demasiado grande"},
-        {"cero.talu", QByteArray("\0TITULO", 7), "Error al abrir el archivo 'cero.talu'"},
+        {"cero.talu", QByteArray("\0TITULO", 7), "Error al abrir el archivo 'cero.talu': No es un archivo de texto"},
+        {"programa.talu", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 11),
+         "Error al abrir el archivo 'programa.talu': No es un archivo de texto"},
     };
     for (const Case& c : cases) {
       const QString path = folder.filePath(c.name);

@@ -247,7 +247,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1062u);
+  ASSERT_EQ(DictionaryMessages.size(), 1063u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -306,6 +306,8 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
       {"estados de cargas [1 y 2]", AlignmentPlain, 0, "load cases [1 and 2]"},
       {"Nudos articulados y x desplazamiento máximo", AlignmentPlain, 0, "Joints and x maximum displacement"},
       {"Nuevo.talu", AlignmentPlain, 0, "New.talu"},
+      {"Error al abrir el archivo 'a.bin': No es un archivo de texto", AlignmentPlain, 0,
+       "Error opening the file 'a.bin': Not a text file"},
       // The failures of a system of equations.
       {"Error en análisis: Sistema de ecuaciones del estado 2 con matriz de rigidez singular", AlignmentPlain, 0,
        "Error in analysis: System of equations of case 2 with singular stiffness matrix"},
