@@ -1,6 +1,7 @@
 #include "TFormList.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -43,14 +44,30 @@ QRect TFormList::PlaceFor(int columns, int lines, const QWidget* mainWindow) con
   return {main.left() + 20, top, width, height};
 }
 
+QSize TFormList::TextSize(const std::vector<std::string>& rows, int lines) const {
+  const QFontMetrics metrics(MemoList->font());
+  int widest = 0;
+  for (const std::string& row : rows) widest = std::max(widest, metrics.horizontalAdvance(talu::ToQString(row)));
+  const int around = 2 * (MemoList->frameWidth() + static_cast<int>(MemoList->document()->documentMargin()));
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // One pixel more across for the cursor at a line's end.
+  const int rowCount = std::max(lines, static_cast<int>(rows.size()));
+  return {widest + 1 + around + scrollBar, rowCount * metrics.lineSpacing() + around + scrollBar};
+}
+
 void TFormList::ShowLines(const std::string& caption, int columns, int lines, const std::vector<std::string>& rows,
                           const QWidget* mainWindow) {
   setWindowTitle(talu::ToQString(caption));
-  const QRect place = PlaceFor(columns, lines, mainWindow);
-  resize(place.size());
-  move(place.topLeft());
+  QRect place = PlaceFor(columns, lines, mainWindow);
   MemoList->clear();
   for (const std::string& row : rows) MemoList->appendPlainText(talu::ToQString(row));
   MemoList->moveCursor(QTextCursor::Start);
+  // The rule of character columns and lines may fall short of the list's own font: the window
+  // grows to show the whole text, as far as the screen allows.
+  const QSize text = TextSize(rows, lines);
+  place.setSize(place.size().expandedTo(text));
+  if (const QScreen* screen = mainWindow->screen()) place.setSize(place.size().boundedTo(screen->availableSize()));
+  resize(place.size());
+  move(place.topLeft());
   exec();
 }

@@ -2,6 +2,7 @@
 #include <QFontInfo>
 #include <QStyle>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "TFormList.h"
@@ -37,6 +38,7 @@ struct ShownList {
   QString caption;
   QStringList lines;
   QSize size;
+  bool scrolls = true;
   bool modal = false;
 };
 
@@ -50,6 +52,9 @@ ShownList OpenDiagnostic(TFormMain& window) {
     shown.caption = list->windowTitle();
     shown.lines = list->MemoList->toPlainText().split(QChar('\n'));
     shown.size = list->size();
+    QCoreApplication::processEvents();
+    shown.scrolls = list->MemoList->horizontalScrollBar()->maximum() > 0 ||
+                    list->MemoList->verticalScrollBar()->maximum() > 0;
     QTest::keyClick(list->MemoList, Qt::Key_Escape);
   });
   MenuItem(window, "MenuViewDiagnostic")->trigger();
@@ -179,15 +184,17 @@ class TestFormMainReports : public QObject {
     QCOMPARE(english.lines.size(), spanish.lines.size());
     for (const QString& line : english.lines) QCOMPARE(line.indexOf(QChar('=')), 21);
     QCOMPARE(script.errors, QStringList{});
-    // The window stands beside the main window and is sized to 39 characters and one line more
-    // than its text, in the main window's font.
+    // The window stands beside the main window, sized to 39 characters and one line more than
+    // its text in the main window's font at least, and large enough to show the whole text.
     auto* list = window.findChild<TFormList*>();
     QVERIFY(list != nullptr && !list->isVisible());
     QCOMPARE(list->x(), window.frameGeometry().left() + 20);
     const int height = QFontInfo(window.font()).pixelSize();
     const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QCOMPARE(english.size, QSize(6 + bar + 39 * (7 * height / 11),
-                                 6 + bar + height * static_cast<int>(english.lines.size() + 1)));
+    const QSize byRule(6 + bar + 39 * (7 * height / 11), 6 + bar + height * static_cast<int>(english.lines.size() + 1));
+    QCOMPARE(english.size.expandedTo(byRule), english.size);
+    QVERIFY(!spanish.scrolls);
+    QVERIFY(!english.scrolls);
   }
 };
 
