@@ -180,7 +180,7 @@ class AreaLoadReader {
     const int position = static_cast<int>(at - fem_.Areas.begin());
     for (int axis = 0; axis < 3; ++axis)
       if (std::fabs(values[static_cast<std::size_t>(axis)]) > kNegligible && !fem_.IsSurfaceNormalUniform(position, axis))
-        Refuse(number, " con proyección no biunívoca (no implementado)");
+        Refuse(number, " sin proyección única sobre el plano normal a su dirección (use una carga local o divida el área)");
   }
 
   void RefuseTangentialOnDoubleCurvature(const Area<T>& area, const std::vector<T>& values, std::size_t dofs) const {

@@ -247,7 +247,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1063u);
+  ASSERT_EQ(DictionaryMessages.size(), 1064u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -306,6 +306,11 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
       {"estados de cargas [1 y 2]", AlignmentPlain, 0, "load cases [1 and 2]"},
       {"Nudos articulados y x desplazamiento máximo", AlignmentPlain, 0, "Joints and x maximum displacement"},
       {"Nuevo.talu", AlignmentPlain, 0, "New.talu"},
+      {"Error en datos: Carga global en área [6] sin proyección única sobre el plano normal a su dirección (use una "
+       "carga local o divida el área)",
+       AlignmentPlain, 0,
+       "Error in data: Global load in area [6] without a one-to-one projection onto the plane normal to its direction "
+       "(use a local load or divide the area)"},
       {"Error al abrir el archivo 'a.bin': No es un archivo de texto", AlignmentPlain, 0,
        "Error opening the file 'a.bin': Not a text file"},
       // The failures of a system of equations.

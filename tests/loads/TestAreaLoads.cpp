@@ -149,6 +149,14 @@ TEST_F(AreaLoads, GlobalLoadMustCrossAPlaneAreaInACoordinatePlane) {
   EXPECT_EQ(Read("CARGAS_GLOBALES_ÁREAS\r\n1 1 UNIFORME 1 0 0 0 0 0 0"), "");
   EXPECT_EQ(Read("CARGAS_GLOBALES_ÁREAS\r\n1 2 UNIFORME 1 0 0 0 0 0.5 0"),
             "Error en datos: Área no mapeada [1] con carga global no aplicada a toda la superficie (no implementado)");
+  // A surface whose normals face both ways along the load cannot take it on its projection; the
+  // message says what can.
+  fem->SurfaceTriangulation.TriangleNormals = {{{{-0.6, 0, 0.8}, {0.6, 0, 0.8}, {0, 0, 1}}}};
+  fem->SecondPass = 1;
+  EXPECT_EQ(Read("CARGAS_GLOBALES_ÁREAS\r\n1 1 UNIFORME 0 0 1"), "");
+  EXPECT_EQ(Read("CARGAS_GLOBALES_ÁREAS\r\n1 1 UNIFORME 1 0 0"),
+            "Error en datos: Carga global en área [1] sin proyección única sobre el plano normal a su dirección "
+            "(use una carga local o divida el área)");
 }
 
 TEST_F(AreaLoads, GlobalRowsOfAStateAddUpAndPartialRowsReplace) {
