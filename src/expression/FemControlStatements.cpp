@@ -355,6 +355,9 @@ void Fem<T>::ReadFor(std::istream& stream) {
       RaiseTooManyValues("'FOR'", static_cast<double>(start), static_cast<double>(loops.End[j]));
     loops.Turn[j] = 1;
     loops.TurnCount[j] = further >= 0 ? static_cast<int>(std::floor(further)) + 1 : 0;
+    // Without its END the loop would take the sections after it for its body, and their faults
+    // would be reported in its place.
+    if (!readAgain && !LoopHasEnd(stream)) throw Raise(ErrorCodeData, "Error en datos: 'FOR' sin 'END'");
   } catch (...) {
     if (addedName) Evaluator.RemoveLastName();
     throw;
@@ -365,7 +368,26 @@ void Fem<T>::ReadFor(std::istream& stream) {
     SkipBlock(stream, "Error en datos: 'FOR' sin 'END'", [this, j] { return !LoopStack.Active[j]; });
 }
 
+template <class T>
+bool Fem<T>::LoopHasEnd(std::istream& stream) {
+  const std::streampos start = ReadingPosition(stream);
+  int depth = 0;
+  bool closed = false;
+  std::string word;
+  while (!closed && !SkipBlanksAndComments(stream)) {
+    ReadWord(stream, word, false);
+    if (MatchKeyword(word, "IF") || MatchKeyword(word, "FOR"))
+      ++depth;
+    else if (MatchKeyword(word, "END"))
+      closed = depth-- == 0;
+  }
+  stream.clear();
+  stream.seekg(start);
+  return closed || depth > 0;
+}
+
 template bool Fem<double>::SkipBlanksAndComments(std::istream&);
+template bool Fem<double>::LoopHasEnd(std::istream&);
 template void Fem<double>::CheckStatementEnd(std::istream&, const std::string&);
 template bool Fem<double>::ProcessControlStatement(std::istream&, bool);
 template void Fem<double>::ReadIf(std::istream&, bool);

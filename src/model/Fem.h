@@ -497,6 +497,10 @@ class Fem {
   // start: where the END word begins, for the END that also closes a chained IF.
   void ReadEnd(std::istream& stream, const std::string& word, std::streampos start);
   void ReadFor(std::istream& stream);
+  // Whether the text after a loop's first line holds the END that closes it, or a block opened
+  // inside it stays open to the end (that block is then the one to name). The stream is left
+  // where it was.
+  bool LoopHasEnd(std::istream& stream);
   // Reads and drops text until the block's closing condition holds.
   template <class Done>
   void SkipBlock(std::istream& stream, const char* unclosedMessage, Done done);

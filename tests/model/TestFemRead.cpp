@@ -124,6 +124,9 @@ TEST_F(FemRead, OpenBlocksAtTheEnd) {
       {"IF 1 == 2\r\nELSE\r\n", "Error en datos: 'IF' sin 'END'"},
       {"FOR i = 1, 2\r\n", "Error en datos: 'FOR' sin 'END'"},
       {"FOR i = 1, 2\r\nIF 1 == 1\r\n", "Error en datos: 'IF' sin 'END'"},
+      {"PUNTOS\r\nFOR i = 1, 3\r\ni i 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n", "Error en datos: 'FOR' sin 'END'"},
+      {"FOR i = 1, 2\r\nFOR j = 1, 2\r\nEND\r\nXYZ\r\n", "Error en datos: 'FOR' sin 'END'"},
+      {"FOR i = 1, 2\r\n% END\r\nXYZ\r\n", "Error en datos: 'FOR' sin 'END'"},
   };
   for (const auto& c : cases) {
     fem = std::make_unique<Fem<double>>(0);
@@ -176,6 +179,8 @@ TEST_F(FemRead, ErrorLineIsTheLineOfTheLastCharacterRead) {
       {"TÍTULO a\r\nMATERIALES\r\n1 YOUNG -1\r\n", 20, 10},
       {"TÍTULO a\r\nPARÁMETROS\r\nx 1 2\r\n", 20, 5},
       {"IF 1 == 1\r\n", -1, 0},
+      // A loop without its END is named on its own line, not on the section it swallowed.
+      {"PUNTOS\r\nFOR i = 1, 3\r\ni i 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n", 7, 12},
   };
   for (const auto& c : cases) {
     fem = std::make_unique<Fem<double>>(0);
