@@ -131,15 +131,21 @@ void Fem<T>::RefuseOverlappingAreas() {
 template <class T>
 void Fem<T>::GenerateMesh(ProgressCallback callback) {
   // No mesher honours elements below a ten-thousandth of the model. A size that a line's
-  // divisions gave its point is named on that line, with the divisions the user wrote.
+  // divisions gave its point is named on that line, with the divisions or the spacing ratio the
+  // user wrote.
   const T diagonal = ComputeBoundingDiagonal();
   for (const auto& point : Points) {
     if (!(0.0001 * diagonal > point->Size) || Point<T>::IsUnsetSize(point->Size)) continue;
     for (const auto& line : Lines)
       if (line->Divisions != UnsetInteger && line->SizeFromDivisions() == point->Size &&
-          std::find(line->Points.begin(), line->Points.end(), point.get()) != line->Points.end())
+          std::find(line->Points.begin(), line->Points.end(), point.get()) != line->Points.end()) {
+        // Divisions that would pass evenly spaced are refused for their grading.
+        if (!(0.0001 * diagonal > line->ComputeLength(1) / line->Divisions))
+          throw Error<std::string>(ErrorCodeData, "Error en mallado: Línea [", line->Number,
+                                   "] con relación de espaciado excesiva [", line->SpacingRatio, "]");
         throw Error<std::string>(ErrorCodeData, "Error en mallado: Línea [", line->Number,
                                  "] con número de divisiones excesivo [", line->Divisions, "]");
+      }
     throw Error<std::string>(ErrorCodeData, "Error en mallado: Punto [", point->Number,
                              "] con tamaño demasiado pequeño [", point->Size, "]");
   }

@@ -1,3 +1,4 @@
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "../model/TestFemMeshModel.h"
@@ -108,6 +109,22 @@ TEST_F(MeshingDriver, DivisionsBelowATenThousandthOfTheDiagonalAreNamedOnTheirLi
   fem->PrepareGmshMeshing();
   EXPECT_EQ(ErrorOf([&] { fem->GenerateMesh(nullptr); }),
             "Error en mallado: Línea [7] con número de divisiones excesivo [1000000000]");
+}
+
+// Divisions that pass evenly spaced but not graded name the ratio: 100 divisions graded 10^4 make
+// a first element of 10^-4 of the line, below the limit; 20 graded 10^5 one of 1.6 10^-4, above.
+TEST_F(MeshingDriver, GradedDivisionsTooFineNameTheRatio) {
+  for (const auto& [divisions, ratio, message] :
+       {std::tuple{100, 10000.0, "Error en mallado: Línea [7] con relación de espaciado excesiva [10000]"},
+        std::tuple{20, 100000.0, ""}}) {
+    fem = std::make_unique<Fem<double>>(0);
+    Point<double>* a = AddPoint(1, {0, 0});
+    Point<double>* b = AddPoint(2, {1, 1});
+    Line<double>* line = AddLine(7, 3, {a, b}, divisions);
+    line->SpacingRatio = ratio;
+    fem->PrepareGmshMeshing();
+    EXPECT_EQ(ErrorOf([&] { fem->GenerateMesh(nullptr); }), message) << divisions;
+  }
 }
 
 TEST_F(MeshingDriver, AModelWithoutPointsMeshesToNothing) {
