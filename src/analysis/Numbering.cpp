@@ -79,6 +79,7 @@ void NumberingOwn::Renumber(ProgressCallback callback, int progressId) {
 void NumberingOwn::BuildLevelStructure(int root, std::vector<std::vector<int>>& levels) {
   Marks.assign(Mesh.Nodes.size(), -1);
   BuildPartLevels(root, levels);
+  for (std::vector<int>& level : levels) std::sort(level.begin(), level.end());
 }
 
 void NumberingOwn::BuildPartLevels(int root, std::vector<std::vector<int>>& levels) {
@@ -98,7 +99,6 @@ void NumberingOwn::BuildPartLevels(int root, std::vector<std::vector<int>>& leve
       }
     }
     if (frontier.empty()) return;
-    std::sort(frontier.begin(), frontier.end());
     levels.push_back(std::move(frontier));
   }
 }

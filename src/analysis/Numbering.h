@@ -40,8 +40,9 @@ class NumberingOwn : public Numbering {
   std::vector<int> Marks;                // scratch marks, and each node's level in its part (-1 when unreached)
 
  private:
-  // The level structure of root over the nodes still marked -1 (root's part); the other marks
-  // stay as they are, so that the parts are swept one after another at the cost of each.
+  // The level structure of root over the nodes still marked -1 (root's part), each level in
+  // the order reached; the other marks stay as they are, so that the parts are swept one after
+  // another at the cost of each.
   void BuildPartLevels(int root, std::vector<std::vector<int>>& levels);
 };
 

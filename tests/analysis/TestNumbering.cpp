@@ -62,7 +62,8 @@ TEST(NumberingOwn, DegreesCountDistinctNeighbours) {
 }
 
 TEST(NumberingOwn, LevelStructure) {
-  const MeshConnectivity mesh = MeshFromElements(6, {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}}, 1);
+  // Node 2 is reached before node 1; the level lists them in list order all the same.
+  const MeshConnectivity mesh = MeshFromElements(6, {{0, 2}, {0, 1}, {1, 3}, {2, 3}, {3, 4}}, 1);
   NumberingOwn numbering(mesh);
   std::vector<std::vector<int>> levels;
   numbering.BuildLevelStructure(0, levels);
@@ -82,6 +83,18 @@ TEST(NumberingOwn, ProgressTexts) {
       {2, "Renumerados grados de libertad", 0, false},
   };
   EXPECT_EQ(RecordedProgress(), expected);
+
+  // Separate parts count their levels on, one after the other.
+  RecordedProgress().clear();
+  const MeshConnectivity twoBars = MeshFromElements(4, {{0, 1}, {2, 3}}, 1);
+  NumberingOwn(twoBars).Renumber(RecordProgress, 2);
+  const std::vector<ProgressRecord> expectedTwoBars = {
+      {2, "Renumerando grados de libertad", 1, false},
+      {2, "Renumerando grados de libertad (1)", 1, true},
+      {2, "Renumerando grados de libertad (2)", 1, true},
+      {2, "Renumerados grados de libertad", 0, false},
+  };
+  EXPECT_EQ(RecordedProgress(), expectedTwoBars);
 
   RecordedProgress().clear();
   const MeshConnectivity single = MeshFromElements(1, {}, 1);
