@@ -1,6 +1,7 @@
 #include "analysis/Numbering.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -28,59 +29,67 @@ void NumberingOwn::Renumber(ProgressCallback callback, int progressId) {
     }
   }
 
-  int start = 0;
-  for (int i = 1; i < count; ++i)
-    if (Degrees[i] < Degrees[start]) start = i;
+  // The nodes by increasing degree, in list order within a degree (a counting sort): the first
+  // one not yet numbered roots the next part, so each part starts at its own node of smallest
+  // degree, the first part at the smallest of all.
+  std::vector<int> starts(static_cast<std::size_t>(count));
+  {
+    std::vector<int> next(static_cast<std::size_t>(*std::max_element(Degrees.begin(), Degrees.end())) + 2, 0);
+    for (int degree : Degrees) ++next[degree + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    for (int i = 0; i < count; ++i) starts[next[Degrees[i]]++] = i;
+  }
 
-  BuildLevelStructure(start, Levels);
-  const int levelCount = static_cast<int>(Levels.size());
-
+  Marks.assign(static_cast<std::size_t>(count), -1);
   Positions.assign(static_cast<std::size_t>(count), -1);
-  Positions[start] = 0;
-  int numbered = 0;
+  int numbered = -1;
+  int sweptLevels = 0;
   std::vector<int> level;
   std::vector<int> unnumbered;
-  for (int o = 0; o + 1 < levelCount; ++o) {
-    // Every node of the level was numbered while the previous level was swept.
-    level = Levels[o];
-    std::sort(level.begin(), level.end(), [&](int a, int b) { return Positions[a] < Positions[b]; });
-    for (int v : level) {
-      unnumbered.clear();
-      for (int element : nodes[v].Elements) {
-        for (int m : elements[element].Nodes) {
-          if (Positions[m] != -1) continue;
-          if (std::find(unnumbered.begin(), unnumbered.end(), m) == unnumbered.end()) unnumbered.push_back(m);
+  for (int start : starts) {
+    if (Positions[start] != -1) continue;
+    BuildPartLevels(start, Levels);
+    Positions[start] = ++numbered;
+    for (std::size_t o = 0; o + 1 < Levels.size(); ++o) {
+      // Every node of the level was numbered while the previous level was swept.
+      level = Levels[o];
+      std::sort(level.begin(), level.end(), [&](int a, int b) { return Positions[a] < Positions[b]; });
+      for (int v : level) {
+        unnumbered.clear();
+        for (int element : nodes[v].Elements) {
+          for (int m : elements[element].Nodes) {
+            if (Positions[m] != -1) continue;
+            if (std::find(unnumbered.begin(), unnumbered.end(), m) == unnumbered.end()) unnumbered.push_back(m);
+          }
         }
+        // Exchange sort: neighbour lists are short.
+        for (std::size_t p = 0; p < unnumbered.size(); ++p)
+          for (std::size_t q = p + 1; q < unnumbered.size(); ++q)
+            if (Degrees[unnumbered[q]] < Degrees[unnumbered[p]]) std::swap(unnumbered[p], unnumbered[q]);
+        for (int m : unnumbered) Positions[m] = ++numbered;
       }
-      // Exchange sort: neighbour lists are short.
-      for (std::size_t p = 0; p < unnumbered.size(); ++p)
-        for (std::size_t q = p + 1; q < unnumbered.size(); ++q)
-          if (Degrees[unnumbered[q]] < Degrees[unnumbered[p]]) std::swap(unnumbered[p], unnumbered[q]);
-      for (int m : unnumbered) Positions[m] = ++numbered;
+      if (callback != nullptr)
+        callback(progressId, "Renumerando grados de libertad (" + std::to_string(++sweptLevels) + ")", 1, true);
     }
-    if (callback != nullptr)
-      callback(progressId, "Renumerando grados de libertad (" + std::to_string(o + 1) + ")", 1, true);
   }
-  // Nodes not connected to the start node follow in list order.
-  for (int i = 0; i < count; ++i)
-    if (Marks[i] == -1) Positions[i] = ++numbered;
   for (int& position : Positions) position = (count - 1) - position;
   if (callback != nullptr) callback(progressId, "Renumerados grados de libertad", 0, false);
 }
 
 void NumberingOwn::BuildLevelStructure(int root, std::vector<std::vector<int>>& levels) {
+  Marks.assign(Mesh.Nodes.size(), -1);
+  BuildPartLevels(root, levels);
+  for (std::vector<int>& level : levels) std::sort(level.begin(), level.end());
+}
+
+void NumberingOwn::BuildPartLevels(int root, std::vector<std::vector<int>>& levels) {
   const auto& nodes = Mesh.Nodes;
   const auto& elements = Mesh.Elements;
-  Marks.assign(nodes.size(), -1);
   Marks.at(root) = 0;
-  std::vector<int> frontier{root};
-  std::vector<int> current;
-  int k = 0;
-  do {
-    ++k;
-    current.swap(frontier);
-    frontier.clear();
-    for (int u : current) {
+  levels.assign(1, {root});
+  for (int k = 1;; ++k) {
+    std::vector<int> frontier;
+    for (int u : levels.back()) {
       for (int element : nodes[u].Elements) {
         for (int m : elements.at(element).Nodes) {
           if (Marks.at(m) != -1) continue;
@@ -89,11 +98,9 @@ void NumberingOwn::BuildLevelStructure(int root, std::vector<std::vector<int>>& 
         }
       }
     }
-  } while (!frontier.empty());
-
-  levels.assign(static_cast<std::size_t>(k), {});
-  for (std::size_t i = 0; i < nodes.size(); ++i)
-    if (Marks[i] >= 0) levels[Marks[i]].push_back(static_cast<int>(i));
+    if (frontier.empty()) return;
+    levels.push_back(std::move(frontier));
+  }
 }
 
 }  // namespace talu
