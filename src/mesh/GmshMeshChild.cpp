@@ -250,17 +250,23 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
     gmsh::write(path);
   };
   const GmshChildOutcome outcome = RunInGmshChild(mesh, run);
-  if (outcome.End == GmshChildEnd::Succeeded) return;
-  // Killed from outside (the system short of memory, say) or crashed inside Gmsh.
-  if (outcome.Signal != 0)
-    throw Error<std::string>(ErrorCodeData, "Error en mallado: Proceso de mallado terminado por la señal [",
-                             outcome.Signal, "]");
-  if (outcome.LastError.empty()) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  if (outcome.End != GmshChildEnd::Succeeded) RaiseMeshChildFailure(outcome);
+}
+
+void RaiseMeshChildFailure(const GmshChildOutcome& outcome) {
+  if (outcome.LastError.empty()) {
+    // Killed from outside (the system short of memory, say) or crashed inside Gmsh.
+    if (outcome.Signal != 0)
+      throw Error<std::string>(ErrorCodeData, "Error en mallado: Proceso de mallado terminado por la señal [",
+                               outcome.Signal, "]");
+    throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
+  }
   try {
     throw outcome.LastError;
   } catch (...) {
-    GeometryGmsh<T>::RethrowAsError("Error en mallado: ");
+    GeometryGmsh<double>::RethrowAsError("Error en mallado: ");
   }
+  std::abort();  // RethrowAsError always throws
 }
 
 template void MeshGmshModelInChild(const GeometryGmsh<double>&, const GmshMeshRun&, const std::string&);

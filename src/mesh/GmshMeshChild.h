@@ -44,10 +44,14 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
-// Progress and Stop as RunInGmshChild. A child that fails or dies is an Error: "Error en
-// mallado: " with the signal that ended it, else Gmsh's last error when it gave one, else the
-// mesh not generated. The caller owns the file, also when this throws.
+// Progress and Stop as RunInGmshChild; a child that fails or dies raises as
+// RaiseMeshChildFailure. The caller owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
+
+// The Error of a meshing child that did not succeed: "Error en mallado: " with Gmsh's last error
+// when it gave one (Gmsh aborts right after some of its errors: the error is the cause, not the
+// signal), else the signal that ended it, else the mesh not generated.
+[[noreturn]] void RaiseMeshChildFailure(const GmshChildOutcome& outcome);
 
 }  // namespace talu

@@ -208,6 +208,32 @@ TEST(GmshChild, TellsTheSignalThatEndedIt) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// A child that aborts right after writing its error is failed for that error, in TALU's words.
+TEST(GmshChild, AnErrorLineBeforeASignalIsTheCause) {
+  const auto aborted = talu::RunInGmshChild(
+      [] {
+        std::printf("Error   : The 1D mesh seems not to be forming a closed loop\n");
+        std::fflush(stdout);
+        ::raise(SIGKILL);
+      },
+      {}, std::chrono::seconds(30));
+  EXPECT_EQ(aborted.Signal, SIGKILL);
+  const auto message = [](const talu::GmshChildOutcome& outcome) {
+    try {
+      talu::RaiseMeshChildFailure(outcome);
+    } catch (const talu::Error<std::string>& error) {
+      return error.message;
+    }
+    return std::string();
+  };
+  talu::GmshChildOutcome wordless = aborted;
+  wordless.LastError.clear();
+  const std::string signal = "Error en mallado: Proceso de mallado terminado por la señal [" + std::to_string(SIGKILL) + "]";
+  EXPECT_EQ(message(aborted), "Error en mallado: The 1D mesh seems not to be forming a closed loop");
+  EXPECT_EQ(message(wordless), signal);
+  EXPECT_TRUE(NoChildLeft());
+}
+
 // Files of this process and its children may grow to a few kilobytes only while it lives, and
 // the signal of a file grown too far is taken or left as asked: the mesh file cannot be written
 // whole, as on a full disk.
