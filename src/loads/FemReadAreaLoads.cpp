@@ -121,7 +121,7 @@ class AreaLoadReader {
     auto& rows = local ? area.LocalLoads : area.GlobalLoads;
     const std::vector<T> previous = TakeEntry(rows, s);
     std::vector<T>& values = rows[s];
-    const std::string kind = local ? "Error en datos: Carga local " : "Error en datos: Carga global ";
+    const std::string kind = local ? "Error en datos: Carga local" : "Error en datos: Carga global";
     std::size_t dofs = 0;
     EmptiedOnFailure(values, [&] {
       while (!AtRowEnd(stream_)) values.push_back(ReadValue("no válida", kind, " en área [", number, "]"));

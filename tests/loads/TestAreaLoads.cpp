@@ -95,7 +95,7 @@ TEST_F(AreaLoads, GlobalRowRefusals) {
                              {g + "1 1 PUNTUAL 0 0 1", p + "1] con tipo no válido [PUNTUAL]"},
                              {g + "1 1 TRAPEZOIDAL 0 0 1", p + "1] con tipo no válido [TRAPEZOIDAL]"},
                              {g + "1 1 UNIFORME", p + "1] sin valores definidos"},
-                             {g + "1 1 UNIFORME 0 LIBRE 1", "Error en datos: Carga global  no válida [LIBRE] en área [1]"},
+                             {g + "1 1 UNIFORME 0 LIBRE 1", "Error en datos: Carga global no válida [LIBRE] en área [1]"},
                              {g + "1 1 UNIFORME 0 1", p + "1] con número de componentes incorrecto"},
                              {g + "1 1 UNIFORME 0 0 1 0 0", p + "1] con número de componentes incorrecto"},
                              {g + "1 1 UNIFORME 0 0 1 0 0 0 0 0", p + "1] con número de componentes incorrecto"},
@@ -193,7 +193,7 @@ TEST_F(AreaLoads, LocalRows) {
                              {l + "1+q 1 UNIFORME 0 0 1", "Error en datos: Carga local en área con parámetro inexistente [q]"},
                              {l + "9 1 UNIFORME 0 0 1", "Error en datos: Carga local en área inexistente [9]"},
                              {l + "1 1", p + "1] sin tipo definido"},
-                             {l + "1 1 UNIFORME 0 1+q 1", "Error en datos: Carga local  con parámetro inexistente [q] en área [1]"},
+                             {l + "1 1 UNIFORME 0 1+q 1", "Error en datos: Carga local con parámetro inexistente [q] en área [1]"},
                              {l + "1 1 UNIFORME 1 0", p + "1] con número de componentes incorrecto"},
                              // Any direction: the local axes always cross the area.
                              {l + "1 1 UNIFORME 1 0 0", ""},
