@@ -47,7 +47,7 @@ enum LoadSectionKind : int {
 
 struct LoadSection {
   const char* Keyword;
-  bool SecondPass;  // also recognised in the second reading of a three-dimensional text
+  bool SecondPass;  // also recognised in the second reading, through Gmsh: its entities exist there, its nodes and elements not yet
   LoadSectionKind Kind;
 };
 
@@ -64,11 +64,11 @@ const LoadSection kLoadSections[] = {
     {"CARGAS_LOCALES_ÁREAS", true, SectionAreaLocal},
     {"CARGAS_HIDROSTÁTICAS_ÁREAS", true, SectionAreaHydrostatic},
     {"CARGAS_CIRCUNFERENCIALES_ÁREAS", true, SectionAreaCircumferential},
-    {"CARGAS_TÉRMICAS_ÁREAS", false, SectionAreaThermal},
+    {"CARGAS_TÉRMICAS_ÁREAS", true, SectionAreaThermal},
     {"CARGAS_TÉRMICAS_ELEMENTOS", false, SectionElementThermal},
-    {"CARGAS_CENTRÍFUGAS_ÁREAS", false, SectionAreaCentrifugal},
+    {"CARGAS_CENTRÍFUGAS_ÁREAS", true, SectionAreaCentrifugal},
     {"CARGAS_CENTRÍFUGAS_ELEMENTOS", false, SectionElementCentrifugal},
-    {"CARGAS_VOLUMÉTRICAS_ÁREAS", false, SectionAreaVolumetric},
+    {"CARGAS_VOLUMÉTRICAS_ÁREAS", true, SectionAreaVolumetric},
     {"CARGAS_VOLUMÉTRICAS_ELEMENTOS", false, SectionElementVolumetric},
     {"CARGAS_TÉRMICAS_VOLÚMENES", true, SectionVolumeThermal},
     {"CARGAS_VOLUMÉTRICAS_VOLÚMENES", true, SectionVolumeVolumetric},

@@ -100,17 +100,19 @@ TEST_F(BodyLoads, SectionsOfTheDesignAndElementModelsAreRefusedInThreeDimensions
   });
 }
 
-TEST_F(BodyLoads, SecondReadingLeavesTheSixSectionsToTheReadLoop) {
-  for (const char* keyword : {"CARGAS_VOLUMÉTRICAS_ÁREAS", "CARGAS_TÉRMICAS_ÁREAS", "CARGAS_CENTRÍFUGAS_ÁREAS",
-                              "CARGAS_VOLUMÉTRICAS_ELEMENTOS", "CARGAS_TÉRMICAS_ELEMENTOS",
-                              "CARGAS_CENTRÍFUGAS_ELEMENTOS"}) {
+// The second reading, through Gmsh, has the areas but not yet the elements.
+TEST_F(BodyLoads, SecondReadingTakesTheAreaSectionsAndLeavesTheElementOnes) {
+  for (const char* keyword : {"CARGAS_VOLUMÉTRICAS_ELEMENTOS", "CARGAS_TÉRMICAS_ELEMENTOS", "CARGAS_CENTRÍFUGAS_ELEMENTOS"}) {
     fem = std::make_unique<FemSectionsOnly>(0);
     fem->SecondPass = 1;
     EXPECT_EQ(Read(keyword), std::string("Error en datos: Instrucción no válida [") + keyword + "]");
   }
-  fem = std::make_unique<FemSectionsOnly>(0);
-  fem->SecondPass = 1;
-  EXPECT_EQ(Read("CARGAS_GRAVITATORIAS\r\n"), "");
+  for (const char* keyword : {"CARGAS_VOLUMÉTRICAS_ÁREAS", "CARGAS_TÉRMICAS_ÁREAS", "CARGAS_CENTRÍFUGAS_ÁREAS",
+                              "CARGAS_GRAVITATORIAS"}) {
+    fem = std::make_unique<FemSectionsOnly>(0);
+    fem->SecondPass = 1;
+    EXPECT_EQ(Read(std::string(keyword) + "\r\n"), "") << keyword;
+  }
 }
 
 TEST_F(BodyLoads, FrameMessagesCarryTheSectionAndTheEntityWord) {

@@ -131,6 +131,33 @@ TEST_F(GmshContinuaRoad, PlateWithAHoleConcentratesThreeTimesThePull) {
   EXPECT_NEAR(edge->Stresses[1][0], 3 * pull, 0.03 * 3 * pull);
 }
 
+// A column 1 wide and 10 tall, extruded from its base through Gmsh, under its own weight as a
+// volumetric load of its area.
+TEST_F(GmshContinuaRoad, AnAreaBuiltThroughGmshTakesItsBodyLoads) {
+  const std::string geometry = "PUNTOS\r\n  1   0 0\r\n  2   1 0\r\nLÍNEAS\r\n  1   POLINOMIAL  1 2\r\n"
+                               "ÁREAS\r\n  1   EXTRUSIÓN  1  0 10\r\n";
+  talu::Fem<double> shape(0);
+  ASSERT_EQ(ReadAndMesh(shape, geometry, false), "");
+  ASSERT_EQ(shape.SecondPass, 1);
+  ASSERT_EQ(shape.Areas.size(), 1u);
+  const int base = LineWhere(shape, OnPlane(1, 0));
+  ASSERT_GT(base, 0);
+  const std::string text = geometry + "MALLADO_PUNTOS\r\n  TODOS 1.0\r\n"
+                           "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nPROPIEDADES\r\n  1   1.0\r\n"
+                           "ELEMENTOS_ÁREAS\r\n" +
+                           Row(shape.Areas[0]->Number, "TENSIÓN_PLANA  TRIÁNGULO_LINEAL  1  1") +
+                           "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" + Row(base, "0   0.0  0.0") +
+                           "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n" + Row(shape.Areas[0]->Number, "1   0.0  -2.5");
+  talu::Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMeshThroughGmsh(fem, text), "");
+  ASSERT_FALSE(Analyse(fem, true));
+  // The base holds the whole weight; the solved loads of the free nodes are in balance.
+  double held = 0, free = 0;
+  for (const auto& node : fem.Nodes) (OnPlane(1, 0)(node->Coordinates) ? held : free) += node->Loads[1][1];
+  EXPECT_NEAR(held, 25.0, 1e-9 * 25);
+  EXPECT_NEAR(free, 0.0, 1e-9 * 25);
+}
+
 // A hollow sphere of radii 1 and 2 under an inner pressure: its octant x, y, z >= 0, the difference
 // of two sphere octants, held normally on its three cut planes and meshed by Gmsh in quadratic
 // tetrahedra; the pressure pushes against the normal of the cavity's Gmsh surface, which faces
