@@ -163,6 +163,10 @@ void Fem<T>::CheckLinePoints(Line<T>& line) {
     refuse(0, 1);
     refuse(0, 2);
     refuse(1, 2);
+  } else if (count == 2 && SecondPass) {
+    // The own road's checks refuse this segment later; Gmsh, which makes it as it is read on this
+    // road, would only say that it could not create it.
+    line.RefuseCoincidentPoints(0, 1);
   } else if (points[0] == points[1]) {
     // A longer spline that closes at once has no first segment, and its own preparation would
     // leave it without a shape.

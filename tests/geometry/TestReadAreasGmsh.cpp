@@ -107,6 +107,12 @@ TEST_F(GmshRoad, RefusedHeadMakesTheModelConformalFirst) {
   EXPECT_EQ(fem->Areas[0]->Number, 5);
 }
 
+// A segment of one place is named as on the own road, in TALU's words.
+TEST_F(GmshRoad, ASegmentOfCoincidentPointsIsNamed) {
+  EXPECT_EQ(Read("PUNTOS\r\n1 3 0\r\n2 3 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n5 EXTRUSIÓN 1 0 1.5\r\n"),
+            "Error en datos: Línea [1] con puntos coincidentes [1 y 2]");
+}
+
 TEST_F(GmshRoad, PointsReadAfterASplineKeepTheirNumbers) {
   // The points that shape the spline read back from Gmsh are numbered above the vertices; a
   // later point of the text takes its own number all the same.
