@@ -47,9 +47,11 @@ bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErr
   const int primaryStates = model_.LoadStateCount - static_cast<int>(model_.CombinationStates.size());
   CopyModelSettings();
   const T stiffest = StiffestTerm();
+  model_.UnloadedStates.clear();
   for (int k = 1; k < primaryStates; ++k) {
     model_.AssembleStiffness(solver_.Matrix, false, callback);
     model_.AssembleLoads(k, solver_.Loads, solver_.Unknowns, solver_.Prescribed, false);
+    if (AssembledStateIsUnloaded()) model_.UnloadedStates.push_back(k);
     if (RefuseOverflowingPrescribed(k, stiffest, reportErrors)) return true;
     PrerotateNodes(k, callback);
     if (SolveSystem(k, callback, reportErrors, conditionLimit)) return true;
@@ -62,6 +64,15 @@ bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErr
     if (RefuseNonFiniteResults(combination.at(0), reportErrors)) return true;
   ComputeDisplacementMax(primaryStates);
   return false;
+}
+
+template <class T>
+bool AnalysisStateLoop<T>::AssembledStateIsUnloaded() const {
+  const std::vector<T>& loads = solver_.Loads;
+  if (std::any_of(loads.begin(), loads.end(), [](T load) { return load != 0; })) return false;
+  for (std::size_t u = 0; u < solver_.Prescribed.size(); ++u)
+    if (solver_.Prescribed[u] != 0 && solver_.Unknowns.at(u) != 0) return false;
+  return true;
 }
 
 template <class T>

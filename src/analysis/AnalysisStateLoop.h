@@ -53,6 +53,9 @@ class AnalysisStateLoop {
   // stresses, leaves the range of numbers fails its state naming the value, rather than as a
   // singular matrix or non-finite stresses: true without reportErrors, an Error with it.
   bool RefuseOverflowingPrescribed(int state, T stiffest, bool reportErrors);
+  // Whether the assembled state has no load and no prescribed displacement other than zero: its
+  // solution is all zeros, which the user is told of (a load on a projection of no area, say).
+  bool AssembledStateIsUnloaded() const;
   // The largest diagonal term of the element stiffness matrices.
   T StiffestTerm() const;
   void FormCombinations();

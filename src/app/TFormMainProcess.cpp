@@ -225,6 +225,11 @@ void TFormMain::AnalyzeTab() {
                            ConditionLimit);
     running.reset();
     ShowAnalysisResult(TabIndexOf(problem));
+    // An all-zero solution is told of, not shown as if it were an answer; the analysis stands.
+    if (!IsAnalyzingAll)
+      for (const int state : fem->UnloadedStates)
+        ReportMessage(TabIndexOf(problem), talu::ErrorCodeData,
+                      "Aviso: Estado de cargas [" + std::to_string(state) + "] sin cargas", false);
   } catch (const ModelError& error) {
     failure = error;
   } catch (...) {

@@ -144,6 +144,8 @@ class Fem {
   T DensityStiffnessFloor = 1e-9;
   int IterationCount = 0;
   T ConditionNumber = 0.0;
+  // The load states of the last analysis whose loads and prescribed displacements all came to zero.
+  std::vector<int> UnloadedStates;
   std::array<T, 3> ResultMaxima{0.0, 0.0, 0.0};
   char DesignModel = 0;
   char ElementModel = 0;

@@ -91,6 +91,21 @@ class TestFormMainProcess : public QObject {
     QVERIFY(window.Tab(0).StatusMessage.rfind("Finalizado an\xE1lisis (gdl = 6, tie = ", 0) == 0);
   }
 
+  // A state whose loads come to nothing is solved and told of with a warning naming it.
+  void aStateWithoutLoadsIsSolvedWithAWarning() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(Cantilever(true) + "2 2 0 0 0\n");
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F9);
+    QCOMPARE(script.errors.join('|'), QString());
+    QCOMPARE(script.warnings, QStringList{"Aviso: Estado de cargas [2] sin cargas"});
+    QVERIFY(window.Model(0)->Analysed);
+  }
+
   // Failures of the analysis: the box, the mesh kept only when meshing had finished, no results.
   void analysisFailuresAreReportedAndLeaveNoResults() {
     const struct {

@@ -306,6 +306,7 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
       {"estados de cargas [1 y 2]", AlignmentPlain, 0, "load cases [1 and 2]"},
       {"Nudos articulados y x desplazamiento máximo", AlignmentPlain, 0, "Joints and x maximum displacement"},
       {"Nuevo.talu", AlignmentPlain, 0, "New.talu"},
+      {"Aviso: Estado de cargas [6] sin cargas", AlignmentPlain, 0, "Warning: Load case [6] without loads"},
       {"Error en datos: Carga global en área [6] sin proyección única sobre el plano normal a su dirección (use una "
        "carga local o divida el área)",
        AlignmentPlain, 0,
