@@ -44,15 +44,14 @@ QRect TFormList::PlaceFor(int columns, int lines, const QWidget* mainWindow) con
   return {main.left() + 20, top, width, height};
 }
 
-QSize TFormList::TextSize(const std::vector<std::string>& rows, int lines) const {
+QSize TFormList::TextSize(const std::vector<std::string>& rows, int columns, int lines) const {
   const QFontMetrics metrics(MemoList->font());
-  int widest = 0;
+  int widest = columns * metrics.horizontalAdvance(QLatin1Char('0'));
   for (const std::string& row : rows) widest = std::max(widest, metrics.horizontalAdvance(talu::ToQString(row)));
   const int around = 2 * (MemoList->frameWidth() + static_cast<int>(MemoList->document()->documentMargin()));
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   // One pixel more across for the cursor at a line's end.
-  const int rowCount = std::max(lines, static_cast<int>(rows.size()));
-  return {widest + 1 + around + scrollBar, rowCount * metrics.lineSpacing() + around + scrollBar};
+  return {widest + 1 + around + scrollBar, lines * metrics.lineSpacing() + around + scrollBar};
 }
 
 void TFormList::ShowLines(const std::string& caption, int columns, int lines, const std::vector<std::string>& rows,
@@ -63,8 +62,8 @@ void TFormList::ShowLines(const std::string& caption, int columns, int lines, co
   for (const std::string& row : rows) MemoList->appendPlainText(talu::ToQString(row));
   MemoList->moveCursor(QTextCursor::Start);
   // The rule of character columns and lines may fall short of the list's own font: the window
-  // grows to show the whole text, as far as the screen allows.
-  const QSize text = TextSize(rows, lines);
+  // grows to show that many lines and the widest row in it, as far as the screen allows.
+  const QSize text = TextSize(rows, columns, lines);
   place.setSize(place.size().expandedTo(text));
   if (const QScreen* screen = mainWindow->screen()) place.setSize(place.size().boundedTo(screen->availableSize()));
   resize(place.size());

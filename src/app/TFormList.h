@@ -15,8 +15,8 @@ class TFormList : public QDialog {
   explicit TFormList(QWidget* owner = nullptr);
 
   // Gives the window the caption (already translated) and the lines, sizes it for columns
-  // characters by lines text lines in the font of the main window, or larger to show the whole
-  // text in its own font (within the screen), places it 20 pixels right of
+  // characters by lines text lines in the font of the main window, or larger to show as much in
+  // its own font (within the screen), places it 20 pixels right of
   // the main window's left edge, centred on it vertically within the screen, and shows it
   // modally until the user closes it.
   void ShowLines(const std::string& caption, int columns, int lines, const std::vector<std::string>& rows,
@@ -27,6 +27,7 @@ class TFormList : public QDialog {
  private:
   // The size and place the window takes for columns by lines next to mainWindow.
   QRect PlaceFor(int columns, int lines, const QWidget* mainWindow) const;
-  // The size that shows rows, and lines rows at least, without scrolling.
-  QSize TextSize(const std::vector<std::string>& rows, int lines) const;
+  // The size that shows lines lines of columns characters, and the widest of rows, in the list's
+  // own font without scrolling.
+  QSize TextSize(const std::vector<std::string>& rows, int columns, int lines) const;
 };

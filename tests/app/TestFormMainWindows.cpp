@@ -2,6 +2,7 @@
 // developer menu, the tool-bar widths and a failing element matrix after a change of integration
 // order.
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,6 +29,8 @@ struct ShownList {
   QString caption;
   QStringList lines;
   QRect frame;
+  int visibleLines = 0;
+  bool scrollsAcross = true;
   bool closedByEsc = false;
 };
 
@@ -39,6 +42,11 @@ ShownList OpenList(QAction* item) {
     shown.caption = list->windowTitle();
     shown.lines = RawText(list->MemoList).split('\n');
     shown.frame = list->geometry();
+    QCoreApplication::processEvents();
+    const int margin = static_cast<int>(list->MemoList->document()->documentMargin());
+    shown.visibleLines = (list->MemoList->viewport()->height() - 2 * margin) /
+                         QFontMetrics(list->MemoList->font()).lineSpacing();
+    shown.scrollsAcross = list->MemoList->horizontalScrollBar()->maximum() > 0;
     QTest::keyClick(list, Qt::Key_Escape);
     shown.closedByEsc = !list->isVisible();
   });
@@ -47,11 +55,14 @@ ShownList OpenList(QAction* item) {
   return shown;
 }
 
-// The width and height the list window takes for columns by lines beside window.
-QSize ListSize(const TFormMain& window, int columns, int lines) {
+// Whether the list was sized for columns by lines beside window: at least the size that the
+// main window's font gives them, and large enough to show that many lines, every row whole.
+bool SizedFor(const ShownList& shown, const TFormMain& window, int columns, int lines) {
   const int h = QFontInfo(window.font()).pixelSize();
   const int scrollBar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  return {6 + scrollBar + columns * (7 * h / 11), 6 + scrollBar + lines * h};
+  const QSize byRule(6 + scrollBar + columns * (7 * h / 11), 6 + scrollBar + lines * h);
+  return shown.frame.size().expandedTo(byRule) == shown.frame.size() && shown.visibleLines >= lines &&
+         !shown.scrollsAcross;
 }
 
 int VisibleButtons(const QToolBar* bar) {
@@ -85,28 +96,28 @@ class TestFormMainWindows : public QObject {
                                             "--------------------------", "        pi  3.14159265e+00",
                                             "         L  2.00000000e+00"}));
     // Sized for 27 columns and 2 + 4 lines, 20 pixels right of the main window, centred on it.
-    QCOMPARE(parameters.frame.size(), ListSize(window, 27, 6));
+    QVERIFY(SizedFor(parameters, window, 27, 6));
     QCOMPARE(window.FormList->frameGeometry().left(), window.frameGeometry().left() + 20);
 
     const ShownList materials = OpenList(window.MenuViewMaterials);
     QCOMPARE(materials.caption, QString("Materiales predefinidos (SI)"));
     QCOMPARE(materials.lines.size(), 3 + 20);
     QCOMPARE(materials.lines.at(3), QString("      ACERO  2.100e+11   0.300   7850.0   1.20e-05"));
-    QCOMPARE(materials.frame.size(), ListSize(window, 51, 24));
+    QVERIFY(SizedFor(materials, window, 51, 24));
 
     const ShownList sections = OpenList(window.MenuViewProperties);
     QCOMPARE(sections.caption, QString("Propiedades predefinidas (SI)"));
     QCOMPARE(sections.lines.size(), 3 + 224 + 1);
     QCOMPARE(sections.lines.at(3), QString("       IPE80  7.640e-04  8.010e-07"));
     QCOMPARE(sections.lines.last(), QString("      Cd(mm)   pi*d^2/4  pi*d^4/64"));
-    QCOMPARE(sections.frame.size(), ListSize(window, 35, 24));
+    QVERIFY(SizedFor(sections, window, 35, 24));
 
     // The long format widens the parameters only.
     QTest::keyClick(window.DataEditor(0), Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(window.MenuLongFormat->isChecked());
     const ShownList wide = OpenList(window.MenuViewParameters);
     QCOMPARE(wide.lines.at(3), QString("        pi  3.1415926535897931e+00"));
-    QCOMPARE(wide.frame.size(), ListSize(window, 35, 6));
+    QVERIFY(SizedFor(wide, window, 35, 6));
     QCOMPARE(OpenList(window.MenuViewMaterials).lines, materials.lines);
     QTest::keyClick(window.DataEditor(0), Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
 
