@@ -634,7 +634,7 @@ void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
   Select(*model, false);
   constexpr int repeats = 3;
-  double fresh = 1e300, kept = 1e300, substitutions = 1e300;
+  double fresh = 1e300, kept = 1e300, substitutions = 1e300, entries = 0;
   for (auto _ : state) {
     SolveDirectCholesky<double> solver(ContextOf(*model));
     model->AssembleStiffness(solver.Matrix, false, nullptr);
@@ -656,6 +656,7 @@ void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
       state.SkipWithError("the profile Cholesky failed");
       break;
     }
+    entries = static_cast<double>(solver.Profile.Values.size());
     state.SetIterationTime(fresh + kept + substitutions);
   }
   state.counters["dof"] = model->DofCount;
@@ -663,6 +664,7 @@ void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
   state.counters["copy_new_s"] = fresh;
   state.counters["copy_kept_s"] = kept;
   state.counters["substitutions_s"] = substitutions;
+  state.counters["profile"] = entries;
 }
 
 // 10^5 and 3 10^5 degrees of freedom as far as the Cholesky's own sizes go, on one thread and on all.
