@@ -627,14 +627,15 @@ double BestSeconds(int repeats, Work&& work) {
 // the profile, both into a new one (its storage taken and its pages touched for the first time,
 // as at a solution's first state) and into the one kept from the state before, and the forward
 // and back substitutions with the factor (factorised on every thread). Each is the best of a few
-// runs, as the machine is shared.
+// runs, as the machine is shared. The substitutions read every stored value twice: their bytes per
+// second stand beside the best triad on as many threads, taken in the same run.
 void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
   const int all = WorkerPool::AvailableThreads();
   const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1)) : all;
   const auto model = build(variant, state.range(0));
   Select(*model, false);
   constexpr int repeats = 3;
-  double fresh = 1e300, kept = 1e300, substitutions = 1e300, entries = 0;
+  double fresh = 1e300, kept = 1e300, substitutions = 1e300, entries = 0, triad = 0;
   for (auto _ : state) {
     SolveDirectCholesky<double> solver(ContextOf(*model));
     model->AssembleStiffness(solver.Matrix, false, nullptr);
@@ -647,6 +648,7 @@ void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
     bool failed = FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns, solver.Prescribed,
                                            1e12, true, false, estimate, nullptr);
     WorkerPool::Shared().SetThreads(threads);
+    triad = std::max(triad, talu::bench::TriadBytesPerSecond());
     substitutions = std::min(substitutions, BestSeconds(repeats, [&] {
       failed = failed || FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns,
                                                   solver.Prescribed, 1e12, false, true, estimate, nullptr);
@@ -665,6 +667,9 @@ void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
   state.counters["copy_kept_s"] = kept;
   state.counters["substitutions_s"] = substitutions;
   state.counters["profile"] = entries;
+  state.counters["substitutions_GBps"] = 16 * entries / substitutions / 1e9;
+  state.counters["triad_GBps"] = triad / 1e9;
+  state.counters["substitutions/triad"] = 16 * entries / substitutions / triad;
 }
 
 // 10^5 and 3 10^5 degrees of freedom as far as the Cholesky's own sizes go, on one thread and on all.
