@@ -611,3 +611,79 @@ BENCHMARK_CAPTURE(ConjugateGradient, plane, Frame, 2)->Apply(Sizes<10000, 100000
 BENCHMARK_CAPTURE(ConjugateGradient, space, Frame, 3)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, block, Block, 1)->Apply(Sizes<10000, 1000000>);
 BENCHMARK_CAPTURE(ConjugateGradient, block_quadratic, Block, 2)->Apply(Sizes<30000, 30000>);
+
+// ---- The copy into the profile and the substitutions, each apart ----------------------------------
+namespace {
+
+// Best of the repeats of work, in seconds.
+template <class Work>
+double BestSeconds(int repeats, Work&& work) {
+  double best = 1e300;
+  for (int repeat = 0; repeat < repeats; ++repeat) best = std::min(best, Seconds(work));
+  return best;
+}
+
+// On range(1) threads (0: every thread the machine offers), the copy of the assembled matrix into
+// the profile, both into a new one (its storage taken and its pages touched for the first time,
+// as at a solution's first state) and into the one kept from the state before, and the forward
+// and back substitutions with the factor (factorised on every thread). Each is the best of a few
+// runs, as the machine is shared. The substitutions read every stored value twice: their bytes per
+// second stand beside the best triad on as many threads, taken in the same run.
+void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
+  const int all = WorkerPool::AvailableThreads();
+  const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1)) : all;
+  const auto model = build(variant, state.range(0));
+  Select(*model, false);
+  constexpr int repeats = 3;
+  double fresh = 1e300, kept = 1e300, substitutions = 1e300, entries = 0, triad = 0;
+  for (auto _ : state) {
+    SolveDirectCholesky<double> solver(ContextOf(*model));
+    model->AssembleStiffness(solver.Matrix, false, nullptr);
+    model->AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    WorkerPool::Shared().SetThreads(threads);
+    fresh = std::min(fresh, Seconds([&] { solver.PrepareSystem(); }));
+    kept = std::min(kept, BestSeconds(repeats, [&] { solver.PrepareSystem(); }));
+    WorkerPool::Shared().SetThreads(all);
+    double estimate = 0;
+    bool failed = FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns, solver.Prescribed,
+                                           1e12, true, false, estimate, nullptr);
+    WorkerPool::Shared().SetThreads(threads);
+    triad = std::max(triad, talu::bench::TriadBytesPerSecond());
+    substitutions = std::min(substitutions, BestSeconds(repeats, [&] {
+      failed = failed || FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns,
+                                                  solver.Prescribed, 1e12, false, true, estimate, nullptr);
+    }));
+    WorkerPool::Shared().SetThreads(all);
+    if (failed) {
+      state.SkipWithError("the profile Cholesky failed");
+      break;
+    }
+    entries = static_cast<double>(solver.Profile.Values.size());
+    state.SetIterationTime(fresh + kept + substitutions);
+  }
+  state.counters["dof"] = model->DofCount;
+  state.counters["threads"] = threads;
+  state.counters["copy_new_s"] = fresh;
+  state.counters["copy_kept_s"] = kept;
+  state.counters["substitutions_s"] = substitutions;
+  state.counters["profile"] = entries;
+  state.counters["substitutions_GBps"] = 16 * entries / substitutions / 1e9;
+  state.counters["triad_GBps"] = triad / 1e9;
+  state.counters["substitutions/triad"] = 16 * entries / substitutions / triad;
+}
+
+// 10^5 and 3 10^5 degrees of freedom as far as the Cholesky's own sizes go, on one thread and on all.
+template <long Cap>
+void CopySubstitutionSizes(benchmark::internal::Benchmark* benchmark) {
+  for (long size : {100000L, 300000L})
+    if (size <= Cap)
+      for (long threads : {1L, 0L}) benchmark->Args({size, threads});
+  benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(CopySubstitutions, plane, Frame, 2)->Apply(CopySubstitutionSizes<300000>);
+BENCHMARK_CAPTURE(CopySubstitutions, space, Frame, 3)->Apply(CopySubstitutionSizes<100000>);
+BENCHMARK_CAPTURE(CopySubstitutions, block, Block, 1)->Apply(CopySubstitutionSizes<100000>);
+// ---- end of the copy and the substitutions ---------------------------------------------------------

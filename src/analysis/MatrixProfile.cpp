@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "base/Error.h"
@@ -17,43 +18,58 @@ constexpr std::size_t kRowsPerPiece = 512;
 }  // namespace
 
 template <class T>
-void MatrixProfile<T>::Resize(const std::vector<int>& lengths) {
-  const int oldCount = RowCount();
-  const int newCount = static_cast<int>(lengths.size());
-  std::vector<std::uint64_t> starts;
+std::vector<std::uint64_t> MatrixProfile<T>::Layout(const std::vector<int>& lengths, ValueArray& grown) const {
   try {
-    starts.resize(lengths.size() + 1);
+    std::vector<std::uint64_t> starts(lengths.size() + 1);
     starts[0] = 0;
     for (std::size_t i = 0; i < lengths.size(); ++i) starts[i + 1] = starts[i] + static_cast<std::uint64_t>(lengths[i]);
-    if (starts.back() > Values.size()) Values.resize(starts.back());
+    if (starts.back() > Values.capacity()) {
+      grown.values_.reset(new T[starts.back()]);
+      grown.capacity_ = starts.back();
+    }
+    return starts;
   } catch (const std::exception&) {  // std::bad_alloc or std::length_error
     // The message tells what is held now, not what was asked for.
     const std::uint64_t values = Values.size();
     throw Error<std::string>(ErrorCodeInternal,
-                             "Error en asignación de memoria: Matriz simétrica en perfil con ", oldCount,
+                             "Error en asignación de memoria: Matriz simétrica en perfil con ", RowCount(),
                              " filas y ", values, " elementos (", 8 * values, " bytes)");
   }
+}
 
-  // Each row's kept leading values move to their new place within the one array. Rows that move
-  // towards the front go first, in ascending order, then those that move back, in descending
-  // order: neither ever lands on kept values not yet moved.
-  const int common = std::min(oldCount, newCount);
+template <class T>
+void MatrixProfile<T>::Take(std::vector<std::uint64_t>& starts, ValueArray& grown) {
+  if (grown.data() != nullptr) Values = std::move(grown);
+  Values.size_ = starts.back();
+  RowStart.swap(starts);
+}
+
+template <class T>
+void MatrixProfile<T>::Resize(const std::vector<int>& lengths) {
+  ValueArray grown;
+  std::vector<std::uint64_t> starts = Layout(lengths, grown);
+  const int common = std::min(RowCount(), static_cast<int>(lengths.size()));
   const auto kept = [&](int i) { return std::min<std::uint64_t>(RowStart[i + 1] - RowStart[i], starts[i + 1] - starts[i]); };
-  for (int i = 0; i < common; ++i)
-    if (starts[i] < RowStart[i])
-      std::copy(Values.begin() + RowStart[i], Values.begin() + RowStart[i] + kept(i), Values.begin() + starts[i]);
-  for (int i = common - 1; i >= 0; --i)
-    if (starts[i] > RowStart[i])
-      std::copy_backward(Values.begin() + RowStart[i], Values.begin() + RowStart[i] + kept(i),
-                         Values.begin() + starts[i] + kept(i));
-  ParallelRanges(0, static_cast<std::size_t>(newCount), kRowsPerPiece, [&](std::size_t begin, std::size_t end) {
+  T* const values = Values.data();
+  T* const target = grown.data() != nullptr ? grown.data() : values;
+  if (target == values) {
+    // Each row's kept leading values move to their new place within the one array. Rows that
+    // move towards the front go first, in ascending order, then those that move back, in
+    // descending order: neither ever lands on kept values not yet moved.
+    for (int i = 0; i < common; ++i)
+      if (starts[i] < RowStart[i]) std::copy(values + RowStart[i], values + RowStart[i] + kept(i), values + starts[i]);
+    for (int i = common - 1; i >= 0; --i)
+      if (starts[i] > RowStart[i])
+        std::copy_backward(values + RowStart[i], values + RowStart[i] + kept(i), values + starts[i] + kept(i));
+  }
+  ParallelRanges(0, lengths.size(), kRowsPerPiece, [&](std::size_t begin, std::size_t end) {
     for (auto i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      const std::uint64_t from = starts[i] + (i < common ? kept(i) : 0);
-      std::fill(Values.begin() + from, Values.begin() + starts[i + 1], T(0));
+      const std::uint64_t keep = i < common ? kept(i) : 0;
+      if (target != values && keep > 0) std::copy_n(values + RowStart[i], keep, target + starts[i]);
+      std::fill(target + starts[i] + keep, target + starts[i + 1], T(0));
     }
   });
-  Values.resize(starts.back());
-  RowStart.swap(starts);
+  Take(starts, grown);
 }
 
 template <class T>
@@ -66,17 +82,24 @@ void MatrixProfile<T>::BuildFromCsr(const MatrixCsr<T>& matrix) {
     // A whole row stored with nothing left of its diagonal has an empty lower part.
     lengths[i] = Kind != MatrixStorageDense ? std::max(0, i + 1 - firstColumn) : i + 1;
   }
-  Resize(lengths);
+  // Nothing is kept, so the rows are filled where they now lie: every value once, the zeros
+  // between the terms with them, by the thread that fills the row.
+  ValueArray grown;
+  std::vector<std::uint64_t> starts = Layout(lengths, grown);
+  Take(starts, grown);
   ParallelRanges(0, static_cast<std::size_t>(n), kRowsPerPiece, [&](std::size_t begin, std::size_t end) {
     for (auto i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      const std::span<T> row = Row(i);
-      std::fill(row.begin(), row.end(), T(0));
+      T* const row = Row(i).data();
       const int first = FirstColumn(i);
+      int filled = first;  // the columns before it are written
       for (std::uint64_t k = matrix.RowStart[i]; k < matrix.RowStart[i + 1]; ++k) {
         const auto column = static_cast<int>(matrix.Columns[k]);
         if (column > i) break;
-        row[static_cast<std::size_t>(column - first)] = matrix.Values[k];
+        std::fill(row + (filled - first), row + (column - first), T(0));
+        row[column - first] = matrix.Values[k];
+        filled = column + 1;
       }
+      std::fill(row + (filled - first), row + (i + 1 - first), T(0));
     }
   });
 }

@@ -4,7 +4,9 @@
 // factorisation streams through them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,7 +18,24 @@ namespace talu {
 template <class T>
 class MatrixProfile {
  public:
-  std::vector<T> Values;                // every row in turn
+  // The values of every row in turn. Storage is taken with its values unset, so that the threads
+  // that fill the rows are the first to touch its pages, and none goes over it before them.
+  class ValueArray {
+   public:
+    T* data() { return values_.get(); }
+    const T* data() const { return values_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    // A copy of the values, to keep or compare.
+    operator std::vector<T>() const { return {data(), data() + size_}; }
+
+   private:
+    friend class MatrixProfile;
+    std::unique_ptr<T[]> values_;
+    std::size_t size_ = 0, capacity_ = 0;
+  };
+
+  ValueArray Values;
   std::vector<std::uint64_t> RowStart;  // RowCount() + 1 offsets into Values (empty: no rows)
   // Storage kind the profile is built for: dense fills every non-empty row from column 0 (a
   // dense lower triangle); any other kind starts each row at its first stored term.
@@ -25,7 +44,8 @@ class MatrixProfile {
   // Rows of the given lengths. A row keeps its leading values and grows with zeros; rows past
   // the new count are dropped. The array is reallocated only when it must grow past its capacity.
   void Resize(const std::vector<int>& lengths);
-  // The lower triangle of the compressed rows; terms right of the diagonal are never read.
+  // The lower triangle of the compressed rows, every stored value written once, on every thread;
+  // terms right of the diagonal are never read.
   void BuildFromCsr(const MatrixCsr<T>& matrix);
 
   int RowCount() const { return RowStart.empty() ? 0 : static_cast<int>(RowStart.size()) - 1; }
@@ -39,6 +59,14 @@ class MatrixProfile {
   std::uint64_t CapacityBytes() const {
     return Values.capacity() * sizeof(T) + RowStart.capacity() * sizeof(std::uint64_t);
   }
+
+ private:
+  // The row starts of rows of the given lengths, and in `grown`, when the array holds fewer values
+  // than they need, storage for exactly as many (values unset). Nothing of the profile changes, so
+  // that a failure leaves it as it was.
+  std::vector<std::uint64_t> Layout(const std::vector<int>& lengths, ValueArray& grown) const;
+  // Takes that layout: its row starts, and the grown storage when there is one.
+  void Take(std::vector<std::uint64_t>& starts, ValueArray& grown);
 };
 
 }  // namespace talu

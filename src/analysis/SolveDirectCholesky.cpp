@@ -308,24 +308,28 @@ CholeskyKernel WidestKernel() {
 // The kernel chosen by UseCholeskyKernel; -1 until one is.
 std::atomic<int> chosenKernel{-1};
 
-// Sum of a[c] b[c] over count terms, in independent partial sums so that the additions overlap.
+// Sums of a[c] b[c] in eight lanes, lane j taking the terms c = j modulo 8 of whole groups of
+// eight in order, so that the additions overlap, and a sum formed in pieces of whole groups has
+// the bits of one formed at once.
 template <class T>
-T Dot(const T* a, const T* b, int count) {
-  T s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
-  int c = 0;
-  for (; c + 8 <= count; c += 8) {
-    s0 += a[c] * b[c];
-    s1 += a[c + 1] * b[c + 1];
-    s2 += a[c + 2] * b[c + 2];
-    s3 += a[c + 3] * b[c + 3];
-    s4 += a[c + 4] * b[c + 4];
-    s5 += a[c + 5] * b[c + 5];
-    s6 += a[c + 6] * b[c + 6];
-    s7 += a[c + 7] * b[c + 7];
+struct DotLanes {
+  T Lane[8] = {};
+
+  // Adds the terms of `groups` groups of eight.
+  void Add(const T* a, const T* b, int groups) {
+    T lane[8];
+    std::copy_n(Lane, 8, lane);
+    for (int g = 0; g < groups; ++g, a += 8, b += 8)
+      for (int j = 0; j < 8; ++j) lane[j] += a[j] * b[j];
+    std::copy_n(lane, 8, Lane);
   }
-  for (; c < count; ++c) s0 += a[c] * b[c];
-  return ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7));
-}
+  // The sum, the last `count` terms (fewer than eight) added to the first lane.
+  T Total(const T* a, const T* b, int count) const {
+    T first = Lane[0];
+    for (int c = 0; c < count; ++c) first += a[c] * b[c];
+    return ((first + Lane[1]) + (Lane[2] + Lane[3])) + ((Lane[4] + Lane[5]) + (Lane[6] + Lane[7]));
+  }
+};
 
 // The profile seen through first columns: term(i, j) for first(i) <= j <= i.
 template <class T>
@@ -346,6 +350,214 @@ class ProfileView {
   const std::uint64_t* start_;
   std::vector<int> first_;
 };
+
+// The substitutions take the equations in blocks of this many. Within a block they go equation
+// by equation on the calling thread, which sends the texts; the block's products with the values
+// finished before it, most of the work in a wide profile, are shared out beside.
+constexpr int kSubstitutionBlock = 256;
+// Multiply-adds that a thread more takes on in those products, at least: fewer do not pay for
+// handing them over.
+constexpr double kSubstitutionProductsPerThread = 5e4;
+// Times a thread that finds no part open looks again before it sleeps until one opens: a few
+// microseconds, as on a busy machine a thread that spins longer takes its processor from the
+// calling thread, which every block waits for.
+constexpr int kSubstitutionSpins = 200;
+
+// The blocks of a substitution in turn, each as a step of the calling thread and a step shared
+// out in parts: forward the shared step of a block comes first, back the calling thread's. The
+// threads stay in one job of the pool from the first block to the last, so that a block waits
+// only for the threads that took its parts, not for every thread to join and leave a job of its
+// own.
+class SubstitutionSteps {
+ public:
+  // products[b]: the multiply-adds of block b's shared step.
+  explicit SubstitutionSteps(const std::vector<double>& products)
+      : parts_(products.size()), taken_(products.size()), done_(products.size()) {
+    for (std::size_t b = 0; b < products.size(); ++b) {
+      parts_[b] = std::clamp(static_cast<int>(products[b] / kSubstitutionProductsPerThread), 1,
+                             WorkerPool::Shared().Threads());
+      threads_ = std::max(threads_, parts_[b]);
+    }
+  }
+
+  void Run(bool sharedFirst, const std::function<void(int block)>& own,
+           const std::function<void(int block, int part, int parts)>& shared) {
+    const int blocks = static_cast<int>(parts_.size());
+    const auto steps = [&](const std::function<void(int)>& share) {
+      for (int b = 0; b < blocks; ++b) {
+        if (!sharedFirst) own(b);
+        share(b);
+        if (sharedFirst) own(b);
+      }
+    };
+    if (threads_ == 1) {
+      steps([&](int b) { shared(b, 0, 1); });
+      return;
+    }
+    // In a pool of as many threads as the blocks keep busy, every thread but the calling one stays
+    // in its part to the end, so that the calling thread is sure to get one; it drives the steps
+    // in the first it gets (all of them, when the job runs on it alone).
+    std::unique_ptr<WorkerPool> ownPool;
+    if (threads_ < WorkerPool::Shared().Threads()) ownPool = std::make_unique<WorkerPool>(threads_);
+    WorkerPool& pool = ownPool ? *ownPool : WorkerPool::Shared();
+    const std::thread::id caller = std::this_thread::get_id();
+    bool driven = false;
+    pool.Run(pool.Threads(), [&](int) {
+      if (std::this_thread::get_id() != caller) return Help(shared);
+      if (driven) return;
+      driven = true;
+      try {
+        steps([&](int b) { Share(b, shared); });
+      } catch (...) {
+        Open(blocks);
+        throw;
+      }
+      Open(blocks);
+    });
+  }
+
+ private:
+  void Open(int block) {
+    open_.store(block, std::memory_order_release);
+    open_.notify_all();
+  }
+
+  // Opens block b's shared step, takes its parts beside the other threads and returns once every
+  // part is done.
+  void Share(int b, const std::function<void(int, int, int)>& shared) {
+    Open(b);
+    TakeParts(b, shared);
+    while (done_[b].load(std::memory_order_acquire) < parts_[b]) __builtin_ia32_pause();
+  }
+
+  void TakeParts(int b, const std::function<void(int, int, int)>& shared) {
+    for (int part; (part = taken_[b].fetch_add(1, std::memory_order_acq_rel)) < parts_[b];) {
+      shared(b, part, parts_[b]);
+      done_[b].fetch_add(1, std::memory_order_release);
+    }
+  }
+
+  // Takes parts of each shared step as it opens, until the steps end.
+  void Help(const std::function<void(int, int, int)>& shared) {
+    const int blocks = static_cast<int>(parts_.size());
+    for (int seen = -1;;) {
+      const int b = open_.load(std::memory_order_acquire);
+      if (b == blocks) return;
+      if (b != seen) {
+        TakeParts(b, shared);
+        seen = b;
+        continue;
+      }
+      for (int spin = 0; spin < kSubstitutionSpins && open_.load(std::memory_order_relaxed) == b; ++spin)
+        __builtin_ia32_pause();
+      open_.wait(b, std::memory_order_acquire);
+    }
+  }
+
+  std::vector<int> parts_;  // per block
+  std::vector<std::atomic<int>> taken_, done_;  // per block: its parts taken and done
+  int threads_ = 1;  // the most parts of any block
+  alignas(64) std::atomic<int> open_{-1};  // the block whose shared step is open; the block count at the end
+};
+
+// u_k = (b_k - the sum of L(k, l) u_l over l < k) / L(k, k) for every free k in turn; each row's
+// sum runs over its whole span (its prescribed columns hold zeros), in the lanes of DotLanes. The
+// lanes' whole groups left of a block are formed for all its rows side by side first, so that a
+// row's sum has the same bits whatever the thread count.
+template <class T>
+void ForwardEliminate(const ProfileView<T>& p, const std::vector<char>& prescribed, const std::vector<T>& loads,
+                      std::vector<T>& unknowns, int n, const CholeskyProgress& progress) {
+  const int blocks = (n + kSubstitutionBlock - 1) / kSubstitutionBlock;
+  const auto rows = [&](int b) { return std::pair(b * kSubstitutionBlock, std::min(n, (b + 1) * kSubstitutionBlock)); };
+  // Whole groups of row k left of block b.
+  const auto groupsLeft = [&](int k, int b) { return std::max(0, rows(b).first - p.First(k)) / 8; };
+  std::vector<double> products(static_cast<std::size_t>(blocks), 0.0);
+  for (int b = 0; b < blocks; ++b)
+    for (int k = rows(b).first; k < rows(b).second; ++k)
+      if (prescribed[k] == 0) products[b] += 8.0 * groupsLeft(k, b);
+  std::vector<DotLanes<T>> lanes(kSubstitutionBlock);
+  SubstitutionSteps(products).Run(
+      true,
+      [&](int b) {
+        const auto [begin, end] = rows(b);
+        for (int k = begin; k < end; ++k) {
+          if (prescribed[k] == 0) {
+            const int from = p.First(k) + 8 * groupsLeft(k, b), count = std::max(0, k - from);
+            const T* row = count > 0 ? &p.Term(k, from) : nullptr;
+            const T* values = unknowns.data() + from;
+            DotLanes<T>& sum = lanes[k - begin];
+            sum.Add(row, values, count / 8);
+            const int tail = count / 8 * 8;
+            unknowns[k] = (loads[k] - sum.Total(row + tail, values + tail, count - tail)) / p.Diagonal(k);
+          }
+          progress.Equation(kForward, k + 1);
+        }
+      },
+      [&](int b, int part, int parts) {
+        const auto [begin, end] = rows(b);
+        for (int k = begin + (end - begin) * part / parts; k < begin + (end - begin) * (part + 1) / parts; ++k) {
+          lanes[k - begin] = {};
+          if (prescribed[k] == 0 && groupsLeft(k, b) > 0)
+            lanes[k - begin].Add(&p.Term(k, p.First(k)), &unknowns[p.First(k)], groupsLeft(k, b));
+        }
+      });
+}
+
+// u_r = (u_r - the sum of L(k, r) u_k over k > r) / L(r, r) for every free r from the last: each
+// finished value is taken out of the equations its row reaches, so that the factor is read along
+// its stored rows, and every value then takes its terms in descending row order. A block's
+// values are finished one after another, and taken out of the equations before the block by
+// columns shared out beside, which keeps that order whatever the thread count. The prescribed
+// values are put back afterwards, as a zero term still turns an infinite value into one that is
+// not a number.
+template <class T>
+void BackSubstitute(const ProfileView<T>& p, const std::vector<char>& prescribed, std::vector<T>& unknowns, int n,
+                    const CholeskyProgress& progress) {
+  const std::vector<T> given(unknowns.begin(), unknowns.begin() + n);
+  const int blocks = (n + kSubstitutionBlock - 1) / kSubstitutionBlock;
+  // Block b, from the last rows up.
+  const auto rows = [&](int b) { return std::pair(std::max(0, n - (b + 1) * kSubstitutionBlock), n - b * kSubstitutionBlock); };
+  std::vector<double> products(static_cast<std::size_t>(blocks), 0.0);
+  std::vector<int> reach(static_cast<std::size_t>(blocks));  // the first column a block's free rows store
+  for (int b = 0; b < blocks; ++b) {
+    const auto [begin, end] = rows(b);
+    reach[b] = begin;
+    for (int r = begin; r < end; ++r)
+      if (prescribed[r] == 0) {
+        reach[b] = std::min(reach[b], p.First(r));
+        products[b] += std::max(0, begin - p.First(r));
+      }
+  }
+  // Takes row r's value out of the equations from..to - 1 it reaches.
+  const auto takeOut = [&](int r, int from, int to) {
+    const T value = unknowns[r];
+    from = std::max(from, p.First(r));
+    if (from >= to) return;
+    const T* row = &p.Term(r, from);
+    for (int c = from; c < to; ++c) unknowns[c] -= row[c - from] * value;
+  };
+  SubstitutionSteps(products).Run(
+      false,
+      [&](int b) {
+        const auto [begin, end] = rows(b);
+        for (int r = end - 1; r >= begin; --r) {
+          if (prescribed[r] == 0) {
+            unknowns[r] /= p.Diagonal(r);
+            takeOut(r, begin, r);
+          }
+          progress.Equation(kBackward, r + 1);
+        }
+      },
+      [&](int b, int part, int parts) {
+        const auto [begin, end] = rows(b);
+        const int from = reach[b] + (begin - reach[b]) * part / parts;
+        const int to = reach[b] + (begin - reach[b]) * (part + 1) / parts;
+        for (int r = end - 1; r >= begin; --r)
+          if (prescribed[r] == 0) takeOut(r, from, to);
+      });
+  for (int i = 0; i < n; ++i)
+    if (prescribed[i] != 0) unknowns[i] = given[i];
+}
 
 // The factorisation of the free part, one block of kPivotBlock pivots after another. Block b's
 // pivots are the free ones among the rows of chunk b, rows b kPivotBlock up to (b + 1) kPivotBlock.
@@ -853,30 +1065,8 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
   }
 
   if (solve) {
-    // The prescribed columns of the free rows hold zeros, so the sums run over whole rows.
-    for (int k = 0; k < n; ++k) {
-      if (isFree(k)) {
-        const T sum = p.First(k) < k ? Dot(&p.Term(k, p.First(k)), &unknowns[p.First(k)], k - p.First(k)) : T(0);
-        unknowns[k] = (loads[k] - sum) / p.Diagonal(k);
-      }
-      progress.Equation(kForward, k + 1);
-    }
-    // Row by row, each finished value is taken out of the equations its row reaches, so that the
-    // factor is read along its stored rows; the prescribed values are put back afterwards, as a
-    // zero term still turns an infinite value into one that is not a number.
-    const std::vector<T> given(unknowns.begin(), unknowns.begin() + n);
-    for (int r = n - 1; r >= 0; --r) {
-      if (isFree(r)) {
-        const T value = unknowns[r] / p.Diagonal(r);
-        unknowns[r] = value;
-        T* row = p.First(r) < r ? &p.Term(r, p.First(r)) : nullptr;
-        T* target = unknowns.data() + p.First(r);
-        for (int c = 0; c < r - p.First(r); ++c) target[c] -= row[c] * value;
-      }
-      progress.Equation(kBackward, r + 1);
-    }
-    for (int i = 0; i < n; ++i)
-      if (!isFree(i)) unknowns[i] = given[i];
+    ForwardEliminate(p, prescribed, loads, unknowns, n, progress);
+    BackSubstitute(p, prescribed, unknowns, n, progress);
     for (int i = 0; i < n; ++i) {
       if (isFree(i) && !std::isfinite(unknowns[i])) {
         conditionEstimate = 0;

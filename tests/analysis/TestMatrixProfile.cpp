@@ -109,5 +109,44 @@ TEST(MatrixProfile, ResizeKeepsLeadingValuesAndDropsExtraRows) {
   }
 }
 
+
+// Built where a full matrix lay before, every gap between the terms and every leading column of
+// a dense row reads zero, whatever the old values there.
+TEST(MatrixProfile, RebuildOverOtherValuesWritesEveryZero) {
+  const std::vector<std::vector<double>> full = {{9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}};
+  const struct {
+    MatrixStorageKind kind;
+    std::vector<std::vector<double>> rows;
+  } cases[] = {{MatrixStorageProfile, {{4}, {}, {1, 0, 5}, {2, 6}}}, {MatrixStorageDense, {{4}, {}, {1, 0, 5}, {0, 0, 2, 6}}}};
+  for (const auto& c : cases) {
+    MatrixProfile<double> profile;
+    profile.Kind = c.kind;
+    profile.BuildFromCsr(BuildCsr(FromDense(full), false));
+    const double* storage = profile.Values.data();
+    profile.BuildFromCsr(BuildCsr(FromDense(kPattern), false));
+    ASSERT_EQ(profile.Values.data(), storage) << "kind " << c.kind;
+    EXPECT_EQ(RowsOf(profile), c.rows) << "kind " << c.kind;
+  }
+}
+
+// A profile that outgrows its storage takes as much as it holds, not room to grow into: the
+// storage is the largest single block of a direct solution.
+TEST(MatrixProfile, GrownStorageHoldsExactlyTheRows) {
+  MatrixProfile<double> profile;
+  profile.BuildFromCsr(BuildCsr(FromDense({{2, 1}, {1, 3}}), false));
+  const struct {
+    std::vector<std::vector<double>> matrix;
+    std::size_t values;
+  } cases[] = {{{{2, 1, 0}, {1, 3, 1}, {0, 1, 4}}, 5}, {{{2, 1, 1}, {1, 3, 1}, {1, 1, 4}}, 6}};
+  for (const auto& c : cases) {
+    profile.BuildFromCsr(BuildCsr(FromDense(c.matrix), false));
+    EXPECT_EQ(profile.Values.size(), c.values);
+    EXPECT_EQ(profile.Values.capacity(), c.values);
+  }
+  profile.Resize({4, 4});
+  EXPECT_EQ(RowsOf(profile), (std::vector<std::vector<double>>{{2, 0, 0, 0}, {1, 3, 0, 0}}));
+  EXPECT_EQ(profile.Values.capacity(), 8u);
+}
+
 }  // namespace
 }  // namespace talu

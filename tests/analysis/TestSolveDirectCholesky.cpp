@@ -537,5 +537,91 @@ TEST(SolveDirectCholesky, MemoryCountsTheProfileRows) {
   EXPECT_GE(run.solver.MemoryBytes(), empty.MemoryBytes() + rows + run.solver.Matrix.CapacityBytes());
 }
 
+
+// A stand-in factor for the substitutions alone: rows reaching back a random width of up to `band`
+// columns with a diagonal of at least 1, terms small enough that the solution stays finite, and
+// every seventh equation prescribed to a nonzero value.
+struct SubstitutionSystem {
+  MatrixProfile<double> factor;
+  std::vector<double> loads, unknowns;
+  std::vector<char> prescribed;
+
+  SubstitutionSystem(int size, int band, unsigned seed) : loads(size), unknowns(size, 0), prescribed(size, 0) {
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    std::uniform_int_distribution<int> width(0, band);
+    std::vector<int> lengths(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) lengths[i] = std::min(i, width(generator)) + 1;
+    factor.Resize(lengths);
+    for (int i = 0; i < size; ++i) {
+      const std::span<double> row = factor.Row(i);
+      for (double& term : row) term = uniform(generator) / static_cast<double>(band);
+      row.back() = 1.5 + uniform(generator) / 2;
+      loads[i] = uniform(generator);
+      if (i % 7 == 3) {
+        prescribed[i] = 1;
+        unknowns[i] = uniform(generator);
+      }
+    }
+  }
+
+  // The substitutions in the order of the one-thread solver: each row's sum in eight lanes of whole
+  // groups of eight from its first column, the remainder added to the first lane, the lanes summed
+  // in pairs; the back substitution taking each finished value out of the equations its row
+  // reaches, from the last row up.
+  std::vector<double> RowOrderSolution() const {
+    std::vector<double> u = unknowns;
+    const int n = factor.RowCount();
+    for (int k = 0; k < n; ++k) {
+      if (prescribed[k]) continue;
+      const std::span<const double> row = factor.Row(k);
+      const int first = factor.FirstColumn(k), count = k - first;
+      double lane[8] = {};
+      int c = 0;
+      for (; c + 8 <= count; c += 8)
+        for (int j = 0; j < 8; ++j) lane[j] += row[c + j] * u[first + c + j];
+      for (; c < count; ++c) lane[0] += row[c] * u[first + c];
+      const double sum = ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
+      u[k] = (loads[k] - sum) / row.back();
+    }
+    for (int r = n - 1; r >= 0; --r) {
+      if (prescribed[r]) continue;
+      const std::span<const double> row = factor.Row(r);
+      u[r] /= row.back();
+      for (int c = factor.FirstColumn(r); c < r; ++c) u[c] -= row[c - factor.FirstColumn(r)] * u[r];
+    }
+    for (int i = 0; i < n; ++i)
+      if (prescribed[i]) u[i] = unknowns[i];
+    return u;
+  }
+};
+
+// Profiles wide enough that the products of a block of equations with the values before it are
+// shared among threads, and one too narrow for that: every thread count gives the one-thread
+// solver's bits and its texts, equation by equation, forward then back.
+TEST(SolveDirectCholesky, SubstitutionsGiveTheSameBitsAndTextsWhateverTheThreadCount) {
+  const struct {
+    int size, band;
+    unsigned seed;
+  } cases[] = {{3000, 2000, 8}, {1500, 1200, 9}, {600, 30, 10}};
+  for (const auto& c : cases) {
+    SubstitutionSystem system(c.size, c.band, c.seed);
+    const std::vector<double> expected = system.RowOrderSolution();
+    std::vector<ProgressRecord> texts;
+    for (int i = 1; i <= c.size; ++i) texts.push_back({7, "Eliminando adelante sistema de ecuaciones 2 (" + std::to_string(i) + ")", 1, true});
+    for (int i = c.size; i >= 1; --i) texts.push_back({7, "Sustituyendo atrás sistema de ecuaciones 2 (" + std::to_string(i) + ")", 1, true});
+    for (int threads : {1, 3, 8, 15}) {
+      const PoolThreads pool(threads);
+      std::vector<double> unknowns = system.unknowns;
+      double estimate = -1;
+      RecordedProgress().clear();
+      ASSERT_FALSE(FactorizeCholeskyProfile(7, 2, system.factor, system.loads, unknowns, system.prescribed, kLimit,
+                                            false, true, estimate, RecordProgress));
+      EXPECT_EQ(unknowns, expected) << c.size << " equations, " << threads << " threads";
+      EXPECT_EQ(RecordedProgress(), texts) << c.size << " equations, " << threads << " threads";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talu
