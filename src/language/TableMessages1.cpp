@@ -11,6 +11,7 @@ const Table TableMessages1 = {
     {"coeficiente de dilatación térmica definido innecesariamente", "thermal expansion coefficient unnecessarily defined"},
     {"número de coordenadas del centro, más el radio, no válido", "invalid number of centre coordinates plus the radius"},
     {"sin haber definido ningún tipo de elemento previamente", "without having defined any element type before"},
+    {"demasiado pequeño para Gmsh a su distancia del origen", "too small for Gmsh at its distance from the origin"},
     {"disminuir o anular la aceleración de hardware gráfico", "reduce or disable graphics hardware acceleration"},
     {"coeficiente de Poisson definido innecesariamente", "Poisson ratio unnecessarily defined"},
     {"se agradecería que enviara el archivo de datos a", "it would be appreciated if you sent the data file to"},
