@@ -98,7 +98,7 @@ Point<T>* FindCurvedCrossing(const Line<T>& a, const Line<T>& b, bool& inside) {
 // crossings pass the final within-segment test, so they lie in the disc on its chord; an arc's lie
 // on the circle of a radius, or on the ellipse through its ends where the radii differ. The box
 // is widened by enough tolerances of the line that two lines whose boxes do not meet cannot give a
-// crossing: a pair's tolerance is at most the larger of the two lines' own.
+// crossing: a pair's tolerance, 2^-26 of the box of both lines, stays below the gap between them.
 template <class T>
 struct CrossingReach {
   T Low[2] = {0, 0};
@@ -137,13 +137,9 @@ CrossingReach<T> ReachOf(const Line<T>& line) {
     centreY = at(1, 1);
     const T r1 = std::hypot(sx, sy), r2 = std::hypot(ex, ey);
     radius = std::max(r1, r2);
-    // No pair's tolerance is below the line's largest coordinate times 2^-26: radii closer than
-    // that always make the circle.
-    const T least = std::max({std::fabs(at(0, 0)), std::fabs(at(0, 1)), std::fabs(at(1, 0)), std::fabs(at(1, 1)),
-                              std::fabs(at(2, 0)), std::fabs(at(2, 1))}) *
-                    T(1.4901161193847656e-8);
+    // Radii within the crossings' ratio tolerance make the circle; others the ellipse through the ends.
     T a2, b2;
-    if (!(std::fabs(r2 / r1 - 1) < least) && EllipseThroughEnds(sx, sy, ex, ey, a2, b2))
+    if (!(std::fabs(r2 / r1 - 1) < RootEpsilon<T>) && EllipseThroughEnds(sx, sy, ex, ey, a2, b2))
       radius = std::max({radius, std::sqrt(a2), std::sqrt(b2)});
   } else {
     // A curved line: the box of its sampled chords, widened by a tenth of its size for the bulge

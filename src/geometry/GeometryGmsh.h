@@ -57,6 +57,8 @@ class GeometryGmsh {
   std::vector<std::vector<int>> LinePoints;
   std::vector<std::vector<int>> SurfaceLines;
   std::vector<std::vector<int>> VolumeSurfaces;
+  T Extent = 0;    // the diagonal of the unrolled model's box: its size, wherever it stands
+  T Farthest = 0;  // the largest absolute coordinate of that box
   std::vector<std::vector<T>> MeshNodeCoordinates;
   std::vector<int> PointMeshNodes;
   std::vector<std::vector<std::vector<int>>> LineMeshElements;
@@ -89,6 +91,11 @@ class GeometryGmsh {
   // as they were, when Gmsh cannot answer.
   bool ReadGeoUnrolled();
 
+  // A curve of the unrolled lists (its record of point positions, two or more) collapsed to a
+  // point: its first two points coincide within a billionth of the model's extent (or within the
+  // round-off of coordinates that far out, when that is larger).
+  bool IsCollapsedCurve(const std::vector<int>& record) const;
+
   // The program's message for the first error Gmsh counted; its wording of a Gmsh failure text
   // (a text it does not know comes back unchanged).
   static std::string DescribeError();
@@ -97,11 +104,12 @@ class GeometryGmsh {
   // after the prefix ("Error en datos: "), anything else as the model not generated.
   [[noreturn]] static void RethrowAsError(const std::string& prefix);
 
-  // The model's extent (the larger of its box's diagonal and its farthest coordinate) and its
-  // smallest detail (the smallest curve of the unrolled lists, the thinnest side of a volume's box). A
+  // The model's smallest detail (the smallest curve of the unrolled lists, the thinnest side of a
+  // volume's box) against its extent (its box's diagonal) and against its farthest coordinate. A
   // detail below Gmsh's random perturbation of the points it meshes (Mesh.RandomFactor of the
-  // extent) cannot be honoured by any mesh: the model is refused with both figures. Gmsh failures
-  // leave the model unjudged.
+  // extent) cannot be honoured by any mesh; nor can one that spans too few of the values a double
+  // holds so far from the origin, where Gmsh's own arithmetic cannot resolve it. The model is
+  // refused with the detail and the figure it fails against. Gmsh failures leave the model unjudged.
   void RefuseUnmeshableProportions() const;
 
   // Longest wait for the display mesh of a model, and the most memory it may take beyond the

@@ -83,6 +83,26 @@ std::vector<T> Slice(const std::vector<double>& values, std::size_t first, std::
                         values.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
+// Points of a model closer than a billionth of its extent are one point; so are points closer
+// than the round-off that Gmsh's arithmetic leaves in coordinates that far from the origin.
+template <class T>
+T CoincidenceTolerance(T extent, T farthest) {
+  return std::max(T(1e-9) * extent, T(0x1p10 * 0x1p-52) * farthest);
+}
+
+// Of the model's box: its diagonal and the largest absolute value of its coordinates; both 0 for
+// a model with nothing in it, which has no box.
+void ModelBox(double& diagonal, double& farthest) {
+  diagonal = farthest = 0;
+  gmsh::vectorpair entities;
+  gmsh::model::getEntities(entities);
+  if (entities.empty()) return;
+  double x0, y0, z0, x1, y1, z1;
+  gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
+  diagonal = std::hypot(x1 - x0, y1 - y0, z1 - z0);
+  for (const double coordinate : {x0, y0, z0, x1, y1, z1}) farthest = std::max(farthest, std::fabs(coordinate));
+}
+
 // The unrolled lists being built: swapped into the holder only once the whole model was read.
 template <class T>
 struct UnrolledModel {
@@ -90,6 +110,7 @@ struct UnrolledModel {
   std::vector<std::vector<T>> PointCoordinates;
   std::vector<std::vector<int>> LinePoints, SurfaceLines, VolumeSurfaces;
   int HighestPointTag = 0;
+  T Extent = 0, Farthest = 0;
 
   int AddPoint(int tag, std::vector<T> coordinates) {
     PointTags.push_back(tag);
@@ -160,7 +181,7 @@ struct UnrolledModel {
     const auto found = std::find(PointTags.begin(), PointTags.end(), std::abs(ends.front()));
     if (found == PointTags.end()) return false;
     const std::vector<T>& vertex = PointCoordinates[static_cast<std::size_t>(found - PointTags.begin())];
-    const T tolerance = 1e-9 * std::max<T>(1, std::sqrt(Dot(vertex, vertex)));
+    const T tolerance = CoincidenceTolerance(Extent, Farthest);
     for (std::size_t i = 0; i + 2 < inner.size(); i += 3)
       for (int k = 0; k < 3; ++k)
         if (std::fabs(inner[i + static_cast<std::size_t>(k)] - vertex[static_cast<std::size_t>(k)]) > tolerance)
@@ -202,11 +223,6 @@ void SetDisplayMeshOptions(double largestSize) {
   }
 }
 
-double ModelDiagonal() {
-  double x0, y0, z0, x1, y1, z1;
-  gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
-  return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
-}
 
 // A corner normal that points against both others is turned round; at most one per triangle.
 template <class T>
@@ -321,7 +337,9 @@ void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>&
     ~WorkFile() { std::remove(path.c_str()); }
   } file(GmshWorkFolder() + "gmsh.triangles");
   const auto work = [&] {
-    SetDisplayMeshOptions(ModelDiagonal() / 6);
+    double diagonal, farthest;
+    ModelBox(diagonal, farthest);
+    SetDisplayMeshOptions(diagonal / 6);
     try {
       gmsh::model::mesh::generate(2);
     } catch (...) {
@@ -350,6 +368,10 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
   try {
     DiscardFailedModel();
     MakeCurrent();
+    double diagonal, farthest;
+    ModelBox(diagonal, farthest);
+    model.Extent = static_cast<T>(diagonal);
+    model.Farthest = static_cast<T>(farthest);
     model.ReadPoints();
     model.ReadCurves(Dimension == 2);
     UnrolledModel<T>::ReadBounded(2, model.LineTags, model.SurfaceTags, model.SurfaceLines);
@@ -366,18 +388,29 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
   LinePoints = std::move(model.LinePoints);
   SurfaceLines = std::move(model.SurfaceLines);
   VolumeSurfaces = std::move(model.VolumeSurfaces);
+  Extent = model.Extent;
+  Farthest = model.Farthest;
   return false;
 }
 
 template <class T>
+bool GeometryGmsh<T>::IsCollapsedCurve(const std::vector<int>& record) const {
+  const auto at = [&](std::size_t k) -> const std::vector<T>& {
+    return PointCoordinates.at(static_cast<std::size_t>(record.at(k)));
+  };
+  return Distance(at(0), at(1)) <= CoincidenceTolerance(Extent, Farthest);
+}
+
+// The smallest detail Gmsh resolves, as a fraction of its distance from the origin: a detail must
+// span some million of the values a double holds there.
+constexpr double FarthestResolvedFraction = 0x1p16 * 0x1p-52;
+
+template <class T>
 void GeometryGmsh<T>::RefuseUnmeshableProportions() const {
-  double extent = 0, detail = 0, perturbation = 0;
+  double extent = 0, farthest = 0, detail = 0, perturbation = 0;
   try {
     MakeCurrent();
-    double x0, y0, z0, x1, y1, z1;
-    gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
-    extent = std::hypot(x1 - x0, y1 - y0, z1 - z0);
-    for (const double coordinate : {x0, y0, z0, x1, y1, z1}) extent = std::max(extent, std::fabs(coordinate));
+    ModelBox(extent, farthest);
     const auto smaller = [&](double size) {
       if (size > 0 && (detail == 0 || size < detail)) detail = size;
     };
@@ -394,6 +427,7 @@ void GeometryGmsh<T>::RefuseUnmeshableProportions() const {
       smaller(size);
     }
     for (const int tag : SortedTags(3)) {
+      double x0, y0, z0, x1, y1, z1;
       gmsh::model::getBoundingBox(3, tag, x0, y0, z0, x1, y1, z1);
       smaller(std::min({x1 - x0, y1 - y0, z1 - z0}));
     }
@@ -401,9 +435,13 @@ void GeometryGmsh<T>::RefuseUnmeshableProportions() const {
   } catch (...) {
     return;
   }
-  if (detail > 0 && perturbation > 0 && detail < perturbation * extent)
+  if (!(detail > 0)) return;
+  if (perturbation > 0 && detail < perturbation * extent)
     throw Error<std::string>(ErrorCodeData, "Error en datos: Modelo con detalle menor [", detail,
                              "] demasiado pequeño para su extensión [", extent, "]");
+  if (detail < FarthestResolvedFraction * farthest)
+    throw Error<std::string>(ErrorCodeData, "Error en datos: Modelo con detalle menor [", detail,
+                             "] demasiado pequeño para Gmsh a su distancia del origen [", farthest, "]");
 }
 
 template <class T>
@@ -503,6 +541,7 @@ std::vector<T> GeometryGmsh<T>::SurfaceNormal(const std::vector<T>& point, int t
 }
 
 template bool GeometryGmsh<double>::ReadGeoUnrolled();
+template bool GeometryGmsh<double>::IsCollapsedCurve(const std::vector<int>&) const;
 template void GeometryGmsh<double>::RefuseUnmeshableProportions() const;
 template void GeometryGmsh<double>::TriangulateSurfaces(TriangleLists<double>&, TriangleLists<double>&,
                                                         std::vector<std::vector<double>>&, ProgressCallback, int);

@@ -2,16 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace talu {
 
 template <class T>
 T PlaneTolerance(std::initializer_list<T> coordinates) {
-  constexpr T root = 1.4901161193847656e-8;
-  T largest = 0;
-  for (T value : coordinates) largest = std::max(largest, std::fabs(value));
-  return largest < root ? T(1) : largest * root;
+  T size = 0, largest = 0;
+  const T* values = coordinates.begin();
+  for (std::size_t axis = 0; axis < 2; ++axis) {
+    T low = values[axis], high = values[axis];
+    for (std::size_t k = axis; k < coordinates.size(); k += 2) {
+      low = std::min(low, values[k]);
+      high = std::max(high, values[k]);
+      largest = std::max(largest, std::fabs(values[k]));
+    }
+    size = std::max(size, high - low);
+  }
+  if (size < RootEpsilon<T>) return 1;
+  return std::max(size * RootEpsilon<T>, T(0x1p10) * std::numeric_limits<T>::epsilon() * largest);
 }
 
 namespace {
@@ -60,7 +70,7 @@ bool CrossLines(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T t, T& x, T& y)
   }
   const T f = (y2 - y1) / (x2 - x1);
   const T g = (y4 - y3) / (x4 - x3);
-  if (std::fabs(f - g) >= t) {
+  if (std::fabs(f - g) >= RootEpsilon<T>) {
     x = (g * x3 + (y1 - y3) - f * x1) / (g - f);
     y = (x - x1) * f + y1;
     return true;
@@ -77,7 +87,7 @@ bool CrossLines(T x1, T y1, T x2, T y2, T x3, T y3, T x4, T y4, T t, T& x, T& y)
     }
     return true;
   }
-  if (!(std::fabs(f - (y3 - y1) / (x3 - x1)) < t)) return false;
+  if (!(std::fabs(f - (y3 - y1) / (x3 - x1)) < RootEpsilon<T>)) return false;
   if (Inside(x1, y1, x3, y3, x4, y4)) x = x1, y = y1;
   else if (Inside(x2, y2, x3, y3, x4, y4)) x = x2, y = y2;
   else if (Inside(x3, y3, x1, y1, x2, y2)) x = x3, y = y3;
@@ -154,8 +164,8 @@ template <class T, class OnArc>
 bool CrossAxisLine(T c, T centreAcross, T across, T centreAlong, T along, T a1, T a2, T t, OnArc onArc, T& out) {
   const T ratio = (c - centreAcross) / across;
   const T w = 1 - ratio * ratio;
-  if (t > along * std::sqrt(std::fabs(w))) {
-    out = centreAlong;  // tangent
+  if (across * std::fabs(w) < 2 * t) {
+    out = centreAlong;  // tangent: the line stands within the tolerance of the tangent
     return true;
   }
   if (w < 0) {
@@ -173,13 +183,13 @@ bool CrossAxisLine(T c, T centreAcross, T across, T centreAlong, T along, T a1, 
 template <class T>
 bool IntersectSegmentArc(T x1, T y1, T x2, T y2, T sx, T sy, T cx, T cy, T ex, T ey, T& x, T& y) {
   const T t = PlaneTolerance<T>({x1, y1, x2, y2, sx, sy, cx, cy, ex, ey});
-  const ArcRange<T> arc(sx, sy, cx, cy, ex, ey, t);
+  const ArcRange<T> arc(sx, sy, cx, cy, ex, ey, RootEpsilon<T>);
   x = 0, y = 0;
   const T r1 = std::hypot(sx - cx, sy - cy);
   const T r2 = std::hypot(ex - cx, ey - cy);
   T a2 = r1 * r1, b2 = a2;
   // A circle unless the radii differ; a degenerate arc (a radius 0) fixes no curve at all.
-  if (!(t > std::fabs(r2 / r1 - 1)) && !EllipseThroughEnds(sx - cx, sy - cy, ex - cx, ey - cy, a2, b2)) return false;
+  if (!(RootEpsilon<T> > std::fabs(r2 / r1 - 1)) && !EllipseThroughEnds(sx - cx, sy - cy, ex - cx, ey - cy, a2, b2)) return false;
   const T a = std::sqrt(a2), b = std::sqrt(b2);
   if (std::fabs(x1 - x2) < t) {
     x = x1;
@@ -196,8 +206,8 @@ bool IntersectSegmentArc(T x1, T y1, T x2, T y2, T sx, T sy, T cx, T cy, T ex, T
     const T s = b2 + a2 * m * m;
     const T r = -a2 * m * p;
     const T d = a2 * b2 * (s - p * p);
-    if (t > std::sqrt(std::fabs(d)) / std::fabs(s)) {
-      x = cx + r / s;  // tangent
+    if (std::fabs(d) / (s * s) < 2 * std::max(a, b) * t) {
+      x = cx + r / s;  // tangent: the line stands within the tolerance of the tangent
     } else if (d < 0) {
       return false;
     } else {
@@ -218,8 +228,8 @@ bool IntersectSegmentArc(T x1, T y1, T x2, T y2, T sx, T sy, T cx, T cy, T ex, T
 template <class T>
 bool IntersectArcs(T sx1, T sy1, T cx1, T cy1, T ex1, T ey1, T sx2, T sy2, T cx2, T cy2, T ex2, T ey2, T& x, T& y) {
   const T t = PlaneTolerance<T>({sx1, sy1, cx1, cy1, ex1, ey1, sx2, sy2, cx2, cy2, ex2, ey2});
-  const ArcRange<T> arc1(sx1, sy1, cx1, cy1, ex1, ey1, t);
-  const ArcRange<T> arc2(sx2, sy2, cx2, cy2, ex2, ey2, t);
+  const ArcRange<T> arc1(sx1, sy1, cx1, cy1, ex1, ey1, RootEpsilon<T>);
+  const ArcRange<T> arc2(sx2, sy2, cx2, cy2, ex2, ey2, RootEpsilon<T>);
   x = 0, y = 0;
   const T r1 = std::hypot(sx1 - cx1, sy1 - cy1);
   const T r2 = std::hypot(sx2 - cx2, sy2 - cy2);

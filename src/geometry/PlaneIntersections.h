@@ -1,12 +1,19 @@
 // Crossings in the x-y plane, the lowest layer of the plane geometry kernel. Each routine takes its
-// tolerance from the data it is given: the largest absolute coordinate times 2^-26 (the square
-// root of the double epsilon), or 1 when every coordinate is smaller than that.
+// tolerance from the data it is given, so that the figure is judged alike wherever it stands and
+// whatever its unit: lengths within the larger side of the box of its points times 2^-26 (the
+// square root of the double epsilon), or 1 when that side is smaller still, and never within less
+// than the round-off its coordinates carry (2^-42 of the largest); slopes, ratios and angles within
+// 2^-26 itself. A line is tangent to a curve when it stands within the length tolerance of the tangent.
 #pragma once
 
 #include <initializer_list>
 
 namespace talu {
 
+template <class T>
+inline constexpr T RootEpsilon = T(1.4901161193847656e-8);
+
+// The length tolerance of the plane points given as x, y pairs (at least one pair).
 template <class T>
 T PlaneTolerance(std::initializer_list<T> coordinates);
 

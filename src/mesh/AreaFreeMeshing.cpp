@@ -13,6 +13,7 @@
 
 #include "base/Error.h"
 #include "base/NumberFormat.h"
+#include "base/PolygonArea.h"
 #include "elements/PropertySet.h"
 #include "geometry/AreaFree.h"
 #include "geometry/Line.h"
@@ -80,15 +81,10 @@ T Cross(const std::vector<T>& o, const std::vector<T>& a, const std::vector<T>& 
   return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
 }
 
-// Twice the signed area of the closed polygon, about its first node: products of coordinates
-// far from the origin would cancel away an area that is small beside them.
+// Twice the signed area of the closed polygon.
 template <class T>
 T TwiceArea(const std::vector<Node<T>*>& polygon) {
-  if (polygon.empty()) return 0;
-  const auto& o = polygon.front()->Coordinates;
-  T sum = 0;
-  for (std::size_t i = 1; i + 1 < polygon.size(); ++i) sum += Cross(o, polygon[i]->Coordinates, polygon[i + 1]->Coordinates);
-  return sum;
+  return TwiceSignedArea<T>(polygon.size(), [&](std::size_t k) -> const std::vector<T>& { return polygon[k]->Coordinates; });
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 
 #include "base/Error.h"
 #include "base/NumberFormat.h"
+#include "base/PolygonArea.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -45,13 +46,8 @@ void Reorder(std::vector<Node<T>*>& cell, const std::array<int, N>& order) {
 template <class T>
 void TurnCounterClockwise(std::vector<Node<T>*>& cell) {
   const std::size_t corners = cell.size() == 3 || cell.size() == 6 ? 3 : 4;
-  T twiceArea = 0;
-  for (std::size_t k = 0; k < corners; ++k) {
-    const auto& a = cell[k]->Coordinates;
-    const auto& b = cell[(k + 1) % corners]->Coordinates;
-    twiceArea += a[0] * b[1] - a[1] * b[0];
-  }
-  if (twiceArea >= 0) return;
+  if (TwiceSignedArea<T>(corners, [&](std::size_t k) -> const std::vector<T>& { return cell[k]->Coordinates; }) >= 0)
+    return;
   switch (cell.size()) {
     case 3: Reorder(cell, Triangle3Turned); break;
     case 6: Reorder(cell, Triangle6Turned); break;
@@ -100,10 +96,7 @@ Area<T>* Fem<T>::FindAreaOfGmshSurface(const std::vector<int>& surfaceLines) {
   std::vector<Line<T>*> found;
   for (int k : surfaceLines) {
     const std::vector<int>& record = Gmsh->LinePoints.at(static_cast<std::size_t>(k));
-    const auto& places = Gmsh->PointCoordinates;
-    if (record.size() < 2 || PointsCoincide(places.at(static_cast<std::size_t>(record[0])),
-                                            places.at(static_cast<std::size_t>(record[1]))))
-      continue;
+    if (record.size() < 2 || Gmsh->IsCollapsedCurve(record)) continue;
     found.push_back(FindLineOfGmshCurve(record));
   }
   for (const auto& area : Areas) {
@@ -219,9 +212,7 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
   for (std::size_t c = 0; c < gmsh.LineMeshElements.size(); ++c) {
     const std::vector<int>& record = gmsh.LinePoints[c];
     if (record.size() < 2) refuse();
-    const auto& places = gmsh.PointCoordinates;
-    if (PointsCoincide(places.at(static_cast<std::size_t>(record[0])), places.at(static_cast<std::size_t>(record[1]))))
-      continue;
+    if (gmsh.IsCollapsedCurve(record)) continue;
     Line<T>* line = FindLineOfGmshCurve(record);
     if (line == nullptr) continue;
     ClearLineMesh(*line);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/PolygonArea.h"
 #include <gmsh.h>
 
 namespace talu {
@@ -166,16 +167,18 @@ class ElementSets {
 template <class T>
 void RefuseFoldedCell(const ElementHead& head, const std::vector<int>& nodes, const std::vector<std::vector<T>>& places,
                       int& orientation) {
-  // About the first corner: products of coordinates far from the origin would cancel the area.
-  const auto& o = places[static_cast<std::size_t>(nodes[0])];
-  T twiceArea = 0, size = 0;
-  for (int k = 0; k < head.Type->Corners; ++k) {
-    const auto& a = places[static_cast<std::size_t>(nodes[static_cast<std::size_t>(k)])];
-    const auto& b = places[static_cast<std::size_t>(nodes[static_cast<std::size_t>((k + 1) % head.Type->Corners)])];
+  const auto corners = static_cast<std::size_t>(head.Type->Corners);
+  const auto corner = [&](std::size_t k) -> const std::vector<T>& {
+    return places[static_cast<std::size_t>(nodes[k % corners])];
+  };
+  T size = 0;
+  for (std::size_t k = 0; k < corners; ++k) {
+    const auto& a = corner(k);
+    const auto& b = corner(k + 1);
     if (a[2] != 0 || b[2] != 0) return;
-    twiceArea += (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
     size = std::max(size, std::fabs(b[0] - a[0]) + std::fabs(b[1] - a[1]));
   }
+  const T twiceArea = TwiceSignedArea<T>(corners, corner);
   if (std::fabs(twiceArea) <= 1e-12 * size * size) RefuseMesh("elemento sin área [", head.Number, "]");
   const int turn = twiceArea > 0 ? 1 : -1;
   if (orientation == 0) orientation = turn;

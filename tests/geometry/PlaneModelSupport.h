@@ -24,8 +24,13 @@ template <class Model = Fem<double>>
 class PlaneModelOf {
  public:
   Model fem{0};
+  // Every point given is scaled about the origin, then moved: the same figure elsewhere and in
+  // another unit.
+  double Scale = 1, MoveX = 0, MoveY = 0;
 
-  Point<double>* P(double x, double y) { return fem.FindPoint({x, y}, 1, 1e-9, true); }
+  Point<double>* P(double x, double y) {
+    return fem.FindPoint({MoveX + Scale * x, MoveY + Scale * y}, Scale, 1e-9, true);
+  }
   // A straight (or three-point polynomial) line through the points.
   Line<double>* Polyline(const std::vector<Point<double>*>& points) { return fem.FindLine(points, true); }
   Line<double>* Segment(double x1, double y1, double x2, double y2) { return Polyline({P(x1, y1), P(x2, y2)}); }

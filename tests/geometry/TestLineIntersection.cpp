@@ -42,8 +42,8 @@ std::function<Line<double>*(PlaneModel&)> Polyline(std::vector<std::vector<doubl
   };
 }
 
-TEST(LineIntersection, CrossingPointsOfStraightLinesAndCircularArcs) {
-  const std::vector<CrossingCase> cases = {
+const std::vector<CrossingCase>& CrossingCases() {
+  static const std::vector<CrossingCase> cases = {
       // Straight and straight.
       {"crossing diagonals", Segment(0, 0, 2, 2), Segment(0, 2, 2, 0), true, 1, 1},
       {"T-junction", Segment(0, 0, 2, 0), Segment(1, 0, 1, 1), true, 1, 0},
@@ -88,7 +88,11 @@ TEST(LineIntersection, CrossingPointsOfStraightLinesAndCircularArcs) {
       {"curved polynomial line and arc", Arc(1, 0, 1, 0, Pi), Polyline({{0, 0}, {1, 0.5}, {2, 0}}), false, 0, 0},
       {"elliptic arc", ArcThrough(2, 0, 0, 0, 0, 1), Segment(1, -2, 1, 2), false, 0, 0},
   };
-  for (const CrossingCase& c : cases) {
+  return cases;
+}
+
+TEST(LineIntersection, CrossingPointsOfStraightLinesAndCircularArcs) {
+  for (const CrossingCase& c : CrossingCases()) {
     PlaneModel model;
     Line<double>* a = c.a(model);
     Line<double>* b = c.b(model);
@@ -98,6 +102,29 @@ TEST(LineIntersection, CrossingPointsOfStraightLinesAndCircularArcs) {
     EXPECT_NEAR(point[0], c.x, 1e-12) << c.name;
     EXPECT_NEAR(point[1], c.y, 1e-12) << c.name;
     EXPECT_EQ(point[2], 7) << c.name << ": entries beyond x and y are left alone";
+  }
+}
+
+// The same figures a hundredth of their size at site coordinates and at the origin: the same crossings, found within what the round-off of the coordinates leaves
+// of a tangent's touching point.
+TEST(LineIntersection, CrossingsAreAlikeWhereverTheFigureStandsAndWhateverItsUnit) {
+  struct Placement {
+    double scale, x, y, tolerance;
+  };
+  for (const Placement& at : {Placement{0x1p-7, 1e6, 1e6, 3e-2}, Placement{0x1p-7, 5e5, 4.6e6, 3e-2},
+                              Placement{0x1p-7, 0, 0, 1e-12}}) {
+    for (const CrossingCase& c : CrossingCases()) {
+      SCOPED_TRACE(c.name);
+      PlaneModel model;
+      model.Scale = at.scale, model.MoveX = at.x, model.MoveY = at.y;
+      Line<double>* a = c.a(model);
+      Line<double>* b = c.b(model);
+      std::vector<double> point{0, 0};
+      ASSERT_EQ(model.fem.IntersectLines(*a, *b, point), c.crosses) << at.x << " " << at.scale;
+      if (!c.crosses) continue;
+      EXPECT_NEAR((point[0] - at.x) / at.scale, c.x, at.tolerance);
+      EXPECT_NEAR((point[1] - at.y) / at.scale, c.y, at.tolerance);
+    }
   }
 }
 

@@ -303,6 +303,8 @@ TEST_F(VolumesReader, FailureWordsInEnglish) {
        "Error in mesh: No room to write the mesh in '/tmp/talu-x/'"},
       {"Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [1e+15]",
        "Error in data: Model with smallest detail [1] too small for its extent [1e+15]"},
+      {"Error en datos: Modelo con detalle menor [1] demasiado pequeño para Gmsh a su distancia del origen [1e+15]",
+       "Error in data: Model with smallest detail [1] too small for Gmsh at its distance from the origin [1e+15]"},
   };
   for (const MessageCase& c : cases) EXPECT_EQ(Translate(c.text), c.message);
   LanguageCurrent = language;
@@ -313,7 +315,7 @@ TEST_F(VolumesReader, ProportionsNoMeshCanHonourAreRefusedAtTheRead) {
       {"VOLÚMENES\r\n1 CONO 0 0 0 0 0 1 1e10 0",
        "Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [2.82843e+10]"},
       {"VOLÚMENES\r\n1 BLOQUE 0 0 0 1 1 1\r\n2 TRASLACIÓN 1 1e15 0 0",
-       "Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [1e+15]"},
+       "Error en datos: Modelo con detalle menor [1] demasiado pequeño para Gmsh a su distancia del origen [1e+15]"},
       {"PUNTOS\r\n1 0 0\r\n2 1 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n5 EXTRUSIÓN 1 0 1e23",
        "Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [1e+23]"},
       {"VOLÚMENES\r\n1 CILINDRO 0 0 0 0 0 1e10 1",
@@ -326,5 +328,8 @@ TEST_F(VolumesReader, ProportionsNoMeshCanHonourAreRefusedAtTheRead) {
       {"VOLÚMENES\r\n1 CONO 0 0 0 0 0 1 1e5 0", ""},
       {"VOLÚMENES\r\n1 BLOQUE 1e8 1e8 1e8 1 1 1", ""},
       {"VOLÚMENES\r\n1 BLOQUE 0 0 0 1e12 1e12 1e12", ""},
+      // Fillets of 3 mm on a block 10 cm wide: a detail within reach of its extent and of Gmsh at
+      // site coordinates.
+      {"VOLÚMENES\r\n1 BLOQUE 500000 4600000 0 0.1 0.1 0.02\r\n2 RADIO_ACUERDO 1 TODAS 0.003", ""},
   });
 }

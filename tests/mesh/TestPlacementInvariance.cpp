@@ -1,0 +1,198 @@
+// Models drawn at the coordinates of a site plan, or in a small unit, mesh and solve as they do at
+// the origin in metres: through Gmsh a plate with a small hole and a hollow sphere; through the
+// program's own mapped mesher a small quarter annulus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../model/DataTextRoad.h"
+#include "base/Error.h"
+#include "geometry/Area.h"
+#include "geometry/Line.h"
+#include "geometry/Point.h"
+#include "geometry/Volume.h"
+#include "language/BilingualTables.h"
+#include "language/Dictionaries.h"
+#include "model/Fem.h"
+
+namespace {
+
+using talu::testing_support::Analyse;
+using talu::testing_support::ReadAndMesh;
+
+class PlacementInvariance : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    talu::BuildDictionaries(talu::LanguageSpanish, talu::TableKeywords2, talu::TableResultNames, talu::TableMessages2);
+  }
+};
+
+// The figure scaled about the origin by Scale, then moved by (X, Y).
+struct Placement {
+  double Scale, X, Y;
+
+  std::string Number(double value) const {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+  }
+  std::string At(double x, double y) const { return Number(X + Scale * x) + " " + Number(Y + Scale * y); }
+  std::string Length(double length) const { return Number(Scale * length); }
+};
+
+const Placement AtTheOrigin{1, 0, 0};
+const Placement FarOut{1, 1e6, 1e6};
+const Placement OnASitePlan{1, 5e5, 4.6e6};
+const Placement InASmallUnit{0x1p-10, 0, 0};
+
+using Where = std::function<bool(const std::vector<double>&)>;
+
+// The number of the first line, or area, every line end of which stands where asked; -1 when none.
+// Gmsh numbers the entities of the second reading itself, so they are found by place.
+bool EndsWhere(const talu::Line<double>& line, const Where& where) {
+  return where(line.Points.front()->Coordinates) && where(line.Points.back()->Coordinates);
+}
+int LineWhere(const talu::Fem<double>& fem, const Where& where) {
+  for (const auto& line : fem.Lines)
+    if (EndsWhere(*line, where)) return line->Number;
+  return -1;
+}
+int AreaWhere(const talu::Fem<double>& fem, const Where& where) {
+  for (const auto& area : fem.Areas)
+    if (std::all_of(area->Lines.begin(), area->Lines.end(), [&](const auto* line) { return EndsWhere(*line, where); }))
+      return area->Number;
+  return -1;
+}
+
+std::string Row(int number, const std::string& rest) { return std::to_string(number) + " " + rest + "\r\n"; }
+
+struct Outcome {
+  std::string Message;
+  std::size_t Nodes = 0, Elements = 0;
+  double Largest = 0;  // the largest displacement of a node
+};
+
+void Unwatched(int, const std::string&, int, bool) {}
+
+// Reads the geometry alone, completes the text from the entities it made, then reads, meshes (the
+// Gmsh road meshes only for a caller that watches) and solves the whole.
+Outcome Solve(const std::string& geometry, const std::function<std::string(const talu::Fem<double>&)>& rest) {
+  Outcome outcome;
+  talu::Fem<double> shape(0);
+  outcome.Message = ReadAndMesh(shape, geometry, false);
+  if (!outcome.Message.empty()) return outcome;
+  talu::Fem<double> fem(0);
+  outcome.Message = ReadAndMesh(fem, geometry + rest(shape), false);
+  if (!outcome.Message.empty()) return outcome;
+  try {
+    fem.Mesh(Unwatched);
+  } catch (const talu::Error<std::string>& error) {
+    outcome.Message = error.message;
+    return outcome;
+  }
+  if (Analyse(fem, false)) {
+    outcome.Message = "analysis failed";
+    return outcome;
+  }
+  outcome.Nodes = fem.Nodes.size();
+  outcome.Elements = fem.Elements.size();
+  for (const auto& node : fem.Nodes) {
+    const auto& u = node->Displacements[1];
+    double squares = 0;
+    for (double component : u) squares += component * component;
+    outcome.Largest = std::max(outcome.Largest, std::sqrt(squares));
+  }
+  return outcome;
+}
+
+// Each model at the origin in metres and at each other placement: the displacements scale with
+// the figure, and Gmsh's meshes, which differ a little, give the largest within a thousandth.
+void ExpectAlike(const std::function<Outcome(const Placement&)>& model, const std::vector<Placement>& placements) {
+  const Outcome reference = model(AtTheOrigin);
+  ASSERT_EQ(reference.Message, "");
+  ASSERT_GT(reference.Largest, 0);
+  for (const Placement& at : placements) {
+    SCOPED_TRACE(at.At(0, 0) + " scaled by " + at.Number(at.Scale));
+    const Outcome outcome = model(at);
+    ASSERT_EQ(outcome.Message, "");
+    EXPECT_NEAR(outcome.Largest / at.Scale, reference.Largest, 1e-3 * reference.Largest);
+  }
+}
+
+const char* const Steel = "MATERIALES\r\n1 YOUNG 2e8 POISSON 0.3\r\n";
+
+// A plate 10 m wide with a hole of radius 2 mm, held on its left side and pulled on its right.
+Outcome PlateWithASmallHole(const Placement& at) {
+  const std::string geometry = "PUNTOS\r\n1 " + at.At(0, 0) + "\r\n2 " + at.At(10, 0) +
+                               "\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n1 EXTRUSIÓN 1 0 " + at.Length(10) +
+                               "\r\n2 CÍRCULO " + at.At(5, 5) + " " + at.Length(0.002) + "\r\n3 RESTA 1 2\r\n";
+  return Solve(geometry, [&](const talu::Fem<double>& shape) {
+    const auto onSide = [&](double x) { return [=](const auto& p) { return std::fabs(p.at(0) - at.X - at.Scale * x) < 1e-6 * at.Scale; }; };
+    return std::string(Steel) + "PROPIEDADES\r\n1 1.0\r\nELEMENTOS_ÁREAS\r\n" +
+           Row(shape.Areas.at(0)->Number, "TENSIÓN_PLANA TRIÁNGULO_CUADRÁTICO 1 1") +
+           "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, onSide(0)), "0 0.0 0.0") +
+           "CARGAS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, onSide(10)), "1 UNIFORME 1000 0.0");
+  });
+}
+
+// A hollow sphere of radii 1.024 m and 0.512 m, held on its inner face and pressed on its outer one.
+Outcome HollowSphere(const Placement& at) {
+  const std::string geometry = "VOLÚMENES\r\n1 ESFERA " + at.At(0, 0) + " 0 " + at.Length(1.024) + "\r\n2 ESFERA " +
+                               at.At(0, 0) + " 0 " + at.Length(0.512) + "\r\n3 RESTA 1 2\r\n";
+  return Solve(geometry, [&](const talu::Fem<double>& shape) {
+    const auto onSphere = [&](double radius) {
+      return [=](const auto& p) {
+        return std::fabs(std::hypot(p.at(0) - at.X, p.at(1) - at.Y, p.at(2)) - at.Scale * radius) < 1e-6 * at.Scale;
+      };
+    };
+    return std::string(Steel) + "MALLADO_PUNTOS\r\nTODOS " + at.Length(0.4) + "\r\nELEMENTOS_VOLÚMENES\r\n" +
+           Row(shape.Volumes.at(0)->Number, "SÓLIDO TETRAEDRO_CUADRÁTICO 1") + "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n" +
+           Row(AreaWhere(shape, onSphere(0.512)), "0 0.0 0.0 0.0") + "CARGAS_LOCALES_ÁREAS\r\n" +
+           Row(AreaWhere(shape, onSphere(1.024)), "1 UNIFORME 0.0 0.0 -1000");
+  });
+}
+
+TEST_F(PlacementInvariance, GmshPlateWithASmallHoleMeshesAndSolvesAtSiteCoordinates) {
+  ExpectAlike(PlateWithASmallHole, {FarOut, OnASitePlan, InASmallUnit});
+}
+
+TEST_F(PlacementInvariance, GmshHollowSphereOfAMillimetreMeshesAndSolvesAsOfAMetre) {
+  ExpectAlike(HollowSphere, {FarOut, InASmallUnit});
+}
+
+// A quarter annulus of radii 1 cm and 2 cm in quadratic quadrilaterals, under an inner pressure:
+// the same nodes and elements wherever it stands, displacements alike within the seven digits
+// that coordinates so far out lose, and the inner face moving out as Lamé's thick cylinder.
+TEST_F(PlacementInvariance, MappedQuarterAnnulusMeshesAlikeWhereverItStands) {
+  const auto annulus = [](const Placement& at) {
+    const std::string text = "PUNTOS\r\n1 " + at.At(0, 0) + "\r\n2 " + at.At(0.01, 0) + "\r\n3 " + at.At(0.02, 0) +
+                             "\r\n4 " + at.At(0, 0.02) + "\r\n5 " + at.At(0, 0.01) +
+                             "\r\nLÍNEAS\r\n1 POLINOMIAL 2 3\r\n2 ARCO 1 3 4\r\n3 POLINOMIAL 4 5\r\n4 ARCO 1 2 5\r\n"
+                             "ÁREAS\r\n1 MAPEADA 1:4\r\nMALLADO_LÍNEAS\r\n1 4\r\n2 8\r\n" +
+                             std::string(Steel) +
+                             "PROPIEDADES\r\n1 1.0\r\nELEMENTOS_ÁREAS\r\n1 TENSIÓN_PLANA CUADRÁNGULO_CUADRÁTICO 1 1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n1 1 LIBRE 0.0\r\n3 1 0.0 LIBRE\r\n"
+                             "CARGAS_LOCALES_LÍNEAS\r\n4 1 UNIFORME 0.0 -1000\r\n";
+    return Solve(text, [](const talu::Fem<double>&) { return std::string(); });
+  };
+  const Outcome reference = annulus(AtTheOrigin);
+  ASSERT_EQ(reference.Message, "");
+  // u(a) = p a (a² (1 - ν) + b² (1 + ν)) / (E (b² - a²)) for plane stress.
+  EXPECT_NEAR(reference.Largest, 9.8333e-8, 1e-3 * 9.8333e-8);
+  for (const Placement& at : {FarOut, OnASitePlan, InASmallUnit}) {
+    SCOPED_TRACE(at.At(0, 0) + " scaled by " + at.Number(at.Scale));
+    const Outcome outcome = annulus(at);
+    ASSERT_EQ(outcome.Message, "");
+    EXPECT_EQ(outcome.Nodes, reference.Nodes);
+    EXPECT_EQ(outcome.Elements, reference.Elements);
+    EXPECT_NEAR(outcome.Largest / at.Scale, reference.Largest, 1e-6 * reference.Largest);
+  }
+}
+
+}  // namespace
