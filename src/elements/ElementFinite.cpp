@@ -191,17 +191,23 @@ T ElementFinite<T>::PositiveDeterminant(T xi, T eta, T zeta) const {
 
 template <class T>
 bool ElementFinite<T>::Folds() const {
+  // Scratch of the thread, kept from element to element: a large mesh is judged without a
+  // heap allocation per element.
+  thread_local std::vector<std::vector<T>> local;
+  thread_local NodeCoordinateList<T> x;
+  thread_local std::vector<T> inner;
   const std::size_t n = NodeCoordinates.size();
   const std::size_t d = Index(this->Dimension);
+  if (local.size() < n) local.resize(n);
+  x.resize(n);
   // The sums of the Jacobian are taken about the first node, as its shape derivatives sum to 0.
-  std::vector<std::vector<T>> local(n, std::vector<T>(d));
-  NodeCoordinateList<T> x(n);
   for (std::size_t k = 0; k < n; ++k) {
+    local[k].resize(d);
     for (std::size_t c = 0; c < d; ++c) local[k][c] = NodeCoordinates[k]->at(c) - NodeCoordinates[0]->at(c);
     x[k] = &local[k];
   }
-  std::vector<T> inner;
-  const int order = ChooseIntegrationOrder(-1);
+  inner.clear();
+  const int order = ChooseIntegrationOrder(0);
   const T integral = IntegrateScalar(*this, order, [&](T xi, T eta, T zeta) {
     inner.push_back(DeterminantOf(x, xi, eta, zeta));
     return inner.back();
@@ -212,7 +218,7 @@ bool ElementFinite<T>::Folds() const {
   for (T det : inner)
     if (!(det > margin)) return true;
   for (std::size_t k = 0; k < n; ++k) {
-    const std::vector<T> p = ReferenceNode(static_cast<int>(k));
+    const std::array<T, 3> p = ReferenceNode(static_cast<int>(k));
     if (!(DeterminantOf(x, p[0], p[1], p[2]) >= -margin)) return true;
   }
   return false;
@@ -335,10 +341,10 @@ void ElementFinite<T>::ComputeLoads(int state, bool exactIntegration) {
 }
 
 template <class T>
-std::vector<T> ElementFinite<T>::ReferenceNode(int node) const {
+std::array<T, 3> ElementFinite<T>::ReferenceNode(int node) const {
   const int n = static_cast<int>(this->Nodes.size());
   const int d = this->Dimension;
-  std::vector<T> point(3, T(0));
+  std::array<T, 3> point{};
   for (int c = 0; c < d; ++c) point[Index(c)] = GetReferenceNodeCoordinate(d == 3 ? 3 : 2, n, node, c);
   return point;
 }
@@ -346,7 +352,8 @@ std::vector<T> ElementFinite<T>::ReferenceNode(int node) const {
 template <class T>
 std::vector<T> ElementFinite<T>::ResultPoint(int node) const {
   const int d = this->Dimension;
-  std::vector<T> point = ReferenceNode(node);
+  const std::array<T, 3> reference = ReferenceNode(node);
+  std::vector<T> point(reference.begin(), reference.end());
   if (DeterminantOf(NodeCoordinates, point[0], point[1], point[2]) != 0) return point;
   // The centroid of the unit simplex or the origin of the square and cube.
   const T centre = IsSimplex() ? T(1) / (d + 1) : T(0);

@@ -11,6 +11,7 @@
 // naming the element.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -80,9 +81,9 @@ class ElementFinite : public Element<T> {
   virtual int VolumeIntegrationOrder() const;
 
   // Whether the map of the element folds or turns inside out: its Jacobian determinant is
-  // negative at a node, or not positive at a point of the integration rule one order above the
-  // shape degree, beyond a rounding margin relative to the determinant's mean over the element
-  // (which must itself be positive). Taken about the first node, so that neither the element's
+  // negative at a node, or not positive at a point where the stiffness is integrated by default
+  // (a rule that also integrates the determinant exactly), beyond a rounding margin relative to
+  // the determinant's mean over the element (which must itself be positive). Taken about the first node, so that neither the element's
   // size nor its distance from the origin changes the verdict; a collapsed corner (a determinant
   // of 0 at a node) passes.
   bool Folds() const;
@@ -126,7 +127,7 @@ class ElementFinite : public Element<T> {
 
  private:
   // The natural coordinates of node k of the reference shape (zeta 0 in areas).
-  std::vector<T> ReferenceNode(int node) const;
+  std::array<T, 3> ReferenceNode(int node) const;
   // The natural point at which the results of node k are taken: the node itself, or a point
   // moved a little towards the centre where the map is singular (a collapsed corner).
   std::vector<T> ResultPoint(int node) const;

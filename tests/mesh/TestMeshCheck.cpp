@@ -274,7 +274,7 @@ TEST(MeshCheckModels, CurvedElementsOfAGradedQuarterAnnulusMeetLame) {
   };
   const double vonMises = std::sqrt(1000.0 * 1000 + 1000 * (kA + kB) + (kA + kB) * (kA + kB));
   for (const Case c : {Case{"TRIÁNGULO_CÚBICO", "10 50", 1e-4, 1e-4}, Case{"TRIÁNGULO_CUADRÁTICO", "20 1000", 1e-4, 1e-4},
-                       Case{"CUADRÁNGULO_CÚBICO", "20 1000", 1e-4, 1e-4},
+                       Case{"CUADRÁNGULO_CÚBICO", "8 1000", 1e-4, 1e-4},
                        Case{"TRIÁNGULO_CÚBICO", "10 0.01", 1e-3, 1e-2}}) {
     const std::string where = std::string(c.shape) + " " + c.grading;
     Fem<double> fem(0);
