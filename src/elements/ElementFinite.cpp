@@ -22,6 +22,9 @@ constexpr int CubicTetrahedronNodes = 17;
 // How far towards the centre of the reference shape the results of a node at a singular corner
 // are taken, as a fraction of the way.
 constexpr double CornerStep = 1e-3;
+// The margin of a Jacobian determinant's sign, as a fraction of its mean over the element: the
+// rounding of a determinant at a singular point such as a collapsed corner stays far below it.
+constexpr double FoldMargin = 1e-12;
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
@@ -174,11 +177,51 @@ T ElementFinite<T>::EvaluateGlobalDerivatives(T xi, T eta, T zeta) {
 }
 
 template <class T>
+T ElementFinite<T>::DeterminantOf(const NodeCoordinateList<T>& x, T xi, T eta, T zeta) const {
+  return this->Dimension == 3 ? ComputeJacobianDeterminantVolume(xi, eta, zeta, x)
+                              : ComputeJacobianDeterminantArea(xi, eta, x);
+}
+
+template <class T>
 T ElementFinite<T>::PositiveDeterminant(T xi, T eta, T zeta) const {
-  const T det = this->Dimension == 3 ? ComputeJacobianDeterminantVolume(xi, eta, zeta, NodeCoordinates)
-                                     : ComputeJacobianDeterminantArea(xi, eta, NodeCoordinates);
+  const T det = DeterminantOf(NodeCoordinates, xi, eta, zeta);
   if (!(det > 0)) ThrowDistorted();
   return det;
+}
+
+template <class T>
+bool ElementFinite<T>::Folds() const {
+  // Scratch of the thread, kept from element to element: a large mesh is judged without a
+  // heap allocation per element.
+  thread_local std::vector<std::vector<T>> local;
+  thread_local NodeCoordinateList<T> x;
+  thread_local std::vector<T> inner;
+  const std::size_t n = NodeCoordinates.size();
+  const std::size_t d = Index(this->Dimension);
+  if (local.size() < n) local.resize(n);
+  x.resize(n);
+  // The sums of the Jacobian are taken about the first node, as its shape derivatives sum to 0.
+  for (std::size_t k = 0; k < n; ++k) {
+    local[k].resize(d);
+    for (std::size_t c = 0; c < d; ++c) local[k][c] = NodeCoordinates[k]->at(c) - NodeCoordinates[0]->at(c);
+    x[k] = &local[k];
+  }
+  inner.clear();
+  const int order = ChooseIntegrationOrder(0);
+  const T integral = IntegrateScalar(*this, order, [&](T xi, T eta, T zeta) {
+    inner.push_back(DeterminantOf(x, xi, eta, zeta));
+    return inner.back();
+  });
+  const T measure = IntegrateScalar(*this, order, [](T, T, T) { return T(1); });
+  const T margin = FoldMargin * integral / measure;
+  if (!(margin > 0)) return true;
+  for (T det : inner)
+    if (!(det > margin)) return true;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::array<T, 3> p = ReferenceNode(static_cast<int>(k));
+    if (!(DeterminantOf(x, p[0], p[1], p[2]) >= -margin)) return true;
+  }
+  return false;
 }
 
 template <class T>
@@ -298,14 +341,20 @@ void ElementFinite<T>::ComputeLoads(int state, bool exactIntegration) {
 }
 
 template <class T>
-std::vector<T> ElementFinite<T>::ResultPoint(int node) const {
+std::array<T, 3> ElementFinite<T>::ReferenceNode(int node) const {
   const int n = static_cast<int>(this->Nodes.size());
   const int d = this->Dimension;
-  std::vector<T> point(3, T(0));
+  std::array<T, 3> point{};
   for (int c = 0; c < d; ++c) point[Index(c)] = GetReferenceNodeCoordinate(d == 3 ? 3 : 2, n, node, c);
-  const T det = d == 3 ? ComputeJacobianDeterminantVolume(point[0], point[1], point[2], NodeCoordinates)
-                       : ComputeJacobianDeterminantArea(point[0], point[1], NodeCoordinates);
-  if (det != 0) return point;
+  return point;
+}
+
+template <class T>
+std::vector<T> ElementFinite<T>::ResultPoint(int node) const {
+  const int d = this->Dimension;
+  const std::array<T, 3> reference = ReferenceNode(node);
+  std::vector<T> point(reference.begin(), reference.end());
+  if (DeterminantOf(NodeCoordinates, point[0], point[1], point[2]) != 0) return point;
   // The centroid of the unit simplex or the origin of the square and cube.
   const T centre = IsSimplex() ? T(1) / (d + 1) : T(0);
   for (int c = 0; c < d; ++c) point[Index(c)] += CornerStep * (centre - point[Index(c)]);

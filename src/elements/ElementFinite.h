@@ -11,6 +11,7 @@
 // naming the element.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -79,6 +80,14 @@ class ElementFinite : public Element<T> {
   // Tetrahedra 1, hexahedra ceil(1.5 p), areas p; the axisymmetric kind ceil(1.5 p).
   virtual int VolumeIntegrationOrder() const;
 
+  // Whether the map of the element folds or turns inside out: its Jacobian determinant is
+  // negative at a node, or not positive at a point where the stiffness is integrated by default
+  // (a rule that also integrates the determinant exactly), beyond a rounding margin relative to
+  // the determinant's mean over the element (which must itself be positive). Taken about the first node, so that neither the element's
+  // size nor its distance from the origin changes the verdict; a collapsed corner (a determinant
+  // of 0 at a node) passes.
+  bool Folds() const;
+
   // The point at the natural coordinates: the shape functions times the node coordinates, into
   // the first Dimension values of out.
   void ComputePosition(T xi, T eta, T zeta, std::vector<T>& out) const;
@@ -106,6 +115,8 @@ class ElementFinite : public Element<T> {
   // The Jacobian determinant of this element's own geometry at the point, refused when not
   // positive.
   T PositiveDeterminant(T xi, T eta, T zeta) const;
+  // The Jacobian determinant at the point of the element's shape, of the nodes at x.
+  T DeterminantOf(const NodeCoordinateList<T>& x, T xi, T eta, T zeta) const;
   [[noreturn]] void ThrowDistorted() const;
   ElementFinite& Owner();
   // The element's material; every continuum kind reads one.
@@ -115,6 +126,8 @@ class ElementFinite : public Element<T> {
   DenseMatrix<T> GlobalDerivatives;  // Dimension rows of dN/dx at the last point
 
  private:
+  // The natural coordinates of node k of the reference shape (zeta 0 in areas).
+  std::array<T, 3> ReferenceNode(int node) const;
   // The natural point at which the results of node k are taken: the node itself, or a point
   // moved a little towards the centre where the map is singular (a collapsed corner).
   std::vector<T> ResultPoint(int node) const;

@@ -102,11 +102,11 @@ class Area {
   // Every vertex of the lines [vertexFirst, vertexEnd) lies inside the closed chain [chainFirst,
   // chainEnd) of Lines.
   bool ContourEnclosesVertices(int chainFirst, int chainEnd, int vertexFirst, int vertexEnd) const;
-  // Refuses the first element whose boundary (corners and side nodes in turn) does not turn
-  // counter-clockwise about the element's centre at every step: "Error en datos: Elemento con
-  // demasiada distorsión en área [n]", carrying the element. A side node pushed past a
-  // neighbouring corner folds the boundary while the Jacobian can stay positive at every
-  // integration point. Areas in space, of shared matrices or without continuum elements pass.
+  // Refuses the first element whose map folds or turns inside out (ElementFinite::Folds): "Error
+  // en datos: Elemento con demasiada distorsión en área [n]", carrying the element. A side node
+  // pushed near a corner folds the element there while the Jacobian can stay positive at every
+  // point where the stiffness is integrated. Areas in space, of shared matrices or without
+  // continuum elements pass.
   void CheckElementDistortion() const;
 
  protected:

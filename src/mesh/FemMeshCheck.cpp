@@ -1,6 +1,5 @@
 // The lists of elements of every node, and the check of a finished plane mesh.
 #include <string>
-#include <vector>
 
 #include "base/Error.h"
 #include "elements/Element.h"
@@ -31,28 +30,10 @@ bool Fem<T>::BuildNodeElementLists() {
 template <class T>
 void Area<T>::CheckElementDistortion() const {
   if (Dimension() == 3 || IdenticalElements || !IsContinuum(ElementKind)) return;
-  std::vector<T> centre(2);
-  std::vector<const std::vector<T>*> boundary;
-  for (Element<T>* element : Elements) {
-    const auto& finite = static_cast<const ElementFinite<T>&>(*element);
-    const bool triangle = finite.IsSimplex();
-    const std::size_t corners = triangle ? 3 : 4;
-    const std::size_t degree = static_cast<std::size_t>(finite.ShapeDegree());
-    const T middle = triangle ? T(1) / 3 : T(0);
-    finite.ComputePosition(middle, middle, T(0), centre);
-    // Corner j, then the side nodes from it to corner j + 1: the k-th node of side j is listed
-    // after k rounds of corners.
-    boundary.clear();
-    for (std::size_t j = 0; j < corners; ++j)
-      for (std::size_t k = 0; k < degree; ++k) boundary.push_back(&element->Nodes.at(j + k * corners)->Coordinates);
-    for (std::size_t i = 0; i < boundary.size(); ++i) {
-      const std::vector<T>& p = *boundary[i];
-      const std::vector<T>& q = *boundary[(i + 1) % boundary.size()];
-      if ((p[0] - centre[0]) * (q[1] - centre[1]) - (p[1] - centre[1]) * (q[0] - centre[0]) < 0)
-        throw Error<std::string>(ErrorCodeData, "Error en datos: Elemento con demasiada distorsión en área [", Number,
-                                 "]", static_cast<Element<double>*>(element));
-    }
-  }
+  for (Element<T>* element : Elements)
+    if (static_cast<const ElementFinite<T>&>(*element).Folds())
+      throw Error<std::string>(ErrorCodeData, "Error en datos: Elemento con demasiada distorsión en área [", Number,
+                               "]", static_cast<Element<double>*>(element));
 }
 
 template <class T>
