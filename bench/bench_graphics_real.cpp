@@ -1,15 +1,19 @@
 // Frames of the graphics view drawn for real into a GLX window, on a plane frame mesh of about 1e5
-// bar elements and on the map and the mesh of a plate of 1e5 quadratic quadrilaterals: the time
-// per frame of the normal pass (drawn and finished by the driver) and of the pick pass, the view
-// turned or zoomed a little between frames; the first two frames apart.
+// bar elements, on the map and the mesh of a plate of 1e5 quadratic quadrilaterals and on the
+// moment diagram of a beam of many bars: the time per frame of the normal pass (drawn and finished
+// by the driver) and of the pick pass, the view turned or zoomed a little between frames; the
+// first two frames apart.
 // Run it on an X display, a virtual one as the tests have:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_graphics_real
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
+#include <string>
 
 #include "../tests/graphics/real/GlxWindow.h"
 #include "BenchModels.h"
+#include "analysis/AnalysisStaticLineal.h"
 #include "graphics/GraphFem.h"
 #include "model/Fem.h"
 
@@ -33,7 +37,7 @@ enum class Motion { Turn, Zoom };
 enum class Timed { Frame, PickPass, NodePickAway };
 
 void Frame(benchmark::State& state, Fem<double>& fem, int flags, Timed timed = Timed::Frame,
-           Motion motion = Motion::Turn, int map = GraphMap::None) {
+           Motion motion = Motion::Turn, int map = GraphMap::None, int numbering = 1) {
   testing_support::GlxWindow& window = testing_support::LastingWindow(kWidth, kHeight);
   if (!window.Ready()) {
     state.SkipWithError("no GLX window: no X display?");
@@ -47,6 +51,7 @@ void Frame(benchmark::State& state, Fem<double>& fem, int flags, Timed timed = T
   view.SetProjection(kWidth, kHeight);
   view.Flags = flags;
   view.Map = map;
+  view.NumberingSelector = numbering;
   view.ComputeDeformationScale();
   PickNames names;
   const auto draw = [&] {
@@ -111,6 +116,43 @@ void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
 // The same plate's mesh: element outlines over the grey faces.
 void BM_RealFrameMeshPlateQuadratic(benchmark::State& state) { Frame(state, *Plate(), GraphFlags::Fem); }
 
+// A propped cantilever of n bars of 0.01 m, each its own line, under a uniform load on every line,
+// read from its data text and analysed as the window does.
+std::shared_ptr<Fem<double>> Beam(int bars) {
+  const std::string n = std::to_string(bars);
+  auto fem = std::make_shared<Fem<double>>(0);
+  fem->ReadData("PUNTOS\r\nFOR i = 1, " + n + "+1\r\ni (i-1)*0.01 0\r\nEND\r\n"
+                "LÍNEAS\r\nFOR i = 1, " + n + "\r\ni POLINOMIAL i i+1\r\nEND\r\n"
+                "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\n"
+                "ELEMENTOS_LÍNEAS\r\nFOR i = 1, " + n + "\r\ni RÍGIDO 1 1\r\nEND\r\n"
+                "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n" + std::to_string(bars + 1) + " 0 LIBRE 0 LIBRE\r\n"
+                "CARGAS_GLOBALES_LÍNEAS\r\nFOR i = 1, " + n + "\r\ni 1 UNIFORME 0 -1\r\nEND\r\n");
+  fem->Mesh(nullptr);
+  // A slender beam converges slowly: the direct method on the profile, as the message asks.
+  fem->Iterative = 0;
+  fem->MatrixStorage = MatrixStorageProfile;
+  AnalysisStaticLineal<double> analysis(fem.get());
+  // Its condition number grows as n to the fourth: above the limit of the window at 50,000 bars.
+  analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e16);
+  fem->StateShown = 1;
+  return fem;
+}
+
+Fem<double>& BeamOf(int bars) {
+  static std::map<int, std::shared_ptr<Fem<double>>> beams;
+  auto& beam = beams[bars];
+  if (!beam) beam = Beam(bars);
+  return *beam;
+}
+
+// The beam as the window shows it after its analysis, with its moment diagram and the diagram's
+// value labels, turned between frames.
+void BM_RealFrameBeamMoment(benchmark::State& state) {
+  Fem<double>& beam = BeamOf(static_cast<int>(state.range(0)));
+  Frame(state, beam, 0x11B | GraphFlags::Bend, Timed::Frame, Motion::Turn, GraphMap::None, 0x40);
+  state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
@@ -122,3 +164,5 @@ BENCHMARK(BM_RealPickPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealNodePickAway)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMapPlateQuadratic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMeshPlateQuadratic)->Unit(benchmark::kMillisecond);
+// The first frames apart, and the growth of a turned frame with the bar count.
+BENCHMARK(BM_RealFrameBeamMoment)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();

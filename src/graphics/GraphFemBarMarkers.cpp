@@ -12,7 +12,9 @@
 #include "geometry/Node.h"
 #include "geometry/Point.h"
 #include "graphics/GraphFemNumbering.h"
+#include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
+#include "results/IntermediatePoints.h"
 #include "results/ResultQueries.h"
 #include "results/ResultScales.h"
 #include "results/ResultsAlongBars.h"
@@ -71,13 +73,11 @@ void GraphFem<T>::DrawDeformedBarMarkers() {
   // A value label at the displaced point Q, on the side of the normal angle a that its sign and
   // the line's direction choose.
   const auto valueLabel = [&](const Line<T>& line, T value, T a, T qx, T qy) {
-    SelectLabelFont(*this);
+    const LabelFontScope<T> scope(*this);
     const bool turned = line.NormalLeft ? value < 0 : value > 0;
     const LabelShift<T> shift = PlaceLabelByAngle(turned ? a + std::numbers::pi_v<T> : a);
     DrawLabel(FormatNumber(static_cast<double>(std::fabs(value)), 0, precision), qx, qy, 0, shift.PerCharacter,
               shift.Across, shift.Up);
-    this->Flush();
-    ReleaseLabelFont(*this);
   };
   // The displaced point of the bar chain at arc length s, and its displacement.
   const auto displacedAt = [&](const Line<T>& line, T s, std::vector<T>& point, std::vector<T>& u) {
@@ -87,11 +87,21 @@ void GraphFem<T>::DrawDeformedBarMarkers() {
     u = BarDisplacement(bar, state, abscissa);
   };
 
+  std::vector<const Line<T>*> lines;
+  for (const auto& line : model.Lines)
+    if (IsFrameKind(line->ElementKind) && HasBarResults(*line, state)) lines.push_back(line.get());
+  std::vector<const Point<T>*> points;
+  if (values && plane)
+    for (const auto& p : model.Points) points.push_back(p.get());
+  const auto inside = FindPointsInsideLines(model, points, lines);
+  // The value labels of every line share the pass's font.
+  const LabelFontPass<T> font(*this);
+
   std::vector<T> locals(MarkedPositions), positions(MarkedPositions);
   std::vector<Element<T>*> elements(MarkedPositions);
   std::vector<T> point, u;
-  for (const auto& line : model.Lines) {
-    if (!IsFrameKind(line->ElementKind) || !HasBarResults(*line, state)) continue;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const Line<T>* line = lines[index];
 
     FindDiagramZeros(*line, state, BendingMoment, locals, positions, elements);
     for (int k = 0; k < MarkedPositions; ++k) {
@@ -127,9 +137,7 @@ void GraphFem<T>::DrawDeformedBarMarkers() {
     }
 
     if (!values) continue;
-    for (const auto& p : model.Points) {
-      T t = 0;
-      if (!LocatePointOnLine(model, *p, *line, t)) continue;
+    for (const auto& [p, t] : inside[index]) {
       displacedAt(*line, t * length, point, u);
       const T a = line->ComputeTangentAngle(2 * t - 1);
       const T along = std::cos(a) * Component(u, 0) + std::sin(a) * Component(u, 1);

@@ -13,10 +13,13 @@
 #include "elements/PropertySet.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
+#include "geometry/Point.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
+#include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
+#include "results/IntermediatePoints.h"
 #include "results/ResultQueries.h"
 #include "results/ResultScales.h"
 #include "results/ResultsAlongBars.h"
@@ -426,9 +429,22 @@ void GraphFem<T>::DrawDiagramLabels() {
   const ZeroRules<T> zero(*Fem);
   const int dimension = Fem->GetDimension();
   const int precision = Fem->LongFormat ? 5 : 3;
-  for (std::size_t index = 0; index < Fem->Lines.size(); ++index) {
-    const Line<T>& line = *Fem->Lines[index];
-    if (!IsBarLineInSelection(*Fem, line)) continue;
+  std::vector<std::size_t> indices;
+  std::vector<const Line<T>*> lines;
+  for (std::size_t index = 0; index < Fem->Lines.size(); ++index)
+    if (IsBarLineInSelection(*Fem, *Fem->Lines[index])) {
+      indices.push_back(index);
+      lines.push_back(Fem->Lines[index].get());
+    }
+  std::vector<const Point<T>*> points;
+  for (const auto& point : Fem->Points) points.push_back(point.get());
+  // Design points strictly inside each line, with their fraction of it.
+  const auto inside = FindPointsInsideLines(*Fem, points, lines);
+  // Every group of every line draws in the one font of the pass.
+  const LabelFontPass<T> font(*this);
+  for (std::size_t selected = 0; selected < lines.size(); ++selected) {
+    const std::size_t index = indices[selected];
+    const Line<T>& line = *lines[selected];
     const bool rigid = IsFrame(line.ElementKind);
     const T length = line.ComputeLength(1.0);
     const BarChain<T> chain(line);
@@ -442,15 +458,11 @@ void GraphFem<T>::DrawDiagramLabels() {
     const auto endForce = [&](bool atEnd, int c) {
       return components > c ? EndForce(atEnd ? last : first, state, atEnd ? 1 : 0, c) : T(0);
     };
-    // Design points strictly inside the line, with their fraction of it.
     std::vector<T> fractions;
-    for (const auto& point : Fem->Points) {
-      T f;
-      if (LocatePointOnLine(*Fem, *point, line, f)) fractions.push_back(f);
-    }
+    for (const auto& [point, f] : inside[selected]) fractions.push_back(f);
     const auto drawGroup = [&](int kind, const std::vector<T>& v, const std::vector<T>& t) {
       this->PushMatrix();
-      SelectLabelFont(*this);
+      const LabelFontScope<T> scope(*this);
       this->Color(KindColours[kind][0], KindColours[kind][1], KindColours[kind][2]);
       const T side = line.NormalLeft ? T(1) : T(-1);
       std::vector<T> p(static_cast<std::size_t>(dimension), 0);
@@ -462,8 +474,6 @@ void GraphFem<T>::DrawDiagramLabels() {
         DrawLabel(FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision), p[0] + h * std::cos(a),
                   p[1] + h * std::sin(a), 0, shift.PerCharacter, shift.Across, shift.Up);
       }
-      this->Flush();
-      ReleaseLabelFont(*this);
       this->PopMatrix();
     };
     for (int k = 0; k < components; ++k) {

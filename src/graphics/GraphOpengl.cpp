@@ -54,6 +54,7 @@ void GraphOpengl<T>::Release() {
     kept = KeptPass{};
   }
   if (DeviceContext != nullptr && RenderContext) DeviceContext->DoneCurrent();
+  fonts_.clear();
   RenderContext = false;
   DeviceContext = nullptr;
 }
@@ -145,8 +146,15 @@ void GraphOpengl<T>::EndPassList(PassListSlot slot, bool complete) {
 
 template <class T>
 void GraphOpengl<T>::SelectFont(int height, int weight) {
-  std::vector<GlyphBitmap> glyphs;
-  if (DeviceContext != nullptr) glyphs = DeviceContext->RenderGlyphs(height, weight);
+  static const std::vector<GlyphBitmap> none;
+  const std::vector<GlyphBitmap>* found = &none;
+  if (DeviceContext != nullptr) {
+    const std::pair<int, int> key{height, weight};
+    auto font = fonts_.find(key);
+    if (font == fonts_.end()) font = fonts_.emplace(key, DeviceContext->RenderGlyphs(height, weight)).first;
+    found = &font->second;
+  }
+  const std::vector<GlyphBitmap>& glyphs = *found;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
   for (GLuint code = 0; code < 256; ++code) {

@@ -1,7 +1,12 @@
 // The view realised with OpenGL 1.1 in immediate mode and GLU, on the context of a GraphWindow.
 #pragma once
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "graphics/Graph.h"
+#include "graphics/GraphWindow.h"
 
 namespace talu {
 
@@ -21,7 +26,7 @@ class GraphOpengl : public Graph<T> {
   void SetProjection(T width, T height) override;
   int Pick(int x, int y, int aperture, PickNames& names) override;
   // Glyphs 0 to 255 of the window's font into the lists 1000 to 1255, list base 1000; without a
-  // window the lists are emptied.
+  // window the lists are emptied. The window renders each font once for the life of the view.
   void SelectFont(int height, int weight) override;
 
   void Begin(GLenum mode) override;
@@ -76,6 +81,9 @@ class GraphOpengl : public Graph<T> {
     bool Recording = false;
   };
   std::array<KeptPass, static_cast<std::size_t>(PassListSlot::Count)> keptPasses_;
+  // The glyphs of every font asked for, by height and weight: rendering a font's 256 glyphs costs
+  // some milliseconds, its lists a small part of that.
+  std::map<std::pair<int, int>, std::vector<GlyphBitmap>> fonts_;
 };
 
 extern template class GraphOpengl<double>;

@@ -69,36 +69,48 @@ class PointTree {
 }  // namespace
 
 template <class T>
+std::vector<std::vector<std::pair<const Point<T>*, T>>> FindPointsInsideLines(const Fem<T>& fem,
+                                                                             const std::vector<const Point<T>*>& points,
+                                                                             const std::vector<const Line<T>*>& lines) {
+  // A point with a coordinate that is not finite lies inside no line (every comparison of the
+  // test fails for it), so the search leaves it out.
+  std::vector<typename PointTree<T>::Entry> entries;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const T x = points[i]->Coordinates.at(0), y = points[i]->Coordinates.at(1);
+    if (std::isfinite(x) && std::isfinite(y)) entries.push_back({x, y, i});
+  }
+  const PointTree<T> tree(std::move(entries));
+  std::vector<std::vector<std::pair<const Point<T>*, T>>> inside(lines.size());
+  std::vector<std::size_t> found;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    found.clear();
+    tree.Collect(LocateSearchBox(fem, *lines[k]), found);
+    std::sort(found.begin(), found.end());
+    for (std::size_t i : found) {
+      T t;
+      if (LocatePointOnLine(fem, *points[i], *lines[k], t)) inside[k].emplace_back(points[i], t);
+    }
+  }
+  return inside;
+}
+
+template <class T>
 IntermediatePoints<T>::IntermediatePoints(const Fem<T>& fem, const std::vector<const Point<T>*>& points,
                                           const std::vector<const Line<T>*>& lines) {
   for (const Line<T>* line : lines)
     for (const Point<T>* own : line->Points) linePoints_.insert(own);
-  // A point with a coordinate that is not finite lies inside no line (every comparison of the
-  // test fails for it), so the search leaves it out.
   std::vector<const Point<T>*> candidates;
-  std::vector<typename PointTree<T>::Entry> entries;
-  for (const Point<T>* point : points) {
-    if (DefinesLine(*point)) continue;
-    const T x = point->Coordinates.at(0), y = point->Coordinates.at(1);
-    if (!std::isfinite(x) || !std::isfinite(y)) continue;
-    entries.push_back({x, y, candidates.size()});
-    candidates.push_back(point);
-  }
-  const PointTree<T> tree(std::move(entries));
-  std::vector<std::size_t> found;
-  for (const Line<T>* line : lines) {
-    if (!IsFrame(line->ElementKind)) continue;
-    found.clear();
-    tree.Collect(LocateSearchBox(fem, *line), found);
-    // Candidates are numbered in the order of the points.
-    std::sort(found.begin(), found.end());
-    for (std::size_t i : found) {
-      T t;
-      if (!LocatePointOnLine(fem, *candidates[i], *line, t)) continue;
-      byLine_[line].emplace_back(candidates[i], t);
-      byPoint_[candidates[i]].emplace_back(line, t);
+  for (const Point<T>* point : points)
+    if (!DefinesLine(*point)) candidates.push_back(point);
+  std::vector<const Line<T>*> frames;
+  for (const Line<T>* line : lines)
+    if (IsFrame(line->ElementKind)) frames.push_back(line);
+  const auto inside = FindPointsInsideLines(fem, candidates, frames);
+  for (std::size_t k = 0; k < frames.size(); ++k)
+    for (const auto& [point, t] : inside[k]) {
+      byLine_[frames[k]].emplace_back(point, t);
+      byPoint_[point].emplace_back(frames[k], t);
     }
-  }
 }
 
 template <class T>
@@ -116,6 +128,8 @@ const std::vector<typename IntermediatePoints<T>::LineAt>& IntermediatePoints<T>
   return found == byPoint_.end() ? none : found->second;
 }
 
+template std::vector<std::vector<std::pair<const Point<double>*, double>>> FindPointsInsideLines(
+    const Fem<double>&, const std::vector<const Point<double>*>&, const std::vector<const Line<double>*>&);
 template class IntermediatePoints<double>;
 
 }  // namespace talu

@@ -18,6 +18,14 @@ class Point;
 template <class T>
 class Line;
 
+// For each line of the list, the points of the list that lie strictly inside it
+// (LocatePointOnLine), in the order of the points, each with the fraction t of the line: the
+// points are searched through a tree of their places, so each line tests only those near it.
+template <class T>
+std::vector<std::vector<std::pair<const Point<T>*, T>>> FindPointsInsideLines(const Fem<T>& fem,
+                                                                             const std::vector<const Point<T>*>& points,
+                                                                             const std::vector<const Line<T>*>& lines);
+
 template <class T>
 class IntermediatePoints {
  public:

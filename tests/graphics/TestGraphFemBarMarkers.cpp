@@ -143,9 +143,9 @@ TEST(GraphBarMarkers, DashAndValueOfTheLargestDeflectionAtMidSpan) {
   EXPECT_EQ(labels[1].first, "6.38e-5");
   EXPECT_NEAR(labels[1].second[0], 0.5 + 7 * -0.5 * 0.1, 1e-9);
   EXPECT_NEAR(labels[1].second[1], -1000 * Deflection(0.5) - 1.4 * 0.16, 1e-6);
-  // One font per label, each released.
-  EXPECT_EQ(beam.view.Count("SelectFont"), 2);
-  EXPECT_EQ(beam.view.Count("DeleteLists"), 2);
+  // One font for the pass's labels, released once at its end.
+  EXPECT_EQ(beam.view.Count("SelectFont"), 1);
+  EXPECT_EQ(beam.view.Count("DeleteLists"), 1);
 
   beam.view.Clear();
   beam.fem.LongFormat = 1;

@@ -261,17 +261,45 @@ TEST(GraphFemDiagrams, LabelsStandBeyondTheTipsAlignedAwayFromTheBar) {
   const auto moment = StripsIn(view, Blue).front();
   EXPECT_NEAR(labels[2].x, 2 - 0.5 * 2 * unitX, 1e-9);
   EXPECT_NEAR(labels[2].y, vertical(moment[moment.size() / 2][1]), 1e-6);
-  // Each group builds its font of height 14 and deletes its lists.
-  EXPECT_EQ(view.Count("SelectFont"), 2);
+  // The groups share the pass's font of height 14, its lists deleted once at the end.
+  EXPECT_EQ(view.Count("SelectFont"), 1);
   EXPECT_EQ(view.Find("SelectFont").front()->Values, (std::vector<double>{14, 400}));
-  EXPECT_EQ(view.Count("DeleteLists"), 2);
+  EXPECT_EQ(view.Count("DeleteLists"), 1);
   EXPECT_EQ(view.Find("DeleteLists").front()->Values, (std::vector<double>{1000, 256}));
+  const auto names = view.Names();
+  // Counted from the end, the lists go before the last label does.
+  EXPECT_LT(std::find(names.rbegin(), names.rend(), "DeleteLists"), std::find(names.rbegin(), names.rend(), "CallLists"));
 
   // Without the numbering bits there are no labels.
   view.Clear();
   view.NumberingSelector = 1;
   view.DrawDiagrams();
   EXPECT_TRUE(LabelsOf(view).empty());
+}
+
+// A beam 4 m long on a pin and a roller made of one line per metre, under 10 per metre: every
+// line labels the moments at its ends, and the lone design point 6 at x = 2.5, which lies inside
+// line 3, labels its moment there, M(2.5) = 10 x 2.5 x 1.5 / 2 = 18.75.
+TEST(GraphFemDiagrams, ManyLinesShareOneFontAndLabelThePointsInsideThem) {
+  std::string text = "PUNTOS\r\n  1 0 0\r\n  2 1 0\r\n  3 2 0\r\n  4 3 0\r\n  5 4 0\r\n  6 2.5 0\r\nLÍNEAS\r\n";
+  for (int k = 1; k <= 4; ++k) text += "  " + std::to_string(k) + " POLINOMIAL " + std::to_string(k) + " " + std::to_string(k + 1) + "\r\n";
+  text += "MATERIALES\r\n  1 YOUNG 2e8\r\nPROPIEDADES\r\n  1 0.01 1e-4\r\nELEMENTOS_LÍNEAS\r\n";
+  for (int k = 1; k <= 4; ++k) text += "  " + std::to_string(k) + " RÍGIDO 1 1\r\n";
+  text += "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1 0 0.0 0.0 LIBRE\r\n  5 0 LIBRE 0.0 LIBRE\r\nCARGAS_GLOBALES_LÍNEAS\r\n";
+  for (int k = 1; k <= 4; ++k) text += "  " + std::to_string(k) + " 1 UNIFORME 0.0 -10.0\r\n";
+  DiagramView model(text);
+  RecordingGraph& view = model.view;
+  view.Flags = GraphFlags::Bend;
+  view.NumberingSelector = 0x20;
+  view.SymbolScale = 1;
+  view.DrawDiagrams();
+  std::vector<std::string> texts;
+  for (const Label& label : LabelsOf(view)) texts.push_back(label.text);
+  // Line by line, start and end, then the point inside: M = 15 at x = 1 and 3, 20 at x = 2; the
+  // supports carry none.
+  EXPECT_EQ(texts, (std::vector<std::string>{"15", "15", "20", "20", "15", "18.8", "15"}));
+  EXPECT_EQ(view.Count("SelectFont"), 1);
+  EXPECT_EQ(view.Count("DeleteLists"), 1);
 }
 
 TEST(GraphFemDiagrams, CantileverLabelsItsSupportMomentToTheSideOfItsTip) {

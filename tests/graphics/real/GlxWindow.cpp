@@ -71,6 +71,7 @@ void GlxWindow::SwapBuffers() {
 }
 
 std::vector<GlyphBitmap> GlxWindow::RenderGlyphs(int height, int weight) {
+  ++glyphRenders;
   std::vector<GlyphBitmap> glyphs(256);
   for (GlyphBitmap& glyph : glyphs) {
     glyph.Width = height / 2 * (weight >= 700 ? 2 : 1);

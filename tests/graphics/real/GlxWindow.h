@@ -27,6 +27,7 @@ class GlxWindow : public GraphWindow {
   void SwapBuffers() override;
   std::vector<GlyphBitmap> RenderGlyphs(int height, int weight) override;
   int swaps = 0;
+  int glyphRenders = 0;  // fonts asked of the window
 
  private:
   struct Handles;

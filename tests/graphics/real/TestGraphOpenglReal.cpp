@@ -157,13 +157,8 @@ TEST_F(RealView, OverflowingPickReturnsNoNames) {
   EXPECT_EQ(view.PickNode(x, y), -1);
 }
 
-TEST_F(RealView, SelectFontTwiceLeavesTheSecondFontInTheLists) {
-  view.SelectFont(4, 400);
-  view.SelectFont(12, 700);
-  for (GLuint list : {1000u, 1065u, 1255u}) EXPECT_TRUE(glIsList(list)) << list;
-  GLint base = 0;
-  glGetIntegerv(GL_LIST_BASE, &base);
-  EXPECT_EQ(base, 1000);
+// Glyphs drawn from the raster position at the lower left quarter, in black on white.
+int DarkPixelsOfText(GraphFem<double>& view, const char* text) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_LIGHTING);
   glColor3f(0, 0, 0);
@@ -172,9 +167,38 @@ TEST_F(RealView, SelectFontTwiceLeavesTheSecondFontInTheLists) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   view.RasterPos(-0.5, -0.5, 0);
-  view.CallLists(2, GL_UNSIGNED_BYTE, "AB");
+  view.CallLists(static_cast<GLsizei>(std::string(text).size()), GL_UNSIGNED_BYTE, text);
+  return CountDarkPixels();
+}
+
+TEST_F(RealView, SelectFontTwiceLeavesTheSecondFontInTheLists) {
+  view.SelectFont(4, 400);
+  view.SelectFont(12, 700);
+  for (GLuint list : {1000u, 1065u, 1255u}) EXPECT_TRUE(glIsList(list)) << list;
+  GLint base = 0;
+  glGetIntegerv(GL_LIST_BASE, &base);
+  EXPECT_EQ(base, 1000);
   // Two bold glyphs of 12 x 12 pixels.
-  EXPECT_EQ(CountDarkPixels(), 2 * 12 * 12);
+  EXPECT_EQ(DarkPixelsOfText(view, "AB"), 2 * 12 * 12);
+}
+
+TEST_F(RealView, EachFontIsRenderedByTheWindowOnceForTheLifeOfTheView) {
+  const int before = window.glyphRenders;
+  // Labels in many groups, each selecting its font and deleting its lists, in two fonts by turns.
+  for (int group = 0; group < 50; ++group) {
+    view.SelectFont(group % 2 == 0 ? 12 : 4, group % 2 == 0 ? 700 : 400);
+    view.DeleteLists(1000, 256);
+  }
+  EXPECT_EQ(window.glyphRenders, before + 2);
+  // The font made again from what the window gave: two bold glyphs of 12 x 12 pixels.
+  view.SelectFont(12, 700);
+  EXPECT_EQ(DarkPixelsOfText(view, "AB"), 2 * 12 * 12);
+  EXPECT_EQ(window.glyphRenders, before + 2);
+  // A new view asks the window again: its font may differ.
+  view.Release();
+  ASSERT_FALSE(view.Initialize(&window));
+  view.SelectFont(12, 700);
+  EXPECT_EQ(window.glyphRenders, before + 3);
 }
 
 TEST_F(RealView, VertexOfTwoValuesIsPlaneAndOfFourTakesTheFirstThree) {
