@@ -28,9 +28,6 @@ struct SolveContext {
   // Written by the iterative solver when it fails: true when its residual stopped falling while
   // its solution stayed bounded (a slow system, not a singular one).
   bool NotConverging = false;
-  // First stiffness term of the matrix owner of the model's first element (0 when none):
-  // the iterative solver's scale for its singular-solution test.
-  T StiffnessReference = 0;
 };
 
 template <class T>

@@ -88,10 +88,11 @@ void SolveIterativeConjugategradient<T>::Setup(int, ProgressCallback) {
 }
 
 template <class T>
-int SolveIterativeConjugategradient<T>::FirstBeyond(T limit) const {
+T SolveIterativeConjugategradient<T>::SolutionNorm() const {
+  T squares = 0;
   for (int i = 0; i < this->Model.DofCount; ++i)
-    if (IsFree(i) && (std::isnan(Solution[i]) || std::abs(Solution[i]) > limit)) return i;
-  return -1;
+    if (IsFree(i) && InverseDiagonal[i] != 0) squares += Solution[i] * Solution[i] / InverseDiagonal[i];
+  return std::sqrt(squares);
 }
 
 namespace {
@@ -126,22 +127,21 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   SolveContext<T>& model = this->Model;
   Setup(state, callback);
 
-  // Scale of the singular-solution test: the largest free load over a typical stiffness.
-  T largestLoad = 0;
-  for (T value : Residual) largestLoad = std::max(largestLoad, std::abs(value));
-  const T scale =
-      largestLoad != 0 && model.StiffnessReference != 0 ? largestLoad / model.StiffnessReference : T(1);
-
   // The stop test measures the residual against the loads, not against the first residual.
   const T loadNorm = ResidualNorm();
   const T referenceNorm = loadNorm < kNormFloor ? T(1) : loadNorm;
 
-  // Beyond this a solution value is the growth of a singular system, not a displacement.
-  const T limit = scale * kSingularSolutionFactor;
-
+  const T startNorm = SolutionNorm();
   SubtractProduct();
   UpdateDirection(0);
   T rho = DotDirectionResidual();
+  // In the variables the preconditioner scales to a unit diagonal, the iterates move away from the
+  // start monotonically and no further than the solution, which is at most the first residual over
+  // the least eigenvalue: a move beyond kSingularSolutionFactor times the first residual (rho is its
+  // square in that scaling) shows a condition number beyond that factor, whatever the stiffness of
+  // any one element or the units of any one equation.
+  const T limit = startNorm + static_cast<T>(kSingularSolutionFactor) * std::sqrt(rho);
+  const auto bounded = [&] { return SolutionNorm() <= limit; };
   this->LapTimer();
   model.IterationCount = 0;
   model.NotConverging = false;
@@ -150,7 +150,7 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
                                            StagnationEarliest, StagnationLatest));
   const auto fail = [&](bool notConverging) {
     Finish();
-    model.NotConverging = notConverging && FirstBeyond(limit) < 0;
+    model.NotConverging = notConverging && bounded();
     this->LapTimer();
     return true;
   };
@@ -170,7 +170,7 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
     if (model.IterationCount % WatchPeriod == 0 && model.IterationCount > 0) {
       // A solution that grows without bound is that of a singular system; a residual that no
       // longer falls, with a bounded solution, that of a system too slow to converge.
-      if (FirstBeyond(limit) >= 0) return fail(false);
+      if (!bounded()) return fail(false);
       if (stagnation.Stagnates(model.IterationCount)) return fail(true);
     }
     MultiplyDirection();
@@ -183,13 +183,11 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   }
 
   Finish();
-  const int beyond = FirstBeyond(limit);
-  const int copied = beyond < 0 ? model.DofCount : beyond;
-  for (int i = 0; i < copied; ++i)
-    if (IsFree(i)) this->Unknowns[i] = Solution[i];
-  if (beyond >= 0)
+  if (!bounded())
     throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                              " con matriz de rigidez singular");
+  for (int i = 0; i < model.DofCount; ++i)
+    if (IsFree(i)) this->Unknowns[i] = Solution[i];
   this->LapTimer();
   return false;
 }

@@ -68,9 +68,9 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
 
  protected:
   bool IsFree(int equation) const { return this->Prescribed[equation] == 0; }
-  // The first free equation whose solution value is beyond the limit (a system without a
-  // bounded solution), or -1.
-  int FirstBeyond(T limit) const;
+  // The solution in the norm of the diagonal, sqrt(sum of x_i^2 / M_i) over the free equations
+  // with a preconditioner: the length of x in the variables that M scales to a unit diagonal.
+  T SolutionNorm() const;
   // The element-by-element products are not available yet: storage kind 3 is refused.
   void RequireAssembledMatrix() const;
 };

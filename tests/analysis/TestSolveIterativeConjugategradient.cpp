@@ -34,7 +34,6 @@ struct IterativeRun {
 
   explicit IterativeRun(const SymmetricSystem& system) {
     solver.Model.Timer = &timer;
-    solver.Model.StiffnessReference = 1.0;
     LoadSystem(solver, system, 2);
     solver.PrepareSystem();
   }
@@ -166,19 +165,42 @@ TEST(SolveIterativeConjugategradient, ZeroDiagonalNamesTheFailingState) {
   }
 }
 
-TEST(SolveIterativeConjugategradient, HugeSolutionIsSingular) {
-  SymmetricSystem system = FromDense({{1}});
-  system.loads = {1};
-  IterativeRun run(system);
-  run.solver.Model.StiffnessReference = 1e20;  // scale 1e-20: any unit solution is beyond it
-  try {
-    run.Solve(4);
-    FAIL() << "no error";
-  } catch (const Error<std::string>& error) {
-    EXPECT_EQ(error.code, ErrorCodeData);
-    EXPECT_EQ(error.message, "Error en análisis: Sistema de ecuaciones del estado 4 con matriz de rigidez singular");
+// The singular limit is judged in the variables that the preconditioner scales to a unit
+// diagonal: a solution beyond 10^12 times the loads there is that of a condition number beyond
+// 10^12. The pair [[1, 1], [1, 1 + gap]] under a unit load on its first equation has a solution of
+// about 1 / gap, and the verdict stays the same when its equations are measured in other units
+// (scaled by s_i, the matrix by s_i s_j and the loads by s_i): one as stiff as a rigid support
+// beside a soft one does not make a sound pair singular.
+TEST(SolveIterativeConjugategradient, SingularLimitIsAConditionNumberWhateverTheUnits) {
+  struct Case {
+    double gap, first, second;
+    bool singular;
+  };
+  const Case cases[] = {{1e-14, 1, 1, true},   {1e-14, 1e3, 1, true},  {1e-14, 1, 1e6, true},
+                        {1e-9, 1, 1, false},   {1e-9, 1e7, 1, false},  {1e-9, 1e-6, 1e8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.gap << " scaled by " << c.first << ", " << c.second);
+    const double s[] = {c.first, c.second};
+    SymmetricSystem system = FromDense({{s[0] * s[0], s[0] * s[1]}, {s[0] * s[1], s[1] * s[1] * (1 + c.gap)}});
+    system.loads = {s[0], 0};
+    IterativeRun run(system);
+    if (!c.singular) {
+      ASSERT_FALSE(run.Solve(4));
+      // The exact solution of the unscaled pair, (1 + gap, -1) / gap, over the units.
+      EXPECT_NEAR(run.solver.Unknowns[0] * s[0] * c.gap, 1 + c.gap, 1e-5);
+      EXPECT_NEAR(run.solver.Unknowns[1] * s[1] * c.gap, -1, 1e-5);
+      continue;
+    }
+    try {
+      run.Solve(4);
+      FAIL() << "no error";
+    } catch (const Error<std::string>& error) {
+      EXPECT_EQ(error.code, ErrorCodeData);
+      EXPECT_EQ(error.message, "Error en análisis: Sistema de ecuaciones del estado 4 con matriz de rigidez singular");
+    }
+    EXPECT_EQ(run.timer.Laps.size(), 1u);
+    EXPECT_EQ(run.solver.Unknowns, (std::vector<double>{0, 0}));
   }
-  EXPECT_EQ(run.timer.Laps.size(), 1u);
 }
 
 TEST(SolveIterativeConjugategradient, ResidualThatIsNotANumberFails) {
