@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -95,33 +94,6 @@ T SolveIterativeConjugategradient<T>::SolutionNorm() const {
   return std::sqrt(squares);
 }
 
-namespace {
-
-// The least stop ratio seen, recorded at every watch: the residual of conjugate gradients does not
-// fall steadily, so progress is judged on the best ratio over many iterations.
-template <class T>
-class StagnationWatch {
- public:
-  // Stagnation is judged from this many iterations on.
-  explicit StagnationWatch(int start) : start_(start) {}
-  void See(T ratio) { least_ = std::min(least_, ratio); }
-  // At a watch after the given iterations: true when the least ratio of them all is not a tenth
-  // of that of their first half (the watch at half of them, or the one before).
-  bool Stagnates(int iterations) {
-    leastAtWatch_.push_back(least_);
-    if (iterations < start_) return false;
-    const T earlier = leastAtWatch_[leastAtWatch_.size() / 2 - 1];
-    return !(least_ < earlier / 10);
-  }
-
- private:
-  int start_;
-  T least_ = std::numeric_limits<T>::infinity();
-  std::vector<T> leastAtWatch_;
-};
-
-}  // namespace
-
 template <class T>
 bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback callback, T) {
   SolveContext<T>& model = this->Model;
@@ -146,8 +118,6 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   model.IterationCount = 0;
   model.NotConverging = false;
   const std::string stateText = std::to_string(state);
-  StagnationWatch<T> stagnation(std::clamp(StagnationPerEquation * std::min(model.DofCount, StagnationLatest),
-                                           StagnationEarliest, StagnationLatest));
   const auto fail = [&](bool notConverging) {
     Finish();
     model.NotConverging = notConverging && bounded();
@@ -163,16 +133,12 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
                    "|" + FormatNumber(static_cast<double>(ratio), 0, 3, NotationScientific) + ")",
                1, true);
     if (ratio < ConvergenceRatio) break;
-    // A residual that is no longer a finite number never converges: fail now rather than
-    // after the whole iteration limit.
+    // A residual that is no longer a finite number never converges, and a solution past the
+    // singular limit is that of a singular system: fail now rather than after the whole iteration
+    // limit. A residual that is merely slow to fall may still converge within the limit, however
+    // long it has hovered, so it is never cut short.
     if (!std::isfinite(ratio)) return fail(false);
-    stagnation.See(ratio);
-    if (model.IterationCount % WatchPeriod == 0 && model.IterationCount > 0) {
-      // A solution that grows without bound is that of a singular system; a residual that no
-      // longer falls, with a bounded solution, that of a system too slow to converge.
-      if (!bounded()) return fail(false);
-      if (stagnation.Stagnates(model.IterationCount)) return fail(true);
-    }
+    if (model.IterationCount % WatchPeriod == 0 && model.IterationCount > 0 && !bounded()) return fail(false);
     MultiplyDirection();
     const T alpha = rho / DotDirectionProduct();
     UpdateSolution(alpha);

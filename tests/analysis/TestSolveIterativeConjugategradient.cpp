@@ -248,8 +248,7 @@ TEST(SolveIterativeConjugategradient, IterationLimit) {
   SymmetricSystem system = FromDense({{2}});
   system.loads = {1};
   PhaseTimer timer;
-  // A norm that falls by more than a decade every time the iterations double, so that it never
-  // stagnates, but stays above the stop ratio up to the limit (1e-7 there).
+  // A norm that keeps falling but stays above the stop ratio up to the limit (1e-7 there).
   SolveScripted solver(timer, [](long call) { return call == 0 ? 1.0 : 1e13 * std::pow(call + 1.0, -4.0); });
   LoadSystem(solver, system, 2);
   solver.PrepareSystem();
@@ -261,20 +260,25 @@ TEST(SolveIterativeConjugategradient, IterationLimit) {
   EXPECT_TRUE(solver.Model.NotConverging);
 }
 
-// The residual is watched every 64 iterations; from 20 iterations per equation on (at least 1,000,
-// at most 20,000) a least ratio over the last half of the iterations that is not a tenth of the
-// one before stops the iteration at once. A solution beyond the singular limit stops it at the first watch,
-// as a singular system, whatever the residual does.
-TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingSolution) {
+// A residual that hovers at its start for any number of iterations, on few equations or on many,
+// and then falls converges at the iteration where it falls: sound models hover for tens of
+// iterations per equation before they converge. A solution beyond the singular limit stops the
+// iteration at the first watch (every 64 iterations), as a singular system, whatever the residual
+// does.
+TEST(SolveIterativeConjugategradient, HoveringResidualConvergesAndAGrowingSolutionStopsEarly) {
   struct Case {
     bool growing;
     int equations;
+    int hover;
+    bool failed;
     int iterations;
-    bool notConverging;
   };
-  const Case cases[] = {
-      {false, 2, 1024, true}, {false, 600, 12032, true}, {false, 1500, 20032, true}, {true, 2, 64, false}};
+  const Case cases[] = {{false, 2, 5000, false, 5000},
+                        {false, 600, 30000, false, 30000},
+                        {false, 1500, 25000, false, 25000},
+                        {true, 2, 5000, true, 64}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.equations << " equations");
     // Any system will do for the scripted kernels: the identity with unit loads.
     SymmetricSystem system;
     system.size = c.equations;
@@ -284,15 +288,16 @@ TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingS
     system.unknowns.assign(static_cast<std::size_t>(c.equations), 0);
     system.prescribed.assign(static_cast<std::size_t>(c.equations), 0);
     PhaseTimer timer;
-    const auto level = [](long) { return 1.0; };
-    SolveGrowing growing(timer, level);
-    SolveScripted stagnating(timer, level);
-    SolveScripted& solver = c.growing ? growing : stagnating;
+    // The first call measures the loads; call k the residual after k - 1 iterations.
+    const auto hovering = [hover = c.hover](long call) { return call <= hover ? 1.0 : 1e-9; };
+    SolveGrowing growing(timer, hovering);
+    SolveScripted scripted(timer, hovering);
+    SolveScripted& solver = c.growing ? growing : scripted;
     LoadSystem(solver, system, 2);
     solver.PrepareSystem();
-    EXPECT_TRUE(solver.SolveState(1, nullptr, 0)) << c.equations;
-    EXPECT_EQ(solver.Model.IterationCount, c.iterations) << c.equations;
-    EXPECT_EQ(solver.Model.NotConverging, c.notConverging) << c.equations;
+    EXPECT_EQ(solver.SolveState(1, nullptr, 0), c.failed);
+    EXPECT_EQ(solver.Model.IterationCount, c.iterations);
+    EXPECT_FALSE(solver.Model.NotConverging);
     EXPECT_EQ(timer.Laps.size(), 2u);
   }
 }
