@@ -14,7 +14,11 @@ namespace talu {
 namespace {
 
 constexpr double kNormFloor = 2.220446049250313e-16;
-constexpr double kSingularSolutionFactor = 1e12;
+// A condition number this large is within fifty-fold of the inverse of the unit round-off, where a
+// matrix is singular to the precision of the numbers. The iterates of a singular system jump
+// there at once (an unsupported block: from 10^6 to 10^16 within 64 iterations), while sound but
+// slender continua, whose iterates prove condition numbers of 10^13 and more, still converge.
+constexpr double kSingularSolutionFactor = 1e14;
 
 template <class T>
 std::uint64_t OuterCapacityBytes(const std::vector<T>& values) {

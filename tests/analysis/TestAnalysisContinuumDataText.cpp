@@ -675,26 +675,31 @@ TEST(ContinuumDataText, ConjugateGradientsStopEarlyOnSystemsTheyCannotSolve) {
   EXPECT_GT(tip->Displacements[1][0], 0);
 }
 
-// A spike 0.001 wide and 19 tall is so ill-conditioned that the residual of conjugate gradients
-// makes no headway for some 3,800 iterations, 20 per equation, before it falls: they converge after
-// 11,689 iterations (of 188 equations), to the direct solution.
-TEST(ContinuumDataText, SlenderSpikeConvergesIterativelyToTheDirectSolution) {
-  double direct = 0;
-  for (bool iterative : {false, true}) {
-    SCOPED_TRACE(iterative ? "conjugate gradients" : "direct");
-    Fem<double> fem(0);
-    ASSERT_EQ(ReadAndMesh(fem, SpikeOnASquare(0.001, 20)), "");
-    EXPECT_EQ(AnalysisMessage(fem, iterative, iterative ? MatrixStorageSparse : MatrixStorageProfile), "");
-    const Node<double>* tip = NodeAt(fem, 0.5005, 20);
-    ASSERT_NE(tip, nullptr);
-    const double sway = tip->Displacements[1][0];
-    if (!iterative) {
-      direct = sway;
-      EXPECT_GT(direct, 0);
-      continue;
+// Spikes 0.001 wide and 19 tall (188 equations) and 0.0002 wide and 14 tall (148) are so
+// ill-conditioned that the residual of conjugate gradients makes no headway for some 20
+// iterations per equation before it falls, and that their iterates prove a condition number
+// beyond 10^12 in the variables of the preconditioner: they converge (after 11,689 and 13,430
+// iterations), to the direct solution.
+TEST(ContinuumDataText, SlenderSpikesConvergeIterativelyToTheDirectSolution) {
+  for (const auto& [width, height] : {std::pair{0.001, 20.0}, std::pair{0.0002, 15.0}}) {
+    SCOPED_TRACE(::testing::Message() << width << " wide");
+    double direct = 0;
+    for (bool iterative : {false, true}) {
+      SCOPED_TRACE(iterative ? "conjugate gradients" : "direct");
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, SpikeOnASquare(width, height)), "");
+      EXPECT_EQ(AnalysisMessage(fem, iterative, iterative ? MatrixStorageSparse : MatrixStorageProfile), "");
+      const Node<double>* tip = NodeAt(fem, 0.5 + width / 2, height);
+      ASSERT_NE(tip, nullptr);
+      const double sway = tip->Displacements[1][0];
+      if (!iterative) {
+        direct = sway;
+        EXPECT_GT(direct, 0);
+        continue;
+      }
+      EXPECT_GT(fem.IterationCount, 20 * fem.DofCount);
+      EXPECT_NEAR(sway, direct, 1e-3 * direct);
     }
-    EXPECT_GT(fem.IterationCount, 20 * fem.DofCount);
-    EXPECT_NEAR(sway, direct, 1e-3 * direct);
   }
 }
 

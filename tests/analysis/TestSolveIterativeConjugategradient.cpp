@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <string>
@@ -166,8 +167,8 @@ TEST(SolveIterativeConjugategradient, ZeroDiagonalNamesTheFailingState) {
 }
 
 // The singular limit is judged in the variables that the preconditioner scales to a unit
-// diagonal: a solution beyond 10^12 times the loads there is that of a condition number beyond
-// 10^12. The pair [[1, 1], [1, 1 + gap]] under a unit load on its first equation has a solution of
+// diagonal: a solution beyond 10^14 times the loads there is that of a condition number beyond
+// 10^14. The pair [[1, 1], [1, 1 + gap]] under a unit load on its first equation has a solution of
 // about 1 / gap, and the verdict stays the same when its equations are measured in other units
 // (scaled by s_i, the matrix by s_i s_j and the loads by s_i): one as stiff as a rigid support
 // beside a soft one does not make a sound pair singular.
@@ -176,8 +177,9 @@ TEST(SolveIterativeConjugategradient, SingularLimitIsAConditionNumberWhateverThe
     double gap, first, second;
     bool singular;
   };
-  const Case cases[] = {{1e-14, 1, 1, true},   {1e-14, 1e3, 1, true},  {1e-14, 1, 1e6, true},
-                        {1e-9, 1, 1, false},   {1e-9, 1e7, 1, false},  {1e-9, 1e-6, 1e8, false}};
+  const Case cases[] = {{1e-15, 1, 1, true},  {1e-15, 1e3, 1, true},  {1e-15, 1, 1e6, true},
+                        {1e-12, 1, 1, false}, {1e-12, 1e7, 1, false}, {1e-12, 1e-6, 1e8, false},
+                        {1e-9, 1, 1, false},  {1e-9, 1e7, 1, false},  {1e-9, 1e-6, 1e8, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.gap << " scaled by " << c.first << ", " << c.second);
     const double s[] = {c.first, c.second};
@@ -186,9 +188,11 @@ TEST(SolveIterativeConjugategradient, SingularLimitIsAConditionNumberWhateverThe
     IterativeRun run(system);
     if (!c.singular) {
       ASSERT_FALSE(run.Solve(4));
-      // The exact solution of the unscaled pair, (1 + gap, -1) / gap, over the units.
-      EXPECT_NEAR(run.solver.Unknowns[0] * s[0] * c.gap, 1 + c.gap, 1e-5);
-      EXPECT_NEAR(run.solver.Unknowns[1] * s[1] * c.gap, -1, 1e-5);
+      // The exact solution of the unscaled pair, (1 + gap, -1) / gap, over the units, to the
+      // round-off its condition number of about 4 / gap allows.
+      const double tolerance = 4 * std::numeric_limits<double>::epsilon() / c.gap;
+      EXPECT_NEAR(run.solver.Unknowns[0] * s[0] * c.gap, 1 + c.gap, tolerance);
+      EXPECT_NEAR(run.solver.Unknowns[1] * s[1] * c.gap, -1, tolerance);
       continue;
     }
     try {
