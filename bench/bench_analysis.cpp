@@ -169,7 +169,6 @@ SolveContext<double> ContextOf(const Fem<double>& model) {
   SolveContext<double> context;
   context.DofCount = model.DofCount;
   context.MatrixStorage = model.MatrixStorage;
-  context.StiffnessReference = model.Elements.front()->MatrixOwner()->Stiffness.front().front();
   return context;
 }
 

@@ -35,11 +35,6 @@ void AnalysisStateLoop<T>::CopyModelSettings() {
   context.MatrixStorage = model_.MatrixStorage;
   context.ProgressId = model_.ProgressId;
   context.Timer = &model_.Timer;
-  context.StiffnessReference = 0;
-  if (!model_.Elements.empty()) {
-    const auto& stiffness = model_.Elements.front()->MatrixOwner()->Stiffness;
-    if (!stiffness.empty() && !stiffness.front().empty()) context.StiffnessReference = stiffness.front().front();
-  }
 }
 
 template <class T>

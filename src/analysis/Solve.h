@@ -25,12 +25,9 @@ struct SolveContext {
   PhaseTimer* Timer = nullptr;  // lapped around every solution; none when null
   T ConditionNumber = 0;  // written by the direct solver, 0 when singular or not estimated
   int IterationCount = 0;  // written by the iterative solver
-  // Written by the iterative solver when it fails: true when its residual stopped falling while
-  // its solution stayed bounded (a slow system, not a singular one).
+  // Written by the iterative solver when it fails: true when it reached its iteration limit with
+  // its solution within the singular limit (a slow system, not a singular one).
   bool NotConverging = false;
-  // First stiffness term of the matrix owner of the model's first element (0 when none):
-  // the iterative solver's scale for its singular-solution test.
-  T StiffnessReference = 0;
 };
 
 template <class T>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +14,11 @@ namespace talu {
 namespace {
 
 constexpr double kNormFloor = 2.220446049250313e-16;
-constexpr double kSingularSolutionFactor = 1e12;
+// A condition number this large is within fifty-fold of the inverse of the unit round-off, where a
+// matrix is singular to the precision of the numbers. The iterates of a singular system jump
+// there at once (an unsupported block: from 10^6 to 10^16 within 64 iterations), while sound but
+// slender continua, whose iterates prove condition numbers of 10^13 and more, still converge.
+constexpr double kSingularSolutionFactor = 1e14;
 
 template <class T>
 std::uint64_t OuterCapacityBytes(const std::vector<T>& values) {
@@ -88,69 +91,40 @@ void SolveIterativeConjugategradient<T>::Setup(int, ProgressCallback) {
 }
 
 template <class T>
-int SolveIterativeConjugategradient<T>::FirstBeyond(T limit) const {
+T SolveIterativeConjugategradient<T>::SolutionNorm() const {
+  T squares = 0;
   for (int i = 0; i < this->Model.DofCount; ++i)
-    if (IsFree(i) && (std::isnan(Solution[i]) || std::abs(Solution[i]) > limit)) return i;
-  return -1;
+    if (IsFree(i) && InverseDiagonal[i] != 0) squares += Solution[i] * Solution[i] / InverseDiagonal[i];
+  return std::sqrt(squares);
 }
-
-namespace {
-
-// The least stop ratio seen, recorded at every watch: the residual of conjugate gradients does not
-// fall steadily, so progress is judged on the best ratio over many iterations.
-template <class T>
-class StagnationWatch {
- public:
-  // Stagnation is judged from this many iterations on.
-  explicit StagnationWatch(int start) : start_(start) {}
-  void See(T ratio) { least_ = std::min(least_, ratio); }
-  // At a watch after the given iterations: true when the least ratio of them all is not a tenth
-  // of that of their first half (the watch at half of them, or the one before).
-  bool Stagnates(int iterations) {
-    leastAtWatch_.push_back(least_);
-    if (iterations < start_) return false;
-    const T earlier = leastAtWatch_[leastAtWatch_.size() / 2 - 1];
-    return !(least_ < earlier / 10);
-  }
-
- private:
-  int start_;
-  T least_ = std::numeric_limits<T>::infinity();
-  std::vector<T> leastAtWatch_;
-};
-
-}  // namespace
 
 template <class T>
 bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback callback, T) {
   SolveContext<T>& model = this->Model;
   Setup(state, callback);
 
-  // Scale of the singular-solution test: the largest free load over a typical stiffness.
-  T largestLoad = 0;
-  for (T value : Residual) largestLoad = std::max(largestLoad, std::abs(value));
-  const T scale =
-      largestLoad != 0 && model.StiffnessReference != 0 ? largestLoad / model.StiffnessReference : T(1);
-
   // The stop test measures the residual against the loads, not against the first residual.
   const T loadNorm = ResidualNorm();
   const T referenceNorm = loadNorm < kNormFloor ? T(1) : loadNorm;
 
-  // Beyond this a solution value is the growth of a singular system, not a displacement.
-  const T limit = scale * kSingularSolutionFactor;
-
+  const T startNorm = SolutionNorm();
   SubtractProduct();
   UpdateDirection(0);
   T rho = DotDirectionResidual();
+  // In the variables the preconditioner scales to a unit diagonal, the iterates move away from the
+  // start monotonically and no further than the solution, which is at most the first residual over
+  // the least eigenvalue: a move beyond kSingularSolutionFactor times the first residual (rho is its
+  // square in that scaling) shows a condition number beyond that factor, whatever the stiffness of
+  // any one element or the units of any one equation.
+  const T limit = startNorm + static_cast<T>(kSingularSolutionFactor) * std::sqrt(rho);
+  const auto bounded = [&] { return SolutionNorm() <= limit; };
   this->LapTimer();
   model.IterationCount = 0;
   model.NotConverging = false;
   const std::string stateText = std::to_string(state);
-  StagnationWatch<T> stagnation(std::clamp(StagnationPerEquation * std::min(model.DofCount, StagnationLatest),
-                                           StagnationEarliest, StagnationLatest));
   const auto fail = [&](bool notConverging) {
     Finish();
-    model.NotConverging = notConverging && FirstBeyond(limit) < 0;
+    model.NotConverging = notConverging && bounded();
     this->LapTimer();
     return true;
   };
@@ -163,16 +137,12 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
                    "|" + FormatNumber(static_cast<double>(ratio), 0, 3, NotationScientific) + ")",
                1, true);
     if (ratio < ConvergenceRatio) break;
-    // A residual that is no longer a finite number never converges: fail now rather than
-    // after the whole iteration limit.
+    // A residual that is no longer a finite number never converges, and a solution past the
+    // singular limit is that of a singular system: fail now rather than after the whole iteration
+    // limit. A residual that is merely slow to fall may still converge within the limit, however
+    // long it has hovered, so it is never cut short.
     if (!std::isfinite(ratio)) return fail(false);
-    stagnation.See(ratio);
-    if (model.IterationCount % WatchPeriod == 0 && model.IterationCount > 0) {
-      // A solution that grows without bound is that of a singular system; a residual that no
-      // longer falls, with a bounded solution, that of a system too slow to converge.
-      if (FirstBeyond(limit) >= 0) return fail(false);
-      if (stagnation.Stagnates(model.IterationCount)) return fail(true);
-    }
+    if (model.IterationCount % WatchPeriod == 0 && model.IterationCount > 0 && !bounded()) return fail(false);
     MultiplyDirection();
     const T alpha = rho / DotDirectionProduct();
     UpdateSolution(alpha);
@@ -183,13 +153,11 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   }
 
   Finish();
-  const int beyond = FirstBeyond(limit);
-  const int copied = beyond < 0 ? model.DofCount : beyond;
-  for (int i = 0; i < copied; ++i)
-    if (IsFree(i)) this->Unknowns[i] = Solution[i];
-  if (beyond >= 0)
+  if (!bounded())
     throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                              " con matriz de rigidez singular");
+  for (int i = 0; i < model.DofCount; ++i)
+    if (IsFree(i)) this->Unknowns[i] = Solution[i];
   this->LapTimer();
   return false;
 }

@@ -32,15 +32,8 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
 
   static constexpr int IterationLimit = 100000;
   static constexpr double ConvergenceRatio = 1e-8;
-  // Every this many iterations the solution is checked against the singular limit and the
-  // residual for stagnation.
+  // Every this many iterations the solution is checked against the singular limit.
   static constexpr int WatchPeriod = 64;
-  // A residual is stagnating when, past StagnationPerEquation iterations per equation (but at
-  // least the first and at most the second of these), its least ratio has not fallen by a decade
-  // over the last half of the iterations. Sound frames of a few hundred equations may hover
-  // above their first residual for three or four iterations per equation before they converge.
-  static constexpr int StagnationPerEquation = 20;
-  static constexpr int StagnationEarliest = 1000, StagnationLatest = 20000;
 
   using SolveIterative<T>::SolveIterative;
 
@@ -49,8 +42,9 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   // prescribed equations those of the identity.
   void PrepareSystem() override;
   // The condition limit is not used. Laps the timer before the first iteration and at the end.
-  // Fails as soon as the solution passes the singular limit or the residual stagnates (then
-  // with SolveContext::NotConverging set), or at the iteration limit.
+  // Fails as soon as a watch finds the solution past the singular limit, or at the iteration limit
+  // (then with SolveContext::NotConverging set when the solution is within that limit); a
+  // converged solution past it throws.
   bool SolveState(int state, ProgressCallback callback, T conditionLimit) override;
 
   // The common set-up: x and r from the starting values and the loads of the free equations.
@@ -68,9 +62,9 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
 
  protected:
   bool IsFree(int equation) const { return this->Prescribed[equation] == 0; }
-  // The first free equation whose solution value is beyond the limit (a system without a
-  // bounded solution), or -1.
-  int FirstBeyond(T limit) const;
+  // The solution in the norm of the diagonal, sqrt(sum of x_i^2 / M_i) over the free equations
+  // with a preconditioner: the length of x in the variables that M scales to a unit diagonal.
+  T SolutionNorm() const;
   // The element-by-element products are not available yet: storage kind 3 is refused.
   void RequireAssembledMatrix() const;
 };

@@ -621,13 +621,16 @@ std::string AnalysisMessage(Fem<double>& fem, bool iterative, MatrixStorageKind 
   return "";
 }
 
-// A square with a spike 0.01 wide and 99 tall standing on it, held along its base and pushed
-// sideways at the spike's tip, in plane stress.
-std::string SpikeOnASquare() {
+// A square with a spike of the given width standing on it up to the given height, held along its
+// base and pushed sideways at the spike's tip, in plane stress.
+std::string SpikeOnASquare(double width, double height) {
   std::string sizes;
   for (int point = 1; point <= 8; ++point) sizes += "  " + std::to_string(point) + " 0.5\r\n";
+  const std::string right = std::to_string(0.5 + width / 2), left = std::to_string(0.5 - width / 2),
+                    top = std::to_string(height);
   return "PUNTOS\r\n"
-         "  1 0 0\r\n  2 1 0\r\n  3 1 1\r\n  4 0.505 1\r\n  5 0.505 100\r\n  6 0.495 100\r\n  7 0.495 1\r\n"
+         "  1 0 0\r\n  2 1 0\r\n  3 1 1\r\n  4 " + right + " 1\r\n  5 " + right + " " + top + "\r\n  6 " + left +
+         " " + top + "\r\n  7 " + left + " 1\r\n"
          "  8 0 1\r\n"
          "LÍNEAS\r\n"
          "  1 POLINOMIAL 1 2\r\n  2 POLINOMIAL 2 3\r\n  3 POLINOMIAL 3 4\r\n  4 POLINOMIAL 4 5\r\n"
@@ -648,42 +651,56 @@ std::string SpikeOnASquare() {
          "  5   1   1.0  0.0\r\n";
 }
 
-// Conjugate gradients stop long before their limit of 100,000 iterations on systems they cannot
+// Conjugate gradients stop long before their limit of 100,000 iterations on a system they cannot
 // solve, and name the cause. The sheared bar held nowhere is a mechanism: its solution grows
-// without bound, and the matrix is singular (963 equations, on both storages). The spike is sound,
-// and the direct solver solves it, but it is so ill-conditioned that conjugate gradients make no
-// headway for tens of thousands of iterations: they do not converge, and the matrix is not called
-// singular.
+// without bound, and the matrix is singular (963 equations, on both storages).
 TEST(ContinuumDataText, ConjugateGradientsStopEarlyOnSystemsTheyCannotSolve) {
-  struct Case {
-    std::string text;
-    MatrixStorageKind storage;
-    const char* message;
-    int iterationsBelow;
-  };
-  const char* const singular = "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular";
-  const Case cases[] = {
-      {ShearedSolidBar(""), MatrixStorageSparse, singular, 1000},
-      {ShearedSolidBar(""), MatrixStorageUnassembled, singular, 1000},
-      {SpikeOnASquare(), MatrixStorageSparse,
-       "Error en análisis: Sistema de ecuaciones del estado 1 no converge (use el método directo)", 20000},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    SCOPED_TRACE(c.storage);
+  for (MatrixStorageKind storage : {MatrixStorageSparse, MatrixStorageUnassembled}) {
+    SCOPED_TRACE(storage);
     Fem<double> fem(0);
-    ASSERT_EQ(ReadAndMesh(fem, c.text), "");
-    EXPECT_EQ(AnalysisMessage(fem, true, c.storage), c.message);
+    ASSERT_EQ(ReadAndMesh(fem, ShearedSolidBar("")), "");
+    EXPECT_EQ(AnalysisMessage(fem, true, storage),
+              "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular");
     EXPECT_GT(fem.IterationCount, 0);
-    EXPECT_LT(fem.IterationCount, c.iterationsBelow);
+    EXPECT_LT(fem.IterationCount, 1000);
     EXPECT_EQ(fem.FailedState, 1);
   }
+  // A spike 0.01 wide and 99 tall is sound, and the direct solver solves it (conjugate gradients
+  // converge too, after 123,029 iterations: beyond their limit).
   Fem<double> fem(0);
-  ASSERT_EQ(ReadAndMesh(fem, SpikeOnASquare()), "");
+  ASSERT_EQ(ReadAndMesh(fem, SpikeOnASquare(0.01, 100)), "");
   EXPECT_EQ(AnalysisMessage(fem, false, MatrixStorageProfile), "");
   const Node<double>* tip = NodeAt(fem, 0.505, 100);
   ASSERT_NE(tip, nullptr);
   EXPECT_GT(tip->Displacements[1][0], 0);
+}
+
+// Spikes 0.001 wide and 19 tall (188 equations) and 0.0002 wide and 14 tall (148) are so
+// ill-conditioned that the residual of conjugate gradients makes no headway for some 20
+// iterations per equation before it falls, and that their iterates prove a condition number
+// beyond 10^12 in the variables of the preconditioner: they converge (after 11,689 and 13,430
+// iterations), to the direct solution.
+TEST(ContinuumDataText, SlenderSpikesConvergeIterativelyToTheDirectSolution) {
+  for (const auto& [width, height] : {std::pair{0.001, 20.0}, std::pair{0.0002, 15.0}}) {
+    SCOPED_TRACE(::testing::Message() << width << " wide");
+    double direct = 0;
+    for (bool iterative : {false, true}) {
+      SCOPED_TRACE(iterative ? "conjugate gradients" : "direct");
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, SpikeOnASquare(width, height)), "");
+      EXPECT_EQ(AnalysisMessage(fem, iterative, iterative ? MatrixStorageSparse : MatrixStorageProfile), "");
+      const Node<double>* tip = NodeAt(fem, 0.5 + width / 2, height);
+      ASSERT_NE(tip, nullptr);
+      const double sway = tip->Displacements[1][0];
+      if (!iterative) {
+        direct = sway;
+        EXPECT_GT(direct, 0);
+        continue;
+      }
+      EXPECT_GT(fem.IterationCount, 20 * fem.DofCount);
+      EXPECT_NEAR(sway, direct, 1e-3 * direct);
+    }
+  }
 }
 
 }  // namespace

@@ -283,3 +283,34 @@ TEST(DataText, LoadBeyondTheRangeOfResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cantilever of 10 clamped at point 2, whose root is also held along the bar by a spring of
+// 10^14 to point 1, under a tip load of 10: the spring carries nothing, and the tip deflects
+// P L^3 / 3 E I whatever the solver. The stiff spring beside the bars does not make conjugate
+// gradients call the matrix singular.
+TEST(DataText, StiffSpringBesideACantileverIsSolvedByEverySolver) {
+  const std::string text =
+      "PUNTOS\r\n1 -1 0\r\n2 0 0\r\n3 10 0\r\n"
+      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n"
+      "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\n6 1e14\r\n"
+      "ELEMENTOS_LÍNEAS\r\n1 MUELLE NO 6\r\n2 RÍGIDO 1 1\r\n"
+      "MALLADO_LÍNEAS\r\n2 20\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0.0 0.0\r\n2 1 LIBRE 0.0 0.0\r\n"
+      "CARGAS_GLOBALES_PUNTOS\r\n3 1 0.0 -10.0 0.0\r\n";
+  const double deflection = 10 * std::pow(10.0, 3) / (3 * 2e8 * 1e-4);
+  for (char iterative : {0, 1}) {
+    SCOPED_TRACE(iterative ? "conjugate gradients" : "profile Cholesky");
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text).rfind("Finalizado mallado (", 0), 0u);
+    fem.Iterative = iterative;
+    fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
+    AnalysisStaticLineal<double> analysis(&fem);
+    ASSERT_FALSE(analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12));
+    EXPECT_NEAR(fem.Points[2]->Node->Displacements[1][1], -deflection, 1e-7 * deflection);
+    EXPECT_NEAR(fem.Points[1]->Node->Loads[1][1], 10, 1e-7);
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <string>
@@ -34,7 +35,6 @@ struct IterativeRun {
 
   explicit IterativeRun(const SymmetricSystem& system) {
     solver.Model.Timer = &timer;
-    solver.Model.StiffnessReference = 1.0;
     LoadSystem(solver, system, 2);
     solver.PrepareSystem();
   }
@@ -166,19 +166,45 @@ TEST(SolveIterativeConjugategradient, ZeroDiagonalNamesTheFailingState) {
   }
 }
 
-TEST(SolveIterativeConjugategradient, HugeSolutionIsSingular) {
-  SymmetricSystem system = FromDense({{1}});
-  system.loads = {1};
-  IterativeRun run(system);
-  run.solver.Model.StiffnessReference = 1e20;  // scale 1e-20: any unit solution is beyond it
-  try {
-    run.Solve(4);
-    FAIL() << "no error";
-  } catch (const Error<std::string>& error) {
-    EXPECT_EQ(error.code, ErrorCodeData);
-    EXPECT_EQ(error.message, "Error en análisis: Sistema de ecuaciones del estado 4 con matriz de rigidez singular");
+// The singular limit is judged in the variables that the preconditioner scales to a unit
+// diagonal: a solution beyond 10^14 times the loads there is that of a condition number beyond
+// 10^14. The pair [[1, 1], [1, 1 + gap]] under a unit load on its first equation has a solution of
+// about 1 / gap, and the verdict stays the same when its equations are measured in other units
+// (scaled by s_i, the matrix by s_i s_j and the loads by s_i): one as stiff as a rigid support
+// beside a soft one does not make a sound pair singular.
+TEST(SolveIterativeConjugategradient, SingularLimitIsAConditionNumberWhateverTheUnits) {
+  struct Case {
+    double gap, first, second;
+    bool singular;
+  };
+  const Case cases[] = {{1e-15, 1, 1, true},  {1e-15, 1e3, 1, true},  {1e-15, 1, 1e6, true},
+                        {1e-12, 1, 1, false}, {1e-12, 1e7, 1, false}, {1e-12, 1e-6, 1e8, false},
+                        {1e-9, 1, 1, false},  {1e-9, 1e7, 1, false},  {1e-9, 1e-6, 1e8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.gap << " scaled by " << c.first << ", " << c.second);
+    const double s[] = {c.first, c.second};
+    SymmetricSystem system = FromDense({{s[0] * s[0], s[0] * s[1]}, {s[0] * s[1], s[1] * s[1] * (1 + c.gap)}});
+    system.loads = {s[0], 0};
+    IterativeRun run(system);
+    if (!c.singular) {
+      ASSERT_FALSE(run.Solve(4));
+      // The exact solution of the unscaled pair, (1 + gap, -1) / gap, over the units, to the
+      // round-off its condition number of about 4 / gap allows.
+      const double tolerance = 4 * std::numeric_limits<double>::epsilon() / c.gap;
+      EXPECT_NEAR(run.solver.Unknowns[0] * s[0] * c.gap, 1 + c.gap, tolerance);
+      EXPECT_NEAR(run.solver.Unknowns[1] * s[1] * c.gap, -1, tolerance);
+      continue;
+    }
+    try {
+      run.Solve(4);
+      FAIL() << "no error";
+    } catch (const Error<std::string>& error) {
+      EXPECT_EQ(error.code, ErrorCodeData);
+      EXPECT_EQ(error.message, "Error en análisis: Sistema de ecuaciones del estado 4 con matriz de rigidez singular");
+    }
+    EXPECT_EQ(run.timer.Laps.size(), 1u);
+    EXPECT_EQ(run.solver.Unknowns, (std::vector<double>{0, 0}));
   }
-  EXPECT_EQ(run.timer.Laps.size(), 1u);
 }
 
 TEST(SolveIterativeConjugategradient, ResidualThatIsNotANumberFails) {
@@ -226,8 +252,7 @@ TEST(SolveIterativeConjugategradient, IterationLimit) {
   SymmetricSystem system = FromDense({{2}});
   system.loads = {1};
   PhaseTimer timer;
-  // A norm that falls by more than a decade every time the iterations double, so that it never
-  // stagnates, but stays above the stop ratio up to the limit (1e-7 there).
+  // A norm that keeps falling but stays above the stop ratio up to the limit (1e-7 there).
   SolveScripted solver(timer, [](long call) { return call == 0 ? 1.0 : 1e13 * std::pow(call + 1.0, -4.0); });
   LoadSystem(solver, system, 2);
   solver.PrepareSystem();
@@ -239,20 +264,25 @@ TEST(SolveIterativeConjugategradient, IterationLimit) {
   EXPECT_TRUE(solver.Model.NotConverging);
 }
 
-// The residual is watched every 64 iterations; from 20 iterations per equation on (at least 1,000,
-// at most 20,000) a least ratio over the last half of the iterations that is not a tenth of the
-// one before stops the iteration at once. A solution beyond the singular limit stops it at the first watch,
-// as a singular system, whatever the residual does.
-TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingSolution) {
+// A residual that hovers at its start for any number of iterations, on few equations or on many,
+// and then falls converges at the iteration where it falls: sound models hover for tens of
+// iterations per equation before they converge. A solution beyond the singular limit stops the
+// iteration at the first watch (every 64 iterations), as a singular system, whatever the residual
+// does.
+TEST(SolveIterativeConjugategradient, HoveringResidualConvergesAndAGrowingSolutionStopsEarly) {
   struct Case {
     bool growing;
     int equations;
+    int hover;
+    bool failed;
     int iterations;
-    bool notConverging;
   };
-  const Case cases[] = {
-      {false, 2, 1024, true}, {false, 600, 12032, true}, {false, 1500, 20032, true}, {true, 2, 64, false}};
+  const Case cases[] = {{false, 2, 5000, false, 5000},
+                        {false, 600, 30000, false, 30000},
+                        {false, 1500, 25000, false, 25000},
+                        {true, 2, 5000, true, 64}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.equations << " equations");
     // Any system will do for the scripted kernels: the identity with unit loads.
     SymmetricSystem system;
     system.size = c.equations;
@@ -262,15 +292,16 @@ TEST(SolveIterativeConjugategradient, StopsEarlyOnAStagnatingResidualOrAGrowingS
     system.unknowns.assign(static_cast<std::size_t>(c.equations), 0);
     system.prescribed.assign(static_cast<std::size_t>(c.equations), 0);
     PhaseTimer timer;
-    const auto level = [](long) { return 1.0; };
-    SolveGrowing growing(timer, level);
-    SolveScripted stagnating(timer, level);
-    SolveScripted& solver = c.growing ? growing : stagnating;
+    // The first call measures the loads; call k the residual after k - 1 iterations.
+    const auto hovering = [hover = c.hover](long call) { return call <= hover ? 1.0 : 1e-9; };
+    SolveGrowing growing(timer, hovering);
+    SolveScripted scripted(timer, hovering);
+    SolveScripted& solver = c.growing ? growing : scripted;
     LoadSystem(solver, system, 2);
     solver.PrepareSystem();
-    EXPECT_TRUE(solver.SolveState(1, nullptr, 0)) << c.equations;
-    EXPECT_EQ(solver.Model.IterationCount, c.iterations) << c.equations;
-    EXPECT_EQ(solver.Model.NotConverging, c.notConverging) << c.equations;
+    EXPECT_EQ(solver.SolveState(1, nullptr, 0), c.failed);
+    EXPECT_EQ(solver.Model.IterationCount, c.iterations);
+    EXPECT_FALSE(solver.Model.NotConverging);
     EXPECT_EQ(timer.Laps.size(), 2u);
   }
 }
