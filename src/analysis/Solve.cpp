@@ -36,8 +36,11 @@ bool SolveDirect<T>::RefineSolution(int state, const std::vector<T>& f, Progress
   // The largest magnitude at the free equations, infinite when one is not a number.
   const auto largestFree = [&](const std::vector<T>& v) {
     T largest = 0;
-    for (std::size_t i = 0; i < v.size(); ++i)
-      if (prescribed[i] == 0) largest = std::isnan(v[i]) ? std::numeric_limits<T>::infinity() : std::max(largest, static_cast<T>(std::fabs(v[i])));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (prescribed[i] != 0) continue;
+      if (std::isnan(v[i])) return std::numeric_limits<T>::infinity();
+      largest = std::max(largest, static_cast<T>(std::fabs(v[i])));
+    }
     return largest;
   };
   const T precision = std::numeric_limits<T>::epsilon();

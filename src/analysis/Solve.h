@@ -36,7 +36,9 @@ struct SolveContext {
   // state's axes), every product exact and every sum compensated: the residual of the model
   // itself, which keeps the digits that the assembled terms lost when they were rounded. The
   // direct solver refines its solution against it; none when empty.
-  std::function<void(int state, const std::vector<T>& x, const std::vector<T>& f, std::vector<T>& r)> Residual = nullptr;
+  using ResidualFunction = std::function<void(int state, const std::vector<T>& x, const std::vector<T>& f,
+                                               std::vector<T>& r)>;
+  ResidualFunction Residual = nullptr;
 };
 
 template <class T>
