@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/SolveIterativeConjugategradient.h"
+#include "base/CompensatedSum.h"
 #include "base/Error.h"
 #include "base/NumberFormat.h"
 #include "elements/Element.h"
@@ -35,6 +36,12 @@ void AnalysisStateLoop<T>::CopyModelSettings() {
   context.MatrixStorage = model_.MatrixStorage;
   context.ProgressId = model_.ProgressId;
   context.Timer = &model_.Timer;
+  context.Residual = [this](int state, const std::vector<T>& x, const std::vector<T>& f, std::vector<T>& r) {
+    r.resize(f.size());
+    for (std::size_t e = 0; e < f.size(); ++e) r[e] = -f[e];
+    AddElementProducts(state, x, r, true);
+    for (T& value : r) value = -value;
+  };
 }
 
 template <class T>
@@ -179,11 +186,22 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
 template <class T>
 void AnalysisStateLoop<T>::ComputeReactions(int state) {
   std::vector<T>& loads = solver_.Loads;
-  const std::vector<T>& unknowns = solver_.Unknowns;
   const std::vector<char>& prescribed = solver_.Prescribed;
   for (std::size_t e = 0; e < prescribed.size(); ++e)
     if (prescribed[e] != 0) loads.at(e) = -loads.at(e);
+  AddElementProducts(state, solver_.Unknowns, loads, false);
+}
+
+template <class T>
+void AnalysisStateLoop<T>::AddElementProducts(int state, const std::vector<T>& x, std::vector<T>& sums,
+                                              bool everyEquation) const {
   if (model_.Elements.empty()) return;
+  const std::vector<char>& prescribed = solver_.Prescribed;
+  std::vector<CompensatedSum<T>> compensated(sums.size());
+  for (std::size_t e = 0; e < sums.size(); ++e) compensated[e].High = sums[e];
+  const auto add = [&](int e, T term, int f) {
+    compensated.at(static_cast<std::size_t>(e)).AddProduct(term, x.at(static_cast<std::size_t>(f)));
+  };
 
   if (!model_.HasInclinedSupports()) {
     std::vector<int> equations;
@@ -200,49 +218,44 @@ void AnalysisStateLoop<T>::ComputeReactions(int state) {
                                   : -1);
       for (std::size_t r = 0; r < equations.size(); ++r) {
         const int e = equations[r];
-        if (e < 0 || prescribed.at(static_cast<std::size_t>(e)) == 0) continue;
-        for (std::size_t c = 0; c < equations.size(); ++c) {
-          const int f = equations[c];
-          if (f < 0) continue;
-          loads[static_cast<std::size_t>(e)] +=
-              factor * k.at(std::max(r, c)).at(std::min(r, c)) * unknowns.at(static_cast<std::size_t>(f));
-        }
+        if (e < 0 || (!everyEquation && prescribed.at(static_cast<std::size_t>(e)) == 0)) continue;
+        for (std::size_t c = 0; c < equations.size(); ++c)
+          if (const int f = equations[c]; f >= 0) add(e, factor * k.at(std::max(r, c)).at(std::min(r, c)), f);
       }
     }
-    return;
-  }
-
-  const auto s = static_cast<std::size_t>(state);
-  DenseMatrix<T> block;
-  for (const auto& pointer : model_.Elements) {
-    Element<T>& element = *pointer;
-    if (!element.Active) continue;
-    const int count = static_cast<int>(element.Nodes.size());
-    for (int g = 0; g < count; ++g) {
-      const Node<T>& rowNode = *element.Nodes[static_cast<std::size_t>(g)];
-      bool anyPrescribed = false;
-      for (std::size_t d = 0; d < rowNode.EquationsCoupled.size(); ++d)
-        anyPrescribed = anyPrescribed || IsPrescribedIn(rowNode.PrescribedFlags, s, d);
-      if (!anyPrescribed) continue;
-      const std::vector<T> rowAxes = StateAxes(rowNode, state);
-      for (int h = 0; h < count; ++h) {
-        const Node<T>& columnNode = *element.Nodes[static_cast<std::size_t>(h)];
-        const std::vector<T> columnAxes = StateAxes(columnNode, state);
-        ElementBlock(element, g, h, block);
-        if (!rowAxes.empty()) RotateBlockRows(NodeRotation(rowAxes), block);
-        if (!columnAxes.empty()) RotateBlockColumns(NodeRotation(columnAxes), block);
-        const auto dofs = static_cast<std::size_t>(element.DofsPerNode);
-        for (std::size_t p = 0; p < dofs && p < rowNode.EquationsCoupled.size(); ++p) {
-          const int e = rowNode.EquationsCoupled[p];
-          if (e < 0 || (rowAxes.empty() && prescribed.at(static_cast<std::size_t>(e)) == 0)) continue;
-          for (std::size_t q = 0; q < dofs && q < columnNode.EquationsCoupled.size(); ++q) {
-            const int f = columnNode.EquationsCoupled[q];
-            if (f >= 0) loads.at(static_cast<std::size_t>(e)) += block[p][q] * unknowns.at(static_cast<std::size_t>(f));
+  } else {
+    const auto s = static_cast<std::size_t>(state);
+    DenseMatrix<T> block;
+    for (const auto& pointer : model_.Elements) {
+      Element<T>& element = *pointer;
+      if (!element.Active) continue;
+      const int count = static_cast<int>(element.Nodes.size());
+      for (int g = 0; g < count; ++g) {
+        const Node<T>& rowNode = *element.Nodes[static_cast<std::size_t>(g)];
+        bool anyPrescribed = everyEquation;
+        for (std::size_t d = 0; d < rowNode.EquationsCoupled.size(); ++d)
+          anyPrescribed = anyPrescribed || IsPrescribedIn(rowNode.PrescribedFlags, s, d);
+        if (!anyPrescribed) continue;
+        const std::vector<T> rowAxes = StateAxes(rowNode, state);
+        for (int h = 0; h < count; ++h) {
+          const Node<T>& columnNode = *element.Nodes[static_cast<std::size_t>(h)];
+          const std::vector<T> columnAxes = StateAxes(columnNode, state);
+          ElementBlock(element, g, h, block);
+          if (!rowAxes.empty()) RotateBlockRows(NodeRotation(rowAxes), block);
+          if (!columnAxes.empty()) RotateBlockColumns(NodeRotation(columnAxes), block);
+          const auto dofs = static_cast<std::size_t>(element.DofsPerNode);
+          for (std::size_t p = 0; p < dofs && p < rowNode.EquationsCoupled.size(); ++p) {
+            const int e = rowNode.EquationsCoupled[p];
+            if (e < 0 || (!everyEquation && rowAxes.empty() && prescribed.at(static_cast<std::size_t>(e)) == 0))
+              continue;
+            for (std::size_t q = 0; q < dofs && q < columnNode.EquationsCoupled.size(); ++q)
+              if (const int f = columnNode.EquationsCoupled[q]; f >= 0) add(e, block[p][q], f);
           }
         }
       }
     }
   }
+  for (std::size_t e = 0; e < sums.size(); ++e) sums[e] = compensated[e].Value();
 }
 
 template <class T>

@@ -15,6 +15,10 @@ template <class T>
 class AnalysisStateLoop {
  public:
   AnalysisStateLoop(Fem<T>& model, Solve<T>& solver) : model_(model), solver_(solver) {}
+  // The solver's residual reads this loop: it goes with it.
+  ~AnalysisStateLoop() { solver_.Model.Residual = nullptr; }
+  AnalysisStateLoop(const AnalysisStateLoop&) = delete;
+  AnalysisStateLoop& operator=(const AnalysisStateLoop&) = delete;
 
   // True when a state failed and reportErrors is false; a failure with reportErrors set is an
   // Error naming the state. The states after a failed one stay unsolved.
@@ -45,6 +49,11 @@ class AnalysisStateLoop {
   void CopyModelSettings();
   bool HasZeroFreeDiagonal() const;
   void ComputeReactions(int state);
+  // Adds (K x)_e to sums[e], K the element matrices times their density factors (turned into the
+  // state's axes at the nodes that have them), with every product exact and each sum compensated
+  // from sums[e] on, then rounded once. Every equation, or only those that take a reaction: the
+  // prescribed ones and, at nodes with axes, every equation of a node prescribed in some DOF.
+  void AddElementProducts(int state, const std::vector<T>& x, std::vector<T>& sums, bool everyEquation) const;
   void StoreResults(int state);
   // A displacement or reaction of the state beyond the range of numbers fails the state, as a
   // failed solution does: true without reportErrors, an Error naming the state with it.

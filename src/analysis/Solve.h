@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "analysis/MatrixCsr.h"
@@ -28,6 +29,13 @@ struct SolveContext {
   // Written by the iterative solver when it fails: true when it reached its iteration limit with
   // its solution within the singular limit (a slow system, not a singular one).
   bool NotConverging = false;
+  // r = f - K x at every equation of the state, K from the model's element matrices (in the
+  // state's axes), every product exact and every sum compensated: the residual of the model
+  // itself, which keeps the digits that the assembled terms lost when they were rounded. The
+  // direct solver refines its solution against it; none when empty.
+  using ResidualFunction = std::function<void(int state, const std::vector<T>& x, const std::vector<T>& f,
+                                               std::vector<T>& r)>;
+  ResidualFunction Residual = nullptr;
 };
 
 template <class T>
@@ -63,6 +71,19 @@ class SolveDirect : public Solve<T> {
   std::uint64_t MemoryBytes() const override;
   // The profile in the storage kind of the model, built from the compressed rows.
   void PrepareSystem() override;
+
+ protected:
+  // The factor's solution of K d = r at the free equations, d zero in and kept at the prescribed
+  // ones. True when it is not finite.
+  virtual bool Substitute(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) = 0;
+  // Corrects the factor's solution of the loads f by the factor's solutions of its residual while
+  // each correction is at most half the one before and above round-off (kRoundoffUnits units of
+  // the largest free unknown): a first correction below round-off leaves the solution as it is.
+  // True when the corrections stop shrinking above round-off, the system too ill-conditioned for
+  // them: the condition number is then at least the last ratio of corrections over the precision.
+  bool RefineSolution(int state, const std::vector<T>& f, ProgressCallback callback);
+
+  static constexpr int kRoundoffUnits = 4;
 };
 
 template <class T>

@@ -1111,12 +1111,21 @@ template <class T>
 bool SolveDirectCholesky<T>::SolveState(int state, ProgressCallback callback, T conditionLimit) {
   this->LapTimer();
   T estimate = 0;
-  const bool failed = FactorizeCholeskyProfile(this->Model.ProgressId, state, this->Profile, this->Loads,
-                                               this->Unknowns, this->Prescribed, conditionLimit, true,
-                                               true, estimate, callback);
-  this->LapTimer();
+  // The loads as given, before the prescribed values' terms leave them.
+  const std::vector<T> loads = this->Model.Residual ? this->Loads : std::vector<T>();
+  bool failed = FactorizeCholeskyProfile(this->Model.ProgressId, state, this->Profile, this->Loads, this->Unknowns,
+                                         this->Prescribed, conditionLimit, true, true, estimate, callback);
   this->Model.ConditionNumber = estimate;
+  if (!failed) failed = this->RefineSolution(state, loads, callback);
+  this->LapTimer();
   return failed;
+}
+
+template <class T>
+bool SolveDirectCholesky<T>::Substitute(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) {
+  T noEstimate = 0;
+  return FactorizeCholeskyProfile(this->Model.ProgressId, state, this->Profile, r, d, this->Prescribed, T(0), false,
+                                  true, noEstimate, callback);
 }
 
 template bool FactorizeCholeskyProfile(int, int, MatrixProfile<double>&, std::vector<double>&,

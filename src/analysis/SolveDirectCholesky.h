@@ -44,9 +44,12 @@ template <class T>
 class SolveDirectCholesky : public SolveDirect<T> {
  public:
   using SolveDirect<T>::SolveDirect;
-  // Laps the timer before and after the factorisation and writes the condition estimate to
-  // the model, also when the system is singular.
+  // Laps the timer before and after the factorisation and the refinement of its solution, and
+  // writes the condition estimate to the model, also when the system is singular.
   bool SolveState(int state, ProgressCallback callback, T conditionLimit) override;
+
+ protected:
+  bool Substitute(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) override;
 };
 
 }  // namespace talu

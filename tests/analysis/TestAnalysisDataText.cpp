@@ -191,6 +191,28 @@ TEST(DataText, BeamMeshedIntoTheDivisionsOfItsLine) {
   }
 }
 
+// A propped cantilever of 500 bars of 0.01 written by loops, under a uniform load of 1: the
+// reactions balance the load and take 5 w L / 8 and 3 w L / 8, the fixed end w L^2 / 8, although
+// the assembled terms, rounded, act as springs to the ground that moved them by 1e-7.
+TEST(DataText, ProppedCantileverOfManyShortBars) {
+  const std::string text =
+      "PUNTOS\r\nFOR i = 1, 501\r\ni (i-1)*0.01 0\r\nEND\r\n"
+      "LÍNEAS\r\nFOR i = 1, 500\r\ni POLINOMIAL i i+1\r\nEND\r\n"
+      "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\nELEMENTOS_LÍNEAS\r\n1:500 RÍGIDO 1 1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n501 0 LIBRE 0 LIBRE\r\n"
+      "CARGAS_GLOBALES_LÍNEAS\r\n1:500 1 UNIFORME 0 -1\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem, text), "Finalizado mallado (nod = 501, ele = 500, gdl = 1503)");
+  ASSERT_FALSE(AnalyseByProfileCholesky(fem));
+  const double w = 1, length = 5;
+  const auto& fixed = fem.Points[0]->Node->Loads[1];
+  const double propped = fem.Points[500]->Node->Loads[1][1];
+  EXPECT_NEAR(fixed[1] + propped, w * length, 1e-9 * w * length);
+  EXPECT_NEAR(fixed[1], 5 * w * length / 8, 1e-9 * w * length);
+  EXPECT_NEAR(propped, 3 * w * length / 8, 1e-9 * w * length);
+  EXPECT_NEAR(fixed[2], w * length * length / 8, 1e-9 * w * length * length);
+}
+
 // A cantilever of 7 in three elements, each twice as long as the one before (ratio 4, last over
 // first): nodes at 1 and 3. Under a tip load P every node lies on P x^2 (3 L - x) / 6 E I, and the
 // ends take the smaller of the line's end element sizes as their mesh size.

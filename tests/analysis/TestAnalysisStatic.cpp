@@ -237,4 +237,39 @@ TEST(StaticSolutionAgreement, SolversAgreeOnAFrame) {
   }
 }
 
+// A propped cantilever of many short bars under a uniform load: each assembled diagonal term is a
+// sum of two element terms rounded once, which no longer cancels its neighbours and acts as a
+// spring to the ground; on so flexible a beam that moved the reactions by 1e-3 before the solution
+// was refined against the element matrices. The reactions balance the load to 1e-9; each matches
+// its closed form to 1e-8, as the unknowns beside the roller, rounded to doubles, already move its
+// reaction by about 1e-9. In natural order the factor's condition estimate passes its limit
+// beyond some 2,000 bars.
+TEST(StaticSolutionOfManyShortBars, ProppedCantileverBalancesItsLoad) {
+  const struct {
+    int bars;
+    MatrixStorageKind storage;
+    char renumbering;
+  } cases[] = {{5000, MatrixStorageProfile, 1}, {1000, MatrixStorageProfile, 0}, {300, MatrixStorageDense, 0}};
+  for (const auto& c : cases) {
+    BarModel model(2, 2);
+    const double length = 0.01 * c.bars, w = 1;
+    auto nodes = Cantilever(model, length, c.bars);
+    model.Fix(nodes.back(), 0, {1});
+    LoadUniformly(model, w);
+    model.fem.Iterative = 0;
+    model.fem.MatrixStorage = c.storage;
+    model.fem.Renumbering = c.renumbering;
+    model.Prepare();
+    model.ComputeElementMatrices();
+    AnalysisStaticLineal<double> analysis(&model.fem);
+    ASSERT_FALSE(analysis.Run(nullptr, PhaseSolve, true, 1e12)) << c.bars;
+    const auto& fixed = nodes.front()->Loads[1];
+    const double propped = nodes.back()->Loads[1][1];
+    EXPECT_NEAR(fixed[1] + propped, w * length, 1e-9 * w * length) << c.bars;
+    ExpectRelative(fixed[1], 5 * w * length / 8, 1e-8);
+    ExpectRelative(propped, 3 * w * length / 8, 1e-8);
+    ExpectRelative(fixed[2], w * length * length / 8, 1e-8);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "SystemBuilders.h"
+#include "analysis/SolveDirectCholesky.h"
+#include "base/CompensatedSum.h"
+
+using namespace talu;
+using namespace talu::testing;
+
+namespace {
+
+constexpr double kLimit = 1e12;
+constexpr double kPrecision = std::numeric_limits<double>::epsilon();
+
+// The direct solver factorising `factored` with the residual of `model`, r = f - K x summed
+// exactly, counting the residuals asked for.
+struct RefinedRun {
+  SolveDirectCholesky<double> solver{SolveContext<double>{}};
+  int residuals = 0;
+  bool failed = false;
+
+  RefinedRun(const SymmetricSystem& factored, const SymmetricSystem& model) {
+    LoadSystem(solver, factored, MatrixStorageProfile);
+    solver.Model.Residual = [this, &model](int, const std::vector<double>& x, const std::vector<double>& f,
+                                           std::vector<double>& r) {
+      ++residuals;
+      r.resize(f.size());
+      for (int i = 0; i < model.size; ++i) {
+        CompensatedSum<double> sum{f[i], 0};
+        for (const auto& [column, value] : model.rows[i]) sum.AddProduct(-value, x[column]);
+        r[i] = sum.Value();
+      }
+    };
+    solver.PrepareSystem();
+    failed = solver.SolveState(1, nullptr, kLimit);
+  }
+};
+
+// The chain of bars of stiffness 1 fixed at node 0 with a unit force at its end: u_i = i.
+SymmetricSystem UnitChain() { return BarChain(200, 1, 1); }
+
+// Its diagonal terms off by a part in 1e9, as the rounding of assembled sums leaves them: springs
+// to the ground that the factor sees and the model has not.
+SymmetricSystem GroundedBy(const SymmetricSystem& system, double part) {
+  SymmetricSystem grounded = system;
+  for (int i = 0; i < grounded.size; ++i)
+    for (auto& [column, value] : grounded.rows[i])
+      if (column == i) value *= 1 + (i % 2 == 0 ? part : -part);
+  return grounded;
+}
+
+SymmetricSystem Scaled(const SymmetricSystem& system, double factor) {
+  SymmetricSystem scaled = system;
+  for (auto& row : scaled.rows)
+    for (auto& term : row) term.second *= factor;
+  return scaled;
+}
+
+// A solution within round-off of the model keeps the factor's bits: one residual, no correction.
+TEST(SolveRefinement, AWellConditionedSolutionKeepsItsBits) {
+  const SymmetricSystem system = RandomSpd(24, 5);
+  RefinedRun plain(system, system);
+  SolveDirectCholesky<double> unrefined{SolveContext<double>{}};
+  LoadSystem(unrefined, system, MatrixStorageProfile);
+  unrefined.PrepareSystem();
+  ASSERT_FALSE(unrefined.SolveState(1, nullptr, kLimit));
+  ASSERT_FALSE(plain.failed);
+  EXPECT_EQ(plain.residuals, 1);
+  EXPECT_EQ(plain.solver.Unknowns, unrefined.Unknowns);
+}
+
+// The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off; refined against
+// the model, it is the model's to round-off.
+TEST(SolveRefinement, CorrectionsReachTheModelsSolution) {
+  const SymmetricSystem model = UnitChain();
+  RefinedRun run(GroundedBy(model, 1e-9), model);
+  ASSERT_FALSE(run.failed);
+  EXPECT_GT(run.residuals, 2);
+  for (int i = 0; i < model.size; ++i)
+    EXPECT_NEAR(run.solver.Unknowns[i], model.solution[i], 4 * kPrecision * 200) << i;
+}
+
+// A factor three times too flexible doubles each correction: the system is ill-conditioned for
+// it, with a condition number of that ratio over the precision.
+TEST(SolveRefinement, CorrectionsThatDoNotShrinkFailAsIllConditioned) {
+  const SymmetricSystem model = UnitChain();
+  RefinedRun run(Scaled(model, 1.0 / 3), model);
+  EXPECT_TRUE(run.failed);
+  EXPECT_EQ(run.residuals, 2);
+  EXPECT_NEAR(run.solver.Model.ConditionNumber * kPrecision, 2, 1e-9);
+}
+
+}  // namespace
