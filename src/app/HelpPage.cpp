@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 
 #include "ModelText.h"
+#include "elements/ContinuumWords.h"
+#include "geometry/GeometryKindForms.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "language/Translate.h"
@@ -54,6 +56,57 @@ QString Sections(int language) {
   return html + QStringLiteral("</table>\n");
 }
 
+QString Code(const QString& text) { return QStringLiteral("<code>") + text + QStringLiteral("</code>"); }
+
+QString Cell(const QString& content) { return QStringLiteral("<td>") + content + QStringLiteral("</td>"); }
+
+// A keyword of the data language as the page's language writes it.
+QString Keyword(const char* spanish) { return Html(Translate(spanish)); }
+
+// One row of a kind: "n KEYWORD values" and the example written the same way.
+QString KindRow(const GeometryKindHelp& kind, const QString& roads, const GeometryKindForm& form) {
+  const QString keyword = Keyword(kind.Keyword);
+  QString keywords = Code(keyword);
+  if (kind.OtherKeyword != nullptr) keywords += QStringLiteral(", ") + Code(Keyword(kind.OtherKeyword));
+  const std::string example = form.Example;
+  const std::size_t blank = example.find(' ');
+  const QString values = Html(form.Values);
+  return QStringLiteral("<tr>") + Cell(keywords) + Cell(roads) +
+         Cell(Code(QStringLiteral("n ") + keyword + QChar(' ') + values)) +
+         Cell(Code(Html(example.substr(0, blank)) + QChar(' ') + keyword + QChar(' ') + Html(example.substr(blank + 1)))) +
+         QStringLiteral("</tr>\n");
+}
+
+// Every kind of a geometry section, once for each road with values of its own.
+QString KindRows(const std::vector<GeometryKindHelp>& kinds) {
+  QString html;
+  for (const GeometryKindHelp& kind : kinds) {
+    const bool shared = kind.Own && kind.Gmsh && kind.GmshForm.Values == nullptr;
+    if (shared) {
+      html += KindRow(kind, QStringLiteral("TALU, Gmsh"), kind.OwnForm);
+      continue;
+    }
+    if (kind.Own) html += KindRow(kind, QStringLiteral("TALU"), kind.OwnForm);
+    if (kind.Gmsh) html += KindRow(kind, QStringLiteral("Gmsh"), kind.GmshForm.Values != nullptr ? kind.GmshForm : kind.OwnForm);
+  }
+  return html;
+}
+
+template <std::size_t K, std::size_t S>
+QString ElementWordsRow(const char* section, const ContinuumKindWord (&kinds)[K], const ContinuumShapeWord (&shapes)[S]) {
+  QStringList kindWords, shapeWords;
+  for (const ContinuumKindWord& kind : kinds) kindWords << Code(Keyword(kind.Word));
+  for (const ContinuumShapeWord& shape : shapes)
+    shapeWords << Code(Keyword(shape.Noun)) + QStringLiteral(" (") + Code(Keyword(shape.Adjective)) + QChar(')');
+  return QStringLiteral("<tr>") + Cell(Code(Keyword(section))) + Cell(kindWords.join(QStringLiteral(", "))) +
+         Cell(shapeWords.join(QStringLiteral(", "))) + QStringLiteral("</tr>\n");
+}
+
+QString ElementWords() {
+  return ElementWordsRow("ELEMENTOS_ÁREAS", AreaKindWords, AreaShapeWords) +
+         ElementWordsRow("ELEMENTOS_VOLÚMENES", VolumeKindWords, VolumeShapeWords);
+}
+
 QString Samples() {
   QString html;
   for (const SampleProblemEntry& sample : SampleProblemList())
@@ -86,6 +139,9 @@ QString ComposeHelpPage(int language, const QString& page) {
   QString html = page;
   html.replace(QStringLiteral("<!-- sections -->"), Sections(language));
   html.replace(QStringLiteral("<!-- samples -->"), Samples());
+  html.replace(QStringLiteral("<!-- areas -->"), KindRows(AreaKindHelp()));
+  html.replace(QStringLiteral("<!-- volumes -->"), KindRows(VolumeKindHelp()));
+  html.replace(QStringLiteral("<!-- element words -->"), ElementWords());
   return html;
 }
 

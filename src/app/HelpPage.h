@@ -16,7 +16,10 @@ QString FindHelpPage(int language);
 // composed from the program's tables in the page's language, so that they cannot drift from the
 // program. "<!-- sections -->": every section skeleton of the templates menu by group (its
 // syntax and an example row), then every keyword that opens a section or a statement with its
-// other spelling; "<!-- samples -->": the sample problems with their whole texts.
+// other spelling; "<!-- samples -->": the sample problems with their whole texts; "<!-- areas -->"
+// and "<!-- volumes -->": table rows of every kind the geometry readers take, on each road that
+// builds it, with its values and an example; "<!-- element words -->": table rows of the kind and
+// shape words of the area and volume elements.
 QString ComposeHelpPage(int language, const QString& page);
 
 // The language of a help page named by its file (English for "en.html", else Spanish).

@@ -4,6 +4,7 @@
 // every area is built through Gmsh and the design entities are rebuilt from the Gmsh model.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "geometry/AreaFree.h"
 #include "geometry/AreaGmsh.h"
 #include "geometry/AreaMapped.h"
+#include "geometry/GeometryKindForms.h"
 #include "geometry/GeometryReading.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
@@ -52,22 +54,32 @@ struct AreaKindRow {
   bool PlaneOnly;            // the program builds it in plane problems only
   bool Counted;              // refused before it is made once the plane limit of areas is reached
   GmshRestart Restart;
+  GeometryKindForm OwnForm;   // how the help writes it
+  GeometryKindForm GmshForm;  // where Gmsh takes other values
 };
 
 // By kind, in the order the first pass compares them.
 const AreaKindRow kAreaKinds[] = {
-    {"MAPEADA", nullptr, "Error en datos: Área mapeada [", false, false, RestartNever},
-    {"LIBRE", nullptr, "Error en datos: Área libre [", false, false, RestartInSpace},
-    {"TRIÁNGULO", "TRIANGULAR", "Error en datos: Área triángulo [", true, false, RestartNever},
-    {"CUADRÁNGULO", "CUADRANGULAR", "Error en datos: Área cuadrángulo [", true, false, RestartNever},
-    {"RECTÁNGULO", "RECTANGULAR", "Error en datos: Área rectángulo [", true, false, RestartNever},
-    {"POLÍGONO", "POLIGONAL", "Error en datos: Área polígono [", true, false, RestartNever},
-    {"CÍRCULO", "CIRCULAR", "Error en datos: Área círculo [", true, false, RestartNever},
-    {"SUMA", nullptr, "Error en datos: Área suma [", true, true, RestartNever},
-    {"RESTA", nullptr, "Error en datos: Área resta [", true, true, RestartNever},
-    {"INTERSECCIÓN", nullptr, "Error en datos: Área intersección [", true, true, RestartNever},
-    {"RADIO_ACUERDO", nullptr, "Error en datos: Área radio de acuerdo [", true, false, RestartNever},
-    {"EXTRUSIÓN", nullptr, "Error en datos: Área extrusión [", false, false, RestartAlways},
+    {"MAPEADA", nullptr, "Error en datos: Área mapeada [", false, false, RestartNever, {"L ...", "1 1:4"}, {}},
+    {"LIBRE", nullptr, "Error en datos: Área libre [", false, false, RestartInSpace, {"L ...", "1 1:4 5:8"}, {}},
+    {"TRIÁNGULO", "TRIANGULAR", "Error en datos: Área triángulo [", true, false, RestartNever,
+     {"x1 y1 x2 y2 x3 y3", "1 0 0 2 0 0 1"}, {}},
+    {"CUADRÁNGULO", "CUADRANGULAR", "Error en datos: Área cuadrángulo [", true, false, RestartNever,
+     {"x1 y1 x2 y2 x3 y3 x4 y4", "1 0 0 2 0 2 1 0 1"}, {}},
+    {"RECTÁNGULO", "RECTANGULAR", "Error en datos: Área rectángulo [", true, false, RestartNever,
+     {"x y dx dy", "1 0 0 2 1"}, {"x y dx dy [r] | x y z dx dy dz [r]", "1 0 0 0 2 0 1"}},
+    {"POLÍGONO", "POLIGONAL", "Error en datos: Área polígono [", true, false, RestartNever,
+     {"xc yc r ang n", "1 0 0 1 0 6"}, {}},
+    {"CÍRCULO", "CIRCULAR", "Error en datos: Área círculo [", true, false, RestartNever, {"xc yc r", "2 1 0.5 0.25"},
+     {"xc yc r [sec] | xc yc zc rx ry rz", "2 1 0.5 0.25 4"}},
+    {"SUMA", nullptr, "Error en datos: Área suma [", true, true, RestartNever, {"A A ...", "3 1 2"}, {}},
+    {"RESTA", nullptr, "Error en datos: Área resta [", true, true, RestartNever, {"A A ...", "3 1 2"}, {}},
+    {"INTERSECCIÓN", nullptr, "Error en datos: Área intersección [", true, true, RestartNever, {"A A ...", "3 1 2"},
+     {}},
+    {"RADIO_ACUERDO", nullptr, "Error en datos: Área radio de acuerdo [", true, false, RestartNever,
+     {"A P r", "2 1 1:4 0.1"}, {}},
+    {"EXTRUSIÓN", nullptr, "Error en datos: Área extrusión [", false, false, RestartAlways, {},
+     {"L dx dy [dz] | L ax ay az px py pz ang", "1 1 0 1"}},
 };
 
 const AreaKind kFirstPassOrder[] = {KindMapped,     KindFree,         KindTriangle, KindQuadrangle,
@@ -115,6 +127,17 @@ std::unique_ptr<Area<T>> MakeArea(AreaKind kind, GeometryGmsh<T>* gmsh) {
 }
 
 }  // namespace
+
+std::vector<GeometryKindHelp> AreaKindHelp() {
+  std::vector<GeometryKindHelp> kinds;
+  for (const AreaKind kind : kFirstPassOrder) {
+    const AreaKindRow& row = kAreaKinds[kind];
+    const auto* second = std::find(std::begin(kSecondPassOrder), std::end(kSecondPassOrder), kind);
+    const bool gmsh = second != std::end(kSecondPassOrder);
+    kinds.push_back({row.Keyword, row.OtherKeyword, row.Restart != RestartAlways, gmsh, row.OwnForm, row.GmshForm});
+  }
+  return kinds;
+}
 
 // One pass over the instructions of an "ÁREAS" section; the area of the instruction being read is
 // the last of the model's areas until its instruction is complete.

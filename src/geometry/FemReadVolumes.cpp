@@ -14,6 +14,7 @@
 #include "base/DataStream.h"
 #include "base/Error.h"
 #include "geometry/Area.h"
+#include "geometry/GeometryKindForms.h"
 #include "geometry/GeometryReading.h"
 #include "geometry/Line.h"
 #include "geometry/VolumeGmsh.h"
@@ -54,19 +55,28 @@ struct VolumeKindRow {
   const char* Keyword;
   FirstPassRole FirstPass;
   bool SecondPass;  // a kind of Gmsh's reading
+  GeometryKindForm OwnForm;   // how the help writes it
+  GeometryKindForm GmshForm;  // where Gmsh takes other values
 };
 
 // In the order the kind keyword is compared; the kinds that restart are compared only once no
 // kind of the program's own reading matched.
 const VolumeKindRow kVolumeKinds[] = {
-    {"MAPEADO", FirstPassBuilt, false},       {"LIBRE", FirstPassRefused, false},
-    {"BLOQUE", FirstPassBuilt, true},         {"EXTRUSIÓN", FirstPassBuilt, true},
-    {"CUÑA", FirstPassRestarts, true},        {"ESFERA", FirstPassRestarts, true},
-    {"CILINDRO", FirstPassRestarts, true},    {"CONO", FirstPassRestarts, true},
-    {"TORO", FirstPassRestarts, true},        {"TRASLACIÓN", FirstPassRestarts, true},
-    {"ROTACIÓN", FirstPassRestarts, true},    {"SUMA", FirstPassRestarts, true},
-    {"RESTA", FirstPassRestarts, true},       {"INTERSECCIÓN", FirstPassRestarts, true},
-    {"RADIO_ACUERDO", FirstPassRestarts, true},
+    {"MAPEADO", FirstPassBuilt, false, {"A ...", "1 1:6"}, {}},
+    {"LIBRE", FirstPassRefused, false, {}, {}},
+    {"BLOQUE", FirstPassBuilt, true, {"x y z dx dy dz", "1 0 0 0 2 1 1"}, {}},
+    {"EXTRUSIÓN", FirstPassBuilt, true, {"A L", "2 1 9"}, {"A dx dy dz | A ax ay az px py pz ang", "2 1 0 0 1"}},
+    {"CUÑA", FirstPassRestarts, true, {}, {"x y z dx dy dz [ltx]", "1 0 0 0 2 1 1"}},
+    {"ESFERA", FirstPassRestarts, true, {}, {"xc yc zc r [ang [sec]] | xc yc zc r ang1 ang2 ang3", "1 0 0 0 1"}},
+    {"CILINDRO", FirstPassRestarts, true, {}, {"x y z dx dy dz r [ang [sec]]", "2 1 0.5 0 0 0 1 0.25"}},
+    {"CONO", FirstPassRestarts, true, {}, {"x y z dx dy dz r1 r2 [ang [sec]]", "1 0 0 0 0 0 2 1 0.5"}},
+    {"TORO", FirstPassRestarts, true, {}, {"xc yc zc R r [ang [sec [m]]]", "1 0 0 0 2 0.5"}},
+    {"TRASLACIÓN", FirstPassRestarts, true, {}, {"V dx dy dz", "2 1 3 0 0"}},
+    {"ROTACIÓN", FirstPassRestarts, true, {}, {"V ax ay az px py pz ang", "2 1 0 0 1 0 0 0 pi/2"}},
+    {"SUMA", FirstPassRestarts, true, {}, {"V V ...", "3 1 2"}},
+    {"RESTA", FirstPassRestarts, true, {}, {"V V ...", "3 1 2"}},
+    {"INTERSECCIÓN", FirstPassRestarts, true, {}, {"V V ...", "3 1 2"}},
+    {"RADIO_ACUERDO", FirstPassRestarts, true, {}, {"V L r", "2 1 1,2 0.1"}},
 };
 
 int FindVolumeKind(const std::string& word, bool secondPass) {
@@ -88,6 +98,14 @@ bool IsWhole(T value) {
 }
 
 }  // namespace
+
+std::vector<GeometryKindHelp> VolumeKindHelp() {
+  std::vector<GeometryKindHelp> kinds;
+  for (const VolumeKindRow& row : kVolumeKinds)
+    if (row.FirstPass == FirstPassBuilt || row.SecondPass)
+      kinds.push_back({row.Keyword, nullptr, row.FirstPass == FirstPassBuilt, row.SecondPass, row.OwnForm, row.GmshForm});
+  return kinds;
+}
 
 // One volume instruction of the second reading, where Gmsh builds every volume. The definition is
 // read and checked in full while a stand-in volume with the instruction's number is the newest;
