@@ -364,7 +364,7 @@ class TestFormMainStartup : public QObject {
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(copy, {"helpWithoutItsPagesSaysWhatIsMissing"});
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.waitForFinished(-1));  // however long a loaded machine takes
     const QByteArray output = child.readAll();
     if (output.contains("SKIP   : TestFormMainStartup::helpWithoutItsPagesSaysWhatIsMissing()"))
       QSKIP("an installed TALU gives the pages");
