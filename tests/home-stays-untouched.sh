@@ -14,4 +14,5 @@ if [ -n "$left" ]; then
   echo "$left"
   exit 1
 fi
+[ "$status" -eq 0 ] || echo "exit status $status"
 exit $status

@@ -97,6 +97,7 @@ QString ExecutableFile(const QString& program) {
   return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
 }
 
+// Whether the entry as read is TALU's own and stale, as RegisterFileAssociation says.
 bool StaleOwnEntry(const QByteArray& entry, const QByteArray& installed, const QString& program) {
   if (LinesBesideExec(entry) != LinesBesideExec(installed)) return false;
   const QString taluName = QFileInfo(DesktopExecProgram(ExecValue(installed))).fileName();
@@ -125,7 +126,9 @@ void RegisterFileAssociation(const QString& dataHome, const QString& program) {
   const QString applications = dataHome + QStringLiteral("/applications");
   const QString entry = applications + QStringLiteral("/talu.desktop");
   const QByteArray installed = ReadAll(QStringLiteral(":/talu/talu.desktop"));
-  const bool due = !QFileInfo::exists(entry) || StaleOwnEntry(ReadAll(entry), installed, program);
+  // A link is the user's doing, wherever it points.
+  const QFileInfo file(entry);
+  const bool due = !file.isSymLink() && (!file.exists() || StaleOwnEntry(ReadAll(entry), installed, program));
   if (due && Write(entry, EntryRunning(installed, program)))
     RunQuietly(QStringLiteral("update-desktop-database"), applications);
 }

@@ -20,7 +20,7 @@ QString DesktopExecProgram(const QString& exec);
 // applications/talu.desktop running program when it does not exist or is a stale entry of
 // TALU's own, then asks the desktop to index what it wrote; failures are ignored.
 // TALU's own entry is one whose lines, apart from its Exec line, are the installed entry's: any
-// other edit makes it the user's, which is never touched. TALU is a program of the installed
+// other edit, or a link in its place, makes it the user's, which is never touched. TALU is a program of the installed
 // entry's program name ("talu"), found as a path or through PATH. An own entry is stale when
 // its program is missing, or when it is not TALU and program is.
 void RegisterFileAssociation(const QString& dataHome, const QString& program);

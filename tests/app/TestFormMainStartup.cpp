@@ -142,6 +142,18 @@ class TestFormMainStartup : public QObject {
       talu::RegisterFileAssociation(folder.filePath(QString("stale/") + c.name), c.starting);
       QVERIFY2(ReadBytes(entry) == (c.written ? entryRunning(talu::DesktopExecLine(c.starting)) : c.entry), c.name);
     }
+    // A link in the entry's place, to a stale entry or to none, stays as it is.
+    const QByteArray stale = entryRunning(talu::DesktopExecLine(gone));
+    WriteBytes(folder.filePath("stale.desktop"), stale);
+    for (const QString& target : {folder.filePath("stale.desktop"), folder.filePath("nowhere.desktop")}) {
+      const QString link = folder.filePath("linked/applications/talu.desktop");
+      QFile::remove(link);
+      QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()) && QFile::link(target, link));
+      talu::RegisterFileAssociation(folder.filePath("linked"), talu);
+      QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+      QVERIFY(!QFileInfo::exists(folder.filePath("nowhere.desktop")));
+    }
+    QCOMPARE(ReadBytes(folder.filePath("stale.desktop")), stale);
   }
 
   void theUserEntryRunsThisProgramAndTheInstalledOneTalu() {
