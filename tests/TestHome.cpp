@@ -12,6 +12,9 @@ namespace {
 class TestHome {
  public:
   TestHome() {
+    // A test's child that runs a test program (itself, say, to be ended by a signal) keeps its
+    // parent's home, which the parent removes.
+    if (std::getenv(Marker) != nullptr) return;
     const char* temporary = std::getenv("TMPDIR");
     folder_ = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/talu-test-home-XXXXXX";
     // Without a home of its own a test would write into the user's: it does not run.
@@ -19,6 +22,7 @@ class TestHome {
       std::perror("no home for the tests");
       std::abort();
     }
+    setenv(Marker, folder_.c_str(), 1);
     setenv("HOME", folder_.c_str(), 1);
     setenv("XDG_DATA_HOME", (folder_ + "/.local/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (folder_ + "/.config").c_str(), 1);
@@ -26,6 +30,7 @@ class TestHome {
     setenv("XDG_STATE_HOME", (folder_ + "/.local/state").c_str(), 1);
   }
   ~TestHome() {
+    if (folder_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -33,7 +38,8 @@ class TestHome {
   TestHome& operator=(const TestHome&) = delete;
 
  private:
-  std::string folder_;
+  static constexpr const char* Marker = "TALU_TEST_HOME";
+  std::string folder_;  // empty in a child, whose home is its parent's
 };
 
 const TestHome home;

@@ -6,7 +6,7 @@
 set -uo pipefail
 home=$(mktemp -d "${TMPDIR:-/tmp}/talu-user-home-XXXXXX") || exit 1
 trap 'rm -rf "$home"' EXIT
-env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME="$home" "$@"
+env -u TALU_TEST_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME="$home" "$@"
 status=$?
 left=$(find "$home" -mindepth 1)
 if [ -n "$left" ]; then
