@@ -40,8 +40,6 @@ class TestFormMainEditor : public QObject {
   QTemporaryDir folder;
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   void wordsTakeTheColourOfWhatTheyAre() {
     DialogScript script;
     script.Install();

@@ -66,8 +66,6 @@ class TestFormMainFiles : public QObject {
   }
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   void everyCp1252CharacterSurvivesOpenEditAndSave() {
     const QString path = folder.filePath("signos.talu");
     WriteBytes(path, "TITULO Signos\n" + Cp1252Line() + "\n");

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "WindowFixture.h"
+#include "base/ProgressPacer.h"
 #include "geometry/GeometryGmsh.h"
 #include "model/Fem.h"
 
@@ -19,7 +20,6 @@ QString SolidCube(const char* size) {
             "\nMATERIALES\n1 YOUNG 2e8 POISSON 0.3\nELEMENTOS_VOL\xDAMENES\n1 S\xD3LIDO TETRAEDRO_LINEAL 1\n")
                .c_str());
 }
-constexpr const char* SecondsOfMeshing = "0.06";
 constexpr const char* EndlessMeshing = "0.01";  // millions of tetrahedra: only Stop ends it
 constexpr const char* Coarse = "0.25";
 
@@ -31,9 +31,23 @@ bool NoChildLeft() {
 
 bool MeshFileLeft() { return QFile::exists(QFile::decodeName((talu::GmshWorkFolder() + "gmsh.msh").c_str())); }
 
-// The child is at work: its Gmsh messages follow the heading.
-bool GmshMeshes(const TFormMain& window, int tab) {
-  return window.Tab(tab).StatusMessage.rfind("Mallando vol\xFAmenes (", 0) == 0;
+// A child of the program, at work or ended but not yet reaped; the window's Gmsh children are
+// reaped by the waits that started them, so one is found only within such a wait.
+bool HasChild() {
+  siginfo_t child{};
+  return ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// Gmsh's child is at work on the mesh.
+bool GmshMeshes(const TFormMain& window) { return window.IsMeshing && HasChild(); }
+
+// The progress pacers' clock: while a child is there each reading moves it on an interval, so
+// that every report of the wait comes through, the first one after the child starts among them,
+// however fast the child is done; elsewhere the reports are paced as ever.
+talu::ProgressPacer::Clock::time_point ChildPacedClock() {
+  static talu::ProgressPacer::Clock::duration lead{};
+  if (HasChild()) lead += talu::ProgressPacer::Interval;
+  return talu::ProgressPacer::Clock::now() + lead;
 }
 
 }  // namespace
@@ -44,7 +58,8 @@ class TestFormMainGmsh : public QObject {
   QTemporaryDir folder;
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
+  void initTestCase() { talu::ProgressPacer::Now = &ChildPacedClock; }
+  void cleanupTestCase() { talu::ProgressPacer::Now = &talu::ProgressPacer::Clock::now; }
 
   void closingWhileGmshMeshesIsRefusedAndTheMeshEnds() {
     struct Case {
@@ -65,7 +80,7 @@ class TestFormMainGmsh : public QObject {
       script.Install();
       TFormMain window;
       StartWindow(window, 1);
-      window.DataEditor(0)->setPlainText(SolidCube(SecondsOfMeshing));
+      window.DataEditor(0)->setPlainText(SolidCube(Coarse));
       const talu::Fem<double>* meshing = nullptr;
       QStringList faults;
       WhileRunning during(
@@ -78,7 +93,7 @@ class TestFormMainGmsh : public QObject {
             if (meshing->StopFlag) faults << "mesh stopped";
             if (!window.ToolButtonStop->isEnabled()) faults << "Stop disabled";
           },
-          [&] { return GmshMeshes(window, 0); });
+          [&] { return GmshMeshes(window); });
       window.MenuMeshClick();
       QVERIFY2(during.Ran(), c.name);
       QVERIFY2(faults.isEmpty(), qPrintable(QString(c.name) + ": " + faults.join("|")));
@@ -106,7 +121,7 @@ class TestFormMainGmsh : public QObject {
     window.DataEditor(0)->setPlainText("TITULO Antes");
     window.DataEditor(0)->document()->setModified(false);
     window.CreateTab(folder.filePath("meshing.talu"));
-    window.DataEditor(1)->setPlainText(SolidCube(SecondsOfMeshing));
+    window.DataEditor(1)->setPlainText(SolidCube(Coarse));
     window.CreateTab(folder.filePath("after.talu"));
     window.DataEditor(2)->setPlainText("TITULO Luego");
     window.MenuActualizeClick();
@@ -119,7 +134,7 @@ class TestFormMainGmsh : public QObject {
           window.PageControl()->setCurrentIndex(0);
           window.MenuCloseClick();
         },
-        [&] { return GmshMeshes(window, 1); });
+        [&] { return GmshMeshes(window); });
     window.MenuMeshClick();
     QVERIFY(during.Ran());
     QCOMPARE(window.TabCount(), 2);
@@ -145,7 +160,7 @@ class TestFormMainGmsh : public QObject {
     const auto counts = std::make_pair(window.Model(0)->Nodes.size(), window.Model(0)->Elements.size());
 
     editor->setPlainText(SolidCube(EndlessMeshing));
-    WhileRunning during(window, 0, [&] { window.ToolButtonStop->trigger(); }, [&] { return GmshMeshes(window, 0); });
+    WhileRunning during(window, 0, [&] { window.ToolButtonStop->trigger(); }, [&] { return GmshMeshes(window); });
     window.MenuMeshClick();
     QVERIFY(during.Ran());
     QCOMPARE(script.errors, QStringList{});  // a stop is no error

@@ -156,8 +156,6 @@ class TestFormMainGraph : public QObject {
   QTemporaryDir folder;
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   // Right drag: a panel height up doubles the zoom and the pan, down halves them; a mostly
   // vertical middle drag only tilts; left and right together rotate; the press after a double
   // click starts no drag; the double click resets the rotations of a 3-D and a 2-D model.

@@ -53,7 +53,6 @@ class TestFormMainLanguage : public QObject {
   QTemporaryDir folder;
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
   void cleanup() { talu::LanguageCurrent = talu::LanguageSpanish; }
 
   void everyCaptionAndHintIsSetAgainInEnglish() {

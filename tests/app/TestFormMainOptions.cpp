@@ -24,11 +24,7 @@ QString Summary(const talu::Fem<double>& fem) {
 class TestFormMainOptions : public QObject {
   Q_OBJECT
 
-  QTemporaryDir folder;
-
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   // Bar models get a direct solution of the renumbered profile; a model without elements keeps
   // the options it has; a choice of the user ends the automatic choice.
   void automaticSolverOptionsFollowTheModelUntilTheUserChooses() {

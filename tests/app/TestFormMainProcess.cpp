@@ -69,8 +69,6 @@ class TestFormMainProcess : public QObject {
   }
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   void aDataErrorMarksItsLineAndIsReported() { CheckDataError(false); }
 
   // A cantilever of 3 m under 10 at its tip: the fixed end reacts with 10 and 30.
@@ -238,26 +236,30 @@ class TestFormMainProcess : public QObject {
     window.DataEditor(1)->setPlainText(SampleText(talu::SampleProblemLink()));
     talu::Fem<double>* running = nullptr;
     QStringList faults;
-    WhileRunning during(window, 1, [&] {
-      running = window.Model(1);
-      for (QAction* off : {window.ToolButtonActualize, window.ToolButtonAnalyze, window.ToolButtonClose,
-                           window.MenuClose, window.MenuCloseAll, window.MenuAnalyzeAll, window.MenuProcess})
-        if (off->isEnabled()) faults << off->text() + " enabled";
-      if (!window.ToolButtonStop->isEnabled()) faults << "Stop disabled";
-      window.MenuActualizeClick();
-      window.MenuMeshClick();
-      window.MenuAnalyzeClick();
-      window.MenuAnalyzeAllClick();
-      window.MenuCloseClick();
-      QTest::keyClicks(window.DataEditor(1), "Z");
-      if (window.Model(1) != running || running->StopFlag) faults << "model replaced or stopped";
-      if (window.TabCount() != 2) faults << "running tab closed";
-      if (window.Model(0) != other || other->Analysed) faults << "other tab analysed";
-      if (window.DataEditor(1)->toPlainText() != SampleText(talu::SampleProblemLink())) faults << "text edited";
-      // Close all passes the running tab by and closes the other one.
-      window.MenuCloseAllClick();
-      if (window.TabCount() != 1 || window.Model(0) != running) faults << "close all";
-    });
+    // In the analysis itself, past the update, however long that takes.
+    WhileRunning during(
+        window, 1,
+        [&] {
+          running = window.Model(1);
+          for (QAction* off : {window.ToolButtonActualize, window.ToolButtonAnalyze, window.ToolButtonClose,
+                               window.MenuClose, window.MenuCloseAll, window.MenuAnalyzeAll, window.MenuProcess})
+            if (off->isEnabled()) faults << off->text() + " enabled";
+          if (!window.ToolButtonStop->isEnabled()) faults << "Stop disabled";
+          window.MenuActualizeClick();
+          window.MenuMeshClick();
+          window.MenuAnalyzeClick();
+          window.MenuAnalyzeAllClick();
+          window.MenuCloseClick();
+          QTest::keyClicks(window.DataEditor(1), "Z");
+          if (window.Model(1) != running || running->StopFlag) faults << "model replaced or stopped";
+          if (window.TabCount() != 2) faults << "running tab closed";
+          if (window.Model(0) != other || other->Analysed) faults << "other tab analysed";
+          if (window.DataEditor(1)->toPlainText() != SampleText(talu::SampleProblemLink())) faults << "text edited";
+          // Close all passes the running tab by and closes the other one.
+          window.MenuCloseAllClick();
+          if (window.TabCount() != 1 || window.Model(0) != running) faults << "close all";
+        },
+        [&] { return window.IsAnalyzing; });
     window.MenuAnalyzeClick();
     QVERIFY(during.Ran());
     QCOMPARE(faults.join("|"), QString());
@@ -276,6 +278,10 @@ class TestFormMainProcess : public QObject {
     TFormMain window;
     StartWindow(window, 1);
     window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    // The time stands still: no throttled report is shown, so that Stop comes at the same report
+    // however long the reading takes.
+    const talu::testing::PacerClock still(std::chrono::milliseconds(0));
+    window.ProgressThrottle.Restart();
     WhileRunning during(window, 0, [&] { window.ToolButtonStop->trigger(); });
     window.MenuAnalyzeClick();
     QVERIFY(during.Ran());

@@ -66,13 +66,8 @@ ShownList OpenDiagnostic(TFormMain& window) {
 class TestFormMainReports : public QObject {
   Q_OBJECT
 
-  QTemporaryDir folder;
-
  private slots:
-  void initTestCase() {
-    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-    QVERIFY(!TrussListing().empty());
-  }
+  void initTestCase() { QVERIFY(!TrussListing().empty()); }
 
   // The truss's six equations get the assembled system; leaving the view shows the listing of the
   // analysis unchanged, the results written over by the report's re-run put back.

@@ -56,10 +56,7 @@ class TestFormMainResults : public QObject {
   QTemporaryDir folder;
 
  private slots:
-  void initTestCase() {
-    qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-    QVERIFY(!TrussListing().isEmpty());
-  }
+  void initTestCase() { QVERIFY(!TrussListing().isEmpty()); }
 
   void theAnalysedTrussIsSavedWithBlanksAndWithTabs() {
     DialogScript script;

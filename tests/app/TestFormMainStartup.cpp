@@ -46,8 +46,6 @@ class TestFormMainStartup : public QObject {
   }
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   void opensOneUntitledProblemAndRegistersTheDataFiles() {
     DialogScript script;
     script.Install();
@@ -60,16 +58,18 @@ class TestFormMainStartup : public QObject {
     // New on an empty untitled tab makes no second one.
     window.MenuNewClick();
     QCOMPARE(window.TabCount(), 1);
-    const QByteArray entry = ReadBytes(folder.filePath("data/applications/talu.desktop"));
+    const QByteArray entry = ReadBytes(qEnvironmentVariable("XDG_DATA_HOME") + "/applications/talu.desktop");
     QVERIFY(entry.contains("MimeType=application/x-talu;"));
     QVERIFY(entry.contains(" %f\n"));
-    QVERIFY(ReadBytes(folder.filePath("data/mime/packages/talu.xml")).contains("*.talu"));
+    QVERIFY(ReadBytes(qEnvironmentVariable("XDG_DATA_HOME") + "/mime/packages/talu.xml").contains("*.talu"));
   }
 
   void anExistingDesktopEntryIsLeftAlone() {
-    WriteBytes(folder.filePath("data/applications/talu.desktop"), "mine");
+    const QString entry = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/talu.desktop";
+    QVERIFY(QDir().mkpath(QFileInfo(entry).absolutePath()));
+    WriteBytes(entry, "mine");
     TFormMain window;
-    QCOMPARE(ReadBytes(folder.filePath("data/applications/talu.desktop")), QByteArray("mine"));
+    QCOMPARE(ReadBytes(entry), QByteArray("mine"));
   }
 
   void execLinesQuoteTheProgramAndEscapeWhatTheFormatReserves() {
@@ -85,7 +85,76 @@ class TestFormMainStartup : public QObject {
         {"/opt/a\nExec=rm/talu", ""},
         {"", ""},
     };
-    for (const auto& c : cases) QCOMPARE(talu::DesktopExecLine(c.program), c.exec);
+    for (const auto& c : cases) {
+      QCOMPARE(talu::DesktopExecLine(c.program), c.exec);
+      if (!c.exec.isEmpty()) QCOMPARE(talu::DesktopExecProgram(c.exec), c.program);
+    }
+    // Entries written by hand: a bare name, arguments, the string type's blank.
+    QCOMPARE(talu::DesktopExecProgram("talu %f"), QString("talu"));
+    QCOMPARE(talu::DesktopExecProgram("/usr/bin/talu --es %f"), QString("/usr/bin/talu"));
+    QCOMPARE(talu::DesktopExecProgram("\"/opt/my\\sapps/talu\" %f"), QString("/opt/my apps/talu"));
+    QCOMPARE(talu::DesktopExecProgram(""), QString());
+  }
+
+  // An entry that TALU wrote gives way when its program is gone, or is not TALU while TALU
+  // starts; one that another program or the user wrote is kept, as is one that runs a TALU.
+  void aStaleEntryOfTaluIsWrittenAgainAndAnyOtherIsKept() {
+    // Programs in folders whose names the Exec line must quote.
+    const QString bin = folder.filePath("bin with $ \" and 100%"), elsewhere = folder.filePath("elsewhere");
+    const auto program = [](const QString& path) {
+      QDir().mkpath(QFileInfo(path).absolutePath());
+      WriteBytes(path, "#!/bin/sh\n");
+      QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      return path;
+    };
+    const QString talu = program(bin + "/talu"), otherTalu = program(elsewhere + "/talu"),
+                  tests = program(bin + "/TestFormMain"), tool = program(elsewhere + "/tool"),
+                  gone = folder.filePath("gone/talu");
+    const QByteArray installed = ReadBytes(":/talu/talu.desktop");
+    const auto entryRunning = [&](const QString& exec) {
+      return QByteArray(installed).replace("Exec=talu %f", "Exec=" + exec.toUtf8());
+    };
+    const QByteArray renamed = entryRunning(talu::DesktopExecLine(gone)).replace("Name=TALU", "Name=Mi TALU");
+    const struct {
+      const char* name;
+      QByteArray entry;
+      QString path;      // PATH while it starts
+      QString starting;  // the program that starts
+      bool written;
+    } cases[] = {
+        {"program gone", entryRunning(talu::DesktopExecLine(gone)), bin, tests, true},
+        {"no program of its name on the path", entryRunning("talu %f"), elsewhere + "/none", talu, true},
+        {"program is not TALU", entryRunning(talu::DesktopExecLine(tests)), bin, talu, true},
+        {"neither is TALU", entryRunning(talu::DesktopExecLine(tool)), bin, tests, false},
+        {"another TALU", entryRunning(talu::DesktopExecLine(otherTalu)), bin, talu, false},
+        {"a TALU on the path", entryRunning("talu %f"), bin, tests, false},
+        {"edited by the user", renamed, bin, talu, false},
+        {"another program's", "[Desktop Entry]\nType=Application\nName=Talu\nExec=/bin/true %f\n", bin, talu, false},
+    };
+    const struct PathKept {
+      QByteArray path = qgetenv("PATH");
+      ~PathKept() { qputenv("PATH", path); }
+    } kept;
+    for (const auto& c : cases) {
+      const QString entry = folder.filePath(QString("stale/") + c.name + "/applications/talu.desktop");
+      QVERIFY(QDir().mkpath(QFileInfo(entry).absolutePath()));
+      WriteBytes(entry, c.entry);
+      qputenv("PATH", c.path.toUtf8());
+      talu::RegisterFileAssociation(folder.filePath(QString("stale/") + c.name), c.starting);
+      QVERIFY2(ReadBytes(entry) == (c.written ? entryRunning(talu::DesktopExecLine(c.starting)) : c.entry), c.name);
+    }
+    // A link in the entry's place, to a stale entry or to none, stays as it is.
+    const QByteArray stale = entryRunning(talu::DesktopExecLine(gone));
+    WriteBytes(folder.filePath("stale.desktop"), stale);
+    for (const QString& target : {folder.filePath("stale.desktop"), folder.filePath("nowhere.desktop")}) {
+      const QString link = folder.filePath("linked/applications/talu.desktop");
+      QFile::remove(link);
+      QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()) && QFile::link(target, link));
+      talu::RegisterFileAssociation(folder.filePath("linked"), talu);
+      QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+      QVERIFY(!QFileInfo::exists(folder.filePath("nowhere.desktop")));
+    }
+    QCOMPARE(ReadBytes(folder.filePath("stale.desktop")), stale);
   }
 
   void theUserEntryRunsThisProgramAndTheInstalledOneTalu() {
@@ -313,7 +382,7 @@ class TestFormMainStartup : public QObject {
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(copy, {"helpWithoutItsPagesSaysWhatIsMissing"});
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.waitForFinished(-1));  // however long a loaded machine takes
     const QByteArray output = child.readAll();
     if (output.contains("SKIP   : TestFormMainStartup::helpWithoutItsPagesSaysWhatIsMissing()"))
       QSKIP("an installed TALU gives the pages");

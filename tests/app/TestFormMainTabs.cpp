@@ -28,8 +28,6 @@ class TestFormMainTabs : public QObject {
   QTemporaryDir folder;
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   void theResultsPaneTakesItsShareOfThePageControl() {
     DialogScript script;
     script.Install();

@@ -32,8 +32,6 @@ class TestFormMainTemplates : public QObject {
   QTemporaryDir folder;
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   void aSampleProblemReplacesTheTextInOneUndoableEdit() {
     DialogScript script;
     script.Install();

@@ -1,13 +1,12 @@
 // The update of a long data text (a loop of ten million turns) shows its progress and ends at
 // Stop, as a mesh or an analysis does, and leaves the window ready for the next command.
+#include "../base/PacerClock.h"
 #include "WindowFixture.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
 
 class TestFormMainUpdateStop : public QObject {
   Q_OBJECT
-
-  QTemporaryDir folder;
 
   void CheckStopDuringTheReading(bool english) {
     DialogScript script;
@@ -20,14 +19,22 @@ class TestFormMainUpdateStop : public QObject {
     QString progress;
     bool stopOffered = false;
     bool editable = true;
-    WhileRunning during(window, 0, [&] {
-      progress = window.StatusPanel(1)->text();
-      stopOffered = window.ToolButtonStop->isEnabled();
-      editable = !editor->isReadOnly();
-      window.ToolButtonStop->trigger();
-    });
-    window.MenuActualizeClick();
-    QVERIFY(during.Ran());
+    {
+      // Every report falls due: the first one within the loop comes at its first turns, however
+      // long the reading before it takes.
+      const talu::testing::PacerClock clock(talu::ProgressPacer::Interval);
+      WhileRunning during(
+          window, 0,
+          [&] {
+            progress = window.StatusPanel(1)->text();
+            stopOffered = window.ToolButtonStop->isEnabled();
+            editable = !editor->isReadOnly();
+            window.ToolButtonStop->trigger();
+          },
+          [&] { return window.Tab(0).StatusMessage.find("'FOR' ") != std::string::npos; });
+      window.MenuActualizeClick();
+      QVERIFY(during.Ran());
+    }
     const QString reading = english ? "Data reading (" : "Lectura de datos (";
     QVERIFY2(progress.startsWith(reading) && progress.contains("'FOR' "), qPrintable(progress));
     QVERIFY(stopOffered && !editable);
@@ -49,8 +56,6 @@ class TestFormMainUpdateStop : public QObject {
   }
 
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
-
   void stopEndsALongReading() { CheckStopDuringTheReading(false); }
   void stopEndsALongReadingInEnglish() { CheckStopDuringTheReading(true); }
 };

@@ -76,10 +76,7 @@ int VisibleButtons(const QToolBar* bar) {
 class TestFormMainWindows : public QObject {
   Q_OBJECT
 
-  QTemporaryDir folder;
-
  private slots:
-  void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
   void cleanup() { talu::LanguageCurrent = talu::LanguageSpanish; }
 
   void theListsOpenFromTheViewMenuInBothLanguages() {
