@@ -221,6 +221,8 @@ class TFormMain : public QMainWindow {
   void SaveViewState(int tab);
   void RestoreViewState(int tab);
   void BindGraphToModel(int tab);
+  // The view as a new model first shows it: centred, unzoomed, turned for a solid, every scale 1.
+  void ResetView(int tab);
   void ShowGraphSize(int tab);
   talu::GraphFem<double>* Graph(int tab) const;
   ::PanelGraph* GraphPanel(int tab) const;

@@ -393,16 +393,7 @@ void TFormMain::PanelGraphDblClick() {
   GraphFem<double>* graph = Graph(tab);
   if (graph == nullptr) return;
   Fem<double>* fem = Model(tab);
-  graph->PanX = graph->PanY = 0;
-  const int dimension = fem != nullptr ? fem->GetDimension() : 0;
-  const bool spatial = dimension == 3 || (dimension == 0 && fem != nullptr && fem->SecondPass);
-  graph->RotationX = spatial ? 20 : 0;
-  graph->RotationY = spatial ? -40 : 0;
-  graph->Zoom = 1;
-  graph->ScaleKind = 1;
-  graph->SymbolFactor = graph->SectionFactor = graph->TextScale = graph->DiagramFactor = 1;
-  SetButtonImage(ToolButtonSections, 9);
-  SetButtonImage(ToolButtonScale, 13);
+  ResetView(tab);
   if (fem != nullptr) {
     fem->PickedNode = fem->ProfileStart = fem->ProfileEnd = fem->PickedElement = -1;
     ClearLineSelection(*fem);

@@ -80,6 +80,14 @@ void TFormMain::BindGraphToModel(int tab) {
   if (graph == nullptr) return;
   talu::Fem<double>* fem = Model(tab);
   graph->Fem = fem;
+  ResetView(tab);
+  SelectGraphContent(tab);
+}
+
+void TFormMain::ResetView(int tab) {
+  talu::GraphFem<double>* graph = Graph(tab);
+  if (graph == nullptr) return;
+  const talu::Fem<double>* fem = Model(tab);
   graph->PanX = graph->PanY = 0;
   const int dimension = fem != nullptr ? fem->GetDimension() : 0;
   const bool spatial = dimension == 3 || (dimension == 0 && fem != nullptr && fem->SecondPass);
@@ -90,7 +98,6 @@ void TFormMain::BindGraphToModel(int tab) {
   graph->SymbolFactor = graph->SectionFactor = graph->TextScale = graph->DiagramFactor = 1;
   SetButtonImage(ToolButtonSections, 9);
   SetButtonImage(ToolButtonScale, 13);
-  SelectGraphContent(tab);
 }
 
 void TFormMain::ShowGraphSize(int tab) {

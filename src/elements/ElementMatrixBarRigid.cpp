@@ -411,14 +411,19 @@ void ElementMatrixBarRigid<T>::FindForceExtremes(int state, int component, std::
         ++next;
       }
   }
-  // Entry 0: the largest magnitude on the bar and where it occurs.
+  PickLargestMagnitude(componentAt, values, positions);
+}
+
+template <class T>
+void ElementMatrixBarRigid<T>::PickLargestMagnitude(const std::function<T(T)>& componentAt, std::vector<T>& values,
+                                                    std::vector<T>& positions) const {
   const T atStart = componentAt(0);
   values.at(0) = std::fabs(atStart) <= 1e-6 ? T(0) : atStart;
   positions.at(0) = 0;
-  const T atEnd = componentAt(l);
+  const T atEnd = componentAt(this->Length);
   if (std::fabs(atEnd) - std::fabs(values[0]) > 1e-6) {
     values[0] = atEnd;
-    positions[0] = l;
+    positions[0] = this->Length;
   }
   for (std::size_t i = 1; i <= 2; ++i)
     if (positions.at(i) > 0 && std::fabs(values.at(i)) > std::fabs(values[0])) {

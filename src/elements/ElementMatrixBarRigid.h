@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "elements/ElementMatrixBar.h"
 
@@ -70,6 +71,12 @@ class ElementMatrixBarRigid : public ElementMatrixBar<T> {
   // Real roots of c0 + c1 x + c2 x^2 with small coefficients taken as zero; an identically zero
   // function has no roots unless zeroFunctionHasRoots, then 0 twice.
   static int QuadraticRoots(T c0, T c1, T c2, std::array<T, 2>& roots, bool zeroFunctionHasRoots);
+  // Entry 0 of an extremes search: the largest magnitude on the bar and where it occurs, from the
+  // component at both ends and the inner extremes already in entries 1 and 2. The end replaces
+  // the start only when larger by more than 1e-6, so that a bar whose end values are equal names
+  // its start whatever the round-off.
+  void PickLargestMagnitude(const std::function<T(T)>& componentAt, std::vector<T>& values,
+                            std::vector<T>& positions) const;
 
  private:
   void SetRigidStiffness();

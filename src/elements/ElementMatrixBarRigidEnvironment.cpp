@@ -361,19 +361,7 @@ void ElementMatrixBarRigidEnvironment<T>::FindForceExtremes(int state, int compo
       values.at(1) = componentAt(positions[1]);
     }
   }
-  const T atStart = componentAt(0);
-  values.at(0) = std::fabs(atStart) <= 1e-6 ? T(0) : atStart;
-  positions.at(0) = 0;
-  const T atEnd = componentAt(l);
-  if (std::fabs(atEnd) > std::fabs(values[0])) {
-    values[0] = atEnd;
-    positions[0] = l;
-  }
-  for (std::size_t i = 1; i <= 2; ++i)
-    if (positions.at(i) > 0 && std::fabs(values.at(i)) > std::fabs(values[0])) {
-      values[0] = values[i];
-      positions[0] = positions[i];
-    }
+  this->PickLargestMagnitude(componentAt, values, positions);
 }
 
 template class ElementMatrixBarRigidEnvironment<double>;
