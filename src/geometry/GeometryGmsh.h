@@ -81,7 +81,7 @@ class GeometryGmsh {
 
   // Fills the unrolled lists from the model through Gmsh's entity queries, as the unrolled .geo
   // script would list them: the vertices in tag order, then, curve by curve in tag order, the
-  // points that shape it (a circular arc of less than half a turn its centre, and in a plane
+  // points that shape it (a circular arc clearly less than half a turn its centre, and in a plane
   // model its ends in counter-clockwise order; any other curve but a straight one its inner
   // points, as a spline), tagged on from the highest vertex tag; curves,
   // surfaces and volumes in tag order, each listing its boundary by positions. A degenerate curve

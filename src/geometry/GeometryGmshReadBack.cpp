@@ -17,6 +17,7 @@
 #include "base/Error.h"
 #include "base/MatrixHelpers.h"
 #include "geometry/GeometryGmsh.h"
+#include "geometry/LineArc.h"
 #include "mesh/GmshMeshChild.h"
 
 namespace talu {
@@ -125,7 +126,10 @@ struct UnrolledModel {
         std::vector<double> low, high;
         gmsh::model::getParametrizationBounds(1, tag, low, high);
         const double span = high.at(0) - low.at(0);
-        if (type == "Circle" && ends.front() != ends.back() && span < std::numbers::pi) {
+        // Near half a turn (a sphere cut through its centre) the three points would not tell the
+        // arc's plane: such a circle is read as a spline.
+        if (type == "Circle" && ends.front() != ends.back() && span < std::numbers::pi &&
+            std::sin(span) > 2 * LineArc<T>::SpanningSine) {
           kind = 2;
           std::vector<double> xyz;
           gmsh::model::getValue(1, tag, {low[0], low[0] + span / 2, high[0]}, xyz);
