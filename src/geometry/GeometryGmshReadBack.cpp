@@ -188,15 +188,20 @@ struct UnrolledModel {
   }
 };
 
-// Options of the coarse display mesh, set in the child that makes it. Errors must not raise
-// inside Gmsh's mesher: they are only counted, and a surface that fails has no triangles. An
-// option this Gmsh does not know is left alone.
-void SetDisplayMeshOptions(double largestSize) {
+// Options of the coarse display mesh of a model of that diagonal, set in the child that makes it.
+// Errors must not raise inside Gmsh's mesher: they are only counted, and a surface that fails has
+// no triangles. An option this Gmsh does not know is left alone. Sizes from curvature shrink
+// without end towards an apex (of a pointed cone, say), so a drawing needs a smallest size; and
+// there the frontal mesher gives up and hands over to MeshAdapt, whose projections near the apex
+// fail for seconds, while Delaunay meshes it at once.
+void SetDisplayMeshOptions(double diagonal) {
   const std::pair<const char*, double> options[] = {
       {"General.AbortOnError", 0},
+      {"Mesh.Algorithm", 5},
       {"Mesh.MeshSizeFromPoints", 0},
       {"Mesh.MeshSizeFromCurvature", 12},
-      {"Mesh.MeshSizeMax", largestSize},
+      {"Mesh.MeshSizeMin", diagonal / 100},
+      {"Mesh.MeshSizeMax", diagonal / 6},
   };
   for (const auto& [name, value] : options) {
     try {
@@ -325,7 +330,7 @@ void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>&
     ~WorkFile() { std::remove(path.c_str()); }
   } file(GmshWorkFolder() + "gmsh.triangles");
   const auto work = [&] {
-    SetDisplayMeshOptions(ModelDiagonal() / 6);
+    SetDisplayMeshOptions(ModelDiagonal());
     try {
       gmsh::model::mesh::generate(2);
     } catch (...) {
