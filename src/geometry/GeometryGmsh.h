@@ -131,6 +131,10 @@ class GeometryGmsh {
                           std::vector<T>& second) const;
   std::vector<T> SurfaceNormal(const std::vector<T>& point, int tag, bool onSurface) const;
 
+  // True, with a point of the plane and its unit normal (the way the surface faces), when the
+  // surface tagged tag is planar; false for any other surface, or when Gmsh cannot answer.
+  bool SurfacePlane(int tag, std::vector<T>& point, std::vector<T>& normal) const;
+
   // True when the file cannot be written; otherwise the text is written byte for byte.
   static bool WriteTextFile(const std::string& text, const std::string& path);
 
