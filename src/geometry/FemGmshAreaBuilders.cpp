@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "geometry/Area.h"
 #include "geometry/GeoStatements.h"
 #include "geometry/GeoStatementsAreas.h"
+#include "geometry/GeometryGmsh.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "model/Fem.h"
@@ -57,6 +59,26 @@ int NewestTag(const std::vector<int>& before, const std::vector<int>& after) {
   for (auto tag = after.rbegin(); tag != after.rend(); ++tag)
     if (std::find(before.begin(), before.end(), *tag) == before.end()) return *tag;
   throw Error<std::string>(ErrorCodeData, ModelNotGeneratedMessage());
+}
+
+// OpenCASCADE unifies the pieces of a union only where they face the same way: two plane areas
+// facing apart (an extrusion runs clockwise, a rectangle counter-clockwise) would stay several
+// surfaces. A planar tool facing away from a planar object is replaced, under its tag, by its
+// mirror image in its own plane, which covers the same place facing the other way: the chunk that
+// does so, or "" when the two agree. The image is a copy given the tag by a union with itself, for
+// Gmsh 4.8 keeps stale curves of a surface turned in place that shares them with another.
+template <class T>
+std::string MirrorFacingApart(const GeometryGmsh<T>& gmsh, int object, int tool) {
+  std::vector<T> point, facing, normal;
+  if (!gmsh.SurfacePlane(object, point, facing) || !gmsh.SurfacePlane(tool, point, normal) ||
+      Dot(facing, normal) >= 0)
+    return "";
+  // Adding 0 writes a negative zero as 0.
+  const double plane[] = {normal[0] + 0, normal[1] + 0, normal[2] + 0, 0 - Dot(normal, point)};
+  const std::string surface = "Surface{" + GeoNumber(tool) + "};", image = "{Surface{out[0]}; Delete;}";
+  return "out[] = Symmetry {" + GeoList(plane) + "} {Duplicata{" + surface + "}};" + GeoLineEnd +
+         "Recursive Delete{" + surface + "}" + GeoLineEnd + "BooleanUnion(" + GeoNumber(tool) + ") = " + image + " " +
+         image + ";" + GeoLineEnd;
 }
 
 }  // namespace
@@ -158,7 +180,10 @@ void Fem<T>::AddGeoRevolveAreas(int volume, int area, const std::vector<T>& axis
 
 template <class T>
 void Fem<T>::AddGeoAreaUnion(int area, const std::vector<Area<T>*>& operands) {
-  Gmsh->AddGeoText(GeoBooleanStatement(GeoBoolean::Union, GeoEntity::Surface, area, SurfaceTagsOf(operands)), false);
+  const std::vector<int> tags = SurfaceTagsOf(operands);
+  std::string text;
+  for (std::size_t i = 1; i < tags.size(); ++i) text += MirrorFacingApart(*Gmsh, tags.front(), tags[i]);
+  Gmsh->AddGeoText(text + GeoBooleanStatement(GeoBoolean::Union, GeoEntity::Surface, area, tags), false);
   ImportGmshEntities(true, false);
 }
 

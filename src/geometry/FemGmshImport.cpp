@@ -195,10 +195,19 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
     for (const auto& area : Areas) std::erase(area->Lines, line);
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  // Every query of an area starts from its lines.
-  for (const auto& area : Areas)
-    if (area->Lines.empty())
-      throw Error<std::string>(ErrorCodeData, "Error en datos: Área [", area->Number, "] sin líneas");
+  // Every query of an area starts from its lines. A face of a solid left without them is one that
+  // Gmsh made below its precision (OpenCASCADE's fixed tolerance, at the poles of a sphere of
+  // radius above about 2e9, say): its number is Gmsh's own, so the volume is named.
+  for (std::size_t i = 0; i < areaMap.size(); ++i) {
+    if (!areaMap[i]->Lines.empty()) continue;
+    for (std::size_t v = 0; v < gmsh.VolumeTags.size(); ++v) {
+      const std::vector<int>& faces = gmsh.VolumeSurfaces[v];
+      if (std::find(faces.begin(), faces.end(), static_cast<int>(i)) != faces.end())
+        throw Error<std::string>(ErrorCodeData, "Error en datos: Volumen [", gmsh.VolumeTags[v],
+                                 "] con superficie demasiado pequeña para la precisión de Gmsh");
+    }
+    throw Error<std::string>(ErrorCodeData, "Error en datos: Área [", areaMap[i]->Number, "] sin líneas");
+  }
 
   for (std::size_t i = 0; i < gmsh.VolumeTags.size(); ++i) {
     auto volume = std::make_unique<VolumeGmsh<T>>(&gmsh);

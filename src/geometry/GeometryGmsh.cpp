@@ -245,6 +245,27 @@ void GeometryGmsh<T>::DiscardFailedModel() {
 }
 
 template <class T>
+bool GeometryGmsh<T>::SurfacePlane(int tag, std::vector<T>& point, std::vector<T>& normal) const {
+  try {
+    MakeCurrent();
+    std::string type;
+    gmsh::model::getType(2, tag, type);
+    if (type != "Plane") return false;
+    std::vector<double> low, high, xyz, n;
+    gmsh::model::getParametrizationBounds(2, tag, low, high);
+    const std::vector<double> middle{(low.at(0) + high.at(0)) / 2, (low.at(1) + high.at(1)) / 2};
+    gmsh::model::getValue(2, tag, middle, xyz);
+    gmsh::model::getNormal(tag, middle, n);
+    if (xyz.size() < 3 || n.size() < 3) return false;
+    point.assign(xyz.begin(), xyz.begin() + 3);
+    normal.assign(n.begin(), n.begin() + 3);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+template <class T>
 bool GeometryGmsh<T>::WriteTextFile(const std::string& text, const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return true;

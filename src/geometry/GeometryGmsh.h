@@ -83,7 +83,7 @@ class GeometryGmsh {
 
   // Fills the unrolled lists from the model through Gmsh's entity queries, as the unrolled .geo
   // script would list them: the vertices in tag order, then, curve by curve in tag order, the
-  // points that shape it (a circular arc of less than half a turn its centre, and in a plane
+  // points that shape it (a circular arc clearly less than half a turn its centre, and in a plane
   // model its ends in counter-clockwise order; any other curve but a straight one its inner
   // points, as a spline), tagged on from the highest vertex tag; curves,
   // surfaces and volumes in tag order, each listing its boundary by positions. A degenerate curve
@@ -138,6 +138,10 @@ class GeometryGmsh {
   void SurfaceDerivatives(const std::vector<T>& point, int tag, bool onSurface, std::vector<T>& first,
                           std::vector<T>& second) const;
   std::vector<T> SurfaceNormal(const std::vector<T>& point, int tag, bool onSurface) const;
+
+  // True, with a point of the plane and its unit normal (the way the surface faces), when the
+  // surface tagged tag is planar; false for any other surface, or when Gmsh cannot answer.
+  bool SurfacePlane(int tag, std::vector<T>& point, std::vector<T>& normal) const;
 
   // True when the file cannot be written; otherwise the text is written byte for byte.
   static bool WriteTextFile(const std::string& text, const std::string& path);

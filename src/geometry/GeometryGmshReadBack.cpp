@@ -17,6 +17,7 @@
 #include "base/Error.h"
 #include "base/MatrixHelpers.h"
 #include "geometry/GeometryGmsh.h"
+#include "geometry/LineArc.h"
 #include "mesh/GmshMeshChild.h"
 
 namespace talu {
@@ -146,7 +147,10 @@ struct UnrolledModel {
         std::vector<double> low, high;
         gmsh::model::getParametrizationBounds(1, tag, low, high);
         const double span = high.at(0) - low.at(0);
-        if (type == "Circle" && ends.front() != ends.back() && span < std::numbers::pi) {
+        // Near half a turn (a sphere cut through its centre) the three points would not tell the
+        // arc's plane: such a circle is read as a spline.
+        if (type == "Circle" && ends.front() != ends.back() && span < std::numbers::pi &&
+            std::sin(span) > 2 * LineArc<T>::SpanningSine) {
           kind = 2;
           std::vector<double> xyz;
           gmsh::model::getValue(1, tag, {low[0], low[0] + span / 2, high[0]}, xyz);
@@ -205,15 +209,20 @@ struct UnrolledModel {
   }
 };
 
-// Options of the coarse display mesh, set in the child that makes it. Errors must not raise
-// inside Gmsh's mesher: they are only counted, and a surface that fails has no triangles. An
-// option this Gmsh does not know is left alone.
-void SetDisplayMeshOptions(double largestSize) {
+// Options of the coarse display mesh of a model of that diagonal, set in the child that makes it.
+// Errors must not raise inside Gmsh's mesher: they are only counted, and a surface that fails has
+// no triangles. An option this Gmsh does not know is left alone. Sizes from curvature shrink
+// without end towards an apex (of a pointed cone, say), so a drawing needs a smallest size; and
+// there the frontal mesher gives up and hands over to MeshAdapt, whose projections near the apex
+// fail for seconds, while Delaunay meshes it at once.
+void SetDisplayMeshOptions(double diagonal) {
   const std::pair<const char*, double> options[] = {
       {"General.AbortOnError", 0},
+      {"Mesh.Algorithm", 5},
       {"Mesh.MeshSizeFromPoints", 0},
       {"Mesh.MeshSizeFromCurvature", 12},
-      {"Mesh.MeshSizeMax", largestSize},
+      {"Mesh.MeshSizeMin", diagonal / 100},
+      {"Mesh.MeshSizeMax", diagonal / 6},
   };
   for (const auto& [name, value] : options) {
     try {
@@ -339,7 +348,7 @@ void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>&
   const auto work = [&] {
     double diagonal, farthest;
     ModelBox(diagonal, farthest);
-    SetDisplayMeshOptions(diagonal / 6);
+    SetDisplayMeshOptions(diagonal);
     try {
       gmsh::model::mesh::generate(2);
     } catch (...) {

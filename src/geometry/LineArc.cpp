@@ -70,7 +70,7 @@ void LineArc<T>::PrepareGeometry() {
     std::vector<T> row2;
     CrossProduct(row2, row0, row1);
     // Collinear points span no plane: the arc's turning sense would be arbitrary.
-    if (Norm(row2) < 1e-6 * Norm(row1)) ThrowArcError("] con puntos con coordenadas no válidas");
+    if (Norm(row2) < SpanningSine * Norm(row1)) ThrowArcError("] con puntos con coordenadas no válidas");
     CrossProduct(row1, row2, row0);
     DivideByNorm(row1);
     CrossProduct(row2, row0, row1);

@@ -26,6 +26,10 @@ class LineArc : public Line<T> {
   T StartAngle = 0;  // of the initial point about the centre, in (-π, π]
   T EndAngle = 0;    // StartAngle < EndAngle <= StartAngle + 2π
 
+  // The smallest sine of the angle between the radii to the ends at which the three points of an
+  // arc in space still span its plane: nearer half a turn, or no turn, its sense is arbitrary.
+  static constexpr T SpanningSine = 1e-6;
+
   LineArc() : Line<T>(LineTypeArc, false) {}
 
   void MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int states, int properties, int order) override;

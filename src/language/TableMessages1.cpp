@@ -13,6 +13,7 @@ const Table TableMessages1 = {
     {"sin proyección única sobre el plano normal a su dirección", "without a one-to-one projection onto the plane normal to its direction"},
     {"sin haber definido ningún tipo de elemento previamente", "without having defined any element type before"},
     {"demasiado pequeño para Gmsh a su distancia del origen", "too small for Gmsh at its distance from the origin"},
+    {"superficie demasiado pequeña para la precisión de Gmsh", "surface too small for Gmsh's precision"},
     {"disminuir o anular la aceleración de hardware gráfico", "reduce or disable graphics hardware acceleration"},
     {"coeficiente de Poisson definido innecesariamente", "Poisson ratio unnecessarily defined"},
     {"se agradecería que enviara el archivo de datos a", "it would be appreciated if you sent the data file to"},

@@ -59,8 +59,8 @@ class GmshDisplay : public GmshModel {
   }
 };
 
-// The triangle counts and display areas are those of the coarse mesh made in the program's own
-// process before the mesh moved to a child; the areas approach the closed form.
+// The triangle counts and display areas are those of the coarse Delaunay mesh; the areas approach
+// the closed form.
 TEST_F(GmshDisplay, OrdinarySurfacesKeepTheirTrianglesAndNormals) {
   struct Case {
     const char* statement;
@@ -70,9 +70,9 @@ TEST_F(GmshDisplay, OrdinarySurfacesKeepTheirTrianglesAndNormals) {
     double closeness;  // relative, of the display area to the exact one
   };
   const Case cases[] = {
-      {"Disk(1) = {0, 0, 0, 2};", 46, 12.1487446952916, 4 * std::numbers::pi, 0.04},
+      {"Disk(1) = {0, 0, 0, 2};", 34, 12.1487446952916, 4 * std::numbers::pi, 0.04},
       {"Rectangle(1) = {0, 0, 0, 3, 2};", 52, 6, 6, 1e-12},
-      {"Sphere(1) = {0, 0, 0, 1.5};", 114, 26.7661738883213, 4 * std::numbers::pi * 1.5 * 1.5, 0.06},
+      {"Sphere(1) = {0, 0, 0, 1.5};", 108, 26.5876552474803, 4 * std::numbers::pi * 1.5 * 1.5, 0.06},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.statement);
@@ -104,6 +104,21 @@ TEST_F(GmshDisplay, OrdinarySurfacesKeepTheirTrianglesAndNormals) {
   ASSERT_EQ(fem->SurfaceTriangulation.BoundingBox.size(), 2u);
   EXPECT_NEAR(fem->SurfaceTriangulation.BoundingBox[0][0], -1.5, 1e-6);
   EXPECT_NEAR(fem->SurfaceTriangulation.BoundingBox[1][2], 1.5, 1e-6);
+}
+
+// Towards the apex the sizes from curvature shrink without end and the surface's projections fail:
+// both faces of a pointed cone are drawn all the same, close to their closed-form areas.
+TEST_F(GmshDisplay, APointedConeIsDrawnWhole) {
+  Import("Cone(1) = {0, 0, 0, 0, 0, 3, 1, 0};");
+  fem->ApplyGmshCoherence();
+  const auto& points = fem->SurfaceTriangulation.TrianglePoints;
+  ASSERT_EQ(points.size(), 2u);
+  const double areas[] = {std::numbers::pi * std::sqrt(10.0), std::numbers::pi};  // side, base
+  for (std::size_t c = 0; c < 2; ++c) {
+    double area = 0;
+    for (const Corners& triangle : points[c]) area += TriangleArea(triangle);
+    EXPECT_NEAR(area, areas[c], 0.05 * areas[c]) << c;
+  }
 }
 
 TEST_F(GmshDisplay, AFoldedSurfaceIsGivenUpWithinTheLimitAndTheModelGoesOn) {

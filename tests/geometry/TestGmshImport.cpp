@@ -305,16 +305,18 @@ TEST_F(GmshModel, PlaneArcDrawnClockwiseIsListedCounterClockwise) {
   EXPECT_EQ(fem->FindLineOfGmshCurve(fem->Gmsh->LinePoints[1]), &arc);
 }
 
-TEST_F(GmshModel, AreaLeftWithoutLinesIsNamed) {
+TEST_F(GmshModel, FaceOfASolidLeftWithoutLinesNamesTheVolume) {
   // Far out, the seams of these solids are taken for curves of no length and removed; the
-  // unchecked import meets them, since the checked one refuses such proportions first.
+  // unchecked import meets them, since the checked one refuses such proportions first. The face
+  // carries a number of Gmsh's, never written by the user: the volume is named.
   for (const char* statements : {"Sphere(1) = {0, 5, 0, 1e10};", "Cylinder(1) = {0, 0, 0, 0, 0, 1e10, 1};"}) {
     fem = std::make_unique<Fem<double>>(0);
     try {
       Import(statements, false);
       ADD_FAILURE() << statements;
     } catch (const Error<std::string>& error) {
-      EXPECT_EQ(error.message, "Error en datos: Área [2] sin líneas") << statements;
+      EXPECT_EQ(error.message, "Error en datos: Volumen [1] con superficie demasiado pequeña para la precisión de Gmsh")
+          << statements;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GmshModelFixture.h"
+#include "geometry/Node.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "../model/DataTextRoad.h"
@@ -212,6 +213,29 @@ TEST_F(GmshVolumes, ASecondReadingOfTheSameTextGivesTheSameModel) {
   ASSERT_EQ(Read(text), "");
   EXPECT_EQ(Signature(), first);
   EXPECT_EQ(VolumeNumbers(), (std::vector<int>{4, 5}));
+}
+
+// A block cut by a sphere through its six faces: Gmsh halves each circle of the cut, and those
+// halves of exactly half a turn, which three points cannot place, are read back as splines. The
+// solid reads with the sphere's volume less six caps of height 0.3 (they do not meet), and meshes.
+TEST_F(GmshVolumes, BlockCutBySphereReadsAndMeshes) {
+  const std::string text =
+      "VOLÚMENES\r\n1 BLOQUE 0 0 0 2 2 2\r\n2 ESFERA 1 1 1 1.3\r\n3 INTERSECCIÓN 1 2\r\n"
+      "MALLADO_PUNTOS\r\nTODOS 0.5\r\nMATERIALES\r\n1 YOUNG 2e8 POISSON 0.3\r\n"
+      "ELEMENTOS_VOLÚMENES\r\n3 SÓLIDO TETRAEDRO_CUADRÁTICO 1\r\n";
+  fem = std::make_unique<Fem<double>>(0);
+  ASSERT_EQ(testing_support::ReadAndMesh(*fem, text, false), "");
+  EXPECT_EQ(VolumeNumbers(), std::vector<int>{3});
+  const double r = 1.3, h = r - 1;
+  const double solid = 4 * kPi * r * r * r / 3 - 6 * kPi * h * h * (3 * r - h) / 3;
+  EXPECT_NEAR(TotalVolume(), solid, 1e-6 * solid);
+  ASSERT_EQ(testing_support::MeshThroughGmsh(*fem), "");
+  EXPECT_FALSE(fem->Elements.empty());
+  for (const auto& node : fem->Nodes) {
+    const std::vector<double>& at = node->Coordinates;
+    EXPECT_LT(std::hypot(at[0] - 1, at[1] - 1, at[2] - 1), r + 1e-9);
+    for (const double c : at) EXPECT_TRUE(c > -1e-9 && c < 2 + 1e-9) << c;
+  }
 }
 
 // Two areas swept into volumes, one by a translation and one by a turn, in a data text that a

@@ -107,6 +107,36 @@ TEST_F(GmshRoad, RefusedHeadMakesTheModelConformalFirst) {
   EXPECT_EQ(fem->Areas[0]->Number, 5);
 }
 
+// An extrusion faces the other way from the figures: overlapping them, a union is still one area,
+// of the size of what they cover, and it meshes. Last, the extrusion shares a side with a third
+// area when the union takes it, in a section after the one that made the model conformal.
+TEST_F(GmshRoad, UnionOfAreasFacingApartIsOneAreaThatMeshes) {
+  const std::string extruded = "PUNTOS\r\n1 3 0\r\n2 4 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n5 EXTRUSIÓN 1 0 1\r\n";
+  const struct {
+    std::string text;
+    std::vector<int> areas;
+    double covered;  // by area 7
+  } cases[] = {
+      {kPrefix + "6 RECTÁNGULO 1 0 2 1\r\n7 SUMA 5 6\r\n", {7}, 3 + 1},
+      {kPrefix + "6 CÍRCULO 2 0.5 0.5\r\n7 SUMA 5 6\r\n", {7}, 3 + kPi / 8},
+      {extruded + "6 RECTÁNGULO 1 0 2 1\r\n8 RECTÁNGULO 4 0 1 1\r\nÁREAS\r\n7 SUMA 6 5\r\n", {7, 8}, 3},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    std::string elements = "MALLADO_PUNTOS\r\nTODOS 0.5\r\nMATERIALES\r\n1 YOUNG 2e8 POISSON 0.3\r\n"
+                           "PROPIEDADES\r\n1 1\r\nELEMENTOS_ÁREAS\r\n";
+    for (const int area : row.areas) elements += std::to_string(area) + " TENSIÓN_PLANA TRIÁNGULO_CUADRÁTICO 1 1\r\n";
+    ASSERT_EQ(Read(row.text + elements), "");
+    std::vector<int> areas;
+    for (const auto& area : fem->Areas) areas.push_back(area->Number);
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas, row.areas);
+    EXPECT_NEAR(AreaSize(7), row.covered, 1e-6 * row.covered);
+    EXPECT_EQ(testing_support::MeshThroughGmsh(*fem), "");
+    EXPECT_FALSE(fem->Elements.empty());
+  }
+}
+
 // A segment of one place is named as on the own road, in TALU's words.
 TEST_F(GmshRoad, ASegmentOfCoincidentPointsIsNamed) {
   EXPECT_EQ(Read("PUNTOS\r\n1 3 0\r\n2 3 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n5 EXTRUSIÓN 1 0 1.5\r\n"),

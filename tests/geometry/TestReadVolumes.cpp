@@ -305,6 +305,8 @@ TEST_F(VolumesReader, FailureWordsInEnglish) {
        "Error in data: Model with smallest detail [1] too small for its extent [1e+15]"},
       {"Error en datos: Modelo con detalle menor [1] demasiado pequeño para Gmsh a su distancia del origen [1e+15]",
        "Error in data: Model with smallest detail [1] too small for Gmsh at its distance from the origin [1e+15]"},
+      {"Error en datos: Volumen [1] con superficie demasiado pequeña para la precisión de Gmsh",
+       "Error in data: Volume [1] with surface too small for Gmsh's precision"},
   };
   for (const MessageCase& c : cases) EXPECT_EQ(Translate(c.text), c.message);
   LanguageCurrent = language;
@@ -321,8 +323,10 @@ TEST_F(VolumesReader, ProportionsNoMeshCanHonourAreRefusedAtTheRead) {
       {"VOLÚMENES\r\n1 CILINDRO 0 0 0 0 0 1e10 1",
        "Error en datos: Modelo con detalle menor [2] demasiado pequeño para su extensión [1e+10]"},
   });
-  // A sphere is the same at any size, but so far out its seams are taken for curves of no length.
-  EXPECT_EQ(ReadError("VOLÚMENES\r\n1 ESFERA 0 5 0 1e10"), "Error en datos: Área [2] sin líneas");
+  // A sphere is the same at any size, but OpenCASCADE's fixed tolerance leaves tiny faces at the
+  // poles of one so large; the volume is named, not a face of Gmsh's numbering.
+  EXPECT_EQ(ReadError("VOLÚMENES\r\n1 ESFERA 0 5 0 1e10"),
+            "Error en datos: Volumen [1] con superficie demasiado pequeña para la precisión de Gmsh");
   // Proportions within reach, however large or far out.
   ExpectMessages({
       {"VOLÚMENES\r\n1 CONO 0 0 0 0 0 1 1e5 0", ""},

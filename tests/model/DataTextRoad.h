@@ -21,6 +21,17 @@ inline std::string ReadAndMesh(Fem<double>& fem, const std::string& text, bool m
   return "";
 }
 
+// Meshes a model read along the Gmsh road: Gmsh meshes only for a caller that watches its progress
+// (without one the road imports the last exchange). The message that stopped it, or "".
+inline std::string MeshThroughGmsh(Fem<double>& fem) {
+  try {
+    fem.Mesh([](int, const std::string&, int, bool) {});
+  } catch (const Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
 // Element matrices, solution and stresses of a meshed model with the direct solver on profile
 // storage or with conjugate gradients on sparse storage: true when the analysis failed.
 inline bool Analyse(Fem<double>& fem, bool iterative) {
