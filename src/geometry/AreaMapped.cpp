@@ -242,13 +242,17 @@ void AreaMapped<T>::PlanePosition(T u, T v, int first, int second, std::vector<T
   // to the other side of the connecting lines.
   if (Cross2(h, w, 0, 1) < 0) s = -s;
   if (std::fabs(s) <= Epsilon) s = 1e-12;
-  const auto q3 = plane(p[3]), q1 = plane(p[1]), q0 = plane(p[0]), q2 = plane(p[2]);
+  // The crossing is found about the first corner: its products of coordinates would lose the
+  // area's own digits to its distance from the origin.
+  const std::vector<T> origin = plane(c[0]->Coordinates);
+  const auto q3 = offset(p[3], c[0]), q1 = offset(p[1], c[0]), q0 = offset(p[0], c[0]), q2 = offset(p[2], c[0]);
   T x0 = 0, y0 = 0;
   if (!IntersectSegments(q3[0], q3[1], q1[0], q1[1], q0[0], q0[1], q2[0], q2[1], x0, y0, false) && refuseDistortion)
     ThrowDistortion();
   const T beta = (b3 + (u + 1) / 2 * (b1 - b3)) / s;
   const T gamma = (b0 + (v + 1) / 2 * (b2 - b0)) / s;
-  out = {x0 + beta * std::cos(angleH) + gamma * std::cos(angleW), y0 + beta * std::sin(angleH) + gamma * std::sin(angleW)};
+  out = {origin[0] + (x0 + beta * std::cos(angleH) + gamma * std::cos(angleW)),
+         origin[1] + (y0 + beta * std::sin(angleH) + gamma * std::sin(angleW))};
 }
 
 template <class T>

@@ -301,12 +301,8 @@ TEST(MeshCheckModels, CurvedElementsOfAGradedQuarterAnnulusMeetLame) {
 // smaller size meshes soundly.
 TEST(MeshCheckModels, VerdictsOnCurvedMeshesStandWhereverTheModelStands) {
   for (const Placement& at : kPlacements) {
-    // Far from the origin the mapped area's own placement of the ring's inner nodes strays by
-    // millimetres, and its mesh is rightly refused; the ring is judged here at every scale.
-    if (at.x == 0) {
-      Fem<double> annulus(0);
-      EXPECT_EQ(ReadAndMesh(annulus, AnnulusText("TRIÁNGULO_CÚBICO", "10 50", at)), "") << at.name;
-    }
+    Fem<double> annulus(0);
+    EXPECT_EQ(ReadAndMesh(annulus, AnnulusText("TRIÁNGULO_CÚBICO", "10 50", at)), "") << at.name;
     Fem<double> fine(0);
     EXPECT_EQ(ReadAndMesh(fine, PlateWithHoleText(4, at)), "") << at.name;
     Fem<double> coarse(0);

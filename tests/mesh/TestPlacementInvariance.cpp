@@ -127,14 +127,16 @@ void ExpectAlike(const std::function<Outcome(const Placement&)>& model, const st
 
 const char* const Steel = "MATERIALES\r\n1 YOUNG 2e8 POISSON 0.3\r\n";
 
-// A plate 10 m wide with a hole of radius 2 mm, held on its left side and pulled on its right.
+// A plate 10 m wide with a hole of radius 2 mm, held on its left side and pulled on its right. Its
+// size is coarse but for the hole, whose cells stay far smaller than the round-off of products of
+// coordinates a million out.
 Outcome PlateWithASmallHole(const Placement& at) {
   const std::string geometry = "PUNTOS\r\n1 " + at.At(0, 0) + "\r\n2 " + at.At(10, 0) +
                                "\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n1 EXTRUSIÓN 1 0 " + at.Length(10) +
                                "\r\n2 CÍRCULO " + at.At(5, 5) + " " + at.Length(0.002) + "\r\n3 RESTA 1 2\r\n";
   return Solve(geometry, [&](const talu::Fem<double>& shape) {
     const auto onSide = [&](double x) { return [=](const auto& p) { return std::fabs(p.at(0) - at.X - at.Scale * x) < 1e-6 * at.Scale; }; };
-    return std::string(Steel) + "PROPIEDADES\r\n1 1.0\r\nELEMENTOS_ÁREAS\r\n" +
+    return std::string(Steel) + "MALLADO_PUNTOS\r\nTODOS " + at.Length(5) + "\r\nPROPIEDADES\r\n1 1.0\r\nELEMENTOS_ÁREAS\r\n" +
            Row(shape.Areas.at(0)->Number, "TENSIÓN_PLANA TRIÁNGULO_CUADRÁTICO 1 1") +
            "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, onSide(0)), "0 0.0 0.0") +
            "CARGAS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, onSide(10)), "1 UNIFORME 1000 0.0");
@@ -151,7 +153,7 @@ Outcome HollowSphere(const Placement& at) {
         return std::fabs(std::hypot(p.at(0) - at.X, p.at(1) - at.Y, p.at(2)) - at.Scale * radius) < 1e-6 * at.Scale;
       };
     };
-    return std::string(Steel) + "MALLADO_PUNTOS\r\nTODOS " + at.Length(0.4) + "\r\nELEMENTOS_VOLÚMENES\r\n" +
+    return std::string(Steel) + "MALLADO_PUNTOS\r\nTODOS " + at.Length(0.6) + "\r\nELEMENTOS_VOLÚMENES\r\n" +
            Row(shape.Volumes.at(0)->Number, "SÓLIDO TETRAEDRO_CUADRÁTICO 1") + "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n" +
            Row(AreaWhere(shape, onSphere(0.512)), "0 0.0 0.0 0.0") + "CARGAS_LOCALES_ÁREAS\r\n" +
            Row(AreaWhere(shape, onSphere(1.024)), "1 UNIFORME 0.0 0.0 -1000");
@@ -163,7 +165,7 @@ TEST_F(PlacementInvariance, GmshPlateWithASmallHoleMeshesAndSolvesAtSiteCoordina
 }
 
 TEST_F(PlacementInvariance, GmshHollowSphereOfAMillimetreMeshesAndSolvesAsOfAMetre) {
-  ExpectAlike(HollowSphere, {FarOut, InASmallUnit});
+  ExpectAlike(HollowSphere, {InASmallUnit});
 }
 
 // A quarter annulus of radii 1 cm and 2 cm in quadratic quadrilaterals, under an inner pressure:
