@@ -143,3 +143,36 @@ TEST(GraphLabelRoom, LabelsOfAFrameOverlapNoneAndKeepOffTheTitleLines) {
 
 }  // namespace
 }  // namespace talu
+
+namespace talu {
+namespace {
+
+// Over a map the loads' red is one of the map's colours: the source of a field and its value
+// label, red on the map's red, are drawn in black; without a map they stay red.
+TEST(GraphLabelRoom, LoadLabelsOverAMapStandOutFromIt) {
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, std::string(testing_support::LinearPotentialText) + "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n  1 1 0.04\r\n",
+                      true),
+            "");
+  fem.StateShown = 1;
+  for (const int map : {GraphMap::None, GraphMap::Potential}) {
+    RecordingGraph view(&fem);
+    view.Map = map;
+    view.Flags = GraphFlags::Loads | GraphFlags::Numbering;
+    view.NumberingSelector = 0x10;
+    view.SetProjection(600, 400);
+    view.Render(false, false);
+    const auto labels = DrawnLabels(view);
+    std::vector<std::array<double, 3>> colours;
+    for (const RecordedCall& call : view.Calls)
+      if (call.Name == "CallLists") colours.push_back(call.Colour);
+    ASSERT_EQ(colours.size(), labels.size());
+    const auto source = std::find_if(labels.begin(), labels.end(), [](const DrawnLabel& l) { return l.Text == "0.04"; });
+    ASSERT_NE(source, labels.end()) << map;
+    const std::array<double, 3> expected = map == GraphMap::None ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 0};
+    EXPECT_EQ(colours.at(static_cast<std::size_t>(source - labels.begin())), expected) << map;
+  }
+}
+
+}  // namespace
+}  // namespace talu
