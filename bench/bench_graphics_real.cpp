@@ -153,6 +153,14 @@ void BM_RealFrameBeamMoment(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The same beam as the window shows it after its update (F7): the model with its loads, every
+// number and every value label asked for.
+void BM_RealFrameBeamModel(benchmark::State& state) {
+  Fem<double>& beam = BeamOf(static_cast<int>(state.range(0)));
+  Frame(state, beam, 0x11B & ~GraphFlags::Deform, Timed::Frame, Motion::Turn, GraphMap::None, 0x40);
+  state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RealFrameGeometry)->Unit(benchmark::kMillisecond);
@@ -166,3 +174,4 @@ BENCHMARK(BM_RealFrameMapPlateQuadratic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFrameMeshPlateQuadratic)->Unit(benchmark::kMillisecond);
 // The first frames apart, and the growth of a turned frame with the bar count.
 BENCHMARK(BM_RealFrameBeamMoment)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RealFrameBeamModel)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <algorithm>
@@ -24,13 +25,22 @@ namespace {
 constexpr double ConditionLimit = 1e12;
 constexpr const char* NoLoadStates = "Error en análisis: No hay ningún estado de cargas definido";
 
+// True while the input that waited for a process to start is delivered.
+bool DeliveringEarlierInput = false;
+
 // While an update, a mesh or an analysis runs on a tab, its model says so (the stop flag is
 // clear) and its data editor takes no edits; both come back in every outcome.
+// A Stop belongs to the process that was running when it was pressed. Input pressed while the
+// window was busy outside any process (drawing the results of the one before) waits in the queue
+// and would reach this one at its first progress report: it is delivered as the process starts,
+// already refusing commands, and a Stop among it is dropped. Timers are no pressed input and wait.
 class RunningProcess {
  public:
   explicit RunningProcess(ProblemTab& problem) : problem_(problem) {
     problem_.Fem->StopFlag = 0;
     problem_.MemoData->setReadOnly(true);
+    const QScopedValueRollback delivering(DeliveringEarlierInput, true);
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
   }
   ~RunningProcess() {
     problem_.Fem->StopFlag = 1;
@@ -338,6 +348,7 @@ const std::string* TFormMain::ComposeResultsListing(int tab, int state) {
 }
 
 void TFormMain::ToolButtonStopClick() {
+  if (DeliveringEarlierInput) return;
   if (Fem<double>* fem = Model(ActiveTab())) fem->StopFlag = 1;
 }
 

@@ -125,6 +125,7 @@ void GraphFem<T>::DrawScene(bool pick) {
     this->PopMatrix();
     return;
   }
+  StartLabelPlaces();
   if (Fem->ShowAssembly) {
     DrawStiffnessMatrix();
     UseTextScale = false;

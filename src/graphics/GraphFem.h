@@ -11,6 +11,7 @@
 
 #include "graphics/GraphFlags.h"
 #include "graphics/GraphOpengl.h"
+#include "graphics/PlacedLabels.h"
 
 namespace talu {
 
@@ -40,6 +41,12 @@ T ComputeSectionStressMaximum(const talu::Fem<T>& fem, const Line<T>& line, T ar
 template <class T>
 T ComputeBoundaryAngleAtNode(const talu::Fem<T>& fem, const Node<T>& node);
 
+// How a label meets the labels drawn before it in the frame: drawn in any case and its place kept;
+// drawn only where it overlaps none and lies on the panel, its place then kept (value and
+// numbering labels, of which a large model asks far more than a panel can show); or a text fixed
+// on the panel (title, legend, logo), whose band the frame keeps from its start.
+enum class LabelRoom { Kept, WhereFree, Fixed };
+
 template <class T>
 class GraphFem : public GraphOpengl<T> {
  public:
@@ -60,6 +67,8 @@ class GraphFem : public GraphOpengl<T> {
   bool LabelFontShared = false;
   bool LabelFontMade = false;
   std::array<T, 4> DiagramScales{0, 0, 0, 0};
+  // The places of the labels of the frame drawn, started by the normal pass.
+  PlacedLabels<T> LabelsTaken;
   // Largest loads shown: forces, moments, distributed loads, other local components.
   std::array<T, 4> LoadMaxima{0, 0, 0, 0};
   // Largest body force shown, as the magnitude of its vector (a field's source as its value).
@@ -221,8 +230,12 @@ class GraphFem : public GraphOpengl<T> {
                              const std::vector<std::vector<T>>& axes, const std::vector<char>& flags);
 
   // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
-  // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5").
-  void DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy);
+  // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5"). True when
+  // drawn: a label that must find room may be left out.
+  bool DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room = LabelRoom::Kept);
+  // Empties the label places for the frame and keeps the bands of the title lines at the top and
+  // of the legend at the bottom.
+  void StartLabelPlaces();
 
  protected:
   // Active and dense enough to be drawn: only such elements are drawn and picked.
@@ -256,6 +269,12 @@ class GraphFem : public GraphOpengl<T> {
   void DrawColourBar();
   void DrawScaleRulers();
   void DrawLegendTitle();
+  // The legend's title line: the map's title or the diagrams', with the deformed shape's factor;
+  // empty when there is none.
+  std::string LegendTitleText() const;
+  // The panel box of a label of the characters whose raster position is (x, y, z) in model
+  // coordinates turned by the view.
+  LabelBox<T> LabelBoxAt(T x, T y, T z, std::size_t characters) const;
   // A plane concentrated force and moment at p of a line with normal angle theta there.
   void DrawLineConcentrated(const std::array<T, 3>& p, T theta, T force, T phi, T moment);
   T UpperLabelAngle(const Line<T>& line) const;

@@ -77,7 +77,7 @@ void GraphFem<T>::DrawDeformedBarMarkers() {
     const bool turned = line.NormalLeft ? value < 0 : value > 0;
     const LabelShift<T> shift = PlaceLabelByAngle(turned ? a + std::numbers::pi_v<T> : a);
     DrawLabel(FormatNumber(static_cast<double>(std::fabs(value)), 0, precision), qx, qy, 0, shift.PerCharacter,
-              shift.Across, shift.Up);
+              shift.Across, shift.Up, LabelRoom::WhereFree);
   };
   // The displaced point of the bar chain at arc length s, and its displacement.
   const auto displacedAt = [&](const Line<T>& line, T s, std::vector<T>& point, std::vector<T>& u) {

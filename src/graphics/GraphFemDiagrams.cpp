@@ -472,7 +472,7 @@ void GraphFem<T>::DrawDiagramLabels() {
         const T h = side * (kind == 2 ? -1 : 1) * DiagramScales[static_cast<std::size_t>(kind)] * v[i];
         const LabelShift<T> shift = PlaceLabelByAngle<T>(h < 0 ? a + std::numbers::pi_v<T> : a);
         DrawLabel(FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision), p[0] + h * std::cos(a),
-                  p[1] + h * std::sin(a), 0, shift.PerCharacter, shift.Across, shift.Up);
+                  p[1] + h * std::sin(a), 0, shift.PerCharacter, shift.Across, shift.Up, LabelRoom::WhereFree);
       }
       this->PopMatrix();
     };

@@ -304,7 +304,8 @@ void DrawEnvelopeLabels(GraphFem<T>& view, const Line<T>& line) {
       const T h = (kind == 2 ? -1 : 1) * s * view.DiagramScales[static_cast<std::size_t>(kind)] * v;
       const LabelShift<T> shift = PlaceLabelByAngle(h < 0 ? place.angle + std::numbers::pi_v<T> : place.angle);
       view.DrawLabel(FormatNumber(static_cast<double>(std::fabs(v)), 0, precision), place.point[0] + h * place.dx,
-                     place.point[1] + h * place.dy, 0, shift.PerCharacter, shift.Across, shift.Up);
+                     place.point[1] + h * place.dy, 0, shift.PerCharacter, shift.Across, shift.Up,
+                     LabelRoom::WhereFree);
     }
     view.Flush();
     ReleaseLabelFont(view);

@@ -46,7 +46,7 @@ void GraphFem<T>::DrawTitle(bool withState) {
   SelectLabelFont(*this);
   this->Color(0, 0, 0);
   DrawLabel(text, this->ViewCentre[0] - 0.485 * this->ViewWidth,
-            this->ViewCentre[1] + 0.5 * this->ViewHeight - 0.04 * size, this->ViewCentre[2], 0, 0, 0);
+            this->ViewCentre[1] + 0.5 * this->ViewHeight - 0.04 * size, this->ViewCentre[2], 0, 0, 0, LabelRoom::Fixed);
   this->Flush();
   ReleaseLabelFont(*this);
 }
@@ -58,7 +58,7 @@ void GraphFem<T>::DrawLogo() {
   this->Color(0.6, 0.6, 0.6);
   // Right-aligned in the lower right corner.
   DrawLabel("TALU", this->ViewCentre[0] + 0.485 * this->ViewWidth,
-            this->ViewCentre[1] - 0.5 * this->ViewHeight + 0.02 * size, this->ViewCentre[2], -1, 0, 0);
+            this->ViewCentre[1] - 0.5 * this->ViewHeight + 0.02 * size, this->ViewCentre[2], -1, 0, 0, LabelRoom::Fixed);
   this->Flush();
   ReleaseLabelFont(*this);
 }

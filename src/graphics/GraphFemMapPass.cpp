@@ -214,7 +214,7 @@ void GraphFem<T>::DrawSelectionLine() {
   const T lines = 1 + (fem.Title.empty() ? 0 : 1) + (legendTitle ? 1 : 0);
   const T size = this->ViewSize();
   DrawLabel(Translate(text, 0, 0), this->ViewCentre[0] - 0.485 * this->ViewWidth,
-            this->ViewCentre[1] + 0.5 * this->ViewHeight - 0.04 * lines * size, 0, 0, 0, 0);
+            this->ViewCentre[1] + 0.5 * this->ViewHeight - 0.04 * lines * size, 0, 0, 0, 0, LabelRoom::Fixed);
   this->Flush();
   ReleaseLabelFont(*this);
   this->PopMatrix();
@@ -398,14 +398,14 @@ void GraphFem<T>::DrawColourBar() {
   }
   this->End();
   this->Color(0, 0, 0);
-  if (zeroInside && std::abs(low) > tolerance && std::abs(high) > tolerance) DrawLabel("0", zeroX, top, 0, -0.5, 0, 0.6);
+  if (zeroInside && std::abs(low) > tolerance && std::abs(high) > tolerance) DrawLabel("0", zeroX, top, 0, -0.5, 0, 0.6, LabelRoom::Fixed);
   const bool longer = Fem->LongFormat != 0;
   for (int j = 0; j <= LegendLabelIntervals; ++j) {
     const T r = static_cast<T>(j) / LegendLabelIntervals;
     T value = low + (high - low) * r;
     if (negligible || ((j % 4) == 0 && std::abs(value) <= tolerance)) value = 0;
     DrawLabel(FormatNumber(static_cast<double>(value), longer ? 14 : 10, longer ? 8 : 4, NotationScientific),
-              cx + 0.8 * width * (r - 0.5), y0, 0, -0.5, 0, j % 2 == 0 ? -1.4 : -2.9);
+              cx + 0.8 * width * (r - 0.5), y0, 0, -0.5, 0, j % 2 == 0 ? -1.4 : -2.9, LabelRoom::Fixed);
   }
 }
 
@@ -447,8 +447,9 @@ void GraphFem<T>::DrawScaleRulers() {
         this->Vertex(x, bottom + reach * size, 0.001 * size);
       }
       this->End();
-      DrawLabel("0", x0, bottom + 0.05 * size, 0, -0.5, 0, -1.4);
-      DrawLabel(FormatNumber(static_cast<double>(value)), x0 + length, bottom + 0.05 * size, 0, -0.5, 0, -1.4);
+      DrawLabel("0", x0, bottom + 0.05 * size, 0, -0.5, 0, -1.4, LabelRoom::Fixed);
+      DrawLabel(FormatNumber(static_cast<double>(value)), x0 + length, bottom + 0.05 * size, 0, -0.5, 0, -1.4,
+                LabelRoom::Fixed);
     }
     x0 += 0.15 * width;
   }
@@ -456,6 +457,16 @@ void GraphFem<T>::DrawScaleRulers() {
 
 template <class T>
 void GraphFem<T>::DrawLegendTitle() {
+  const std::string text = LegendTitleText();
+  if (text.empty()) return;
+  this->Color(0, 0, 0);
+  const T below = Fem->Title.empty() ? 0.04 : 0.08;
+  DrawLabel(Translate(text, 0, 0), this->ViewCentre[0] - 0.485 * this->ViewWidth,
+            this->ViewCentre[1] + 0.5 * this->ViewHeight - below * this->ViewSize(), 0, 0, 0, 0, LabelRoom::Fixed);
+}
+
+template <class T>
+std::string GraphFem<T>::LegendTitleText() const {
   std::string text;
   if (Map >= 0 && static_cast<std::size_t>(Map) < MapTitles.size() && MapTitles[static_cast<std::size_t>(Map)].Plain[0] != 0) {
     const MapTitle& title = MapTitles[static_cast<std::size_t>(Map)];
@@ -472,11 +483,26 @@ void GraphFem<T>::DrawLegendTitle() {
     const std::string factor = FormatNumber(static_cast<double>(Fem->DeformScale));
     text = text.empty() ? "Deformada x " + factor : text + "  (deformada x " + factor + ")";
   }
-  if (text.empty()) return;
-  this->Color(0, 0, 0);
-  const T below = Fem->Title.empty() ? 0.04 : 0.08;
-  DrawLabel(Translate(text, 0, 0), this->ViewCentre[0] - 0.485 * this->ViewWidth,
-            this->ViewCentre[1] + 0.5 * this->ViewHeight - below * this->ViewSize(), 0, 0, 0, 0);
+  return text;
+}
+
+template <class T>
+void GraphFem<T>::StartLabelPlaces() {
+  const T pixels = this->PanelWidth / this->ViewWidth;
+  const T size = this->ViewSize() * pixels;  // in pixels
+  const T height = LabelHeight * LabelUnit(*this) * size;
+  const T width = this->PanelWidth, top = this->PanelHeight;
+  LabelsTaken.Start(width, top, height);
+  if (Fem == nullptr) return;
+  // The title lines, 0.04 view sizes apart from the top down: the model's title, the legend's
+  // and the picked node's line; the last with its descent.
+  const int lines = (Fem->Title.empty() ? 0 : 1) + (LegendTitleText().empty() ? 0 : 1) +
+                    (NodeOf(*Fem, Fem->PickedNode) != nullptr ? 1 : 0);
+  if (lines > 0) LabelsTaken.Take({0, top - 0.04 * lines * size - LabelDescent * height, width, top});
+  // The colour bar or the rulers with their labels, and the logo in the lower right corner.
+  if ((Flags & GraphFlags::Scale) != 0) LabelsTaken.Take({0, 0, width, 0.11 * size});
+  LabelsTaken.Take({width - 0.015 * width - 4 * LabelWidth * LabelUnit(*this) * size, 0, width,
+                    0.02 * size + (1 - LabelDescent) * height});
 }
 
 template void GraphFem<double>::DrawMap();
@@ -487,5 +513,7 @@ template void GraphFem<double>::DrawLegend();
 template void GraphFem<double>::DrawColourBar();
 template void GraphFem<double>::DrawScaleRulers();
 template void GraphFem<double>::DrawLegendTitle();
+template std::string GraphFem<double>::LegendTitleText() const;
+template void GraphFem<double>::StartLabelPlaces();
 
 }  // namespace talu

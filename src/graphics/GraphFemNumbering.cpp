@@ -145,7 +145,7 @@ void SumAreaNormalsAtLine(const Fem<T>& fem, const Line<T>& line, std::vector<T>
 }
 
 template <class T>
-void GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy) {
+bool GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room) {
   ReplaceAll(text, "e+0", "e");
   ReplaceAll(text, "e-0", "e-");
   const T size = this->ViewSize();
@@ -153,9 +153,34 @@ void GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy) {
   const T length = static_cast<T>(text.size());
   // A plane model's labels stand just in front of its drawing.
   const bool plane = Fem == nullptr || Fem->GetDimension() != 3;
-  this->RasterPos(x + (length * kx + ox) * 0.01 * size * unit, y + oy * 0.016 * size * unit,
-                  plane ? z + 0.02 * size : z);
+  const T rx = x + (length * kx + ox) * LabelWidth * size * unit, ry = y + oy * LabelHeight * size * unit;
+  const T rz = plane ? z + 0.02 * size : z;
+  if (room != LabelRoom::Fixed) {
+    const LabelBox<T> box = LabelBoxAt(rx, ry, rz, text.size());
+    if (room == LabelRoom::WhereFree && !LabelsTaken.IsFree(box)) return false;
+    LabelsTaken.Take(box);
+  }
+  this->RasterPos(rx, ry, rz);
   this->CallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+  return true;
+}
+
+template <class T>
+LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, std::size_t characters) const {
+  // As PushView turns the model: about Y, then about the screen's X axis, through the view centre.
+  const auto& c = this->ViewCentre;
+  const T ay = this->RotationY * std::numbers::pi_v<T> / 180, ax = this->RotationX * std::numbers::pi_v<T> / 180;
+  const T dx = x - c[0], dy = y - c[1], dz = z - c[2];
+  const T across = std::cos(ay) * dx + std::sin(ay) * dz;
+  const T deep = std::cos(ay) * dz - std::sin(ay) * dx;
+  const T up = std::cos(ax) * dy - std::sin(ax) * deep;
+  const T pixels = this->PanelWidth / this->ViewWidth;
+  const T left = (across + this->ViewWidth / 2) * pixels, base = (up + this->ViewHeight / 2) * pixels;
+  const T unit = LabelUnit(*this) * this->ViewSize() * pixels;
+  const T height = LabelHeight * unit;
+  // The glyphs stand on the raster position, their descent below it.
+  return {left, base - LabelDescent * height, left + static_cast<T>(characters) * LabelWidth * unit,
+          base + (1 - LabelDescent) * height};
 }
 
 template <class T>
@@ -168,10 +193,11 @@ void GraphFem<T>::DrawNumbering() {
   const bool solid = dimension == 3;
   const bool deformed = (Flags & GraphFlags::Deform) != 0;
   const auto wants = [&](int bit) { return (NumberingSelector & (bit | 0x40)) != 0; };
-  const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal) {
+  const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal,
+                                  LabelRoom room = LabelRoom::Kept) {
     const T offset = NormalOffset * size * unit;
     DrawLabel(text, Coordinate(at, 0) + offset * normal[0], Coordinate(at, 1) + offset * normal[1],
-              Coordinate(at, 2) + offset * normal[2], 0, 0, 0);
+              Coordinate(at, 2) + offset * normal[2], 0, 0, 0, room);
   };
 
   this->PushView();
@@ -201,7 +227,7 @@ void GraphFem<T>::DrawNumbering() {
       if (numbers.size() < 2) continue;
       grouped.insert(grouped.end(), numbers.begin(), numbers.end());
       DrawLabel(text, Coordinate(first.Coordinates, 0), Coordinate(first.Coordinates, 1), 0, 0,
-                first.PrescribedFlags.empty() ? 1.5 : 3.5, -2);
+                first.PrescribedFlags.empty() ? 1.5 : 3.5, -2, LabelRoom::WhereFree);
     }
     std::vector<T> normal;
     std::vector<T> found;
@@ -211,19 +237,21 @@ void GraphFem<T>::DrawNumbering() {
       const bool numbered = point->Number != Point<T>::UnsetNumber;
       if (solid) {
         if (numbered && model.Areas.empty()) {
-          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), Coordinate(at, 2), 0, 0, 0);
+          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), Coordinate(at, 2), 0, 0, 0,
+                    LabelRoom::WhereFree);
         } else if (numbered) {
           SumAreaNormalsAtPoint(model, *point, normal);
-          labelAtNormal(FormatNumber(point->Number), at, normal);
+          labelAtNormal(FormatNumber(point->Number), at, normal, LabelRoom::WhereFree);
         }
         continue;
       }
       if (numbered) {
         if (model.Lines.empty() || model.HasContinuumElements())
-          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0, 0.7, 0.35);
+          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0, 0.7, 0.35,
+                    LabelRoom::WhereFree);
         else
           DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0,
-                    point->PrescribedFlags.empty() ? 1.0 : 2.5, -1.5);
+                    point->PrescribedFlags.empty() ? 1.0 : 2.5, -1.5, LabelRoom::WhereFree);
       }
       if (model.ElementModel) continue;
       // A loose point inside a meshed area: a cross on the node found there.
@@ -261,10 +289,11 @@ void GraphFem<T>::DrawNumbering() {
       if (solid) {
         if (model.Areas.empty()) normal = {0, 0, 0};
         else SumAreaNormalsAtLine(model, *line, normal);
-        labelAtNormal(text, at, normal);
+        labelAtNormal(text, at, normal, LabelRoom::WhereFree);
       } else {
         const LabelShift<T> shift = PlaceLabelByAngle(line->ComputeTangentAngle(x0) + std::numbers::pi_v<T>);
-        DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, shift.PerCharacter, shift.Across, shift.Up);
+        DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, shift.PerCharacter, shift.Across, shift.Up,
+                  LabelRoom::WhereFree);
       }
     }
   }
@@ -301,7 +330,8 @@ template void ReleaseLabelFont(GraphFem<double>&);
 template LabelShift<double> PlaceLabelByAngle(double);
 template void SumAreaNormalsAtPoint(const Fem<double>&, const Point<double>&, std::vector<double>&);
 template void SumAreaNormalsAtLine(const Fem<double>&, const Line<double>&, std::vector<double>&);
-template void GraphFem<double>::DrawLabel(std::string, double, double, double, double, double, double);
+template bool GraphFem<double>::DrawLabel(std::string, double, double, double, double, double, double, LabelRoom);
+template LabelBox<double> GraphFem<double>::LabelBoxAt(double, double, double, std::size_t) const;
 template void GraphFem<double>::DrawNumbering();
 
 }  // namespace talu

@@ -15,6 +15,12 @@ class Point;
 template <class T>
 class Line;
 
+// A label character's width and a label's height, of the view size per label unit, and the part
+// of the height below the raster position.
+inline constexpr double LabelWidth = 0.01;
+inline constexpr double LabelHeight = 0.016;
+inline constexpr double LabelDescent = 0.25;
+
 // Shifts of GraphFem::DrawLabel: per character, fixed, vertical.
 template <class T>
 struct LabelShift {

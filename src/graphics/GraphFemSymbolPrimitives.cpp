@@ -106,7 +106,7 @@ void GraphFem<T>::DrawValueLabel(const std::string& text, T x, T y, T z, T angle
   // Per character half a width back, then 0.8 widths along the angle from the text's middle.
   const T c = std::cos(angle);
   const T d = std::sin(angle);
-  DrawLabel(std::move(compact), x, y, z, 0.5 * c - 0.5, 0.8 * c, 0.8 * d - 0.4);
+  DrawLabel(std::move(compact), x, y, z, 0.5 * c - 0.5, 0.8 * c, 0.8 * d - 0.4, LabelRoom::WhereFree);
 }
 
 template DirectionTurns<double> ComputeDirectionTurns(double, double, double);

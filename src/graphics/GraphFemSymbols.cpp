@@ -71,12 +71,22 @@ void VisitStatesShown(const Fem<T>& fem, bool expand, Visit visit) {
   }
 }
 
+// Whether the colour is one of a map's, which run at full strength from blue through cyan, green
+// and yellow to red.
+template <class T>
+bool IsMapColour(const T* rgb) {
+  const T high = std::max({rgb[0], rgb[1], rgb[2]}), low = std::min({rgb[0], rgb[1], rgb[2]});
+  return high == 1 && low == 0 && !(rgb[0] > 0 && rgb[2] > 0);
+}
+
 // One load-state pass: the view rotation, the colour when one is given, the drawer per state.
+// Over a map a symbol of a map's colour, the loads' red, would be lost with its value labels where
+// the map takes that colour: it is drawn in black, which no map colour is.
 template <class T, class Draw>
 void DrawStatesPass(GraphFem<T>& view, const T* colour, bool expand, Draw draw) {
   if (view.Fem == nullptr || !HasStatesToDraw(*view.Fem)) return;
   view.PushView();
-  if (colour != nullptr) view.Color(colour);
+  if (colour != nullptr) view.Color(view.Map != GraphMap::None && IsMapColour(colour) ? SymbolBlack.data() : colour);
   VisitStatesShown(*view.Fem, expand, draw);
   view.PopView();
 }

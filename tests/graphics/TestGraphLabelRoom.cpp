@@ -1,0 +1,178 @@
+// Labels find room: a value or a numbering label is drawn only where it overlaps no label drawn
+// before it in the frame, on the panel and off the band of the title lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "RecordingGraph.h"
+#include "ViewModels.h"
+#include "graphics/GraphFemNumbering.h"
+#include "graphics/PlacedLabels.h"
+
+namespace talu {
+namespace {
+
+using testing_support::ReadModel;
+using testing_support::RecordedCall;
+using testing_support::RecordingGraph;
+
+TEST(PlacedLabels, ABoxIsFreeOnThePanelWhereItOverlapsNoneTaken) {
+  PlacedLabels<double> places;
+  const LabelBox<double> taken{10, 10, 30, 20};
+  // Nothing is kept before the first start.
+  places.Take(taken);
+  EXPECT_TRUE(places.IsFree(taken));
+  places.Start(100, 50, 10);
+  places.Take(taken);
+  places.Take({90, 41, 95, 47});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    LabelBox<double> box;
+    bool free;
+  };
+  for (const Case& c : {Case{"the same box", taken, false}, Case{"a corner over it", {25, 15, 35, 25}, false},
+                        Case{"inside it", {12, 12, 14, 14}, false}, Case{"around it", {0, 0, 50, 30}, false},
+                        Case{"touching its side", {30, 10, 40, 20}, true}, Case{"touching its top", {10, 20, 30, 28}, true},
+                        Case{"in the same cells, beside it", {21, 0, 29, 9.5}, true},
+                        Case{"a long box meeting a far one", {0, 40, 100, 48}, false},
+                        Case{"elsewhere", {50, 25, 70, 35}, true}, Case{"partly off the panel", {-5, 0, 5, 8}, true},
+                        Case{"off the panel", {120, 10, 130, 20}, false}, Case{"below it", {10, -20, 30, -10}, false},
+                        Case{"of no number", {nan, nan, nan, nan}, false}})
+    EXPECT_EQ(places.IsFree(c.box), c.free) << c.name;
+  // A new frame starts empty.
+  places.Start(100, 50, 10);
+  EXPECT_TRUE(places.IsFree(taken));
+}
+
+// A propped cantilever along x of n frame bars, each its own line, under a uniform load on each.
+std::string BeamText(int bars) {
+  std::string text = "TÍTULO Viga\r\nPUNTOS\r\n";
+  for (int i = 0; i <= bars; ++i) text += "  " + std::to_string(i + 1) + " " + std::to_string(0.1 * i) + " 0\r\n";
+  text += "LÍNEAS\r\n";
+  for (int i = 1; i <= bars; ++i)
+    text += "  " + std::to_string(i) + " POLINOMIAL " + std::to_string(i) + " " + std::to_string(i + 1) + "\r\n";
+  text += "MATERIALES\r\n  1 YOUNG 2e8\r\nPROPIEDADES\r\n  1 0.01 1e-4\r\nELEMENTOS_LÍNEAS\r\n";
+  for (int i = 1; i <= bars; ++i) text += "  " + std::to_string(i) + " RÍGIDO 1 1\r\n";
+  text += "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1 0 0 0 0\r\n  " + std::to_string(bars + 1) +
+          " 0 LIBRE 0 LIBRE\r\nCARGAS_GLOBALES_LÍNEAS\r\n";
+  for (int i = 1; i <= bars; ++i) text += "  " + std::to_string(i) + " 1 UNIFORME 0 -1\r\n";
+  return text;
+}
+
+struct DrawnLabel {
+  std::string Text;
+  LabelBox<double> Box;  // in panel pixels
+};
+
+// The labels of the frame as drawn: their texts and boxes on the panel of the unturned view.
+std::vector<DrawnLabel> DrawnLabels(const RecordingGraph& view) {
+  const double pixels = view.PanelWidth / view.ViewWidth;
+  const double unit = LabelUnit(view) * view.ViewSize() * pixels;
+  const ViewBox<double> box = view.GetViewBox();
+  std::vector<DrawnLabel> labels;
+  const RecordedCall* raster = nullptr;
+  for (const RecordedCall& call : view.Calls) {
+    if (call.Name == "RasterPos") raster = &call;
+    if (call.Name != "CallLists" || raster == nullptr) continue;
+    std::string text;
+    for (std::size_t k = 2; k < call.Values.size(); ++k) text += static_cast<char>(call.Values[k]);
+    const double x = (raster->Values.at(0) - box.Left) * pixels, y = (raster->Values.at(1) - box.Bottom) * pixels;
+    const double width = static_cast<double>(text.size()) * LabelWidth * unit, height = LabelHeight * unit;
+    labels.push_back({text, {x, y - LabelDescent * height, x + width, y + (1 - LabelDescent) * height}});
+  }
+  return labels;
+}
+
+bool Overlap(const LabelBox<double>& a, const LabelBox<double>& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Bottom < b.Top && b.Bottom < a.Top;
+}
+
+// A frame of many bars asks for far more labels than the panel holds (a number for every point
+// and line, a load value and moments for every line): those drawn overlap none and keep off the
+// title lines, and the panel still shows labels of every kind. Zoomed in, the labels beyond the
+// panel are not drawn.
+TEST(GraphLabelRoom, LabelsOfAFrameOverlapNoneAndKeepOffTheTitleLines) {
+  constexpr int Bars = 60;
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, BeamText(Bars), true), "");
+  fem.StateShown = 1;
+  for (const double zoom : {1.0, 4.0}) {
+    RecordingGraph view(&fem);
+    view.Flags = 0x11B | GraphFlags::Bend;
+    view.NumberingSelector = 0x40;
+    view.Zoom = zoom;
+    view.SetProjection(600, 400);
+    view.ComputeDeformationScale();
+    view.Render(false, false);
+    const std::vector<DrawnLabel> labels = DrawnLabels(view);
+    const double band = view.PanelHeight - 0.04 * 2 * view.ViewSize() * view.PanelWidth / view.ViewWidth;
+    int model = 0, blue = 0, grey = 0, black = 0;
+    const RecordedCall* raster = nullptr;
+    std::size_t k = 0;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name == "RasterPos") raster = &call;
+      if (call.Name != "CallLists" || raster == nullptr) continue;
+      const DrawnLabel& label = labels.at(k++);
+      // The title lines and the logo.
+      if (label.Text.starts_with("Viga") || label.Text.starts_with("Momentos") || label.Text == "TALU") continue;
+      ++model;
+      blue += call.Colour == std::array<double, 3>{0, 0, 1};
+      grey += call.Colour == std::array<double, 3>{0.5, 0.5, 0.5};
+      black += call.Colour == std::array<double, 3>{0, 0, 0};
+      EXPECT_LT(label.Box.Top, band) << label.Text << " over the title lines, zoom " << zoom;
+      EXPECT_TRUE(label.Box.Right > 0 && label.Box.Left < view.PanelWidth && label.Box.Top > 0 &&
+                  label.Box.Bottom < view.PanelHeight)
+          << label.Text << " off the panel, zoom " << zoom;
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      for (std::size_t j = i + 1; j < labels.size(); ++j)
+        EXPECT_FALSE(Overlap(labels[i].Box, labels[j].Box))
+            << labels[i].Text << " and " << labels[j].Text << ", zoom " << zoom;
+    // The whole beam shows moments, line numbers and point numbers, far fewer than it asks.
+    EXPECT_LT(model, 3 * Bars) << zoom;
+    if (zoom > 1) continue;
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(grey, 0);
+    EXPECT_GT(black, 0);
+  }
+}
+
+}  // namespace
+}  // namespace talu
+
+namespace talu {
+namespace {
+
+// Over a map the loads' red is one of the map's colours: the source of a field and its value
+// label, red on the map's red, are drawn in black; without a map they stay red.
+TEST(GraphLabelRoom, LoadLabelsOverAMapStandOutFromIt) {
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, std::string(testing_support::LinearPotentialText) + "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n  1 1 0.04\r\n",
+                      true),
+            "");
+  fem.StateShown = 1;
+  for (const int map : {GraphMap::None, GraphMap::Potential}) {
+    RecordingGraph view(&fem);
+    view.Map = map;
+    view.Flags = GraphFlags::Loads | GraphFlags::Numbering;
+    view.NumberingSelector = 0x10;
+    view.SetProjection(600, 400);
+    view.Render(false, false);
+    const auto labels = DrawnLabels(view);
+    std::vector<std::array<double, 3>> colours;
+    for (const RecordedCall& call : view.Calls)
+      if (call.Name == "CallLists") colours.push_back(call.Colour);
+    ASSERT_EQ(colours.size(), labels.size());
+    const auto source = std::find_if(labels.begin(), labels.end(), [](const DrawnLabel& l) { return l.Text == "0.04"; });
+    ASSERT_NE(source, labels.end()) << map;
+    const std::array<double, 3> expected = map == GraphMap::None ? std::array<double, 3>{1, 0, 0} : std::array<double, 3>{0, 0, 0};
+    EXPECT_EQ(colours.at(static_cast<std::size_t>(source - labels.begin())), expected) << map;
+  }
+}
+
+}  // namespace
+}  // namespace talu
