@@ -31,9 +31,11 @@ bool NoChildLeft() {
 
 bool MeshFileLeft() { return QFile::exists(QFile::decodeName((talu::GmshWorkFolder() + "gmsh.msh").c_str())); }
 
-// The child is at work: its Gmsh messages follow the heading.
+// The child is at work: the heading shows and a child runs (asked without reaping it).
 bool GmshMeshes(const TFormMain& window, int tab) {
-  return window.Tab(tab).StatusMessage.rfind("Mallando vol\xFAmenes (", 0) == 0;
+  siginfo_t child{};
+  return window.Tab(tab).StatusMessage == "Mallando vol\xFAmenes" &&
+         ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == 0 && child.si_pid == 0;
 }
 
 }  // namespace
