@@ -353,8 +353,12 @@ void GraphFem<T>::DrawNumbering() {
 
   if (wants(0x8)) {
     this->Color(AreaNumberColour[0], AreaNumberColour[1], AreaNumberColour[2]);
-    // Every face of a solid is named, also those turned away or behind others.
-    if (solid) this->Disable(GL_DEPTH_TEST);
+    // Every face of a solid is named, also those turned away or behind others, in its colour
+    // as it is, not as the light would shade it.
+    if (solid) {
+      this->Disable(GL_DEPTH_TEST);
+      this->Disable(GL_LIGHTING);
+    }
     const auto& faces = model.SurfaceTriangulation;
     const std::vector<T> viewer = TowardViewer(this->RotationX, this->RotationY);
     std::vector<T> at, normal;
@@ -379,7 +383,10 @@ void GraphFem<T>::DrawNumbering() {
         DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, 0, -0.4);
       }
     }
-    if (solid) this->Enable(GL_DEPTH_TEST);
+    if (solid) {
+      this->Enable(GL_LIGHTING);
+      this->Enable(GL_DEPTH_TEST);
+    }
   }
 
   this->Flush();

@@ -38,9 +38,9 @@ void SelectLabelFont(GraphFem<T>& view);
 // Deletes the 256 glyph lists of the label font.
 template <class T>
 void ReleaseLabelFont(GraphFem<T>& view);
-// The colour of area numbers: dark blue, apart from the grey faces, the black point numbers and
-// the grey line numbers.
-inline constexpr std::array<double, 3> AreaNumberColour{0, 0, 0.6};
+// The colour of area numbers: blue, apart from the faces' greys, light or shaded, from the black
+// point numbers and the grey line numbers.
+inline constexpr std::array<double, 3> AreaNumberColour{0, 0, 1};
 
 // Where a face's number stands on its display triangles (three corners each, with the normals at
 // them): their centroid when it lies on them; otherwise (a face with a hole, a curved face) the

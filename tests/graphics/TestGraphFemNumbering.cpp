@@ -443,14 +443,16 @@ TEST(GraphNumbering, EveryFaceOfABoxWithAHoleIsNamedOnItsFace) {
       const auto& q = labels[b].At;
       EXPECT_GT(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 0.5) << labels[a].Text << " " << labels[b].Text;
     }
-  // Drawn over whatever lies in front, and the depth test back for the next frame.
+  // Drawn over whatever lies in front and unshaded, the depth test and the light back for the
+  // next frame.
   const auto names = view.Names();
   const auto first = std::find(names.begin(), names.end(), "CallLists");
   const auto last = std::find(names.rbegin(), names.rend(), "CallLists").base();
-  ASSERT_EQ(view.Count("Disable"), 1);
-  ASSERT_EQ(view.Count("Enable"), 1);
-  EXPECT_EQ(view.Find("Disable")[0]->Values, (std::vector<double>{GL_DEPTH_TEST}));
-  EXPECT_EQ(view.Find("Enable")[0]->Values, (std::vector<double>{GL_DEPTH_TEST}));
+  std::vector<double> disabled, enabled;
+  for (const RecordedCall* call : view.Find("Disable")) disabled.push_back(call->Values.at(0));
+  for (const RecordedCall* call : view.Find("Enable")) enabled.push_back(call->Values.at(0));
+  EXPECT_EQ(disabled, (std::vector<double>{GL_DEPTH_TEST, GL_LIGHTING}));
+  EXPECT_EQ(enabled, (std::vector<double>{GL_LIGHTING, GL_DEPTH_TEST}));
   EXPECT_LT(std::find(names.begin(), names.end(), "Disable"), first);
   EXPECT_GE(std::find(names.begin(), names.end(), "Enable"), last);
 }
