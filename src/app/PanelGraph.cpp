@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPinchGesture>
 #include <cmath>
@@ -108,6 +109,12 @@ void PanelGraphSurface::paintGL() {
 }
 
 void PanelGraph::Paint() { form->PaintGraph(this); }
+
+void PanelGraph::PaintEmpty() {
+  QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+  gl->glClearColor(1, 1, 1, 1);
+  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 std::vector<talu::GlyphBitmap> PanelGraph::RenderGlyphs(int height, int weight) {
   QFont font = this->font();

@@ -32,6 +32,8 @@ class PanelGraph : public QWidget, public talu::GraphWindow {
 
   // Qt asks for the picture: the window's view of the active tab draws it on this panel.
   void Paint();
+  // Inside a paint: the panel as an empty view shows, white, for a tab that has no view to draw.
+  void PaintEmpty();
 
   bool MakeCurrent() override;
   void DoneCurrent() override;

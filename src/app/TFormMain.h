@@ -201,7 +201,7 @@ class TFormMain : public QMainWindow {
   void RedrawGraph(int tab, bool reset);
   // Qt asks panel for its picture: the active tab's view draws it there, when it has one. A
   // failure leaves the picture as it is; the redraw of the command that caused it reports it.
-  void PaintGraph(const ::PanelGraph* panel);
+  void PaintGraph(::PanelGraph* panel);
   // Releases and deletes the tab's view.
   void DeleteGraph(int tab);
   void PanelGraphResize();

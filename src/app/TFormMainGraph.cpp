@@ -140,11 +140,16 @@ void TFormMain::DrawView(ProblemTab& problem, bool swap) {
   problem.Graph->Render(false, swap);
 }
 
-void TFormMain::PaintGraph(const PanelGraph* panel) {
+void TFormMain::PaintGraph(PanelGraph* panel) {
   const int tab = ActiveTab();
   // A paint comes at any pump of messages, also while a process is rebuilding what the view
   // reads: the picture then stays as last drawn.
-  if (CreatingGraph || IsSizing || Graph(tab) == nullptr || GraphPanel(tab) != panel || TabHasProcess(tab)) return;
+  if (CreatingGraph || IsSizing || GraphPanel(tab) != panel || TabHasProcess(tab)) return;
+  // Before the first model, or once the text has left it, the panel shows an empty view.
+  if (Graph(tab) == nullptr) {
+    panel->PaintEmpty();
+    return;
+  }
   try {
     DrawView(*tabs[tab], false);
   } catch (...) {

@@ -67,6 +67,15 @@ void TFormMain::InsertTemplate(const std::vector<talu::TemplateLine>& lines, boo
   PasteTemplate(true, replaceAll);
   for (const talu::TemplateLine& line : lines) AppendTemplateLine(talu::TemplateLineText(line), line.SectionStart);
   PasteTemplate(false, replaceAll);
+  if (!replaceAll) return;
+  // The model, its graph and its listing belong to the text that left: the sample starts with
+  // an empty model, as a new tab does.
+  if (!tabs[tab]->Fem || !tabs[tab]->Fem->DataRead) return;
+  CreateModel(tab);
+  tabs[tab]->MemoResults->clear();
+  SetStatusMessage(tab, "");
+  UpdateControls(tab, true);
+  RedrawGraph(tab, true);
 }
 
 bool TFormMain::ConfirmDataLoss() {

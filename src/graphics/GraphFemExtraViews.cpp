@@ -29,6 +29,8 @@ namespace {
 constexpr int LargestPatternEquations = 10000;
 // Terms this small against the largest are drawn as zeros (a bar's stiffness across its axis).
 constexpr double PatternZeroFraction = 1e-12;
+// The width of a glyph of the label font, of its height.
+constexpr double LogoGlyphWidth = 0.7;
 
 }  // namespace
 
@@ -56,9 +58,12 @@ void GraphFem<T>::DrawLogo() {
   const T size = this->ViewSize();
   SelectLabelFont(*this);
   this->Color(0.6, 0.6, 0.6);
-  // Right-aligned in the lower right corner.
-  DrawLabel("TALU", this->ViewCentre[0] + 0.485 * this->ViewWidth,
-            this->ViewCentre[1] - 0.5 * this->ViewHeight + 0.02 * size, this->ViewCentre[2], -1, 0, 0, LabelRoom::Fixed);
+  // In the lower right corner, its end a font height in from the panel's edge: the glyphs are
+  // measured in pixels, about 0.7 of the font's height wide, whatever the panel's shape.
+  const T pixel = this->ViewWidth / this->PanelWidth;
+  const T height = static_cast<T>(LabelFontHeight(LabelUnit(*this)));
+  DrawLabel("TALU", this->ViewCentre[0] + 0.5 * this->ViewWidth - (4 * LogoGlyphWidth + 1) * height * pixel,
+            this->ViewCentre[1] - 0.5 * this->ViewHeight + 0.02 * size, this->ViewCentre[2], 0, 0, 0, LabelRoom::Fixed);
   this->Flush();
   ReleaseLabelFont(*this);
 }

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
 
+#include "base/MatrixHelpers.h"
 #include "base/NumberFormat.h"
 #include "elements/PropertySet.h"
 #include "geometry/Area.h"
@@ -29,6 +31,7 @@ constexpr int GlyphCount = 256;
 constexpr double NormalOffset = 0.013;  // of the view size, per label unit
 constexpr double CoincidenceTolerance = 1e-6;
 constexpr double NodeCrossHalf = 0.006;  // of the view size
+constexpr double FaceTolerance = 1e-6;   // of a face's extent
 
 template <class T>
 bool Coincide(const Point<T>& a, const Point<T>& b) {
@@ -62,7 +65,86 @@ bool FindNodeAt(const Fem<T>& fem, const std::vector<T>& at, std::vector<T>& dis
   }
 }
 
+// The direction towards the viewer in model coordinates: the eye's z axis taken back through the
+// view rotation (about X, then about Y).
+template <class T>
+std::vector<T> TowardViewer(T rotationX, T rotationY) {
+  const T x = rotationX * std::numbers::pi_v<T> / 180, y = rotationY * std::numbers::pi_v<T> / 180;
+  return {-std::sin(y) * std::cos(x), std::sin(x), std::cos(y) * std::cos(x)};
+}
+
+template <class T>
+std::vector<T> Minus(const std::vector<T>& a, const std::vector<T>& b) {
+  return {a.at(0) - b.at(0), a.at(1) - b.at(1), a.at(2) - b.at(2)};
+}
+
 }  // namespace
+
+template <class T>
+void FaceNumberAnchor(const std::vector<std::vector<std::vector<T>>>& triangles,
+                      const std::vector<std::vector<std::vector<T>>>& normals, const std::vector<T>& towardViewer,
+                      std::vector<T>& at, std::vector<T>& normal) {
+  std::vector<T> centroid(3, 0), low(3, std::numeric_limits<T>::max()), high(3, std::numeric_limits<T>::lowest());
+  std::vector<T> cross;
+  T total = 0;
+  for (const auto& corners : triangles) {
+    CrossProduct(cross, Minus(corners.at(1), corners.at(0)), Minus(corners.at(2), corners.at(0)));
+    const T weight = Norm(cross);
+    total += weight;
+    for (std::size_t k = 0; k < 3; ++k) {
+      centroid[k] += weight * (corners[0][k] + corners[1][k] + corners[2][k]) / 3;
+      for (const auto& corner : corners) {
+        low[k] = std::min(low[k], corner[k]);
+        high[k] = std::max(high[k], corner[k]);
+      }
+    }
+  }
+  if (total > 0)
+    for (T& c : centroid) c /= total;
+  const T tolerance = FaceTolerance * Distance(low, high);
+  const auto meanNormal = [&](std::size_t t) {
+    normal.assign(3, 0);
+    for (const auto& corner : normals.at(t))
+      for (std::size_t k = 0; k < 3; ++k) normal[k] += Coordinate(corner, k);
+    DivideByNorm(normal);
+  };
+  // The centroid of a plain face lies on one of its triangles.
+  std::vector<T> w(3);
+  for (std::size_t t = 0; t < triangles.size(); ++t) {
+    const auto& p = triangles[t];
+    CrossProduct(cross, Minus(p[1], p[0]), Minus(p[2], p[0]));
+    const T length = Norm(cross);
+    if (length == 0 || std::fabs(Dot(Minus(centroid, p[0]), cross)) > tolerance * length) continue;
+    bool inside = true;
+    for (std::size_t k = 0; k < 3 && inside; ++k) {
+      CrossProduct(w, Minus(p[(k + 1) % 3], centroid), Minus(p[(k + 2) % 3], centroid));
+      inside = Dot(w, cross) >= -FaceTolerance * length * length;
+    }
+    if (!inside) continue;
+    at = centroid;
+    meanNormal(t);
+    return;
+  }
+  // Off the face (a hole, a curved face): the middle of the nearest triangle that can be seen.
+  T nearest = std::numeric_limits<T>::max();
+  bool facing = false;
+  std::size_t best = 0;
+  std::vector<T> middle(3);
+  for (std::size_t t = 0; t < triangles.size(); ++t) {
+    const auto& p = triangles[t];
+    for (std::size_t k = 0; k < 3; ++k) middle[k] = (p[0][k] + p[1][k] + p[2][k]) / 3;
+    meanNormal(t);
+    const bool seen = Dot(normal, towardViewer) > 0;
+    const T distance = Distance(middle, centroid);
+    if ((seen && !facing) || (seen == facing && distance < nearest)) {
+      facing = seen;
+      nearest = distance;
+      best = t;
+      at = middle;
+    }
+  }
+  meanNormal(best);
+}
 
 template <class T>
 T LabelUnit(const GraphFem<T>& view) {
@@ -299,22 +381,40 @@ void GraphFem<T>::DrawNumbering() {
   }
 
   if (wants(0x8)) {
-    const T grey = model.WireModel ? 0.7 : 1.0;
-    this->Color(grey, grey, grey);
+    this->Color(AreaNumberColour[0], AreaNumberColour[1], AreaNumberColour[2]);
+    // Every face of a solid is named, also those turned away or behind others, in its colour
+    // as it is, not as the light would shade it.
+    if (solid) {
+      this->Disable(GL_DEPTH_TEST);
+      this->Disable(GL_LIGHTING);
+    }
+    const auto& faces = model.SurfaceTriangulation;
+    const std::vector<T> viewer = TowardViewer(this->RotationX, this->RotationY);
     std::vector<T> at, normal;
-    for (const auto& area : model.Areas) {
-      if (area->Number == Area<T>::UnsetNumber) continue;
+    for (std::size_t a = 0; a < model.Areas.size(); ++a) {
+      const Area<T>& area = *model.Areas[a];
+      if (area.Number == Area<T>::UnsetNumber) continue;
+      const std::string text = FormatNumber(area.Number);
+      const bool triangulated = a < faces.TrianglePoints.size() && !faces.TrianglePoints[a].empty();
+      if (solid && triangulated) {
+        FaceNumberAnchor(faces.TrianglePoints[a], faces.TriangleNormals.at(a), viewer, at, normal);
+        labelAtNormal(text, at, normal);
+        continue;
+      }
       at.assign(dimension, 0);
-      area->ComputePosition(0, 0, at);
-      const std::string text = FormatNumber(area->Number);
+      area.ComputePosition(0, 0, at);
       if (solid) {
         normal.assign(3, 0);
-        area->ComputeNormal(0, 0, normal, {}, false, -1);
+        area.ComputeNormal(0, 0, normal, {}, false, -1);
         normal.resize(3, 0);
         labelAtNormal(text, at, normal);
       } else {
         DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, 0, -0.4);
       }
+    }
+    if (solid) {
+      this->Enable(GL_LIGHTING);
+      this->Enable(GL_DEPTH_TEST);
     }
   }
 
@@ -333,5 +433,8 @@ template void SumAreaNormalsAtLine(const Fem<double>&, const Line<double>&, std:
 template bool GraphFem<double>::DrawLabel(std::string, double, double, double, double, double, double, LabelRoom);
 template LabelBox<double> GraphFem<double>::LabelBoxAt(double, double, double, std::size_t) const;
 template void GraphFem<double>::DrawNumbering();
+template void FaceNumberAnchor(const std::vector<std::vector<std::vector<double>>>&,
+                               const std::vector<std::vector<std::vector<double>>>&, const std::vector<double>&,
+                               std::vector<double>&, std::vector<double>&);
 
 }  // namespace talu

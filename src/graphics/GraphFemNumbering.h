@@ -2,6 +2,7 @@
 // and the mean area normal that pushes a label off a point or a line of a three-dimensional model.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "graphics/GraphFem.h"
@@ -43,6 +44,19 @@ void SelectLabelFont(GraphFem<T>& view);
 // Deletes the 256 glyph lists of the label font.
 template <class T>
 void ReleaseLabelFont(GraphFem<T>& view);
+// The colour of area numbers: blue, apart from the faces' greys, light or shaded, from the black
+// point numbers and the grey line numbers.
+inline constexpr std::array<double, 3> AreaNumberColour{0, 0, 1};
+
+// Where a face's number stands on its display triangles (three corners each, with the normals at
+// them): their centroid when it lies on them; otherwise (a face with a hole, a curved face) the
+// middle of the triangle nearest to the centroid among those whose normal turns towards the
+// viewer, or among all when none does. normal: the unit mean of that triangle's corner normals.
+template <class T>
+void FaceNumberAnchor(const std::vector<std::vector<std::vector<T>>>& triangles,
+                      const std::vector<std::vector<std::vector<T>>>& normals, const std::vector<T>& towardViewer,
+                      std::vector<T>& at, std::vector<T>& normal);
+
 // Right of, left of, above or below the anchor, as the direction theta points.
 template <class T>
 LabelShift<T> PlaceLabelByAngle(T theta);

@@ -1,8 +1,9 @@
 // Why a child process: Gmsh 4.8 offers no progress callback and no way to stop a running mesh,
 // and an exception thrown through it leaves the library in an undefined state. A forked child
 // works on its own copy of the model and writes what the parent needs to a file; killing it
-// leaves the program's Gmsh untouched. Its terminal messages come back through a pipe as the
-// progress texts.
+// leaves the program's Gmsh untouched. Its terminal messages come back through a pipe: the steps
+// they count become the program's own progress texts, and the last error names a failure. Gmsh's
+// other lines, in English and naming the work files, never reach the status bar.
 #include "mesh/GmshMeshChild.h"
 
 #include <fcntl.h>
@@ -132,7 +133,6 @@ class ChildWatch {
     return child_ > 0 ? ResidentBytesOf("/proc/" + std::to_string(child_) + "/statm") : 0;
   }
 
-  const std::string& LatestMessage() const { return latest_; }
   GmshProgressTexts& Counted() { return counted_; }
   const std::string& LastError() const { return lastError_; }
 
@@ -144,14 +144,12 @@ class ChildWatch {
     const std::string text = colon == std::string::npos ? line : line.substr(colon + 3);
     if (text.empty() || counted_.Take(text)) return;
     if (line.rfind("Error", 0) == 0) lastError_ = text;
-    latest_ = text;
   }
 
   pid_t child_;
   int in_;
   int status_ = 0;
   std::string pending_;
-  std::string latest_;
   std::string lastError_;
   GmshProgressTexts counted_;
 };
@@ -198,16 +196,11 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 
   const auto started = std::chrono::steady_clock::now();
   auto reported = started;
-  // A counted step shows its count; elsewhere the heading shows Gmsh's latest message.
+  // A counted step shows its count; elsewhere the heading.
   const auto report = [&] {
     if (progress.Callback == nullptr) return;
-    const std::string& latest = watch.LatestMessage();
     const std::string& counted = watch.Counted().Current();
-    progress.Callback(progress.ProgressId,
-                      !counted.empty()  ? counted
-                      : latest.empty() ? progress.Heading
-                                       : progress.Heading + " (" + latest + ")",
-                      1, true);
+    progress.Callback(progress.ProgressId, !counted.empty() ? counted : progress.Heading, 1, true);
     reported = std::chrono::steady_clock::now();
   };
   const auto tellCounted = [&] {

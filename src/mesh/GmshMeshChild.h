@@ -12,7 +12,7 @@ namespace talu {
 
 // What the window hears while a Gmsh child works.
 struct GmshChildProgress {
-  std::string Heading;    // progress text; Gmsh's latest message follows it in parentheses
+  std::string Heading;    // progress text while no counted step is under way
   ProgressCallback Callback = nullptr;  // may throw the stop request; none when null
   int ProgressId = 0;
 };
@@ -31,10 +31,10 @@ struct GmshChildOutcome {
   int Signal = 0;         // the signal that ended the child, or 0
 };
 
-// Runs the work in a forked child on its copy of the current Gmsh model, with Gmsh's terminal
-// messages as the progress texts; the work reports failure by raising (a Gmsh text or any
-// exception). While the child works the callback gets the heading and Gmsh's latest message at
-// least once a second. When the callback throws, the time limit (none when zero) passes or the
+// Runs the work in a forked child on its copy of the current Gmsh model; the work reports failure
+// by raising (a Gmsh text or any exception). While the child works the callback gets, at least
+// once a second, the heading or the text of the step that Gmsh's messages count, never Gmsh's
+// own lines. When the callback throws, the time limit (none when zero) passes or the
 // child's memory outgrows the program's by more than the memory limit (none when zero), the
 // child is killed and reaped before this goes on; no child is ever left behind. A child that
 // cannot be started counts as failed.

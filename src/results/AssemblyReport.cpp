@@ -62,7 +62,7 @@ class StorageTable {
   void Group(const StorageCase& figures) {
     text_ += kSeparator;
     text_ += FormatNumber(figures.Terms, termsWidth_);
-    text_ += " t\xE9r";  // the same abbreviation in both languages
+    text_ += Translate(" t\xE9r");
     text_ += kSeparator;
     text_ += FormatNumber(figures.TermsPerEquation, perEquationWidth_, 1, NotationFixed);
     text_ += Translate(" t\xE9r/gdl");

@@ -564,6 +564,39 @@ class TestFormMainGraph : public QObject {
     if (qEnvironmentVariableIsSet("TALU_SCREENSHOT")) QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT")));
   }
 
+  // The panel is white before the first model. A Gmsh box with a hole through it, updated with
+  // F7, shows every face's number in the program's own view: dark blue marks on the grey faces.
+  // With TALU_SCREENSHOT_FACES set to a file name, the window is saved there.
+  void theFacesOfABoxWithAHoleAreNamedAfterAnUpdate() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.resize(1100, 720);
+    const QImage empty = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(!empty.isNull() && IsBlank(empty));
+    QCOMPARE(empty.pixel(0, 0), qRgb(255, 255, 255));
+    window.DataEditor(0)->setPlainText(Q("VOLÚMENES\n"
+                                         "  1   BLOQUE    0 0 0   4 4 1\n"
+                                         "  2   CILINDRO  2 2 -1  0 0 3  1\n"
+                                         "  3   RESTA     1 2\n"));
+    QTest::keyClick(window.DataEditor(0), Qt::Key_F7);
+    QVERIFY(window.Model(0) != nullptr && window.Graph(0) != nullptr);
+    QCOMPARE(window.Model(0)->Areas.size(), std::size_t{7});
+    QCOMPARE(window.Graph(0)->NumberingSelector, 0x40);
+    const QImage faces = window.GraphPanel(0)->grabFramebuffer();
+    int blue = 0;
+    for (int y = 0; y < faces.height(); ++y)
+      for (int x = 0; x < faces.width(); ++x) {
+        const QColor colour = faces.pixelColor(x, y);
+        if (colour.blue() > colour.red() + 60 && colour.blue() > colour.green() + 60) ++blue;
+      }
+    QVERIFY(blue > 0);
+    QCOMPARE(script.errors, QStringList{});
+    if (qEnvironmentVariableIsSet("TALU_SCREENSHOT_FACES"))
+      QVERIFY(window.grab().save(qEnvironmentVariable("TALU_SCREENSHOT_FACES")));
+  }
+
   // The analysed plane-stress sample under the stress maps chosen by the map buttons: each map
   // colours the plate and the legend's bar runs from the palette's blue end to its red end. With
   // TALU_SCREENSHOT_MAP set to a file name, the window with the von Mises map is saved there (the

@@ -1,3 +1,4 @@
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,12 +94,14 @@ class TestFormMainLanguage : public QObject {
       return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::Cancel)->text(),
                          files.findChild<QLabel*>("lookInLabel")->text(),
                          files.findChild<QLabel*>("fileNameLabel")->text(),
-                         QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")};
+                         QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
+                         // The kind column of the dialog's list.
+                         QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath()))};
     };
     const QStringList spanish = {QStringLiteral(u"&Sí"), "Cancelar", "Ver en:", "&Nombre de fichero:",
-                                 QStringLiteral(u"El fichero %1 ya existe.\n¿Desea reemplazarlo?")};
+                                 QStringLiteral(u"El fichero %1 ya existe.\n¿Desea reemplazarlo?"), "Carpeta"};
     const QStringList english = {"&Yes", "Cancel", "Look in:", "File &name:",
-                                 "%1 already exists.\nDo you want to replace it?"};
+                                 "%1 already exists.\nDo you want to replace it?", "Folder"};
     DialogScript script;
     script.Install();
     TFormMain window;

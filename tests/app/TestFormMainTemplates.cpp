@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "PanelGraph.h"
 #include "WindowFixture.h"
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
@@ -66,6 +67,35 @@ class TestFormMainTemplates : public QObject {
     QCOMPARE(window.DataEditor(1)->toPlainText(), EditorLines(talu::SampleProblemRigid()) + "\n");
     QCOMPARE(editor->toPlainText(), QString("TITULO Viejo\n"));
     QVERIFY(script.questions.isEmpty());
+  }
+
+  // A sample in place of an analysed text takes the old model's graph and listing with it: the
+  // panel shows an empty view, white, as before the first model.
+  void aSampleClearsTheGraphAndListingOfTheTextItReplaced() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.MenuAnalyzeClick();
+    QVERIFY(window.Model(0) != nullptr && window.Model(0)->Analysed);
+    QVERIFY(window.Graph(0) != nullptr);
+    QVERIFY(!window.ResultsEditor(0)->toPlainText().isEmpty());
+    script.answers.push_back(MessageAnswer::Yes);
+    window.MenuProblemRigidClick();
+    QCOMPARE(window.DataEditor(0)->toPlainText(), EditorLines(talu::SampleProblemRigid()) + "\n");
+    QVERIFY(window.Model(0) != nullptr && !window.Model(0)->DataRead && window.Model(0)->Points.empty());
+    QCOMPARE(window.ResultsEditor(0)->toPlainText(), QString());
+    QVERIFY(!window.MenuSaveResults->isEnabled());
+    // Nothing of the frame is left in the middle of the panel.
+    const QImage empty = window.GraphPanel(0)->grabFramebuffer();
+    QVERIFY(!empty.isNull());
+    for (int y = empty.height() / 4; y < 3 * empty.height() / 4; ++y)
+      for (int x = empty.width() / 4; x < 3 * empty.width() / 4; ++x) QCOMPARE(empty.pixel(x, y), qRgb(255, 255, 255));
+    // The new text updates as any other.
+    window.MenuActualizeClick();
+    QVERIFY(window.Model(0) != nullptr && window.Graph(0) != nullptr);
+    QCOMPARE(script.errors, QStringList{});
   }
 
   // The eight samples in the order of the Problemas submenu; the heat problem's degree marks reach

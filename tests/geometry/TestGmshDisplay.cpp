@@ -136,11 +136,10 @@ TEST_F(GmshDisplay, AFoldedSurfaceIsGivenUpWithinTheLimitAndTheModelGoesOn) {
   EXPECT_TRUE(NoChildLeft());
   EXPECT_FALSE(DisplayFileLeft());
   EXPECT_EQ(talu::GeometryGmsh<double>::ErrorCount(), 0);
-  // The wait was reported, with Gmsh's messages, far more often than once a second.
+  // The wait was reported far more often than once a second, in the program's own words only.
   const auto& texts = RecordedProgress();
   ASSERT_GE(texts.size(), 10u);
-  EXPECT_EQ(texts.front(), (talu::testing::ProgressRecord{7, "Lectura de datos", 1, true}));
-  EXPECT_EQ(texts.back().text.rfind("Lectura de datos (", 0), 0u);
+  for (const auto& text : texts) EXPECT_EQ(text, (talu::testing::ProgressRecord{7, "Lectura de datos", 1, true}));
 
   // The problem goes on: its next model is shown.
   fem->Gmsh->AddGeoText(talu::GeometryGmsh<double>::FactoryStatement + Geo("Disk(10) = {5, 0, 0, 1};"), true);

@@ -85,17 +85,21 @@ TEST(GraphFemExtraViews, TitleNamesTheShownStateOnlyWhenThereAreStatesToChoose) 
   }
 }
 
-TEST(GraphFemExtraViews, LogoEndsAtTheLowerRightCorner) {
-  Fem<double> fem{0};
-  RecordingGraph view(&fem);
-  SetView(view);
-  view.DrawLogo();
-  const auto texts = Texts(view);
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].first, "TALU");
-  // Four characters of 0.01 R to the left of the right edge.
-  EXPECT_NEAR(texts[0].second.at(0), 10 + 0.485 * 4 - 4 * 0.01 * 3, 1e-12);
-  EXPECT_NEAR(texts[0].second.at(1), 20 - 1.5 + 0.02 * 3, 1e-12);
+// The mark ends a font height in from the right edge, its four glyphs 0.7 of the 14-pixel font
+// wide: 53.2 pixels, whatever the panel's width in pixels and the view's in model units.
+TEST(GraphFemExtraViews, LogoEndsAFontHeightInFromTheLowerRightCorner) {
+  for (const double panelWidth : {300.0, 800.0, 2000.0}) {
+    Fem<double> fem{0};
+    RecordingGraph view(&fem);
+    SetView(view);
+    view.PanelWidth = panelWidth;
+    view.DrawLogo();
+    const auto texts = Texts(view);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].first, "TALU");
+    EXPECT_NEAR(texts[0].second.at(0), 10 + 0.5 * 4 - 53.2 * 4 / panelWidth, 1e-12) << panelWidth;
+    EXPECT_NEAR(texts[0].second.at(1), 20 - 1.5 + 0.02 * 3, 1e-12);
+  }
 }
 
 // Pins at (0, 0) and (1, 1), a bar along x from the first to (1, 0) and one along y from there to

@@ -2,6 +2,7 @@
 // line and area numbers, the lift onto the slabs, the 3-D normal offsets and the node crosses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "../model/DataTextRoad.h"
 #include "RecordingGraph.h"
 #include "ViewModels.h"
+#include "geometry/Area.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
@@ -145,10 +147,11 @@ TEST(GraphNumbering, ColoursOfPointsLinesAndAreasWithAndWithoutTheWireModel) {
     view.DrawNumbering();
     const auto labels = view.Labels();
     ASSERT_EQ(labels.size(), 9u);
-    const double line = wire ? 0.4 : 0.5, area = wire ? 0.7 : 1.0;
+    const double line = wire ? 0.4 : 0.5;
     for (int k = 0; k < 4; ++k) EXPECT_EQ(labels[k].Colour, (std::array<double, 3>{0, 0, 0}));
     for (int k = 4; k < 8; ++k) EXPECT_EQ(labels[k].Colour, (std::array<double, 3>{line, line, line}));
-    EXPECT_EQ(labels[8].Colour, (std::array<double, 3>{area, area, area}));
+    // Dark blue stands out from the grey face beneath and from the other numbers.
+    EXPECT_EQ(labels[8].Colour, AreaNumberColour);
   }
 }
 
@@ -388,4 +391,68 @@ TEST(GraphNumbering, DrawLabelShortensExponentsAndStandsPlaneLabelsInFront) {
       EXPECT_NEAR(view.Labels().at(0).At[1], 2 - 1.4 * 0.16 * 0.5, 1e-12);
     }
   }
+}
+// A block 4 x 4 x 1 with a hole of radius 1 through it, seen as the window first shows a solid:
+// every face's number once, in front of its face, also where the face lies behind others.
+TEST(GraphNumbering, EveryFaceOfABoxWithAHoleIsNamedOnItsFace) {
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadAndMesh(fem,
+                        "VOLÚMENES\r\n"
+                        "  1   BLOQUE    0 0 0   4 4 1\r\n"
+                        "  2   CILINDRO  2 2 -1  0 0 3  1\r\n"
+                        "  3   RESTA     1 2\r\n",
+                        false),
+            "");
+  ASSERT_EQ(fem.Areas.size(), 7u);
+  View view(&fem);
+  view.NumberingSelector = 0x8;
+  view.RotationX = 20;
+  view.RotationY = -40;
+  view.DrawNumbering();
+  const auto labels = view.Labels();
+  ASSERT_EQ(labels.size(), fem.Areas.size());
+  const double offset = 0.013 * 10;
+  const double toViewerX = -std::sin(-40 * std::numbers::pi / 180) * std::cos(20 * std::numbers::pi / 180);
+  const double toViewerY = std::sin(20 * std::numbers::pi / 180);
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    const int number = fem.Areas[k]->Number;
+    EXPECT_EQ(labels[k].Text, std::to_string(number));
+    EXPECT_EQ(labels[k].Colour, AreaNumberColour) << number;
+    const double x = labels[k].At[0], y = labels[k].At[1], z = labels[k].At[2];
+    const double fromAxis = std::hypot(x - 2, y - 2);
+    // Its face, told by the anchor's place: a side at its middle, the top or the bottom on the
+    // ring of material round the hole, the hole's wall where it turns towards the viewer.
+    std::vector<double> side;
+    if (std::fabs(x + offset) < 1e-9 || std::fabs(x - 4 - offset) < 1e-9) side = {x, 2, 0.5};
+    if (std::fabs(y + offset) < 1e-9 || std::fabs(y - 4 - offset) < 1e-9) side = {2, y, 0.5};
+    if (!side.empty()) {
+      ExpectAt(labels[k].At, side);
+    } else if (std::fabs(z - 1 - offset) < 1e-9 || std::fabs(z + offset) < 1e-9) {
+      EXPECT_GT(fromAxis, 1) << number;
+      EXPECT_TRUE(x > 0 && x < 4 && y > 0 && y < 4) << number;
+    } else {
+      EXPECT_NEAR(fromAxis, 1 - offset, 0.05) << number;  // the display triangles cut the circle short
+      EXPECT_TRUE(z > 0 && z < 1) << number;
+      EXPECT_GT(-((x - 2) * toViewerX + (y - 2) * toViewerY), 0) << number;
+    }
+  }
+  // One label per face: no two stand at one place.
+  for (std::size_t a = 0; a < labels.size(); ++a)
+    for (std::size_t b = a + 1; b < labels.size(); ++b) {
+      const auto& p = labels[a].At;
+      const auto& q = labels[b].At;
+      EXPECT_GT(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 0.5) << labels[a].Text << " " << labels[b].Text;
+    }
+  // Drawn over whatever lies in front and unshaded, the depth test and the light back for the
+  // next frame.
+  const auto names = view.Names();
+  const auto first = std::find(names.begin(), names.end(), "CallLists");
+  const auto last = std::find(names.rbegin(), names.rend(), "CallLists").base();
+  std::vector<double> disabled, enabled;
+  for (const RecordedCall* call : view.Find("Disable")) disabled.push_back(call->Values.at(0));
+  for (const RecordedCall* call : view.Find("Enable")) enabled.push_back(call->Values.at(0));
+  EXPECT_EQ(disabled, (std::vector<double>{GL_DEPTH_TEST, GL_LIGHTING}));
+  EXPECT_EQ(enabled, (std::vector<double>{GL_LIGHTING, GL_DEPTH_TEST}));
+  EXPECT_LT(std::find(names.begin(), names.end(), "Disable"), first);
+  EXPECT_GE(std::find(names.begin(), names.end(), "Enable"), last);
 }

@@ -128,10 +128,16 @@ TEST_F(GmshMeshRoad, StopEndsALongMeshAtOnceAndTheModelMeshesAgain) {
     EXPECT_LT(time - last, std::chrono::seconds(1));
     last = time;
   }
-  // Gmsh's own messages come through while the child meshes.
+  // While the child meshes the status holds the program's own heading, never Gmsh's English
+  // lines with their work files.
   EXPECT_TRUE(std::any_of(RecordedProgress().begin(), RecordedProgress().end(), [](const auto& record) {
-    return record.text.rfind("Mallando volúmenes (", 0) == 0 && record.busy == 1 && record.throttle;
+    return record.text == "Mallando volúmenes" && record.busy == 1 && record.throttle;
   }));
+  for (const auto& record : RecordedProgress()) {
+    EXPECT_NE(record.text.rfind("Mallando volúmenes (", 0), 0u) << record.text;
+    EXPECT_EQ(record.text.find(talu::GmshWorkFolder()), std::string::npos) << record.text;
+    EXPECT_EQ(record.text.find("Meshing"), std::string::npos) << record.text;
+  }
 
   MeshSize(0.5);
   fem->GenerateMesh(RecordProgress);

@@ -261,7 +261,7 @@ TEST_F(AssemblyReport, SixtyFourEquationsStillGetTheMatrixForm) {
   EXPECT_EQ(lines.size(), 3u + 64u);
 }
 
-TEST_F(AssemblyReport, EnglishTranslatesTheLabelsButNotTheTermAbbreviation) {
+TEST_F(AssemblyReport, EnglishTranslatesTheLabelsAndTheTermAbbreviation) {
   Fem<double> fem(0);
   Read(fem, FieldText(12, 4));
   Analyse(fem, PhaseMesh);
@@ -269,8 +269,9 @@ TEST_F(AssemblyReport, EnglishTranslatesTheLabelsButNotTheTermAbbreviation) {
   std::string text;
   fem.WriteAssemblyReport(text);
   EXPECT_NE(text.find("stiffness matrix"), std::string::npos) << text;
-  EXPECT_NE(text.find(" t\xE9r\xA0"), std::string::npos) << text;
-  EXPECT_EQ(text.find("t\xE9r/gdl"), std::string::npos) << text;
+  EXPECT_NE(text.find(" ter\xA0"), std::string::npos) << text;
+  EXPECT_NE(text.find(" ter/dof\xA0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("t\xE9r"), std::string::npos) << text;
   EXPECT_EQ(text.find("densa"), std::string::npos) << text;
   const std::vector<std::string> lines = Lines(text);
   for (std::size_t i = lines.size() - 6; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 69u) << lines[i];

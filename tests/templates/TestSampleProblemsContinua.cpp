@@ -39,16 +39,42 @@ TEST(SampleProblemsContinua, LineCountsTitlesAndSectionLayout) {
 }
 
 // With the English interface the keyword rows change and keep their columns; the parameter rows
-// arrive as stored.
-TEST(SampleProblemsContinua, EnglishTranslatesKeywordRowsOnly) {
+// arrive as stored but for the functions they call, which take their English names.
+TEST(SampleProblemsContinua, EnglishTranslatesKeywordRowsAndFunctionNames) {
   BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
   LanguageCurrent = LanguageEnglish;
   const std::string element = TemplateLineText(SampleProblemPlaneStrain()[22]);
   const std::string parameter = TemplateLineText(SampleProblemPlaneStress()[11]);
   const std::string solid = TemplateLineText(SampleProblemSolid()[24]);
+  const std::string solidParameter = TemplateLineText(SampleProblemSolid()[11]);
   LanguageCurrent = LanguageSpanish;
   EXPECT_EQ(element.find("DEFORMACI"), std::string::npos);
   EXPECT_EQ(element.substr(element.size() - 6), "1   NO");
   EXPECT_EQ(solid.find("S\xD3LIDO"), std::string::npos);
-  EXPECT_EQ(parameter, "  dH  redon(dL*H/L)");
+  EXPECT_EQ(parameter, "  dH  round(dL*H/L)");
+  EXPECT_EQ(solidParameter, "  dH  round(dL*2*H/L)");
+  // In Spanish the row stays as stored.
+  EXPECT_EQ(TemplateLineText(SampleProblemPlaneStress()[11]), "  dH  redon(dL*H/L)");
+}
+
+// Only a function call changes: a name right before "(" that no other name's letters precede.
+TEST(SampleProblemsContinua, EnglishTemplateRowsCallFunctionsByTheirEnglishNames) {
+  BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  const struct {
+    const char* stored;
+    const char* english;
+  } cases[] = {
+      {"  a   máx(1, sen(x))+raíz(2)", "  a   max(1, sin(x))+sqrt(2)"},
+      {"  b   xsen(2) + sen (3) + sen", "  b   xsen(2) + sen (3) + sen"},
+      {"  c   redon(redon(1.5))", "  c   round(round(1.5))"},
+      {"  d   alea(0)*2", "  d   rand(0)*2"},
+  };
+  for (const auto& c : cases) {
+    const TemplateLine line{c.stored, false, 0, 0, false};
+    LanguageCurrent = LanguageEnglish;
+    const std::string english = TemplateLineText(line);
+    LanguageCurrent = LanguageSpanish;
+    EXPECT_EQ(english, c.english) << c.stored;
+    EXPECT_EQ(TemplateLineText(line), c.stored);
+  }
 }
