@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../model/DataTextRoad.h"
+#include "EntitiesByPlace.h"
 #include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -23,33 +24,10 @@ namespace {
 
 using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
-using Where = std::function<bool(const std::vector<double>&)>;
-
-// By its ends: an arc's centre is one of its points, but off its place.
-bool BothEndsOf(const talu::Line<double>& line, const Where& where) {
-  return where(line.Points.front()->Coordinates) && where(line.Points.back()->Coordinates);
-}
-
-// The number of the first line, or of the first area, all of whose line ends stand where asked; -1
-// when none. The second reading numbers Gmsh's entities itself, so the tests find them by place.
-int LineWhere(const talu::Fem<double>& fem, const Where& where) {
-  for (const auto& line : fem.Lines)
-    if (BothEndsOf(*line, where)) return line->Number;
-  return -1;
-}
-int AreaWhere(const talu::Fem<double>& fem, const Where& where) {
-  for (const auto& area : fem.Areas) {
-    bool on = true;
-    for (const auto* line : area->Lines) on = on && BothEndsOf(*line, where);
-    if (on) return area->Number;
-  }
-  return -1;
-}
-int PointWhere(const talu::Fem<double>& fem, const Where& where) {
-  for (const auto& point : fem.Points)
-    if (where(point->Coordinates)) return point->Number;
-  return -1;
-}
+using talu::testing_support::AreaWhere;
+using talu::testing_support::LineWhere;
+using talu::testing_support::PointWhere;
+using talu::testing_support::Where;
 
 Where OnPlane(std::size_t axis, double value) {
   return [=](const std::vector<double>& at) { return std::abs(at.at(axis) - value) < 1e-6; };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../model/DataTextRoad.h"
+#include "EntitiesByPlace.h"
 #include "base/Error.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -51,24 +52,9 @@ const Placement FarOut{1, 1e6, 1e6};
 const Placement OnASitePlan{1, 5e5, 4.6e6};
 const Placement InASmallUnit{0x1p-10, 0, 0};
 
-using Where = std::function<bool(const std::vector<double>&)>;
-
-// The number of the first line, or area, every line end of which stands where asked; -1 when none.
-// Gmsh numbers the entities of the second reading itself, so they are found by place.
-bool EndsWhere(const talu::Line<double>& line, const Where& where) {
-  return where(line.Points.front()->Coordinates) && where(line.Points.back()->Coordinates);
-}
-int LineWhere(const talu::Fem<double>& fem, const Where& where) {
-  for (const auto& line : fem.Lines)
-    if (EndsWhere(*line, where)) return line->Number;
-  return -1;
-}
-int AreaWhere(const talu::Fem<double>& fem, const Where& where) {
-  for (const auto& area : fem.Areas)
-    if (std::all_of(area->Lines.begin(), area->Lines.end(), [&](const auto* line) { return EndsWhere(*line, where); }))
-      return area->Number;
-  return -1;
-}
+using talu::testing_support::AreaWhere;
+using talu::testing_support::LineWhere;
+using talu::testing_support::Where;
 
 std::string Row(int number, const std::string& rest) { return std::to_string(number) + " " + rest + "\r\n"; }
 
