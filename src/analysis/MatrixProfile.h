@@ -26,8 +26,8 @@ class MatrixProfile {
     const T* data() const { return values_.get(); }
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return capacity_; }
-    // A copy of the values, to keep or compare.
-    operator std::vector<T>() const { return {data(), data() + size_}; }
+    // A copy of the values, to keep or compare: never taken unasked, the array being the profile.
+    std::vector<T> Copy() const { return {data(), data() + size_}; }
 
    private:
     friend class MatrixProfile;

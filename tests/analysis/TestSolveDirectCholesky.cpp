@@ -197,7 +197,7 @@ TEST(SolveDirectCholesky, SameBitsWhateverTheThreadCount) {
       const PoolThreads pool(threads);
       DirectRun run(system, 1);
       ASSERT_FALSE(run.failed) << c.size << " equations, " << threads << " threads";
-      factors.push_back(run.solver.Profile.Values);
+      factors.push_back(run.solver.Profile.Values.Copy());
       solutions.push_back(run.solver.Unknowns);
     }
     for (std::size_t i = 1; i < factors.size(); ++i) {

@@ -72,12 +72,10 @@ QStringList ColumnCodes(int language) {
 // Reads the text, meshes it (through Gmsh when the text asks for it: that road meshes only for a
 // caller that watches its progress) and solves it as the window does: the message that stopped
 // it, or "" when none.
-void Unwatched(int, const std::string&, int, bool) {}
 std::string Solve(talu::Fem<double>& fem, const std::string& text) {
-  const std::string message = talu::testing_support::ReadAndMesh(fem, text, false);
+  const std::string message = talu::testing_support::ReadAndMeshThroughGmsh(fem, text);
   if (!message.empty()) return message;
   try {
-    fem.Mesh(Unwatched);
     if (talu::testing_support::Analyse(fem, true)) return "analysis failed";
   } catch (const talu::Error<std::string>& error) {
     return error.message;

@@ -24,6 +24,7 @@ namespace {
 
 using talu::testing_support::Analyse;
 using talu::testing_support::ReadAndMesh;
+using talu::testing_support::ReadAndMeshThroughGmsh;
 using talu::testing_support::AreaWhere;
 using talu::testing_support::LineWhere;
 using talu::testing_support::PointWhere;
@@ -46,20 +47,6 @@ class GmshContinuaRoad : public ::testing::Test {
     talu::BuildDictionaries(talu::LanguageSpanish, talu::TableKeywords2, talu::TableResultNames, talu::TableMessages2);
   }
 };
-
-// Reads the text and meshes it through Gmsh: the road meshes only for a caller that watches its
-// progress (without one it imports the last exchange).
-void Unwatched(int, const std::string&, int, bool) {}
-std::string ReadAndMeshThroughGmsh(talu::Fem<double>& fem, const std::string& text) {
-  const std::string message = ReadAndMesh(fem, text, false);
-  if (!message.empty()) return message;
-  try {
-    fem.Mesh(Unwatched);
-  } catch (const talu::Error<std::string>& error) {
-    return error.message;
-  }
-  return "";
-}
 
 std::string Row(int number, const std::string& rest) { return "  " + std::to_string(number) + "   " + rest + "\r\n"; }
 

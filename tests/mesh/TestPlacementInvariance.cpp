@@ -64,24 +64,16 @@ struct Outcome {
   double Largest = 0;  // the largest displacement of a node
 };
 
-void Unwatched(int, const std::string&, int, bool) {}
-
-// Reads the geometry alone, completes the text from the entities it made, then reads, meshes (the
-// Gmsh road meshes only for a caller that watches) and solves the whole.
+// Reads the geometry alone, completes the text from the entities it made, then reads, meshes and
+// solves the whole.
 Outcome Solve(const std::string& geometry, const std::function<std::string(const talu::Fem<double>&)>& rest) {
   Outcome outcome;
   talu::Fem<double> shape(0);
   outcome.Message = ReadAndMesh(shape, geometry, false);
   if (!outcome.Message.empty()) return outcome;
   talu::Fem<double> fem(0);
-  outcome.Message = ReadAndMesh(fem, geometry + rest(shape), false);
+  outcome.Message = talu::testing_support::ReadAndMeshThroughGmsh(fem, geometry + rest(shape));
   if (!outcome.Message.empty()) return outcome;
-  try {
-    fem.Mesh(Unwatched);
-  } catch (const talu::Error<std::string>& error) {
-    outcome.Message = error.message;
-    return outcome;
-  }
   if (Analyse(fem, false)) {
     outcome.Message = "analysis failed";
     return outcome;

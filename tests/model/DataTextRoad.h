@@ -32,6 +32,12 @@ inline std::string MeshThroughGmsh(Fem<double>& fem) {
   return "";
 }
 
+// Reads the text and meshes it along the road the text takes (through Gmsh when it asks for it).
+inline std::string ReadAndMeshThroughGmsh(Fem<double>& fem, const std::string& text) {
+  const std::string message = ReadAndMesh(fem, text, false);
+  return message.empty() ? MeshThroughGmsh(fem) : message;
+}
+
 // Element matrices, solution and stresses of a meshed model with the direct solver on profile
 // storage or with conjugate gradients on sparse storage: true when the analysis failed.
 inline bool Analyse(Fem<double>& fem, bool iterative) {
