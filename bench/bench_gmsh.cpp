@@ -137,8 +137,41 @@ void GmshSolid(benchmark::State& state, double size) {
   state.counters["mesh_per_gmsh"] = (file + mesh) / gmsh;
 }
 
+// The unit square of bench_mesh_free meshed by Gmsh into linear triangles at the size of n divisions
+// a side, through the child and the file of the window's mesh phase (Gmsh's meshing and writing, the
+// file read back), beside TALU's own free mesher on the same square.
+void GmshFreeSquare(benchmark::State& state) {
+  const int divisions = static_cast<int>(state.range(0));
+  BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  LanguageCurrent = LanguageSpanish;
+  std::size_t triangles = 0;
+  try {
+    Fem<double> fem(0);
+    fem.ReadData("PUNTOS\r\n1 0 0\r\n2 1 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n1 EXTRUSIÓN 1 0 1\r\n"
+                 "MALLADO_PUNTOS\r\nTODOS " + FormatNumber(1.0 / divisions, 0, 9) + "\r\n");
+    for (auto _ : state) {
+      GmshMeshRun run;
+      run.Simplex = 1;
+      if (MeshAndReadGmshMesh(*fem.Gmsh, run)) {
+        state.SkipWithError("the mesh file is broken");
+        return;
+      }
+      triangles = 0;
+      for (const auto& surface : fem.Gmsh->SurfaceMeshElements) triangles += surface.size();
+    }
+  } catch (const Error<std::string>& error) {
+    state.SkipWithError(error.message.c_str());
+    return;
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+  state.counters["time_per_triangle"] = benchmark::Counter(static_cast<double>(triangles),
+                                                           benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(GmshFreeSquare)->ArgName("divisions")->Arg(42)->Arg(132)->Arg(416)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The sizes give about 10^5 and 10^6 degrees of freedom (measured: the surface's share of the
 // nodes makes the count grow more slowly than 1 / size^3).
 BENCHMARK_CAPTURE(GmshSolid, dof_1e5, 0.097)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
