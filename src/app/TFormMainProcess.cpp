@@ -102,11 +102,12 @@ void TFormMain::MenuActualizeClick() {
   ProblemTab* const problem = tabs[tab].get();
   try {
     CreateModel(tab);
-    // The reading reports its progress, and Stop ends it.
-    DisableControls(true);
     ResetModel(tab);
     {
+      // Marked running before any event is pumped: an event that updates the commands then
+      // leaves them held. The reading reports its progress, and Stop ends it.
       const RunningProcess running(*problem);
+      DisableControls(true);
       problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()), &ReportProgress);
     }
     BindGraphToModel(tab);
