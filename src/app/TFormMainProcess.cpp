@@ -105,9 +105,10 @@ void TFormMain::MenuActualizeClick() {
     ResetModel(tab);
     {
       // Marked running before any event is pumped: an event that updates the commands then
-      // leaves them held. The reading reports its progress, and Stop ends it.
+      // leaves them held, and the pump of the mark shows them held. The reading reports its
+      // progress, and Stop ends it.
       const RunningProcess running(*problem);
-      DisableControls(true);
+      HoldCommands(true);
       problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()), &ReportProgress);
     }
     BindGraphToModel(tab);
