@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "ModelText.h"
 #include "elements/ContinuumWords.h"
+#include "elements/ElementKindForms.h"
 #include "geometry/GeometryKindForms.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
@@ -63,17 +68,21 @@ QString Cell(const QString& content) { return QStringLiteral("<td>") + content +
 // A keyword of the data language as the page's language writes it.
 QString Keyword(const char* spanish) { return Html(Translate(spanish)); }
 
+// An example row in the page's language: its number, the kind keyword and the rest, word by word.
+QString Example(const QString& keyword, const std::string& example) {
+  const QStringList words = ToQString(example).split(QChar(' '), Qt::SkipEmptyParts);
+  QString row = Html(ToModelText(words.front())) + QChar(' ') + keyword;
+  for (qsizetype i = 1; i < words.size(); ++i) row += QChar(' ') + Keyword(ToModelText(words[i]).c_str());
+  return QStringLiteral("<td class=\"example\">") + Code(row) + QStringLiteral("</td>");
+}
+
 // One row of a kind: "n KEYWORD values" and the example written the same way.
 QString KindRow(const GeometryKindHelp& kind, const QString& roads, const GeometryKindForm& form) {
   const QString keyword = Keyword(kind.Keyword);
   QString keywords = Code(keyword);
   if (kind.OtherKeyword != nullptr) keywords += QStringLiteral(", ") + Code(Keyword(kind.OtherKeyword));
-  const std::string example = form.Example;
-  const std::size_t blank = example.find(' ');
-  const QString values = Html(form.Values);
   return QStringLiteral("<tr>") + Cell(keywords) + Cell(roads) +
-         Cell(Code(QStringLiteral("n ") + keyword + QChar(' ') + values)) +
-         Cell(Code(Html(example.substr(0, blank)) + QChar(' ') + keyword + QChar(' ') + Html(example.substr(blank + 1)))) +
+         Cell(Code(QStringLiteral("n ") + keyword + QChar(' ') + Html(form.Values))) + Example(keyword, form.Example) +
          QStringLiteral("</tr>\n");
 }
 
@@ -105,6 +114,41 @@ QString ElementWordsRow(const char* section, const ContinuumKindWord (&kinds)[K]
 QString ElementWords() {
   return ElementWordsRow("ELEMENTOS_ÁREAS", AreaKindWords, AreaShapeWords) +
          ElementWordsRow("ELEMENTOS_VOLÚMENES", VolumeKindWords, VolumeShapeWords);
+}
+
+// A row of element kinds: the section, the kinds, what the material defines, what the property
+// set holds and an example row of the first kind.
+QString ElementKindRow(const char* section, const std::vector<const char*>& kinds, const ElementKindForm& form) {
+  QStringList words, material;
+  for (const char* kind : kinds) words << Code(Keyword(kind));
+  for (const QString& word : ToQString(form.Material).split(QChar(' ')))
+    material << Code(Keyword(ToModelText(word).c_str()));
+  const QString values = form.Values != nullptr ? Html(form.Values) : Keyword("NO");
+  return QStringLiteral("<tr>") + Cell(Code(Keyword(section))) + Cell(words.join(QStringLiteral(", "))) +
+         Cell(material.join(QStringLiteral(", "))) + Cell(Code(values)) + Example(Keyword(kinds.front()), form.Example) +
+         QStringLiteral("</tr>\n");
+}
+
+bool SameText(const char* a, const char* b) { return a == nullptr ? b == nullptr : b != nullptr && std::string(a) == b; }
+
+// The line kinds, those of one form in one row; the continuum kinds, one row each.
+QString ElementKinds() {
+  QString html;
+  const std::size_t lineKinds = std::size(LineKindWords);
+  for (std::size_t first = 0, next = 0; first < lineKinds; first = next) {
+    const ElementKindForm& form = LineKindWords[first].Form;
+    std::vector<const char*> kinds;
+    for (next = first; next < lineKinds && SameText(LineKindWords[next].Form.Material, form.Material) &&
+                       SameText(LineKindWords[next].Form.Values, form.Values) &&
+                       SameText(LineKindWords[next].Form.Example, form.Example);
+         ++next)
+      kinds.push_back(LineKindWords[next].Word);
+    html += ElementKindRow("ELEMENTOS_LÍNEAS", kinds, form);
+  }
+  for (const ContinuumKindWord& kind : AreaKindWords) html += ElementKindRow("ELEMENTOS_ÁREAS", {kind.Word}, kind.Form);
+  for (const ContinuumKindWord& kind : VolumeKindWords)
+    html += ElementKindRow("ELEMENTOS_VOLÚMENES", {kind.Word}, kind.Form);
+  return html;
 }
 
 QString Samples() {
@@ -142,6 +186,7 @@ QString ComposeHelpPage(int language, const QString& page) {
   html.replace(QStringLiteral("<!-- areas -->"), KindRows(AreaKindHelp()));
   html.replace(QStringLiteral("<!-- volumes -->"), KindRows(VolumeKindHelp()));
   html.replace(QStringLiteral("<!-- element words -->"), ElementWords());
+  html.replace(QStringLiteral("<!-- element kinds -->"), ElementKinds());
   return html;
 }
 

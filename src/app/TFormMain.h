@@ -130,8 +130,9 @@ class TFormMain : public QMainWindow {
   // The page index of the tab whose ProgressKey is key; -1 once closed.
   int TabIndexOfProgressKey(int key) const;
 
-  // Control state.
+  // Control state. While the tab's own process runs, only Stop is offered, whoever asks.
   void UpdateControls(int tab, bool setDown);
+  // Holds every command (Stop as asked), then lets the window paint.
   void DisableControls(bool stopEnabled);
 
   // Tabs and panes.
@@ -428,6 +429,8 @@ class TFormMain : public QMainWindow {
   int TabIndexOf(const ProblemTab* problem) const;
   // F8 of the hidden Mesh item, held by the window while the item is hidden.
   void RefreshMeshShortcut();
+  // DisableControls without letting the window paint.
+  void HoldCommands(bool stopEnabled);
   QAction* MeshShortcut = nullptr;
   void BuildTemplatesMenu(QMenu* templates, const std::function<QMenu*(QMenu*, const char*)>& subMenu);
   void InsertTemplate(const std::vector<talu::TemplateLine>& lines, bool replaceAll);

@@ -35,6 +35,11 @@ struct ModelClasses {
 
 void TFormMain::UpdateControls(int tab, bool setDown) {
   if (tab != ActiveTab()) return;
+  // Events pumped by the process itself come here too: they must not offer commands under it.
+  if (TabHasProcess(tab)) {
+    HoldCommands(true);
+    return;
+  }
   const talu::Fem<double>* fem = Model(tab);
   const ModelClasses model(fem);
   const bool validTab = tab >= 0;
@@ -87,7 +92,7 @@ void TFormMain::UpdateControls(int tab, bool setDown) {
   ToolButtonEnglish->setChecked(talu::LanguageCurrent == talu::LanguageEnglish);
 }
 
-void TFormMain::DisableControls(bool stopEnabled) {
+void TFormMain::HoldCommands(bool stopEnabled) {
   // Every menu but the hidden one, whose shortcuts still act.
   for (QMenu* menu : topMenus)
     if (menu->menuAction()->isVisible()) SetMenuTreeEnabled(menu->menuAction(), false);
@@ -95,6 +100,10 @@ void TFormMain::DisableControls(bool stopEnabled) {
     for (QAction* button : bar->actions()) button->setEnabled(false);
   ToolButtonStop->setEnabled(stopEnabled);
   RefreshMeshShortcut();
+}
+
+void TFormMain::DisableControls(bool stopEnabled) {
+  HoldCommands(stopEnabled);
   QCoreApplication::processEvents();
 }
 

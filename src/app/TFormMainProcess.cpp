@@ -102,11 +102,13 @@ void TFormMain::MenuActualizeClick() {
   ProblemTab* const problem = tabs[tab].get();
   try {
     CreateModel(tab);
-    // The reading reports its progress, and Stop ends it.
-    DisableControls(true);
     ResetModel(tab);
     {
+      // Marked running before any event is pumped: an event that updates the commands then
+      // leaves them held, and the pump of the mark shows them held. The reading reports its
+      // progress, and Stop ends it.
       const RunningProcess running(*problem);
+      HoldCommands(true);
       problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()), &ReportProgress);
     }
     BindGraphToModel(tab);

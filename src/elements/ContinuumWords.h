@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "elements/ElementKindForms.h"
 #include "elements/ElementKinds.h"
 #include "model/KeywordRecognition.h"
 
@@ -12,18 +13,19 @@ namespace talu {
 struct ContinuumKindWord {
   const char* Word;
   int Kind;
+  ElementKindForm Form;  // e the thickness
 };
 
 inline constexpr ContinuumKindWord AreaKindWords[] = {
-    {"CAMPO", ElementKindField},
-    {"TENSIÓN_PLANA", ElementKindPlaneStress},
-    {"DEFORMACIÓN_PLANA", ElementKindPlaneStrain},
-    {"AXISIMÉTRICO", ElementKindAxisymmetric},
+    {"CAMPO", ElementKindField, {"CONDUCTIVIDAD", nullptr, "1 TRIÁNGULO_LINEAL 1 NO"}},
+    {"TENSIÓN_PLANA", ElementKindPlaneStress, {"YOUNG POISSON", "e", "1 CUADRÁNGULO_LINEAL 1 1"}},
+    {"DEFORMACIÓN_PLANA", ElementKindPlaneStrain, {"YOUNG POISSON", nullptr, "1 TRIÁNGULO_CUADRÁTICO 1 NO"}},
+    {"AXISIMÉTRICO", ElementKindAxisymmetric, {"YOUNG POISSON", nullptr, "1 CUADRÁNGULO_CUADRÁTICO 1 NO"}},
 };
 
 inline constexpr ContinuumKindWord VolumeKindWords[] = {
-    {"CAMPO", ElementKindField},
-    {"SÓLIDO", ElementKindSolid},
+    {"CAMPO", ElementKindField, {"CONDUCTIVIDAD", nullptr, "1 TETRAEDRO_LINEAL 1 NO"}},
+    {"SÓLIDO", ElementKindSolid, {"YOUNG POISSON", nullptr, "1 HEXAEDRO_LINEAL 1 NO"}},
 };
 
 // Each shape is written as a noun or as an adjective. Simplices: triangles or tetrahedra.

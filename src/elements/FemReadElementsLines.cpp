@@ -1,5 +1,6 @@
 // The bar and spring elements of lines, with the catalogue sections and the semi-rigid joints.
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/Error.h"
 #include "base/SpanishLetters.h"
 #include "elements/Element.h"
+#include "elements/ElementKindForms.h"
 #include "elements/MaterialCatalogue.h"
 #include "elements/SectionDrawing.h"
 #include "geometry/LineCoupling.h"
@@ -27,22 +29,6 @@ constexpr const char* kSemirigidPrefix = "Error en datos: Elemento semirrígido 
 constexpr const char* kEnvironmentPrefix = "Error en datos: Elemento rígido-medio en línea [";
 constexpr const char* kSpringPrefix = "Error en datos: Elemento muelle en línea [";
 constexpr const char* kNeedlessMaterial = "] con material definido innecesariamente (escribir 'NO' en el material)";
-
-// The kind words of lines in the order they are tried, which is the order of their codes.
-constexpr const char* kLineKindWords[] = {
-    "ARTICULADO",
-    "RÍGIDO",
-    "ARTICULADO_ARTICULADO",
-    "ARTICULADO_RÍGIDO",
-    "RÍGIDO_ARTICULADO",
-    "SEMIRRÍGIDO",
-    "ARTICULADO_SEMIRRÍGIDO",
-    "SEMIRRÍGIDO_ARTICULADO",
-    "RÍGIDO_SEMIRRÍGIDO",
-    "SEMIRRÍGIDO_RÍGIDO",
-    "RÍGIDO_MEDIO",
-    "MUELLE",
-};
 
 constexpr const char* kConcreteNames[] = {"HORMIGÓN20", "HORMIGÓN25", "HORMIGÓN30", "HORMIGÓN35",
                                           "HORMIGÓN40", "HORMIGÓN45", "HORMIGÓN50"};
@@ -106,8 +92,8 @@ void Fem<T>::AssignLineElement(std::istream& stream, Line<T>& line) {
   std::string word;
   ReadWord(stream, word, false);
   int kind = 0;
-  for (int k = 0; k < 12 && kind == 0; ++k)
-    if (MatchKeyword(word, kLineKindWords[k])) kind = ElementKindLink + k;
+  for (int k = 0; k < static_cast<int>(std::size(LineKindWords)) && kind == 0; ++k)
+    if (MatchKeyword(word, LineKindWords[k].Word)) kind = ElementKindLink + k;
   if (kind == 0) throw Raise(ErrorCodeData, kLinePrefix, " [", n, "] con tipo no válido [", word, "]");
   LineKinds.Assign(line, kind);
 

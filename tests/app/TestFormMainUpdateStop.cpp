@@ -1,14 +1,19 @@
 // The update of a long data text (a loop of ten million turns) shows its progress and ends at
-// Stop, as a mesh or an analysis does, and leaves the window ready for the next command.
+// Stop, as a mesh or an analysis does, and leaves the window ready for the next command. An event
+// that updates the commands (an edit just before F7, a report pumped during the reading) leaves
+// only Stop offered while the reading runs.
 #include "../base/PacerClock.h"
 #include "WindowFixture.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
 
+// When an update of the commands comes: none, queued before the reading, or within it.
+enum class CommandUpdate { None, Queued, Within };
+
 class TestFormMainUpdateStop : public QObject {
   Q_OBJECT
 
-  void CheckStopDuringTheReading(bool english) {
+  void CheckStopDuringTheReading(bool english, CommandUpdate update = CommandUpdate::None) {
     DialogScript script;
     script.Install();
     TFormMain window;
@@ -18,6 +23,7 @@ class TestFormMainUpdateStop : public QObject {
     editor->setPlainText("FOR i = 1, 10000000\nEND\n");
     QString progress;
     bool stopOffered = false;
+    bool othersHeld = false;
     bool editable = true;
     {
       // Every report falls due: the first one within the loop comes at its first turns, however
@@ -26,18 +32,25 @@ class TestFormMainUpdateStop : public QObject {
       WhileRunning during(
           window, 0,
           [&] {
+            if (update == CommandUpdate::Within) window.UpdateControls(0, false);
             progress = window.StatusPanel(1)->text();
             stopOffered = window.ToolButtonStop->isEnabled();
+            othersHeld = !window.ToolButtonActualize->isEnabled() && !window.ToolButtonAnalyze->isEnabled() &&
+                         !window.ToolButtonOpen->isEnabled() && !window.MenuNew->isEnabled();
             editable = !editor->isReadOnly();
+            // A window that failed to offer Stop still stops here, at once.
+            window.ToolButtonStop->setEnabled(true);
             window.ToolButtonStop->trigger();
           },
           [&] { return window.Tab(0).StatusMessage.find("'FOR' ") != std::string::npos; });
+      if (update == CommandUpdate::Queued)
+        QMetaObject::invokeMethod(&window, [&window] { window.UpdateControls(0, false); }, Qt::QueuedConnection);
       window.MenuActualizeClick();
       QVERIFY(during.Ran());
     }
     const QString reading = english ? "Data reading (" : "Lectura de datos (";
     QVERIFY2(progress.startsWith(reading) && progress.contains("'FOR' "), qPrintable(progress));
-    QVERIFY(stopOffered && !editable);
+    QVERIFY(stopOffered && othersHeld && !editable);
     QCOMPARE(script.errors, QStringList{});  // a stop is no error
     QCOMPARE(window.Tab(0).StatusMessage, std::string("Proceso interrumpido por el usuario"));
     QCOMPARE(window.StatusPanel(1)->text(),
@@ -58,6 +71,8 @@ class TestFormMainUpdateStop : public QObject {
  private slots:
   void stopEndsALongReading() { CheckStopDuringTheReading(false); }
   void stopEndsALongReadingInEnglish() { CheckStopDuringTheReading(true); }
+  void stopEndsALongReadingAfterAQueuedUpdate() { CheckStopDuringTheReading(false, CommandUpdate::Queued); }
+  void stopEndsALongReadingThroughAnUpdateWithin() { CheckStopDuringTheReading(false, CommandUpdate::Within); }
 };
 
 QTEST_MAIN(TestFormMainUpdateStop)

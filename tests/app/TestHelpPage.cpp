@@ -69,6 +69,122 @@ QStringList ColumnCodes(int language) {
   });
 }
 
+// The rows of the page's tables of a class that show an example, each as the plain texts of its
+// cells, the example last.
+QList<QStringList> ExampleRows(const QString& page, const QString& cssClass) {
+  const auto dot = QRegularExpression::DotMatchesEverythingOption;
+  const QRegularExpression table(QStringLiteral("<table class=\"") + cssClass + QStringLiteral("\">(.*?)</table>"), dot);
+  const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"), dot);
+  const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"), dot);
+  QList<QStringList> rows;
+  for (auto tables = table.globalMatch(page); tables.hasNext();)
+    for (auto rowMatch = row.globalMatch(tables.next().captured(1)); rowMatch.hasNext();) {
+      const QString html = rowMatch.next().captured(1);
+      if (!html.contains(QStringLiteral("class=\"example\""))) continue;
+      QStringList cells;
+      for (auto cellMatch = cell.globalMatch(html); cellMatch.hasNext();)
+        cells << QTextDocumentFragment::fromHtml(cellMatch.next().captured(1)).toPlainText().simplified();
+      rows << cells;
+    }
+  return rows;
+}
+
+// A data text around an example row: the entities it may name, in the language's keywords (each
+// row of rows is written with the keyword of its first word). The geometry examples name lines
+// 1 to 9, areas or volumes numbered below their own, and points 1 to 4 as corners.
+class DataText {
+ public:
+  explicit DataText(int language) : language_(language) {}
+  DataText& Section(const char* spanish, const QStringList& rows = {}) {
+    text_ += InLanguage(language_, spanish) + QChar('\n');
+    for (const QString& row : rows) Row(row);
+    return *this;
+  }
+  // A row whose second word is a Spanish keyword.
+  DataText& Row(const QString& row) {
+    QStringList words = row.split(QChar(' '));
+    if (words.size() > 1 && words[1].front().isLetter())
+      words[1] = InLanguage(language_, talu::ToModelText(words[1]).c_str());
+    text_ += words.join(QChar(' ')) + QChar('\n');
+    return *this;
+  }
+  std::string Text() const { return talu::ToModelText(text_); }
+
+ private:
+  int language_;
+  QString text_;
+};
+
+// Entities numbered below number, of those given in order.
+QStringList Below(const QString& example, const QStringList& entities) {
+  return entities.mid(0, std::max(0, example.section(QChar(' '), 0, 0).toInt() - 1));
+}
+
+// The plane points and lines of a square of side 4 with a square hole of side 2 (lines 1:4 and
+// 5:8) and line 9 apart; the areas below the example's number are the square and the hole.
+std::string AreaText(int language, const QString& example, bool gmsh) {
+  DataText text(language);
+  text.Section("PUNTOS", {"1 0 0", "2 4 0", "3 4 4", "4 0 4", "5 1 1", "6 3 1", "7 3 3", "8 1 3", "9 10 0", "10 11 0"});
+  text.Section("LÍNEAS", {"1 POLINOMIAL 1 2", "2 POLINOMIAL 2 3", "3 POLINOMIAL 3 4", "4 POLINOMIAL 4 1",
+                          "5 POLINOMIAL 5 6", "6 POLINOMIAL 6 7", "7 POLINOMIAL 7 8", "8 POLINOMIAL 8 5",
+                          "9 POLINOMIAL 9 10"});
+  text.Section("ÁREAS");
+  // An area apart that only Gmsh builds takes the text along Gmsh's road from its start.
+  if (gmsh) text.Row(QStringLiteral("99 EXTRUSIÓN 9 0 1"));
+  for (const QString& row : Below(example, {"1 LIBRE 1:4", "2 LIBRE 5:8"})) text.Row(row);
+  return text.Row(example).Text();
+}
+
+// Own road: the mapped faces of a box 2 x 1 x 1 (areas 1:6, the top face 1 with edges 1:4) and
+// line 9 rising from its corner 1; the volumes below the example's number are that box and a
+// block that overlaps it. Gmsh's road: blocks alone, overlapping, whose faces and edges Gmsh numbers.
+std::string VolumeText(int language, const QString& example, bool gmsh) {
+  DataText text(language);
+  if (!gmsh) {
+    text.Section("PUNTOS", {"1 0 0 1", "2 2 0 1", "3 2 1 1", "4 0 1 1", "5 0 0 0", "6 2 0 0", "7 2 1 0", "8 0 1 0",
+                            "9 0 0 2"});
+    text.Section("LÍNEAS", {"1 POLINOMIAL 1 2", "2 POLINOMIAL 2 3", "3 POLINOMIAL 3 4", "4 POLINOMIAL 4 1",
+                            "5 POLINOMIAL 5 6", "6 POLINOMIAL 6 7", "7 POLINOMIAL 7 8", "8 POLINOMIAL 8 5",
+                            "9 POLINOMIAL 1 9", "10 POLINOMIAL 1 5", "11 POLINOMIAL 2 6", "12 POLINOMIAL 3 7",
+                            "13 POLINOMIAL 4 8"});
+    text.Section("ÁREAS", {"1 MAPEADA 1:4", "2 MAPEADA 5:8", "3 MAPEADA 1,11,5,10", "4 MAPEADA 2,12,6,11",
+                           "5 MAPEADA 3,13,7,12", "6 MAPEADA 4,10,8,13"});
+  }
+  text.Section("VOLÚMENES");
+  const QStringList below = gmsh ? QStringList{"1 BLOQUE 0 0 0 2 1 1", "2 BLOQUE 1 0 0 2 1 1"}
+                                 : QStringList{"1 MAPEADO 1:6", "2 BLOQUE 1 0 0 2 1 1"};
+  for (const QString& row : Below(example, below)) text.Row(row);
+  // A volume apart that only Gmsh builds takes the text along Gmsh's road from its start.
+  if (gmsh) text.Row(QStringLiteral("99 ESFERA 20 0 0 0.5"));
+  return text.Row(example).Text();
+}
+
+// An element row with the entity it names (number 1), material 1 defining the constants of the
+// row's material column and property set 1 holding a value for each symbol of its property column.
+std::string ElementText(int language, const QStringList& row) {
+  DataText text(language);
+  const QString section = row.at(0);
+  const auto is = [&](const char* spanish) { return section == InLanguage(language, spanish); };
+  if (is("ELEMENTOS_ÁREAS")) {
+    text.Section("ÁREAS", {QStringLiteral("1 RECTÁNGULO 0 0 2 1")});
+  } else if (is("ELEMENTOS_VOLÚMENES")) {
+    text.Section("VOLÚMENES", {"1 BLOQUE 0 0 0 2 1 1"});
+  } else {
+    text.Section("PUNTOS", {"1 0 0", "2 3 0"}).Section("LÍNEAS", {"1 POLINOMIAL 1 2"});
+  }
+  const QString none = InLanguage(language, "NO");
+  if (row.at(2) != none) {
+    QString material = QStringLiteral("1");
+    for (const QString& constant : row.at(2).split(QStringLiteral(", ")))
+      material += QChar(' ') + constant + (constant == InLanguage(language, "POISSON") ? QStringLiteral(" 0.3") : QStringLiteral(" 1"));
+    text.Section("MATERIALES").Row(material);
+  }
+  if (row.at(3) != none)
+    text.Section("PROPIEDADES").Row(QStringLiteral("1") + QStringLiteral(" 1").repeated(row.at(3).split(QChar(' ')).size()));
+  text.Section(talu::ToModelText(section).c_str()).Row(row.back());
+  return text.Text();
+}
+
 // Reads the text, meshes it (through Gmsh when the text asks for it: that road meshes only for a
 // caller that watches its progress) and solves it as the window does: the message that stopped
 // it, or "" when none.
@@ -118,6 +234,36 @@ class TestHelpPage : public QObject {
       }
       QVERIFY(farthest[0] > 0);
       QCOMPARE(farthest[1], farthest[0]);
+    }
+  }
+
+  // Every example row of the page's tables of areas, volumes and elements, taken out of the page
+  // of each language, reads in a data text around it, along each road its row names.
+  void everyExampleRowReads() {
+    for (const int language : {talu::LanguageSpanish, talu::LanguageEnglish}) {
+      const QString page = ComposedPage(language);
+      for (const QString& table : {QStringLiteral("areas"), QStringLiteral("volumes")}) {
+        const QList<QStringList> rows = ExampleRows(page, table);
+        QVERIFY(!rows.isEmpty());
+        for (const QStringList& row : rows)
+          for (const QString& road : row.at(1).split(QStringLiteral(", "))) {
+            const bool gmsh = road == QStringLiteral("Gmsh");
+            const std::string text = table == QStringLiteral("areas") ? AreaText(language, row.back(), gmsh)
+                                                                       : VolumeText(language, row.back(), gmsh);
+            talu::Fem<double> fem(0);
+            const std::string message = talu::testing_support::ReadAndMesh(fem, text, false);
+            QVERIFY2(message.empty(), (message + "\n" + text).c_str());
+            QVERIFY2((fem.SecondPass != 0) == gmsh, text.c_str());
+          }
+      }
+      const QList<QStringList> rows = ExampleRows(page, QStringLiteral("elements"));
+      QVERIFY(!rows.isEmpty());
+      for (const QStringList& row : rows) {
+        const std::string text = ElementText(language, row);
+        talu::Fem<double> fem(0);
+        const std::string message = talu::testing_support::ReadAndMesh(fem, text, false);
+        QVERIFY2(message.empty(), (message + "\n" + text).c_str());
+      }
     }
   }
 
