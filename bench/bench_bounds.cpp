@@ -5,7 +5,8 @@
 // - Supernodal: the profile Cholesky on one thread beside CHOLMOD's supernodal factorisation at the
 //   same ordering, on one thread of OpenBLAS, both rated by the profile's flop count.
 // - Dgemm: OpenBLAS's matrix product on one thread, the rate a dense kernel reaches on this core.
-// For a one-thread CHOLMOD run with OMP_THREAD_LIMIT=1; the label says how it ran.
+// OpenBLAS is set to one thread here; run with OMP_THREAD_LIMIT=1 so that CHOLMOD's OpenMP keeps to
+// one as well. The label says how it ran.
 #include <benchmark/benchmark.h>
 #include <cholmod.h>
 
@@ -185,12 +186,12 @@ const char* OrderingName(int ordering) {
   switch (ordering) {
     case CHOLMOD_AMD: return "amd";
     case CHOLMOD_METIS: return "metis";
-    default: return "sparse";
+    default: return "nonzero";
   }
 }
 
 // The profile's flops and entries at TALU's renumbering against CHOLMOD's orderings of the same
-// matrix: AMD, METIS, and TALU's order itself ("sparse": the same order without the zeros the
+// matrix: AMD, METIS, and TALU's order itself ("nonzero": the same order without the zeros the
 // profile stores inside it). Also the seconds of each of CHOLMOD's orderings with its analysis.
 void Ordering(benchmark::State& state, Builder build, int variant) {
   const auto model = build(variant, state.range(0));
@@ -259,14 +260,14 @@ void Supernodal(benchmark::State& state, Builder build, int variant) {
                  CholmodSetting());
   state.counters["dof"] = model->DofCount;
   state.counters["GFLOP"] = system.Flops / 1e9;
-  state.counters["GFLOP_sparse"] = reference.Flops() / 1e9;
+  state.counters["GFLOP_nonzero"] = reference.Flops() / 1e9;
   state.counters["supernodes"] = static_cast<double>(reference.Supernodes());
   state.counters["talu_s"] = talu;
   state.counters["cholmod_s"] = cholmod;
   state.counters["analysis_s"] = analysis;
   state.counters["talu_GFLOP/s"] = system.Flops / talu / 1e9;
   state.counters["cholmod_GFLOP/s"] = system.Flops / cholmod / 1e9;
-  state.counters["cholmod_own_GFLOP/s"] = reference.Flops() / cholmod / 1e9;
+  state.counters["cholmod_nonzero_GFLOP/s"] = reference.Flops() / cholmod / 1e9;
   state.counters["talu/cholmod"] = talu / cholmod;
   state.counters["difference"] = difference;
 }
