@@ -272,29 +272,31 @@ void Supernodal(benchmark::State& state, Builder build, int variant) {
   state.counters["difference"] = difference;
 }
 
-// C = A B of square matrices of order range(0) on one OpenBLAS thread: the fastest product in
-// GFLOP/s (the machine is shared), and the mean.
+// C = A B on one OpenBLAS thread, A of range(0) rows and columns and B of range(1) columns: the
+// fastest product in GFLOP/s (the machine is shared), and the mean. Square, and in the shape of the
+// profile kernel's updates, where every row a block of pivots reaches takes the sums of each of
+// them over about a half bandwidth of columns.
 void Dgemm(benchmark::State& state) {
   openblas_set_num_threads(1);
-  const auto n = static_cast<int>(state.range(0));
-  const auto size = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-  std::vector<double> a(size), b(size), c(size);
-  for (std::size_t i = 0; i < size; ++i) {
-    a[i] = std::sin(0.37 * static_cast<double>(i));
-    b[i] = std::cos(0.61 * static_cast<double>(i));
-  }
+  const auto n = static_cast<int>(state.range(0)), columns = static_cast<int>(state.range(1));
+  const auto square = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+  const auto wide = static_cast<std::size_t>(n) * static_cast<std::size_t>(columns);
+  std::vector<double> a(square), b(wide), c(wide);
+  for (std::size_t i = 0; i < square; ++i) a[i] = std::sin(0.37 * static_cast<double>(i));
+  for (std::size_t i = 0; i < wide; ++i) b[i] = std::cos(0.61 * static_cast<double>(i));
   constexpr int columnMajor = 102, noTranspose = 111;
   double fastest = 1e300, total = 0;
   for (auto _ : state) {
     const double t = Seconds([&] {
-      cblas_dgemm(columnMajor, noTranspose, noTranspose, n, n, n, 1.0, a.data(), n, b.data(), n, 0.0, c.data(), n);
+      cblas_dgemm(columnMajor, noTranspose, noTranspose, n, columns, n, 1.0, a.data(), n, b.data(), n, 0.0,
+                  c.data(), n);
     });
     benchmark::DoNotOptimize(c.data());
     fastest = std::min(fastest, t);
     total += t;
     state.SetIterationTime(t);
   }
-  const double flops = 2.0 * n * n * static_cast<double>(n);
+  const double flops = 2.0 * n * n * static_cast<double>(columns);
   state.SetLabel(std::string(openblas_get_config()) + ", " + std::to_string(openblas_get_num_threads()) +
                  " BLAS threads");
   state.counters["GFLOP/s"] = flops / fastest / 1e9;
@@ -315,4 +317,15 @@ BENCHMARK_CAPTURE(Supernodal, block_quadratic, Block, 2)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kSecond);
-BENCHMARK(Dgemm)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Square products near the sizes of the kernel's blocks of rows; then its updates' shape at the half
+// bandwidths of the models above (about 1,000 to 1,600), for its own block of 16 pivots and for
+// wider ones.
+BENCHMARK(Dgemm)
+    ->Args({128, 128})
+    ->Args({256, 256})
+    ->Args({512, 512})
+    ->Args({1024, 1024})
+    ->ArgsProduct({{1024}, {16, 32, 64, 128}})
+    ->Args({2048, 16})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
