@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ struct ProfileSystem {
     Solver.PrepareSystem();
     Flops = CholeskyFlops(Solver.Profile, Solver.Prescribed);
   }
+  // The model set to the direct solver on the profile, and that solver's context.
   static SolveContext<double> Context(Fem<double>& model) {
     model.Iterative = 0;
     model.MatrixStorage = MatrixStorageProfile;
@@ -236,11 +238,13 @@ void Supernodal(benchmark::State& state, Builder build, int variant) {
   CholmodSystem reference(system);
   bool failed = false;
   const double analysis = Seconds([&] { failed = !reference.Analyse(CHOLMOD_GIVEN, true); });
+  if (failed) state.SkipWithError("CHOLMOD did not analyse TALU's order");
   double talu = 1e300, cholmod = 1e300;
   for (auto _ : state) {
     const double t = system.Factorise();
-    const double c = Seconds([&] { failed = failed || !reference.Factorise(); });
+    const double c = Seconds([&] { failed = !reference.Factorise(); });
     if (t < 0 || failed) {
+      state.SkipWithError("a factorisation failed");
       failed = true;
       break;
     }
@@ -249,12 +253,13 @@ void Supernodal(benchmark::State& state, Builder build, int variant) {
     state.SetIterationTime(t + c);
   }
   WorkerPool::Shared().SetThreads(threads);
-  if (failed || !system.Substitute()) {
-    state.SkipWithError("a factorisation failed");
+  if (failed) return;
+  if (!system.Substitute()) {
+    state.SkipWithError("the profile's substitutions failed");
     return;
   }
   const double difference = RelativeDifference(system.Solver.Unknowns, reference.Solve(system.RightHandSide()));
-  // Both stop at round-off well below this: a larger difference is a wrong factor.
+  // Both solutions are exact to round-off on these models: a larger difference is a wrong factor.
   if (difference > 1e-6) state.SkipWithError("the solutions of TALU and CHOLMOD differ");
   state.SetLabel(std::string("kernel ") + CholeskyKernelName(CholeskyKernelInUse()) + ", 1 thread; " +
                  CholmodSetting());
