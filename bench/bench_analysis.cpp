@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "../tests/analysis/AnalysisModelFixture.h"
+#include "BenchCholesky.h"
 #include "BenchModels.h"
 #include "StreamTriad.h"
 #include "analysis/ElementProducts.h"
@@ -80,8 +81,11 @@ using talu::testing::BarModel;
 using talu::bench::Block;
 using talu::bench::BlockJittered;
 using talu::bench::Builder;
+using talu::bench::CholeskyFlops;
+using talu::bench::CholmodSetting;
 using talu::bench::Frame;
 using talu::bench::FrameJittered;
+using talu::bench::Seconds;
 
 namespace {
 
@@ -94,13 +98,6 @@ class MemoryPeak {
  private:
   std::size_t base_;
 };
-
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Stored entries and half bandwidth of the profile that a lower-triangle matrix gives.
 struct ProfileShape {
@@ -218,33 +215,6 @@ void NumberingAssembly(benchmark::State& state, Builder build, int variant) {
   state.counters["band"] = after.HalfBandwidth;
   state.counters["model_B"] = Bytes(builtBytes);
   state.counters["peak_B"] = Bytes(peak);
-}
-
-// Multiply-adds of the profile Cholesky, times two: for every free row k and free pivot l that
-// it reaches, the sum over the columns both store left of l (the prescribed ones, zeros by then,
-// are multiplied all the same).
-double CholeskyFlops(const MatrixProfile<double>& profile, const std::vector<char>& prescribed) {
-  double products = 0;
-  for (int k = 0; k < profile.RowCount(); ++k) {
-    if (prescribed[k] != 0 || profile.Length(k) == 0) continue;
-    const int first = profile.FirstColumn(k);
-    for (int l = first; l <= k; ++l)
-      if (prescribed[l] == 0) products += l - std::max(first, profile.FirstColumn(l));
-  }
-  return 2 * products;
-}
-
-// The BLAS CHOLMOD runs on: OpenBLAS, linked into this program ahead of the system's reference
-// BLAS, which CHOLMOD would load otherwise.
-extern "C" char* openblas_get_config();
-extern "C" int openblas_get_num_threads();
-
-// How CHOLMOD runs, for the benchmark's label: a fair one-thread reference needs both its OpenMP
-// threads and OpenBLAS's limited to one (OMP_THREAD_LIMIT=1 OPENBLAS_NUM_THREADS=1).
-std::string CholmodSetting() {
-  const char* limit = std::getenv("OMP_THREAD_LIMIT");
-  return std::string("CHOLMOD on ") + openblas_get_config() + ", " + std::to_string(openblas_get_num_threads()) +
-         " BLAS threads, OMP_THREAD_LIMIT=" + (limit != nullptr ? limit : "unset");
 }
 
 // Profile Cholesky of the assembled system with the kernel of range(1): the copy into the profile,
