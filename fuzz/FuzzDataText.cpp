@@ -8,6 +8,7 @@
 #include "FuzzEntry.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "base/Error.h"
+#include "elements/MaterialCatalogue.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
@@ -27,6 +28,14 @@ void CountReport(int, const std::string&, int, bool) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   talu::BuildDictionaries(talu::LanguageSpanish, talu::TableKeywords2, talu::TableResultNames, talu::TableMessages2);
+  // Gmsh starts with the first model, and the catalogue's tables are built on first use: both
+  // here, once, before AFL++'s fork server, rather than in every child by its first input.
+  const talu::Fem<double> first(0);
+  talu::CatalogMaterialNames();
+  talu::CatalogMaterialProperties();
+  talu::CatalogSectionNames();
+  talu::CatalogSectionProperties();
+  talu::CatalogSectionDimensions();
   return 0;
 }
 
