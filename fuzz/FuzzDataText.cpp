@@ -3,12 +3,12 @@
 // come as the program's own Error; anything else that escapes (a standard exception, a sanitizer
 // report, a crash) is a fault. The work of one input is bounded by its progress reports, as Stop
 // bounds it in the window.
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
+#include "FuzzEntry.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "base/Error.h"
+#include "elements/MaterialCatalogue.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
@@ -26,29 +26,44 @@ void CountReport(int, const std::string&, int, bool) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool dictionaries = [] {
-    talu::BuildDictionaries(talu::LanguageSpanish, talu::TableKeywords2, talu::TableResultNames,
-                            talu::TableMessages2);
-    return true;
-  }();
-  (void)dictionaries;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  talu::BuildDictionaries(talu::LanguageSpanish, talu::TableKeywords2, talu::TableResultNames, talu::TableMessages2);
+  // Gmsh starts with the first model, and the catalogue's tables are built on first use: both
+  // here, once, before AFL++'s fork server, rather than in every child by its first input.
+  const talu::Fem<double> first(0);
+  talu::CatalogMaterialNames();
+  talu::CatalogMaterialProperties();
+  talu::CatalogSectionNames();
+  talu::CatalogSectionProperties();
+  talu::CatalogSectionDimensions();
+  return 0;
+}
+
+std::string RunFuzzInput(const std::uint8_t* data, std::size_t size) {
   // A student's data text is far shorter; longer inputs only slow the search down.
-  if (size > 16384) return 0;
+  if (size > 16384) return "";
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // Each input reads into a model of its own, gone with it.
   talu::Fem<double> fem(0);
   talu::AnalysisStaticLineal<double> analysis(&fem);
   reports = 0;
   try {
     fem.ReadData(text, CountReport);
     analysis.Run(CountReport, talu::PhaseMesh, true, 1e12);
+    std::string outcome = std::to_string(fem.Nodes.size()) + " nodes, " + std::to_string(fem.Elements.size()) + " elements\n";
     if (fem.LoadStateCount > 0) {
       analysis.Run(CountReport, talu::PhaseElementMatrices | talu::PhaseSolve | talu::PhaseStresses, true, 1e12);
       fem.Analysed = 1;  // as the window marks a model whose analysis ended
-      fem.WriteResultsListing(-1);
+      outcome += fem.WriteResultsListing(-1);
     }
-  } catch (const talu::Error<std::string>&) {
+    return outcome;
+  } catch (const talu::Error<std::string>& error) {
     // The program's own refusal: what a student sees in the status bar.
+    return error.message;
   }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RunFuzzInput(data, size);
   return 0;
 }

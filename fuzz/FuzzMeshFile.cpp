@@ -2,11 +2,12 @@
 // plane-stress elements, imported and made into elements. A file that is not a sound mesh must be
 // refused by the reading (broken, or an Error); anything else that escapes, and every sanitizer
 // report, is a fault.
-#include <cstddef>
-#include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "FuzzEntry.h"
 #include "base/Error.h"
+#include "elements/Element.h"
 #include "elements/ElementKinds.h"
 #include "geometry/Area.h"
 #include "mesh/GmshMeshFile.h"
@@ -14,6 +15,9 @@
 
 namespace {
 
+// The square's geometry through Gmsh, made again for every input: a model meshes only while it
+// holds no mesh, and keeps one that was never numbered, so a mesh made from one input would
+// stand in for every later one.
 struct SquareModel {
   talu::Fem<double> fem{0};
   SquareModel() {
@@ -25,18 +29,52 @@ struct SquareModel {
   }
 };
 
+// The mesh made, node by node and element by element, to tell one mesh from another.
+std::string DescribeMesh(const talu::Fem<double>& fem) {
+  std::string text = std::to_string(fem.Nodes.size()) + " nodes, " + std::to_string(fem.Elements.size()) + " elements\n";
+  char number[32];
+  for (const auto& node : fem.Nodes)
+    for (double coordinate : node->Coordinates) {
+      std::snprintf(number, sizeof number, " %.17g", coordinate);
+      text += number;
+    }
+  for (const auto& element : fem.Elements) {
+    text += "\n" + std::to_string(element->Kind) + ":";
+    for (const auto* node : element->Nodes) text += " " + std::to_string(node->Position);
+  }
+  return text;
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static SquareModel square;
-  if (size > 65536) return 0;
+// Gmsh starts with the first model: here, once, before AFL++'s fork server, not in every child.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const SquareModel first;
+  return 0;
+}
+
+std::string RunFuzzInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 65536) return "";
+  SquareModel square;
+  talu::Fem<double>& fem = square.fem;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const talu::GmshMeshShape shape{0, -1, {{0, 0, 0}, {1, 1, 0}}};
+  std::string outcome;
   try {
-    if (!talu::ReadGmshMeshText(text, *square.fem.Gmsh, shape)) square.fem.GenerateMesh(nullptr);
-  } catch (const talu::Error<std::string>&) {
+    if (talu::ReadGmshMeshText(text, *fem.Gmsh, shape)) {
+      outcome = "broken";
+    } else {
+      fem.GenerateMesh(nullptr);
+      outcome = DescribeMesh(fem);
+    }
+  } catch (const talu::Error<std::string>& error) {
     // Refused with the program's own message.
+    outcome = error.message;
   }
-  square.fem.ClearMesh(true);
+  return outcome;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RunFuzzInput(data, size);
   return 0;
 }

@@ -209,46 +209,9 @@ void GraphFem<T>::DrawDiagramMarker(int kind, T x, T y, T angle, T value) {
   constexpr T epsilon = 2.220446049250313e-16;
   const T g = value > epsilon ? T(1) : value < -epsilon ? T(-1) : T(0);
   // Arrows and moment arcs with a head twice the standard size, in the marker's frame.
-  const auto arrow = [this](T ax, T ay, T length, T direction) {
-    constexpr T head = 2.0;
-    this->PushMatrix();
-    this->Translate(ax, ay, 0);
-    this->Rotate(0, 0, 1, 0);
-    this->Rotate(direction * 180 / std::numbers::pi, 0, 0, 1);
-    if (length < 0) this->Translate(-length, 0, 0);
-    this->Begin(GL_LINES);
-    this->Vertex(0, 0, 0);
-    this->Vertex(length, 0, 0);
-    this->Vertex(length, 0, 0);
-    this->Vertex(length - 0.25 * head * length, 0.09 * head * length, 0);
-    this->Vertex(length, 0, 0);
-    this->Vertex(length - 0.25 * head * length, -0.09 * head * length, 0);
-    this->End();
-    this->PopMatrix();
-  };
-  const auto arc = [this](T radius, T from, T to) {
-    constexpr T head = 2.0;
-    const T r = std::fabs(radius);
-    const T headAngle = radius >= 0 ? to : from, tailAngle = radius >= 0 ? from : to;
-    this->PushMatrix();
-    this->Translate(0, 0, 0);
-    this->Rotate(0, 0, 1, 0);
-    this->Rotate(headAngle * 180 / std::numbers::pi, 0, 0, 1);
-    if (r != 0) {
-      this->Begin(GL_LINE_STRIP);
-      for (int i = 0; i <= 25; ++i) {
-        const T theta = (tailAngle - headAngle) * (1 - i / T(25));
-        this->Vertex(r * std::cos(theta), r * std::sin(theta), 0);
-      }
-      this->End();
-    }
-    this->Begin(GL_LINE_STRIP);
-    this->Vertex(r - 0.2 * head * r, -0.2 * head * radius, 0);
-    this->Vertex(r, 0, 0);
-    this->Vertex(r + 0.1 * head * r, -0.3 * head * radius, 0);
-    this->End();
-    this->PopMatrix();
-  };
+  constexpr T head = 2;
+  const auto arrow = [this](T ax, T ay, T length, T direction) { this->DrawArrow(ax, ay, 0, length, 0, direction, head); };
+  const auto arc = [this](T radius, T from, T to) { this->DrawArrowArc(0, 0, 0, radius, 0, from, to, head); };
   const T up = std::numbers::pi / 2;
   const auto axialPair = [&] {
     arrow(0, s / 2, g * s, up);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "ElementTestSupport.h"
 #include "elements/ElementMatrixBarRigid.h"
@@ -247,4 +248,48 @@ TEST(ElementMatrixBarRigidEnvironment, LongBarMatchesTheSemiInfiniteBeam) {
   ElementMatrixBarRigidEnvironment<double>::EvaluateClosedForm(e, l, inertia, k, 0, 0, 0, 0, 1, 0, 0, w, theta, moment,
                                                                shear, 0, false, none, none);
   EXPECT_NEAR(std::fabs(moment), 2 * ei * beta, 1e-9 * 2 * ei * beta);
+}
+
+// The largest axial force of a bar held at its start and stretched at its end (N = 10) under a
+// small uniform axial load, which moves N(0) and N(l) apart by p l: both rigid bars name the start
+// on a tie or when the end is larger by less than 1e-6, and the end only beyond that margin. The
+// end forces come through the element's own road (loads, end displacements, results), as the
+// evaluation along the bar reads them.
+TEST(ElementMatrixBarRigidEnvironment, LargestAxialForceNamesTheEndOnlyBeyondTheMargin) {
+  const double e = 2e5, area = 0.01, l = 4, stretch = 10 * l / (e * area);
+  struct Case {
+    double endLarger;  // |N(l)| - |N(0)|, which is -p l
+    double position;
+  };
+  const Case cases[] = {{0, 0}, {5e-7, 0}, {-3e-3, 0}, {3e-6, l}, {3e-3, l}};
+  const auto pick = [&](ElementMatrixBarRigid<double>& bar, double endLarger) {
+    const double p = -endLarger / l;
+    bar.ComputeStiffness(0);
+    bar.LocalLoadIntensities[1] = {{p, p}, {0, 0}};
+    bar.ComputeLoads(1, false);
+    bar.Nodes[0]->Displacements[1] = {0, 0, 0};
+    bar.Nodes[1]->Displacements[1] = {stretch, 0, 0};
+    bar.ComputeResults(1);
+    std::vector<double> start, end, values(3), positions(3);
+    bar.ComputeForcesAt(1, 0, start);
+    bar.ComputeForcesAt(1, l, end);
+    EXPECT_NEAR(std::fabs(end[0]) - std::fabs(start[0]), endLarger, 1e-9);
+    bar.FindForceExtremes(1, 0, values, positions);
+    return std::make_pair(values[0], positions[0]);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endLarger);
+    ElementWorld world(e);
+    ElementMatrixBarRigid<double> rigid(2, 3, 3, 2, 2);
+    world.Place(rigid, ElementKindRigid,
+                {world.AddNode({0, 0}, 3, 2, {area, 1e-4}), world.AddNode({l, 0}, 3, 2, {area, 1e-4})});
+    Bedded bedded(e, area, 1e-4, 100, {0, 0}, {l, 0});
+    for (ElementMatrixBarRigid<double>* bar : {&rigid, static_cast<ElementMatrixBarRigid<double>*>(&bedded.bar)}) {
+      const auto [value, position] = pick(*bar, c.endLarger);
+      EXPECT_EQ(position, c.position) << "kind " << bar->Kind;
+      std::vector<double> there;
+      bar->ComputeForcesAt(1, position, there);
+      EXPECT_EQ(value, there[0]) << "kind " << bar->Kind;
+    }
+  }
 }
