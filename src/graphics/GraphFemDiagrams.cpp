@@ -208,6 +208,15 @@ void GraphFem<T>::DrawDiagramMarker(int kind, T x, T y, T angle, T value) {
   const T h = (kind == 3 ? 0.8 : 0.6) * s;
   constexpr T epsilon = 2.220446049250313e-16;
   const T g = value > epsilon ? T(1) : value < -epsilon ? T(-1) : T(0);
+  // A marker wholly off the panel, or where the same marker already stands, adds nothing to the
+  // picture: the markers of bars shorter than a pixel would each cost the driver the same strokes.
+  if (const T pixel = this->PixelSize(); pixel > 0) {
+    const std::array<T, 2> at = PanelPoint(x, y, 0);
+    const T reach = 3 * s / pixel;
+    if (at[0] < -reach || at[0] > this->PanelWidth + reach || at[1] < -reach || at[1] > this->PanelHeight + reach)
+      return;
+    if (!DiagramMarks.Fresh(3 * kind + static_cast<int>(g), at[0], at[1], angle * 180 / std::numbers::pi)) return;
+  }
   // Arrows and moment arcs with a head twice the standard size, in the marker's frame.
   const auto arrow = [this](T ax, T ay, T length, T direction) {
     constexpr T head = 2.0;
@@ -335,6 +344,7 @@ void GraphFem<T>::DrawDiagrams() {
   if ((Flags & DiagramFlags) == 0 || Fem == nullptr) return;
   if (Fem->GetDimension() == 3 && !Fem->HasContinuumElements()) return;
   ComputeDiagramScales();
+  DiagramMarks.Clear();
   const int state = Fem->StateShown;
   this->PushMatrix();
   this->Translate(this->ViewCentre[0], this->ViewCentre[1], this->ViewCentre[2]);
