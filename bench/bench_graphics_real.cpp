@@ -117,22 +117,28 @@ void BM_RealFrameMapPlateQuadratic(benchmark::State& state) {
 void BM_RealFrameMeshPlateQuadratic(benchmark::State& state) { Frame(state, *Plate(), GraphFlags::Fem); }
 
 // A propped cantilever of n bars of 0.01 m, each its own line, under a uniform load on every line,
-// read from its data text and analysed as the window does.
+// read from its data text and analysed as the window does; a longer one is propped every 5,000
+// bars as well, since the direct solution's refinement refuses a single span of 50,000 bars as
+// ill-conditioned.
 std::shared_ptr<Fem<double>> Beam(int bars) {
   const std::string n = std::to_string(bars);
+  std::string props;
+  for (int p = 5000; p < bars; p += 5000) props += std::to_string(p + 1) + " 0 LIBRE 0 LIBRE\r\n";
   auto fem = std::make_shared<Fem<double>>(0);
   fem->ReadData("PUNTOS\r\nFOR i = 1, " + n + "+1\r\ni (i-1)*0.01 0\r\nEND\r\n"
                 "LÍNEAS\r\nFOR i = 1, " + n + "\r\ni POLINOMIAL i i+1\r\nEND\r\n"
                 "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01 1e-4\r\n"
                 "ELEMENTOS_LÍNEAS\r\nFOR i = 1, " + n + "\r\ni RÍGIDO 1 1\r\nEND\r\n"
-                "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n" + std::to_string(bars + 1) + " 0 LIBRE 0 LIBRE\r\n"
+                "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n" + props + std::to_string(bars + 1) +
+                " 0 LIBRE 0 LIBRE\r\n"
                 "CARGAS_GLOBALES_LÍNEAS\r\nFOR i = 1, " + n + "\r\ni 1 UNIFORME 0 -1\r\nEND\r\n");
   fem->Mesh(nullptr);
   // A slender beam converges slowly: the direct method on the profile, as the message asks.
   fem->Iterative = 0;
   fem->MatrixStorage = MatrixStorageProfile;
   AnalysisStaticLineal<double> analysis(fem.get());
-  // Its condition number grows as n to the fourth: above the limit of the window at 50,000 bars.
+  // Its condition number grows as the span's bar count to the fourth: above the window's limit at
+  // 50,000 bars.
   analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e16);
   fem->StateShown = 1;
   return fem;

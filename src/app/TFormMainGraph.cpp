@@ -178,8 +178,10 @@ void TFormMain::PanelGraphResize() {
   if (CreatingGraph) return;
   const int tab = ActiveTab();
   ShowGraphSize(tab);
-  // The panel calls this from inside its own resize, where pumping messages could delete it.
-  RedrawGraph(tab, false);
+  // The panel calls this from inside its own resize, where pumping messages could delete it. An
+  // update at work draws the view at its end, at the panel's size then: the controls it shows or
+  // hides on the way would otherwise draw a large model once more for each resize.
+  if (!IsActualizing) RedrawGraph(tab, false);
   if (tab >= 0) {
     tabs[tab]->MemoData->viewport()->update();
     tabs[tab]->MemoResults->viewport()->update();

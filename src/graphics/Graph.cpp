@@ -14,6 +14,7 @@ template <class T>
 void Graph<T>::FitView(T width, T height) {
   if (width > 0) {
     PanelWidth = width;
+    PanelFitted = true;
     SymbolScale = std::clamp<T>(std::sqrt(width / 600), 0.7, 1.4);
   }
   if (height > 0) PanelHeight = height;

@@ -55,6 +55,7 @@ class Graph {
   T Zoom = 1.0;  // divisor of the fitted view size
   T PanelWidth = 1.0;  // pixels, the last positive size given to SetProjection
   T PanelHeight = 1.0;
+  bool PanelFitted = false;  // a positive panel width has been given
   std::array<T, 3> BoxMin{0, 0, 0};  // the model box
   std::array<T, 3> BoxMax{1, 1, 0};
   std::array<T, 3> ViewCentre{0.5, 0.5, 0};
@@ -74,6 +75,9 @@ class Graph {
 
   // The length unit of every symbol, mark and offset: they keep their size on the screen.
   T ViewSize() const;
+  // The model length that one pixel of the panel shows; 0 until a panel is fitted, so that a view
+  // drawn for no panel draws every symbol in full.
+  T PixelSize() const { return PanelFitted ? ViewWidth / PanelWidth : T(0); }
   // Stores a positive panel size (and the symbol scale of a positive width), then fits the model
   // box with its reserves into the panel at the zoom and pan: the view box and its centre.
   void FitView(T width, T height);

@@ -11,6 +11,7 @@
 
 #include "graphics/GraphFlags.h"
 #include "graphics/GraphOpengl.h"
+#include "graphics/PanelMarks.h"
 #include "graphics/PlacedLabels.h"
 
 namespace talu {
@@ -69,6 +70,8 @@ class GraphFem : public GraphOpengl<T> {
   std::array<T, 4> DiagramScales{0, 0, 0, 0};
   // The places of the labels of the frame drawn, started by the normal pass.
   PlacedLabels<T> LabelsTaken;
+  // The sign markers of the diagram pass drawn.
+  PanelMarks<T> DiagramMarks;
   // Largest loads shown: forces, moments, distributed loads, other local components.
   std::array<T, 4> LoadMaxima{0, 0, 0, 0};
   // Largest body force shown, as the magnitude of its vector (a field's source as its value).
@@ -275,6 +278,8 @@ class GraphFem : public GraphOpengl<T> {
   // The panel box of a label of the characters whose raster position is (x, y, z) in model
   // coordinates turned by the view.
   LabelBox<T> LabelBoxAt(T x, T y, T z, std::size_t characters) const;
+  // The panel pixel, y upwards, of (x, y, z) in model coordinates turned by the view.
+  std::array<T, 2> PanelPoint(T x, T y, T z) const;
   // A plane concentrated force and moment at p of a line with normal angle theta there.
   void DrawLineConcentrated(const std::array<T, 3>& p, T theta, T force, T phi, T moment);
   T UpperLabelAngle(const Line<T>& line) const;

@@ -11,6 +11,7 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
+#include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/GraphFemSymbols.h"
 #include "model/Fem.h"
@@ -97,20 +98,20 @@ void GraphFem<T>::DrawDeformedBarMarkers() {
   // The value labels of every line share the pass's font.
   const LabelFontPass<T> font(*this);
 
-  std::vector<T> locals(MarkedPositions), positions(MarkedPositions);
-  std::vector<Element<T>*> elements(MarkedPositions);
+  diagrams::LineSearchSlots<T> zeros;
   std::vector<T> point, u;
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const Line<T>* line = lines[index];
 
-    FindDiagramZeros(*line, state, BendingMoment, locals, positions, elements);
-    for (int k = 0; k < MarkedPositions; ++k) {
-      if (elements[k] == nullptr) continue;
-      auto& bar = dynamic_cast<ElementMatrixBar<T>&>(*elements[k]);
-      const T w = bar.Length != 0 ? locals[k] / bar.Length : T(0);
+    zeros.Fit(*line, MarkedPositions);
+    FindDiagramZeros(*line, state, BendingMoment, zeros.Values, zeros.Positions, zeros.Elements);
+    for (std::size_t k = 0; k < zeros.Elements.size(); ++k) {
+      if (zeros.Elements[k] == nullptr) continue;
+      auto& bar = dynamic_cast<ElementMatrixBar<T>&>(*zeros.Elements[k]);
+      const T w = bar.Length != 0 ? zeros.Values[k] / bar.Length : T(0);
       const std::vector<T>& a = bar.Nodes[0]->Coordinates;
       const std::vector<T>& b = bar.Nodes[1]->Coordinates;
-      u = BarDisplacement(bar, state, locals[k]);
+      u = BarDisplacement(bar, state, zeros.Values[k]);
       T centre[3];
       for (std::size_t c = 0; c < 3; ++c)
         centre[c] = (1 - w) * Component(a, c) + w * Component(b, c) + scale * Component(u, c);

@@ -56,15 +56,14 @@ T EndForce(const Element<T>& element, int state, int end, int component) {
       .at(static_cast<std::size_t>(component));
 }
 
-// Arc lengths of the component's sign changes, in order, up to the first empty slot.
+// Arc lengths of the component's sign changes, in order, up to the first empty slot, into changes.
 template <class T>
-std::vector<T> SignChanges(const Line<T>& line, int state, int component) {
-  std::vector<T> abscissae(SearchSlots), positions(SearchSlots);
-  std::vector<Element<T>*> elements(SearchSlots);
-  FindDiagramZeros(line, state, component, abscissae, positions, elements);
-  std::vector<T> changes;
-  for (std::size_t i = 0; i < elements.size() && elements[i] != nullptr; ++i) changes.push_back(positions[i]);
-  return changes;
+void SignChanges(const Line<T>& line, int state, int component, LineSearchSlots<T>& slots, std::vector<T>& changes) {
+  slots.Fit(line, SearchSlots);
+  FindDiagramZeros(line, state, component, slots.Values, slots.Positions, slots.Elements);
+  changes.clear();
+  for (std::size_t i = 0; i < slots.Elements.size() && slots.Elements[i] != nullptr; ++i)
+    changes.push_back(slots.Positions[i]);
 }
 
 // The marker's arc length in stretch j of the sign changes z: in the middle of a stretch that
@@ -168,21 +167,22 @@ void GraphFem<T>::ComputeDiagramScales() {
   if (!bars) return;
   const ZeroRules<T> zero(*Fem);
   std::array<T, 4> m{0, 0, 0, 0};
-  std::vector<T> values(SearchSlots), positions(SearchSlots);
-  std::vector<Element<T>*> elements(SearchSlots);
+  LineSearchSlots<T> slots;
   for (int state : ShownStates()) {
     for (const auto& owned : Fem->Lines) {
       const Line<T>& line = *owned;
       if (!IsBar(line.ElementKind) || line.Elements.empty()) continue;
       // Components beyond the moment (three-dimensional bars) have no diagram.
       const int components = std::min(line.Elements.front()->ResultCount, 3);
+      slots.Fit(line, SearchSlots);
       for (int j = 0; j < components; ++j) {
-        FindDiagramExtremes(line, state, j, values, positions, elements);
-        if (std::fabs(values[0]) > std::fabs(m[static_cast<std::size_t>(j)])) m[static_cast<std::size_t>(j)] = values[0];
+        FindDiagramExtremes(line, state, j, slots.Values, slots.Positions, slots.Elements);
+        if (std::fabs(slots.Values[0]) > std::fabs(m[static_cast<std::size_t>(j)]))
+          m[static_cast<std::size_t>(j)] = slots.Values[0];
       }
       if (components < 1) continue;
       const BarChain<T> chain(line);
-      const T p = positions[0];
+      const T p = slots.Positions[0];
       const std::vector<T> f = ForcesAt(chain, state, p);
       const T sigma = zero.Stress(components == 1 ? ComputeSectionStressMaximum(*Fem, line, p, f[0], T(0), T(0))
                                                   : ComputeSectionStressMaximum(*Fem, line, p, f[0], f[1], f[2]));
@@ -208,6 +208,15 @@ void GraphFem<T>::DrawDiagramMarker(int kind, T x, T y, T angle, T value) {
   const T h = (kind == 3 ? 0.8 : 0.6) * s;
   constexpr T epsilon = 2.220446049250313e-16;
   const T g = value > epsilon ? T(1) : value < -epsilon ? T(-1) : T(0);
+  // A marker wholly off the panel, or where the same marker already stands, adds nothing to the
+  // picture: the markers of bars shorter than a pixel would each cost the driver the same strokes.
+  if (const T pixel = this->PixelSize(); pixel > 0) {
+    const std::array<T, 2> at = PanelPoint(x, y, 0);
+    const T reach = 3 * s / pixel;
+    if (at[0] < -reach || at[0] > this->PanelWidth + reach || at[1] < -reach || at[1] > this->PanelHeight + reach)
+      return;
+    if (!DiagramMarks.Fresh(3 * kind + static_cast<int>(g), at[0], at[1], angle * 180 / std::numbers::pi)) return;
+  }
   // Arrows and moment arcs with a head twice the standard size, in the marker's frame.
   constexpr T head = 2;
   const auto arrow = [this](T ax, T ay, T length, T direction) { this->DrawArrow(ax, ay, 0, length, 0, direction, head); };
@@ -298,6 +307,7 @@ void GraphFem<T>::DrawDiagrams() {
   if ((Flags & DiagramFlags) == 0 || Fem == nullptr) return;
   if (Fem->GetDimension() == 3 && !Fem->HasContinuumElements()) return;
   ComputeDiagramScales();
+  DiagramMarks.Clear();
   const int state = Fem->StateShown;
   this->PushMatrix();
   this->Translate(this->ViewCentre[0], this->ViewCentre[1], this->ViewCentre[2]);
@@ -320,16 +330,17 @@ void GraphFem<T>::DrawDiagramMarkers() {
   const int state = Fem->StateShown;
   const ZeroRules<T> zero(*Fem);
   const int dimension = Fem->GetDimension();
+  LineSearchSlots<T> slots;
+  std::vector<std::vector<T>> changes(3);
+  std::vector<T> position(static_cast<std::size_t>(dimension), 0);
   for (const auto& owned : Fem->Lines) {
     const Line<T>& line = *owned;
     if (!IsBarLineInSelection(*Fem, line)) continue;
     const T length = line.ComputeLength(1.0);
     const BarChain<T> chain(line);
     const T side = line.NormalLeft ? T(1) : T(-1);
-    std::vector<T> position(static_cast<std::size_t>(dimension), 0);
     const int components = std::min(line.Elements.front()->ResultCount, 3);
-    std::vector<std::vector<T>> changes;
-    for (int c = 0; c < components; ++c) changes.push_back(SignChanges(line, state, c));
+    for (int c = 0; c < components; ++c) SignChanges(line, state, c, slots, changes[static_cast<std::size_t>(c)]);
     // Every stretch of the component's sign changes: its marker's arc length, place and normal.
     const auto stretches = [&](int c, auto&& draw) {
       const std::vector<T>& z = changes.at(static_cast<std::size_t>(c));
@@ -405,6 +416,8 @@ void GraphFem<T>::DrawDiagramLabels() {
   const auto inside = FindPointsInsideLines(*Fem, points, lines);
   // Every group of every line draws in the one font of the pass.
   const LabelFontPass<T> font(*this);
+  // Extreme searches of the components that carry labels.
+  std::array<LineSearchSlots<T>, 3> searches;
   for (std::size_t selected = 0; selected < lines.size(); ++selected) {
     const std::size_t index = indices[selected];
     const Line<T>& line = *lines[selected];
@@ -412,10 +425,15 @@ void GraphFem<T>::DrawDiagramLabels() {
     const T length = line.ComputeLength(1.0);
     const BarChain<T> chain(line);
     const int components = std::min(line.Elements.front()->ResultCount, 3);
-    // Extreme searches of the components that carry labels.
-    std::vector<std::vector<T>> values(3, std::vector<T>(LabelSlots)), positions(3, std::vector<T>(LabelSlots));
-    std::vector<std::vector<Element<T>*>> elements(3, std::vector<Element<T>*>(LabelSlots));
-    for (int c = 0; c < (rigid ? 3 : 1); ++c) FindDiagramExtremes(line, state, c, values[c], positions[c], elements[c]);
+    for (int c = 0; c < (rigid ? 3 : 1); ++c) {
+      LineSearchSlots<T>& search = searches[static_cast<std::size_t>(c)];
+      search.Fit(line, LabelSlots);
+      FindDiagramExtremes(line, state, c, search.Values, search.Positions, search.Elements);
+    }
+    const auto found = [&](int c) {
+      const LineSearchSlots<T>& search = searches[static_cast<std::size_t>(c)];
+      return search.Elements.size() > 1 && search.Elements[1] != nullptr;
+    };
     const Element<T>& first = *line.Elements.front();
     const Element<T>& last = *line.Elements.back();
     const auto endForce = [&](bool atEnd, int c) {
@@ -450,9 +468,9 @@ void GraphFem<T>::DrawDiagramLabels() {
         if (const T start = zero.Force(startSign * endForce(false, k)); start != 0) v.push_back(start), t.push_back(-1);
         if (const T end = zero.Force(-startSign * endForce(true, k)); end != 0) v.push_back(end), t.push_back(1);
       }
-      if (elements[k].size() > 1 && elements[k][1] != nullptr) {
-        v.push_back(zero.Force(values[k][1]));
-        t.push_back(2 * positions[k][1] / length - 1);
+      if (found(k)) {
+        v.push_back(zero.Force(searches[static_cast<std::size_t>(k)].Values[1]));
+        t.push_back(2 * searches[static_cast<std::size_t>(k)].Positions[1] / length - 1);
       }
       for (T f : fractions)
         if (const T value = zero.Force(ForcesAt(chain, state, f * length)[static_cast<std::size_t>(k)]); value != 0)
@@ -481,8 +499,8 @@ void GraphFem<T>::DrawDiagramLabels() {
           const T p = static_cast<T>(most.Position);
           if (std::fabs(p) > 1e-6 && std::fabs(p - chainLength) > 1e-6)
             v.push_back(static_cast<T>(most.Stress)), t.push_back(2 * p / length - 1);
-        } else if (elements[2].size() > 1 && elements[2][1] != nullptr) {
-          const T q = positions[2][1];
+        } else if (found(2)) {
+          const T q = searches[2].Positions[1];
           const T below = sigma(q, ForcesAt(chain, state, q - 1e-12));
           const T above = sigma(q, ForcesAt(chain, state, q + 1e-12));
           v.push_back(above > below ? above : below);

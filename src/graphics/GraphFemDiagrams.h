@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "elements/ElementKinds.h"
 #include "geometry/Line.h"
 #include "graphics/GraphFlags.h"
 #include "model/Fem.h"
 #include "results/ResultScales.h"
+#include "results/ResultsAlongBars.h"
 
 namespace talu::diagrams {
 
@@ -38,6 +41,22 @@ bool IsDrawnOn(int kind, const Line<T>& line, int flags, const std::array<T, 4>&
   if ((flags & KindFlags[kind]) == 0 || !(scales[static_cast<std::size_t>(kind)] > 0)) return false;
   return kind == 0 || kind == 3 || IsFrame(line.ElementKind);
 }
+
+// The slots of a search along a bar line (FindDiagramExtremes, FindDiagramZeros), kept for a whole
+// pass and sized to each line: a search empties every slot it is given, and a line of few bars
+// fills few, so a pass over many short lines neither allocates nor clears a thousand slots a line.
+template <class T>
+struct LineSearchSlots {
+  std::vector<T> Values, Positions;
+  std::vector<Element<T>*> Elements;
+  // The caller's count of slots, or fewer where the line cannot fill them.
+  void Fit(const Line<T>& line, std::size_t count) {
+    const std::size_t n = std::min(count, DiagramSearchSlots(line));
+    Values.resize(n);
+    Positions.resize(n);
+    Elements.resize(n);
+  }
+};
 
 // Steps of an element: one on a pin-jointed line, else `per` steps for an element as long as the
 // view size, limited to 1..per in floating point so that a view of no size gives a count.

@@ -94,6 +94,8 @@ struct LoadedStretch {
   std::size_t ValueCount = 1;
   T Start = -1;  // xI
   T End = 1;     // xF
+  T LineLength = 0;
+  int Intervals = StretchSamples;  // of the outline, set by SetOutlineIntervals
 
   // Stretch parameter s in [-1, 1] to the line's natural coordinate.
   T At(T s) const { return Start + (s + 1) * (End - Start) / 2; }
@@ -104,6 +106,16 @@ struct LoadedStretch {
     return largest;
   }
   static T Sample(int i) { return T(2) * i / StretchSamples - 1; }
+  // About two outline intervals a pixel of the stretch (of a natural coordinate that need not
+  // run evenly), at most StretchSamples: finer ones fall on the same pixels and cost the driver as
+  // many vertices. A parabola keeps eight, which leave it within a tenth of a pixel of its curve
+  // at any height a load symbol takes.
+  void SetOutlineIntervals(T pixel) {
+    const T pixels = pixel > 0 ? LineLength * std::fabs(End - Start) / pixel : T(StretchSamples);
+    const T floor = ValueCount >= 3 ? 8 : 1;
+    Intervals = pixels < StretchSamples ? static_cast<int>(std::max(floor, std::ceil(pixels))) : StretchSamples;
+  }
+  T OutlineSample(int i) const { return T(2) * i / Intervals - 1; }
 };
 
 // False when the slot has not the layout of a distributed load (component lists, then the two
@@ -115,6 +127,7 @@ bool ReadStretch(const Line<T>& line, const std::vector<std::vector<T>>& slot, T
   if (!(length > 0)) return false;
   out.Start = NaturalAt(slot[slot.size() - 2][0], length);
   out.End = 1 - 2 * slot.back()[0] / length;
+  out.LineLength = length;
   out.Components.clear();
   for (std::size_t c = 0; c + 2 < slot.size(); ++c) {
     if (slot[c].empty()) return false;
@@ -324,10 +337,11 @@ void GraphFem<T>::DrawLoadsLineGlobalDistributed(Line<T>& line, int state, int s
   const T size = this->ViewSize();
   const T unit = 0.04 * SymbolFactor * size, gap = 0.15 * unit;
   const T scale = LoadMaxima[2];
+  stretch.SetOutlineIntervals(this->PixelSize());
   std::vector<std::array<T, 3>> samples;
   std::array<T, 3> highest = this->BoxMin, lowest = this->BoxMax;
-  for (int i = 0; i <= StretchSamples; ++i) {
-    samples.push_back(LinePosition(line, dimension, stretch.At(LoadedStretch<T>::Sample(i))));
+  for (int i = 0; i <= stretch.Intervals; ++i) {
+    samples.push_back(LinePosition(line, dimension, stretch.At(stretch.OutlineSample(i))));
     for (std::size_t k = 0; k < n; ++k) {
       highest[k] = std::max(highest[k], samples.back()[k]);
       lowest[k] = std::min(lowest[k], samples.back()[k]);
@@ -362,12 +376,12 @@ void GraphFem<T>::DrawLoadsLineGlobalDistributed(Line<T>& line, int state, int s
     const T base = side == 0 ? highest[axis] + gap : lowest[axis] - gap;
     const auto height = [&](T s) { return Scaled(unit, std::fabs(stretch.Value(axis, s)), scale); };
     this->Begin(GL_LINE_LOOP);
-    for (int i = 0; i <= StretchSamples; ++i) {
+    for (int i = 0; i <= stretch.Intervals; ++i) {
       std::array<T, 3> q = samples[static_cast<std::size_t>(i)];
-      q[axis] = base + sigma * height(LoadedStretch<T>::Sample(i));
+      q[axis] = base + sigma * height(stretch.OutlineSample(i));
       this->Vertex(q[0], q[1], q[2]);
     }
-    for (int i = StretchSamples; i >= 0; --i) {
+    for (int i = stretch.Intervals; i >= 0; --i) {
       std::array<T, 3> q = samples[static_cast<std::size_t>(i)];
       q[axis] = base;
       this->Vertex(q[0], q[1], q[2]);
@@ -402,6 +416,7 @@ void GraphFem<T>::DrawLoadsLineLocalDistributed(Line<T>& line, int state, int sl
   LoadedStretch<T> stretch;
   if (entry == nullptr || Fem->GetDimension() == 3 || !ReadStretch(line, *entry, factor, stretch)) return;
   LabelFontScope<T> font(*this);
+  stretch.SetOutlineIntervals(this->PixelSize());
   const T size = this->ViewSize();
   const T unit = 0.04 * SymbolFactor * size, gap = 0.15 * unit;
   const int intervals = ArrowIntervals(line.ComputeLength(stretch.End) - line.ComputeLength(stretch.Start), size,
@@ -459,13 +474,13 @@ void GraphFem<T>::DrawLoadsLineLocalDistributed(Line<T>& line, int state, int sl
     const T scale = scales[c];
     if (largest == 0 || !(scale > 0)) continue;
     this->Begin(GL_LINE_LOOP);
-    for (int i = 0; i <= StretchSamples; ++i) {
-      const T s = LoadedStretch<T>::Sample(i);
+    for (int i = 0; i <= stretch.Intervals; ++i) {
+      const T s = stretch.OutlineSample(i);
       const std::array<T, 3> q = offset(s, directionAt(s, true), gap + Scaled(unit, std::fabs(stretch.Value(c, s)), scale));
       this->Vertex(std::vector<T>{q[0], q[1]});
     }
-    for (int i = StretchSamples; i >= 0; --i) {
-      const T s = LoadedStretch<T>::Sample(i);
+    for (int i = stretch.Intervals; i >= 0; --i) {
+      const T s = stretch.OutlineSample(i);
       const std::array<T, 3> q = offset(s, directionAt(s, true), gap);
       this->Vertex(std::vector<T>{q[0], q[1]});
     }

@@ -248,7 +248,7 @@ bool GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, L
 }
 
 template <class T>
-LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, std::size_t characters) const {
+std::array<T, 2> GraphFem<T>::PanelPoint(T x, T y, T z) const {
   // As PushView turns the model: about Y, then about the screen's X axis, through the view centre.
   const auto& c = this->ViewCentre;
   const T ay = this->RotationY * std::numbers::pi_v<T> / 180, ax = this->RotationX * std::numbers::pi_v<T> / 180;
@@ -257,7 +257,13 @@ LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, std::size_t characters) const
   const T deep = std::cos(ay) * dz - std::sin(ay) * dx;
   const T up = std::cos(ax) * dy - std::sin(ax) * deep;
   const T pixels = this->PanelWidth / this->ViewWidth;
-  const T left = (across + this->ViewWidth / 2) * pixels, base = (up + this->ViewHeight / 2) * pixels;
+  return {(across + this->ViewWidth / 2) * pixels, (up + this->ViewHeight / 2) * pixels};
+}
+
+template <class T>
+LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, std::size_t characters) const {
+  const auto [left, base] = PanelPoint(x, y, z);
+  const T pixels = this->PanelWidth / this->ViewWidth;
   const T unit = LabelUnit(*this) * this->ViewSize() * pixels;
   const T height = LabelHeight * unit;
   // The glyphs stand on the raster position, their descent below it.
@@ -432,6 +438,7 @@ template void SumAreaNormalsAtPoint(const Fem<double>&, const Point<double>&, st
 template void SumAreaNormalsAtLine(const Fem<double>&, const Line<double>&, std::vector<double>&);
 template bool GraphFem<double>::DrawLabel(std::string, double, double, double, double, double, double, LabelRoom);
 template LabelBox<double> GraphFem<double>::LabelBoxAt(double, double, double, std::size_t) const;
+template std::array<double, 2> GraphFem<double>::PanelPoint(double, double, double) const;
 template void GraphFem<double>::DrawNumbering();
 template void FaceNumberAnchor(const std::vector<std::vector<std::vector<double>>>&,
                                const std::vector<std::vector<std::vector<double>>>&, const std::vector<double>&,

@@ -41,24 +41,31 @@ std::vector<T>& VectorAssignScaled(std::vector<T>& target, const ScaledOperand<T
 
 template <class T>
 void GraphFem<T>::DrawArrow(T x, T y, T z, T length, T a1, T a2, T head, const T* colour) {
-  this->PushMatrix();
-  this->Translate(x, y, z);
-  this->Rotate(a1 / RadiansPerDegree, 0, 1, 0);
-  this->Rotate(a2 / RadiansPerDegree, 0, 0, 1);
-  // The shaft stays on the positive side; a negative length ends it on the anchor.
-  if (length < 0) this->Translate(-length, 0, 0);
+  // Placed here rather than by matrix calls: the driver ends its batch of vertices at every matrix
+  // change, so the arrows of many bars would each be a batch of their own. The local x axis turns
+  // about z by a2, then about y by a1; a negative length ends the shaft on the anchor. The lit
+  // shade is the turned frame's too: its normal, the passes' (0, 0, 1) turned about y, is given
+  // for the strokes and given back after them.
+  const T c1 = std::cos(a1), s1 = std::sin(a1), c2 = std::cos(a2), s2 = std::sin(a2);
+  const T shift = length < 0 ? -length : T(0);
+  const auto vertex = [&](T u, T v) {
+    const T px = (u + shift) * c2 - v * s2, py = (u + shift) * s2 + v * c2;
+    this->Vertex(x + px * c1, y + py, z - px * s1);
+  };
   if (colour != nullptr) this->Color(colour);
+  const bool turned = a1 != 0;
+  if (turned) this->Normal(s1, 0, c1);
   const T back = length - 0.25 * head * length;
   const T half = 0.09 * head * length;
   this->Begin(GL_LINES);
-  this->Vertex(0, 0, 0);
-  this->Vertex(length, 0, 0);
-  this->Vertex(length, 0, 0);
-  this->Vertex(back, half, 0);
-  this->Vertex(length, 0, 0);
-  this->Vertex(back, -half, 0);
+  vertex(0, 0);
+  vertex(length, 0);
+  vertex(length, 0);
+  vertex(back, half);
+  vertex(length, 0);
+  vertex(back, -half);
   this->End();
-  this->PopMatrix();
+  if (turned) this->Normal(0, 0, 1);
 }
 
 template <class T>

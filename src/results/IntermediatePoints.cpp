@@ -11,8 +11,9 @@ namespace talu {
 
 namespace {
 
-// The candidate points as a two-dimensional tree, split at the median of x and of y in turn, that
-// hands back the candidates within a box: each line then tests only the points near it.
+// The candidate points as a two-dimensional tree, each range split at the median of the wider of
+// its x and y spreads, that hands back the candidates within a box: each line then tests only the
+// points near it.
 template <class T>
 class PointTree {
  public:
@@ -21,11 +22,13 @@ class PointTree {
     std::size_t index;
   };
 
-  explicit PointTree(std::vector<Entry> entries) : entries_(std::move(entries)) { Split(0, entries_.size(), 0); }
+  explicit PointTree(std::vector<Entry> entries) : entries_(std::move(entries)), axes_(entries_.size(), 0) {
+    Split(0, entries_.size());
+  }
 
   // The indices of the entries within the box, bounds included, in no particular order.
   void Collect(const PlaneBox<T>& box, std::vector<std::size_t>& found) const {
-    Collect(box, 0, entries_.size(), 0, found);
+    Collect(box, 0, entries_.size(), found);
   }
 
  private:
@@ -36,21 +39,28 @@ class PointTree {
     return box[0] <= entry.x && entry.x <= box[2] && box[1] <= entry.y && entry.y <= box[3];
   }
 
-  // After the split, the entries before the middle one lie at or below it on the axis, those
-  // after it at or above.
-  void Split(std::size_t begin, std::size_t end, int axis) {
+  // After the split, the entries before the middle one lie at or below it on the axis of the
+  // range's wider spread, those after it at or above. Splitting by turns instead, the points of
+  // a straight beam, all at one ordinate, would send every search down both sides of each split
+  // on that ordinate: about the square root of the point count visited per line.
+  void Split(std::size_t begin, std::size_t end) {
     if (end - begin <= LeafSize) return;
-    const std::size_t middle = begin + (end - begin) / 2;
     const auto at = [this](std::size_t i) { return entries_.begin() + static_cast<std::ptrdiff_t>(i); };
+    const auto [left, right] =
+        std::minmax_element(at(begin), at(end), [](const Entry& a, const Entry& b) { return a.x < b.x; });
+    const auto [low, high] =
+        std::minmax_element(at(begin), at(end), [](const Entry& a, const Entry& b) { return a.y < b.y; });
+    const int axis = right->x - left->x >= high->y - low->y ? 0 : 1;
+    const std::size_t middle = begin + (end - begin) / 2;
+    axes_[middle] = static_cast<unsigned char>(axis);
     std::nth_element(at(begin), at(middle), at(end), [axis](const Entry& a, const Entry& b) {
       return Coordinate(a, axis) < Coordinate(b, axis);
     });
-    Split(begin, middle, 1 - axis);
-    Split(middle + 1, end, 1 - axis);
+    Split(begin, middle);
+    Split(middle + 1, end);
   }
 
-  void Collect(const PlaneBox<T>& box, std::size_t begin, std::size_t end, int axis,
-               std::vector<std::size_t>& found) const {
+  void Collect(const PlaneBox<T>& box, std::size_t begin, std::size_t end, std::vector<std::size_t>& found) const {
     if (end - begin <= LeafSize) {
       for (std::size_t i = begin; i < end; ++i)
         if (Within(box, entries_[i])) found.push_back(entries_[i].index);
@@ -58,12 +68,14 @@ class PointTree {
     }
     const std::size_t middle = begin + (end - begin) / 2;
     const Entry& split = entries_[middle];
+    const int axis = axes_[middle];
     if (Within(box, split)) found.push_back(split.index);
-    if (box[axis] <= Coordinate(split, axis)) Collect(box, begin, middle, 1 - axis, found);
-    if (box[axis + 2] >= Coordinate(split, axis)) Collect(box, middle + 1, end, 1 - axis, found);
+    if (box[axis] <= Coordinate(split, axis)) Collect(box, begin, middle, found);
+    if (box[axis + 2] >= Coordinate(split, axis)) Collect(box, middle + 1, end, found);
   }
 
   std::vector<Entry> entries_;
+  std::vector<unsigned char> axes_;  // the split axis of the range whose middle entry it is
 };
 
 }  // namespace

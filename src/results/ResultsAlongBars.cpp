@@ -229,6 +229,12 @@ void FindDiagramExtremes(const Line<T>& line, int state, int component, std::vec
 }
 
 template <class T>
+std::size_t DiagramSearchSlots(const Line<T>& line) {
+  // Per bar its own candidates and one at its start; the overall extreme's slot and its copy.
+  return line.Elements.size() * (BarSlots + 1) + 2;
+}
+
+template <class T>
 void FindDiagramZeros(const Line<T>& line, int state, int component, std::vector<T>& values, std::vector<T>& positions,
                       std::vector<Element<T>*>& elements) {
   Slots<T> slots{values, positions, elements};
@@ -363,6 +369,7 @@ template double ComputeBarChainLength(const Line<double>&);
 template class BarChain<double>;
 template void FindDiagramExtremes(const Line<double>&, int, int, std::vector<double>&, std::vector<double>&,
                                   std::vector<Element<double>*>&);
+template std::size_t DiagramSearchSlots(const Line<double>&);
 template void FindDiagramZeros(const Line<double>&, int, int, std::vector<double>&, std::vector<double>&,
                                std::vector<Element<double>*>&);
 template void FindDeflectionExtreme(const Line<double>&, int, double&, double&, double&, double&);

@@ -3,6 +3,7 @@
 // the point at an arc length. They read the analysed model and change nothing.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace talu {
@@ -43,6 +44,11 @@ class BarChain {
 template <class T>
 void FindDiagramExtremes(const Line<T>& line, int state, int component, std::vector<T>& values,
                          std::vector<T>& positions, std::vector<Element<T>*>& elements);
+
+// The slots that a search of the line's extremes or zeros can fill: slots beyond them stay empty,
+// so slots sized to the smaller of these and a caller's count give that count's answer.
+template <class T>
+std::size_t DiagramSearchSlots(const Line<T>& line);
 
 // Zeros of the component's diagram from slot 0 in increasing position; values hold the abscissa of
 // each zero within its bar.

@@ -742,6 +742,26 @@ class TestFormMainGraph : public QObject {
     QCOMPARE(script.errors, QStringList{});
   }
 
+  // The controls that an update shows or hides resize the panel on the way: the update draws the
+  // view at its end, at the size the panel has then, rather than at every resize as well.
+  void anUpdateDrawsItsModelAtItsEndAtThePanelsSize() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.MakeGraphView = [](talu::Fem<double>* fem) { return std::make_unique<TestView>(fem); };
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemRigid()));
+    const QSize before = window.GraphPanel(0)->size();
+    window.MenuActualizeClick();
+    QVERIFY(window.GraphPanel(0)->size() != before);
+    const TestView& view = View(window);
+    QVERIFY(view.drawn <= 2);
+    const double ratio = window.GraphPanel(0)->devicePixelRatioF();
+    QCOMPARE(view.PanelWidth, window.GraphPanel(0)->width() * ratio);
+    QCOMPARE(view.PanelHeight, window.GraphPanel(0)->height() * ratio);
+    QCOMPARE(script.errors, QStringList{});
+  }
+
   void theGraphPaneToggles() {
     DialogScript script;
     script.Install();

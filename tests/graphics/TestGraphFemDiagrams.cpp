@@ -216,6 +216,44 @@ TEST(GraphFemDiagrams, CantileverMomentMarkerAtTheTrapezoidsCentroid) {
   EXPECT_EQ(view.Count("Vertex"), 0);
 }
 
+TEST(GraphFemDiagrams, AMarkerIsLeftOutOffThePanelAndWhereTheSameOneStands) {
+  DiagramView model(SimplySupportedText(1));
+  RecordingGraph& view = model.view;
+  // 100 pixels a metre; the view's centre (0.5, 0.5) at the panel's; markers 0.075 wide.
+  view.PanelFitted = true;
+  view.PanelWidth = 400;
+  view.PanelHeight = 300;
+  struct Case {
+    int Kind;
+    double X, Angle, Value;
+    bool Drawn;
+    const char* What;
+  };
+  const Case cases[] = {
+      {2, 2, 0, 10, true, "the first"},
+      {2, 2.003, 0, 10, false, "the same a third of a pixel away"},
+      {2, 2.003, 0, -10, true, "of the other sign"},
+      {0, 2.003, 0, 10, true, "of another kind"},
+      {2, 2.02, 0, 10, true, "two pixels away"},
+      {2, 2, 0.5, 10, true, "turned"},
+      {2, -2, 0, 10, false, "off the panel"},
+      {2, -1.6, 0, 10, true, "partly on the panel"},
+  };
+  view.DiagramMarks.Clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const int before = static_cast<int>(view.Blocks().size());
+    view.DrawDiagramMarker(c.Kind, c.X, 0, c.Angle, c.Value);
+    EXPECT_EQ(static_cast<int>(view.Blocks().size()) > before, c.Drawn);
+  }
+  // A view drawn for no panel draws every marker.
+  view.PanelFitted = false;
+  view.Clear();
+  view.DiagramMarks.Clear();
+  for (const double x : {2.0, 2.003, -2.0}) view.DrawDiagramMarker(2, x, 0, 0, 10);
+  EXPECT_EQ(MarkerCentres(view, view.CurrentColour).size(), 3u);
+}
+
 // The labels: their texts, in the order drawn, and where the raster was set.
 struct Label {
   std::string text;

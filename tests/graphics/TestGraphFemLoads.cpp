@@ -376,6 +376,43 @@ TEST_F(LineLoads, TrapezoidalParabolicAndPartialLoads) {
   EXPECT_EQ(Arrows(view).size(), 6u);  // round(25 x 2 / 10) = 5 intervals
 }
 
+TEST_F(LineLoads, OutlineSamplesFollowThePanelsPixels) {
+  view.LoadMaxima = {0, 0, 4, 0};
+  const double unit = 0.04 * Size, gap = 0.15 * unit;
+  line->NormalLeft = true;
+  struct Case {
+    double PanelWidth;  // pixels of the view's width of 10; 0 for no panel fitted
+    std::vector<double> Values;
+    std::size_t TopVertices;
+  };
+  // The line of 4 spans 0.4 of the panel: about two intervals a pixel of it, at most 200, a
+  // parabola at least eight.
+  const Case cases[] = {
+      {0, {-4}, 201}, {1000, {-4}, 201}, {100, {-4}, 81}, {1, {-4}, 2}, {1, {-1, -4, -2}, 9}, {100, {-1, -4, -2}, 81},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.PanelWidth << " pixels, " << c.Values.size() << " values");
+    view.PanelFitted = c.PanelWidth > 0;
+    view.PanelWidth = c.PanelWidth > 0 ? c.PanelWidth : 1;
+    Distributed({std::vector<double>(c.Values.size(), 0), c.Values, {0}, {0}});
+    view.Clear();
+    view.DrawLoadsLines(1, 1);
+    const std::vector<Vector3> outline = Outline();
+    ASSERT_EQ(outline.size(), 2 * c.TopVertices);
+    // The band's top on the load's curve, its ends on the line's ends, its base straight.
+    for (std::size_t i = 0; i < c.TopVertices; ++i) {
+      const double s = outline[i][0] / 2 - 1;
+      const double value = c.Values.size() == 1 ? c.Values[0]
+                                                : c.Values[0] * s * (s - 1) / 2 + c.Values[1] * (1 - s * s) +
+                                                      c.Values[2] * s * (s + 1) / 2;
+      EXPECT_NEAR(outline[i][1], gap + unit * std::fabs(value) / 4, 1e-9);
+      EXPECT_NEAR(outline[2 * c.TopVertices - 1 - i][1], gap, 1e-9);
+    }
+    EXPECT_NEAR(outline.front()[0], 0, 1e-9);
+    EXPECT_NEAR(outline[c.TopVertices - 1][0], 4, 1e-9);
+  }
+}
+
 TEST_F(LineLoads, ArrowCountsFollowTheView) {
   view.LoadMaxima = {0, 0, 1, 0};
   line->NormalLeft = true;

@@ -41,6 +41,7 @@ TEST(SymbolPrimitives, ArrowDirectionsAndHeads) {
       {2, 0, Pi / 2, {1, 2, 3}, {1, 4, 3}},
       {2, 3 * Pi / 2, 0, {1, 2, 3}, {1, 2, 5}},
       {2, Pi, 0, {1, 2, 3}, {-1, 2, 3}},
+      {2, Pi / 2, Pi / 4, {1, 2, 3}, {1, 2 + std::sqrt(2.0), 3 - std::sqrt(2.0)}},
       // A negative length: the shaft on the side of the angles, the tip on the anchor.
       {-2, 0, 0, {3, 2, 3}, {1, 2, 3}},
       {-2, 0, Pi / 2, {1, 4, 3}, {1, 2, 3}},
@@ -70,11 +71,21 @@ TEST(SymbolPrimitives, ArrowDirectionsAndHeads) {
       EXPECT_NEAR(across, 0.09 * length, 1e-12);
     }
   }
-  // The head factor scales the head alone; degrees reach the rotation.
+  // The head factor scales the head alone; the arrows of many bars stay in one batch of the
+  // driver, with no matrix change between them.
   view.Clear();
   view.DrawArrow(0, 0, 0, 1, 0, Pi / 2, 2);
-  EXPECT_EQ(view.Find("Rotate").at(1)->Values, (std::vector<double>{90, 0, 0, 1}));
+  EXPECT_EQ(view.Count("Rotate") + view.Count("Translate") + view.Count("PushMatrix"), 0);
   const auto segments = LineSegments(MatrixReplay(view).Blocks);
+  ExpectNear(segments.at(0)[1], {0, 1, 0}, "tip");
+  // Turned about y, its strokes are lit as in the turned frame: the normal (0, 0, 1) turned with
+  // them, given back after them.
+  view.Clear();
+  view.DrawArrow(0, 0, 0, 1, Pi / 2, 0, 1);
+  const auto normals = view.Find("Normal");
+  ASSERT_EQ(normals.size(), 2u);
+  ExpectNear({normals[0]->Values.at(0), normals[0]->Values.at(1), normals[0]->Values.at(2)}, {1, 0, 0}, "normal");
+  EXPECT_EQ(normals[1]->Values, (std::vector<double>{0, 0, 1}));
   EXPECT_NEAR(segments.at(1)[1][1], 1 - 0.5, 1e-12);
   EXPECT_NEAR(std::abs(segments.at(1)[1][0]), 0.18, 1e-12);
 }
@@ -151,10 +162,9 @@ TEST(SymbolPrimitives, VectorLineAngles) {
   for (const Case& c : cases) {
     view.Clear();
     view.DrawVectorLine(1, 2, 3, c.D[0], c.D[1], c.D[2]);
-    const auto rotations = view.Find("Rotate");
-    ASSERT_EQ(rotations.size(), 2u);
-    EXPECT_NEAR(rotations[0]->Values[0], c.A1, 1e-9);
-    EXPECT_NEAR(rotations[1]->Values[0], c.A2, 1e-9);
+    const DirectionTurns<double> turns = ComputeDirectionTurns(c.D[0], c.D[1], c.D[2]);
+    EXPECT_NEAR(turns.A1 * 180 / Pi, c.A1, 1e-9);
+    EXPECT_NEAR(turns.A2 * 180 / Pi, c.A2, 1e-9);
     const auto segments = LineSegments(MatrixReplay(view).Blocks);
     ASSERT_EQ(segments.size(), 3u);
     ExpectNear(segments[0][1], {1 + c.D[0], 2 + c.D[1], 3 + c.D[2]}, "vector tip");

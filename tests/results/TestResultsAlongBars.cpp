@@ -223,3 +223,30 @@ TEST(ResultsAlongBars, SpatialLinesGiveEmptySlots) {
   EXPECT_EQ(found.Count(), 0);
   EXPECT_EQ(found.values[5], -1);
 }
+
+// Slots sized to the line, fewer than a caller's many, give the same answer: the many beyond them
+// stay empty.
+TEST_F(SimpleBeam, SlotsSizedToTheLineGiveTheAnswerOfMany) {
+  Analyse();
+  model.Load(model.NodeAt({1, 0}), {0, -10, 0});
+  model.LoadLineLocal(beam, 0, 0, -2, 6);
+  model.Solve();
+  const std::size_t fitted = DiagramSearchSlots(*beam);
+  ASSERT_LT(fitted, static_cast<std::size_t>(Slots));
+  for (const bool zeros : {false, true})
+    for (int component = 0; component < 3; ++component) {
+      SCOPED_TRACE(::testing::Message() << (zeros ? "zeros" : "extremes") << " of component " << component);
+      Candidates many, few;
+      few.values.resize(fitted);
+      few.positions.resize(fitted);
+      few.elements.resize(fitted);
+      const auto search = zeros ? FindDiagramZeros<double> : FindDiagramExtremes<double>;
+      search(*beam, 1, component, many.values, many.positions, many.elements);
+      search(*beam, 1, component, few.values, few.positions, few.elements);
+      EXPECT_EQ(many.Count(), few.Count());
+      for (std::size_t i = 0; i < fitted; ++i) {
+        EXPECT_EQ(many.elements[i], few.elements[i]);
+        EXPECT_EQ(many.positions[i], few.positions[i]);
+      }
+    }
+}
