@@ -113,7 +113,6 @@ void TFormMain::MenuActualizeClick() {
     }
     BindGraphToModel(tab);
     SyncOptionsWithModel(tab);
-    RedrawGraph(tab, true);
     PopCursor(tab);
     IsActualizing = false;
   } catch (const ModelError& error) {
@@ -122,6 +121,7 @@ void TFormMain::MenuActualizeClick() {
     ReportUpdateFailure(tab, talu::ErrorCodeInternal, talu::UnforeseenFailureText("lectura de datos"));
   }
   UpdateControls(tab, true);
+  // Drawn once, after the commands: a model frame of many bars costs seconds.
   RedrawGraph(tab, true);
 }
 

@@ -755,7 +755,7 @@ class TestFormMainGraph : public QObject {
     window.MenuActualizeClick();
     QVERIFY(window.GraphPanel(0)->size() != before);
     const TestView& view = View(window);
-    QVERIFY(view.drawn <= 2);
+    QCOMPARE(view.drawn, 1);
     const double ratio = window.GraphPanel(0)->devicePixelRatioF();
     QCOMPARE(view.PanelWidth, window.GraphPanel(0)->width() * ratio);
     QCOMPARE(view.PanelHeight, window.GraphPanel(0)->height() * ratio);
