@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "analysis/VectorLanes.h"
 #include "base/WorkerPool.h"
@@ -65,6 +66,12 @@ constexpr std::size_t kRowsPerPiece = 512;
 // are formed side by side. A row's terms come out the same whoever forms them.
 constexpr int kChainUpdateParts = 2;
 
+// Chunks far behind that take their updates together on one thread, block after block: their rows
+// stay in the caches while one panel after another serves them all. Measured on a solid of
+// quadratic elements on one AVX2 core, where the panels a chunk takes fill more than the
+// processor's last cache: two and three gain less, six and eight no more.
+constexpr int kChunksTogether = 4;
+
 // The block's pivots side by side, one column of the factor at a time: each lane is the sum of
 // one (row, pivot) pair, added in column order, so that the lanes' width never changes the order
 // of any sum. Rows whose sums are formed together share each value of the panel; at most this many.
@@ -111,23 +118,51 @@ template <bool Fused, class Lanes>
   s = sum;
 }
 
+// The lanes of a block's panel that carry terms: lanes [0, Long) before column Cut, lanes [0, All)
+// from there on. The panel holds each block's pivots in the order of their first columns, so that
+// before the first column of a pivot that starts late (a row of few terms) only the lanes of those
+// that start early carry terms.
+struct PanelLanes {
+  int Cut = 0;
+  int Long = kPivotBlock;
+  int All = kPivotBlock;
+};
+
+// Takes lane Lane of `lanes` from `from`, by a blend of constant lanes.
+template <int Lane, class Lanes>
+[[gnu::always_inline]] inline void TakeLane(Lanes& lanes, const Lanes& from) {
+  constexpr int kWidth = sizeof(Lanes) / sizeof(double);
+  [&]<int... I>(std::integer_sequence<int, I...>) {
+    lanes = __builtin_shufflevector(lanes, from, (I == Lane ? kWidth + I : I)...);
+  }(std::make_integer_sequence<int, kWidth>());
+}
+
 // Adds to the sums of Rows rows their terms from column `from` up to column end times the panel's
-// columns (column c at panel + (c - panelStart) kPivotBlock), one column after another, in vectors
-// of Width lanes. Values move in and out of lanes by copies, which assume no alignment.
-template <int Width, int Rows, bool Fused>
+// lanes [0, Count) (column c at panel + (c - panelStart) kPivotBlock), one column after another:
+// whole vectors of Width lanes with the row's value in every lane, the lanes left over with one
+// row in each lane, as a vector of a few pivots would carry lanes without terms. Values move in and
+// out of lanes by copies, which assume no alignment.
+template <int Width, int Rows, int Count, bool Fused>
 [[gnu::always_inline]] inline void AddPanelColumns(PanelRow* rows, int from, int end, const double* panel,
                                                    int panelStart) {
   using Lanes = typename LanesOf<Width>::Type;
   static_assert(sizeof(Lanes) == Width * sizeof(double));
-  constexpr int kVectors = kPivotBlock / Width;
-  static_assert(kPivotBlock % Width == 0 && Rows <= kMostRowsTogether);
-  Lanes sums[Rows][kVectors];
+  constexpr int kVectors = Count / Width, kLeft = Count % Width;
+  static_assert(kPivotBlock % Width == 0 && Rows <= kMostRowsTogether && (kLeft == 0 || Rows <= Width));
+  Lanes sums[Rows][kVectors > 0 ? kVectors : 1];
+  Lanes left[kLeft > 0 ? kLeft : 1];  // lane r: row r's sum
   const double* values[Rows];
 #pragma GCC unroll 8
   for (int r = 0; r < Rows; ++r) {
 #pragma GCC unroll 8
     for (int v = 0; v < kVectors; ++v) std::memcpy(&sums[r][v], rows[r].Sums + v * Width, sizeof(Lanes));
     values[r] = rows[r].Values + (from - rows[r].Begin);
+  }
+#pragma GCC unroll 8
+  for (int t = 0; t < kLeft; ++t) {
+    left[t] = Lanes{};
+#pragma GCC unroll 8
+    for (int r = 0; r < Rows; ++r) left[t][r] = rows[r].Sums[kVectors * Width + t];
   }
   const double* column = panel + static_cast<std::size_t>(from - panelStart) * kPivotBlock;
   for (int c = 0; c < end - from; ++c, column += kPivotBlock) {
@@ -141,25 +176,69 @@ template <int Width, int Rows, bool Fused>
 #pragma GCC unroll 8
       for (int r = 0; r < Rows; ++r) MulAdd<Fused>(sums[r][v], x[r], terms);
     }
+    if constexpr (kLeft > 0) {
+      Lanes each = x[0];  // lane r: row r's value
+      [&]<int... R>(std::integer_sequence<int, R...>) {
+        (TakeLane<R + 1>(each, x[R + 1]), ...);
+      }(std::make_integer_sequence<int, Rows - 1>());
+#pragma GCC unroll 8
+      for (int t = 0; t < kLeft; ++t) {
+        Lanes term;
+        Splat<Fused>(term, column[kVectors * Width + t]);
+        MulAdd<Fused>(left[t], each, term);
+      }
+    }
   }
 #pragma GCC unroll 8
-  for (int r = 0; r < Rows; ++r)
+  for (int r = 0; r < Rows; ++r) {
 #pragma GCC unroll 8
     for (int v = 0; v < kVectors; ++v) std::memcpy(rows[r].Sums + v * Width, &sums[r][v], sizeof(Lanes));
+#pragma GCC unroll 8
+    for (int t = 0; t < kLeft; ++t) rows[r].Sums[kVectors * Width + t] = left[t][r];
+  }
+}
+
+// AddPanelColumns over `count` lanes, Count at most: lanes past a multiple of Step up to it carry
+// no terms.
+template <int Width, int Rows, bool Fused, int Step, int Count = kPivotBlock>
+[[gnu::always_inline]] inline void AddPanelLanes(int count, PanelRow* rows, int from, int end, const double* panel,
+                                                 int panelStart) {
+  if constexpr (Count > Step)
+    if (count <= Count - Step)
+      return AddPanelLanes<Width, Rows, Fused, Step, Count - Step>(count, rows, from, end, panel, panelStart);
+  AddPanelColumns<Width, Rows, Count, Fused>(rows, from, end, panel, panelStart);
+}
+
+// AddPanelLanes for `size` rows together, Rows at most, from column `from` up to end: the lanes
+// that carry terms before the panel's cut, then all of them.
+template <int Width, int Rows, bool Fused, int Step>
+[[gnu::always_inline]] inline void AddPanelRows(int size, PanelRow* rows, int from, int end, const double* panel,
+                                                int panelStart, const PanelLanes& lanes) {
+  if constexpr (Rows > 1)
+    if (size < Rows) return AddPanelRows<Width, Rows - 1, Fused, Step>(size, rows, from, end, panel, panelStart, lanes);
+  const int cut = std::clamp(lanes.Cut, from, end);
+  if (from < cut) AddPanelLanes<Width, Rows, Fused, Step>(lanes.Long, rows, from, cut, panel, panelStart);
+  if (cut < end) AddPanelLanes<Width, Rows, Fused, Step>(lanes.All, rows, cut, end, panel, panelStart);
 }
 
 // Adds to the sums of `count` rows their terms from Begin up to column end times the panel's
-// columns: Rows rows together over the columns they all store, each row alone over the others, so
-// that a row's sums get the same terms in the same order however the rows are grouped.
-template <int Width, int Rows, bool Fused>
+// columns, Rows rows at a time in their order: the group together over the columns they all store,
+// each row alone over the others, so that a row's sums get the same terms in the same order however
+// the rows are grouped. The lanes left over from whole vectors take one row each when RowLanes.
+template <int Width, int Rows, bool Fused, bool RowLanes>
 [[gnu::always_inline]] inline void AddPanelProductsIn(PanelRow* rows, int count, int end, const double* panel,
-                                                      int panelStart) {
-  int common = rows[0].Begin;
-  for (int r = 0; r < count; ++r) common = std::max(common, rows[r].Begin);
-  common = std::min(common, end);
-  for (int r = 0; r < count; ++r)
-    AddPanelColumns<Width, 1, Fused>(rows + r, rows[r].Begin, count == Rows ? common : end, panel, panelStart);
-  if (count == Rows) AddPanelColumns<Width, Rows, Fused>(rows, common, end, panel, panelStart);
+                                                      int panelStart, const PanelLanes& lanes) {
+  constexpr int kStep = RowLanes ? 1 : Width;
+  for (int g = 0; g < count; g += Rows) {
+    PanelRow* group = rows + g;
+    const int size = std::min(Rows, count - g);
+    int common = group[0].Begin;
+    for (int r = 0; r < size; ++r) common = std::max(common, group[r].Begin);
+    common = std::min(common, end);
+    for (int r = 0; r < size; ++r)
+      AddPanelRows<Width, 1, Fused, kStep>(1, group + r, group[r].Begin, common, panel, panelStart, lanes);
+    AddPanelRows<Width, Rows, Fused, kStep>(size, group, common, end, panel, panelStart, lanes);
+  }
 }
 
 // The rows of one update, or the block's own pivots, inside the block's columns, one column of the
@@ -262,17 +341,19 @@ template <int Width, bool Fused, int Together>
 }
 
 // One kernel per instruction set, with as many rows together as its vector registers hold. The
-// two with fused multiply-adds give the same bits; the plain one rounds each product too.
-[[gnu::target("avx512f,fma")]] void AddPanelProductsAvx512(PanelRow* rows, int count, int end,
-                                                           const double* panel, int panelStart) {
-  AddPanelProductsIn<8, 8, true>(rows, count, end, panel, panelStart);
+// two with fused multiply-adds give the same bits; the plain one rounds each product too. With
+// AVX-512 a vector's lanes left over stay whole: eight rows would take seven blends per column.
+[[gnu::target("avx512f,fma")]] void AddPanelProductsAvx512(PanelRow* rows, int count, int end, const double* panel,
+                                                           int panelStart, const PanelLanes& lanes) {
+  AddPanelProductsIn<8, 8, true, false>(rows, count, end, panel, panelStart, lanes);
 }
 [[gnu::target("avx2,fma")]] void AddPanelProductsAvx2(PanelRow* rows, int count, int end, const double* panel,
-                                                      int panelStart) {
-  AddPanelProductsIn<4, 3, true>(rows, count, end, panel, panelStart);
+                                                      int panelStart, const PanelLanes& lanes) {
+  AddPanelProductsIn<4, 3, true, true>(rows, count, end, panel, panelStart, lanes);
 }
-void AddPanelProductsBaseline(PanelRow* rows, int count, int end, const double* panel, int panelStart) {
-  AddPanelProductsIn<2, 2, false>(rows, count, end, panel, panelStart);
+void AddPanelProductsBaseline(PanelRow* rows, int count, int end, const double* panel, int panelStart,
+                              const PanelLanes& lanes) {
+  AddPanelProductsIn<2, 2, false, true>(rows, count, end, panel, panelStart, lanes);
 }
 [[gnu::target("avx512f,fma")]] int SolveBlockColumnsAvx512(BlockColumns& s, int pivots, const double* factor) {
   return SolveBlockColumnsIn<8, true, 4>(s, pivots, factor);
@@ -285,18 +366,19 @@ int SolveBlockColumnsBaseline(BlockColumns& s, int pivots, const double* factor)
 }
 
 struct PanelKernel {
-  void (*AddProducts)(PanelRow* rows, int count, int end, const double* panel, int panelStart);
-  int RowsTogether;
+  void (*AddProducts)(PanelRow* rows, int count, int end, const double* panel, int panelStart, const PanelLanes& lanes);
+  int Width;     // of a vector
+  bool RowLanes;  // lanes left over from whole vectors take rows
   int (*SolveBlockColumns)(BlockColumns& s, int pivots, const double* factor);
 };
 
 PanelKernel KernelOf(CholeskyKernel kernel) {
   switch (kernel) {
-    case CholeskyKernel::Avx512: return {AddPanelProductsAvx512, 8, SolveBlockColumnsAvx512};
-    case CholeskyKernel::Avx2: return {AddPanelProductsAvx2, 3, SolveBlockColumnsAvx2};
+    case CholeskyKernel::Avx512: return {AddPanelProductsAvx512, 8, false, SolveBlockColumnsAvx512};
+    case CholeskyKernel::Avx2: return {AddPanelProductsAvx2, 4, true, SolveBlockColumnsAvx2};
     case CholeskyKernel::Baseline: break;
   }
-  return {AddPanelProductsBaseline, 2, SolveBlockColumnsBaseline};
+  return {AddPanelProductsBaseline, 2, true, SolveBlockColumnsBaseline};
 }
 
 CholeskyKernel WidestKernel() {
@@ -588,6 +670,7 @@ class BlockedFactorisation {
         from = std::min(from, p.First(l));
       }
       block.PanelStart = std::min(from, block.Begin);
+      ChooseLanes(block);
       block.Work = static_cast<double>(block.Count) * static_cast<double>(block.End - from + 1) *
                    static_cast<double>(block.Reach - block.End + 1);
       block.FarthestChunk = std::max(LastChunk(b), b > 0 ? blocks_[b - 1].FarthestChunk : 0);
@@ -641,6 +724,7 @@ class BlockedFactorisation {
     diagonalEnd_.resize(blocks_.size());
     packedEnd_.resize(blocks_.size());
     for (int b = 0; b < BlockCount(); ++b) diagonalEnd_[b] = packedEnd_[b] = blocks_[b].PanelStart;
+    threads_ = threads;
     chainParts_ = threads > 1 ? kChainUpdateParts : 1;
     const std::thread::id caller = std::this_thread::get_id();
     int reported = 0;
@@ -670,7 +754,36 @@ class BlockedFactorisation {
     int PanelStart = 0;  // the first column any pivot stores, at most Begin
     double Work = 0;
     int FarthestChunk = 0;  // the last chunk that this block or any before it updates
+    int Lane[kPivotBlock] = {};  // per pivot: its lane in the panel and in the rows' sums
+    PanelLanes Lanes;
   };
+
+  // Lanes carried in vectors, as the kernel forms them.
+  int LanesCarried(int pivots) const {
+    return kernel_.RowLanes ? pivots : (pivots + kernel_.Width - 1) / kernel_.Width * kernel_.Width;
+  }
+
+  // Lays the block's pivots into lanes in the order of their first columns and cuts the panel
+  // where the lanes before the cut save most.
+  void ChooseLanes(Block& block) const {
+    int order[kPivotBlock];
+    for (int j = 0; j < block.Count; ++j) order[j] = j;
+    const auto first = [&](int j) { return p_.First(block.Pivots[j]); };
+    std::stable_sort(order, order + block.Count, [&](int a, int c) { return first(a) < first(c); });
+    for (int lane = 0; lane < block.Count; ++lane) block.Lane[order[lane]] = lane;
+    const int all = LanesCarried(block.Count);
+    block.Lanes = {block.PanelStart, all, all};
+    double least = static_cast<double>(block.Begin - block.PanelStart) * all;
+    for (int m = 1; m < block.Count; ++m) {
+      const int cut = first(order[m]), inside = std::min(cut, block.Begin);
+      const double cost = static_cast<double>(inside - block.PanelStart) * LanesCarried(m) +
+                          static_cast<double>(block.Begin - inside) * all;
+      if (cost < least) {
+        least = cost;
+        block.Lanes = {cut, LanesCarried(m), all};
+      }
+    }
+  }
 
   // The last chunk that block b gives an update to; b itself when none.
   int LastChunk(int b) const { return blocks_[b].Count == 0 ? b : blocks_[b].Reach / kPivotBlock; }
@@ -696,27 +809,29 @@ class BlockedFactorisation {
 
   // Takes a chunk whose turn has come, nearest the next block first, as that leads to every later
   // step: gives it the updates of the blocks factorised so far, then, when it is the next block's
-  // chunk, factorises that block. False when no chunk had a step to take.
+  // chunk, factorises that block. A chunk far behind takes its updates together with the chunks
+  // after it that are as far behind, block after block: each panel then serves them all while in
+  // cache, as a wide profile's panels, taken chunk by chunk, came from memory for every chunk.
+  // False when no chunk had a step to take.
   bool TakeStep(int done) {
     const int farthest = done > 0 ? blocks_[done - 1].FarthestChunk : 0;
     for (int c = done; c <= farthest || c == done; ++c) {
       ChunkState& chunk = chunks_[c];
       const bool updates = chunk.Progress.load(std::memory_order_relaxed) < std::min(c, done);
       if (!updates && !(c == done && Factorisable(c))) continue;
-      // Looked at before it is claimed, so that the threads passing a held chunk only read its line.
-      if (chunk.Busy.load(std::memory_order_relaxed) || chunk.Busy.exchange(true, std::memory_order_acquire)) continue;
-      for (int b = chunk.Progress.load(); b < std::min(c, factorised_.load(std::memory_order_acquire));
-           chunk.Progress.store(++b, std::memory_order_release)) {
-        if (c > LastChunk(b)) continue;
-        if (c == b + 1)
-          UpdateInParts(c);
-        else
-          Update(b, c, 0, 1);
-        chunks_[b].PendingUpdates.fetch_sub(1, std::memory_order_release);
-        // The next block's chunk goes on to its factorisation first.
-        if (c != factorised_.load(std::memory_order_relaxed)) FormOpenParts();
-      }
-      AddDiagonalSums(c, std::min(c, chunk.Progress.load()) * kPivotBlock);
+      if (!Claim(c)) continue;
+      int held[kChunksTogether] = {c};
+      int count = 1;
+      // Blocks a chunk still has to take.
+      const auto behind = [&](int k) { return std::min(k, done) - chunks_[k].Progress.load(std::memory_order_relaxed); };
+      // On one thread: on several, the threads share the panels in the last cache as they take
+      // chunks side by side, and a chunk held in a group would wait there for its factorisation.
+      if (threads_ == 1 && behind(c) > kChunksTogether)
+        for (int next = c + 1; next <= farthest && count < kChunksTogether; ++next)
+          if (behind(next) > kChunksTogether && Claim(next)) held[count++] = next;
+      TakeUpdates(held, count);
+      for (int h = 0; h < count; ++h)
+        AddDiagonalSums(held[h], std::min(held[h], chunks_[held[h]].Progress.load()) * kPivotBlock);
       if (c == factorised_.load(std::memory_order_acquire) && Factorisable(c)) {
         const int failed = Factorise(c);
         if (failed >= 0) {
@@ -728,10 +843,46 @@ class BlockedFactorisation {
           events_.notify_all();
         }
       }
-      chunk.Busy.store(false, std::memory_order_release);
+      for (int h = 0; h < count; ++h) chunks_[held[h]].Busy.store(false, std::memory_order_release);
       return true;
     }
     return false;
+  }
+
+  // Whether this thread now holds chunk c. Looked at before it is claimed, so that the threads
+  // passing a held chunk only read its line.
+  bool Claim(int c) {
+    ChunkState& chunk = chunks_[c];
+    return !chunk.Busy.load(std::memory_order_relaxed) && !chunk.Busy.exchange(true, std::memory_order_acquire);
+  }
+
+  // Gives the `count` chunks held, in ascending order, the updates of the blocks factorised so far
+  // in block order, each block to every chunk that takes it before the next block.
+  void TakeUpdates(const int* held, int count) {
+    const auto pending = [&](int c) {
+      return chunks_[c].Progress.load(std::memory_order_relaxed) < std::min(c, factorised_.load(std::memory_order_acquire));
+    };
+    int b = chunks_[held[0]].Progress.load();
+    for (int h = 1; h < count; ++h) b = std::min(b, chunks_[held[h]].Progress.load());
+    for (bool any = true; any; ++b) {
+      any = false;
+      for (int h = 0; h < count; ++h) {
+        const int c = held[h];
+        if (!pending(c)) continue;
+        any = true;
+        if (chunks_[c].Progress.load(std::memory_order_relaxed) != b) continue;
+        if (c <= LastChunk(b)) {
+          if (c == b + 1)
+            UpdateInParts(c);
+          else
+            Update(b, c, 0, 1);
+          chunks_[b].PendingUpdates.fetch_sub(1, std::memory_order_release);
+          // The next block's chunk goes on to its factorisation first.
+          if (c != factorised_.load(std::memory_order_relaxed)) FormOpenParts();
+        }
+        chunks_[c].Progress.store(b + 1, std::memory_order_release);
+      }
+    }
   }
 
   // Chunk b has had every update before it and block b's panel slot is free.
@@ -769,8 +920,7 @@ class BlockedFactorisation {
       const T* terms = first < block.End ? &p_.Term(k[r], first) : nullptr;
       for (int j = 0; j < kPivotBlock; ++j)
         s.Terms[j][r] = j < block.Count && block.Pivots[j] >= first ? terms[block.Pivots[j] - first] : 0.0;
-      // A row's sums past the block's pivots stay zero, as the panel holds zeros there.
-      for (int j = 0; j < kPivotBlock; ++j) s.Left[j][r] = r < rowCount ? rows[r].Sums[j] : 0.0;
+      for (int j = 0; j < kPivotBlock; ++j) s.Left[j][r] = r < rowCount && j < block.Count ? rows[r].Sums[block.Lane[j]] : 0.0;
     }
     kernel_.SolveBlockColumns(s, block.Count, DiagonalSums(b, 0));
     for (int r = 0; r < rowCount; ++r) {
@@ -779,13 +929,6 @@ class BlockedFactorisation {
       for (int j = 0; j < block.Count; ++j)
         if (block.Pivots[j] >= first) terms[block.Pivots[j] - first] = s.Terms[j][r];
     }
-  }
-
-  // Sums of `count` rows up to column end against a panel from column panelStart, in groups as
-  // wide as the kernel takes.
-  void AddProducts(PanelRow* rows, int count, int end, const double* panel, int panelStart) const {
-    for (int r = 0; r < count; r += kernel_.RowsTogether)
-      kernel_.AddProducts(rows + r, std::min(kernel_.RowsTogether, count - r), end, panel, panelStart);
   }
 
   // Packs block b's panel and factorises its pivots' rows inside the block; their terms there then
@@ -801,7 +944,7 @@ class BlockedFactorisation {
       for (int i = 0; i < kPivotBlock; ++i) {
         const bool stored = j < block.Count && i < block.Count && i >= j && p_.First(block.Pivots[i]) <= block.Pivots[j];
         s.Terms[j][i] = stored ? p_.Term(block.Pivots[i], block.Pivots[j]) : 0.0;
-        s.Left[j][i] = j < block.Count && i < block.Count ? DiagonalSums(b, i)[j] : 0.0;
+        s.Left[j][i] = j < block.Count && i < block.Count ? DiagonalSums(b, i)[block.Lane[j]] : 0.0;
       }
     for (int j = 0; j < block.Count; ++j) diagonals_[static_cast<std::size_t>(b) * kPivotBlock + j] = s.Terms[j][j];
     const int failed = kernel_.SolveBlockColumns(s, block.Count, nullptr);
@@ -819,7 +962,7 @@ class BlockedFactorisation {
     std::fill_n(panel, static_cast<std::size_t>(to - from) * kPivotBlock, 0.0);
     for (int j = 0; j < block.Count; ++j)
       for (int c = std::max(p_.First(block.Pivots[j]), from); c < to; ++c)
-        panel[static_cast<std::size_t>(c - from) * kPivotBlock + j] = p_.Term(block.Pivots[j], c);
+        panel[static_cast<std::size_t>(c - from) * kPivotBlock + block.Lane[j]] = p_.Term(block.Pivots[j], c);
   }
 
   // Packs block b's panel up to column `to` once its slot is free; returns whether the slot holds
@@ -841,7 +984,7 @@ class BlockedFactorisation {
     return true;
   }
 
-  // Block b's pivot j's sums against the block's pivots.
+  // Block b's pivot j's sums against the block's pivots, in the panel's lanes.
   double* DiagonalSums(int b, int j) {
     return diagonalSums_.data() + (static_cast<std::size_t>(b) * kPivotBlock + j) * kPivotBlock;
   }
@@ -876,7 +1019,7 @@ class BlockedFactorisation {
       std::copy_n(DiagonalSums(b, j), kPivotBlock, row.Sums);
       pivots[count++] = j;
     }
-    AddProducts(rows, count, to, panel, from);
+    kernel_.AddProducts(rows, count, to, panel, from, block.Lanes);
     for (int r = 0; r < count; ++r) std::copy_n(rows[r].Sums, kPivotBlock, DiagonalSums(b, pivots[r]));
     diagonalEnd_[b] = to;
   }
@@ -907,7 +1050,7 @@ class BlockedFactorisation {
         const T* inside = &p_.Term(k, std::max(p_.First(k), block.Begin));
         for (int line = 0; line <= kPivotBlock; line += 8) __builtin_prefetch(inside + line, 1);
       }
-    AddProducts(rows, summed, block.Begin, Panel(b), block.PanelStart);
+    kernel_.AddProducts(rows, summed, block.Begin, Panel(b), block.PanelStart, block.Lanes);
     Finish(indices, rows, count, b);
   }
 
@@ -951,13 +1094,15 @@ class BlockedFactorisation {
     std::atomic<int> PartsDone{0};
   };
   std::vector<ChunkState> chunks_;
+  int threads_ = 1;     // of the factorisation
   int chainParts_ = 1;  // the parts of a chunk's update by the block before it
   // The chunk whose update by the block before it was opened in parts last (-1: none yet); read
   // by every thread between its updates.
   alignas(64) std::atomic<int> openChunk_{-1};
   // Per block, changed by the thread that holds its chunk: its pivots' sums against each other
-  // (kPivotBlock by kPivotBlock) and the column up to which they are taken; once the block is
-  // factorised, its pivots' terms in its own columns, as BlockColumns lays them out.
+  // (kPivotBlock by kPivotBlock, each pivot's in the panel's lanes) and the column up to which they
+  // are taken; once the block is factorised, its pivots' terms in its own columns, as BlockColumns
+  // lays them out.
   std::vector<double> diagonalSums_;
   std::vector<int> diagonalEnd_;
   std::vector<int> packedEnd_;  // per block: the column up to which its slot holds its panel
