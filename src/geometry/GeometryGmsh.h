@@ -108,8 +108,7 @@ class GeometryGmsh {
   bool ReadGeoUnrolled();
 
   // The curve at that position of the unrolled lists collapsed to a point: as Gmsh placed them,
-  // its first two points coincide within a billionth of the model's extent (or within the
-  // round-off of Gmsh's arithmetic so far from its origin, when that is larger).
+  // its first two points coincide within a billionth of the model's extent.
   bool IsCollapsedCurve(std::size_t curve) const { return CollapsedCurves.at(curve) != 0; }
 
   // The program's message for the first error Gmsh counted; its wording of a Gmsh failure text
@@ -124,7 +123,8 @@ class GeometryGmsh {
   // volume's box) against its extent (its box's diagonal) and against its farthest coordinate. A
   // detail below Gmsh's random perturbation of the points it meshes (Mesh.RandomFactor of the
   // extent) cannot be honoured by any mesh; nor can one that spans too few of the values a double
-  // holds so far from the origin, where Gmsh's own arithmetic cannot resolve it. The model is
+  // holds so far from Gmsh's origin (a model moved far within Gmsh, since Gmsh is given the
+  // model about its first place), where Gmsh's own arithmetic cannot resolve it. The model is
   // refused with the detail and the figure it fails against. Gmsh failures leave the model unjudged.
   void RefuseUnmeshableProportions() const;
 

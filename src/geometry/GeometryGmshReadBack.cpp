@@ -84,11 +84,10 @@ std::vector<T> Slice(const std::vector<double>& values, std::size_t first, std::
                         values.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
-// Points of a model closer than a billionth of its extent are one point; so are points closer
-// than the round-off that Gmsh's arithmetic leaves in coordinates that far from its origin.
+// Points of a model closer than a billionth of its extent are one point.
 template <class T>
-T CoincidenceTolerance(T extent, T farthest) {
-  return std::max(T(1e-9) * extent, T(0x1p10 * 0x1p-52) * farthest);
+T CoincidenceTolerance(T extent) {
+  return T(1e-9) * extent;
 }
 
 // Of the model's box as Gmsh holds it: its diagonal and the largest absolute value of its
@@ -113,7 +112,7 @@ struct UnrolledModel {
   std::vector<std::vector<int>> LinePoints, SurfaceLines, VolumeSurfaces;
   std::vector<char> CollapsedCurves;
   int HighestPointTag = 0;
-  T Extent = 0, Farthest = 0;
+  T Extent = 0;
 
   int AddPoint(int tag, std::vector<T> coordinates) {
     PointTags.push_back(tag);
@@ -189,7 +188,7 @@ struct UnrolledModel {
     };
     const std::vector<T>* first = place(points.at(0));
     const std::vector<T>* second = place(points.at(1));
-    return first != nullptr && second != nullptr && Distance(*first, *second) <= CoincidenceTolerance(Extent, Farthest);
+    return first != nullptr && second != nullptr && Distance(*first, *second) <= CoincidenceTolerance(Extent);
   }
 
   // Both ends on one vertex and every inner point there too: a curve of no length, as
@@ -199,7 +198,7 @@ struct UnrolledModel {
     const auto found = std::find(PointTags.begin(), PointTags.end(), std::abs(ends.front()));
     if (found == PointTags.end()) return false;
     const std::vector<T>& vertex = PointCoordinates[static_cast<std::size_t>(found - PointTags.begin())];
-    const T tolerance = CoincidenceTolerance(Extent, Farthest);
+    const T tolerance = CoincidenceTolerance(Extent);
     for (std::size_t i = 0; i + 2 < inner.size(); i += 3)
       for (int k = 0; k < 3; ++k)
         if (std::fabs(inner[i + static_cast<std::size_t>(k)] - vertex[static_cast<std::size_t>(k)]) > tolerance)
@@ -394,7 +393,6 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
     double diagonal, farthest;
     ModelBox(diagonal, farthest);
     model.Extent = static_cast<T>(diagonal);
-    model.Farthest = static_cast<T>(farthest);
     model.ReadPoints();
     model.ReadCurves(Dimension == 2);
     UnrolledModel<T>::ReadBounded(2, model.LineTags, model.SurfaceTags, model.SurfaceLines);
