@@ -68,13 +68,14 @@ int NewestTag(const std::vector<int>& before, const std::vector<int>& after) {
 // does so, or "" when the two agree. The image is a copy given the tag by a union with itself, for
 // Gmsh 4.8 keeps stale curves of a surface turned in place that shares them with another.
 template <class T>
-std::string MirrorFacingApart(const GeometryGmsh<T>& gmsh, int object, int tool) {
+std::string MirrorFacingApart(GeometryGmsh<T>& gmsh, int object, int tool) {
   std::vector<T> point, facing, normal;
   if (!gmsh.SurfacePlane(object, point, facing) || !gmsh.SurfacePlane(tool, point, normal) ||
       Dot(facing, normal) >= 0)
     return "";
   // Adding 0 writes a negative zero as 0.
-  const double plane[] = {normal[0] + 0, normal[1] + 0, normal[2] + 0, 0 - Dot(normal, point)};
+  const std::vector<double> place = gmsh.ToGmsh(point);
+  const double plane[] = {normal[0] + 0, normal[1] + 0, normal[2] + 0, 0 - Dot(normal, place)};
   const std::string surface = "Surface{" + GeoNumber(tool) + "};", image = "{Surface{out[0]}; Delete;}";
   return "out[] = Symmetry {" + GeoList(plane) + "} {Duplicata{" + surface + "}};" + GeoLineEnd +
          "Recursive Delete{" + surface + "}" + GeoLineEnd + "BooleanUnion(" + GeoNumber(tool) + ") = " + image + " " +
@@ -86,7 +87,7 @@ std::string MirrorFacingApart(const GeometryGmsh<T>& gmsh, int object, int tool)
 template <class T>
 void Fem<T>::AddGeoPoint(int number, const std::vector<T>& coordinates) {
   Gmsh->Dimension = static_cast<unsigned>(coordinates.size());
-  Gmsh->AddGeoText(GeoPointStatement(number, coordinates), false);
+  Gmsh->AddGeoText(GeoPointStatement(number, Gmsh->ToGmsh(coordinates)), false);
   ImportGmshEntities(true, false);
 }
 
@@ -113,7 +114,7 @@ void Fem<T>::AddGeoRectangle(int area, const std::vector<T>& corner, const std::
   // The plane forms write z = 0: in a solid model the points keep their three coordinates.
   Gmsh->Dimension = GetDimension() == 3 ? 3u : static_cast<unsigned>(corner.size());
   const std::vector<int> before = Gmsh->SurfaceTags;
-  Gmsh->AddGeoText(GeoRectangleChunk(area, corner, sizes, radius), false);
+  Gmsh->AddGeoText(GeoRectangleChunk(area, Gmsh->ToGmsh(corner), sizes, radius), false);
   ImportGmshEntities(true, false);
   AddGeoRenumberSurface(area, NewestTag(before, Gmsh->SurfaceTags));
 }
@@ -122,7 +123,7 @@ template <class T>
 void Fem<T>::AddGeoDisk(int area, const std::vector<T>& centre, const std::vector<T>& radii, int sectors) {
   Gmsh->Dimension = GetDimension() == 3 ? 3u : static_cast<unsigned>(centre.size());
   const std::vector<int> before = Gmsh->SurfaceTags;
-  Gmsh->AddGeoText(GeoDiskChunk(area, centre, radii, sectors), false);
+  Gmsh->AddGeoText(GeoDiskChunk(area, Gmsh->ToGmsh(centre), radii, sectors), false);
   ImportGmshEntities(true, false);
   AddGeoRenumberSurface(area, NewestTag(before, Gmsh->SurfaceTags));
 }
@@ -156,7 +157,7 @@ void Fem<T>::AddGeoRevolveLines(int area, int line, const std::vector<T>& axis, 
                                 T angle) {
   Gmsh->Dimension = static_cast<unsigned>(axis.size());
   const std::vector<int> before = Gmsh->SurfaceTags;
-  Gmsh->AddGeoText(GeoRevolveLineStatement(line, axis, point, angle), false);
+  Gmsh->AddGeoText(GeoRevolveLineStatement(line, axis, Gmsh->ToGmsh(point), angle), false);
   ImportGmshEntities(true, false);
   AddGeoRenumberSurface(area, NewestTag(before, Gmsh->SurfaceTags));
 }
@@ -173,7 +174,7 @@ template <class T>
 void Fem<T>::AddGeoRevolveAreas(int volume, int area, const std::vector<T>& axis, const std::vector<T>& point,
                                 T angle) {
   const std::vector<int> before = Gmsh->VolumeTags;
-  Gmsh->AddGeoText(GeoRevolveAreaStatement(area, axis, point, angle), false);
+  Gmsh->AddGeoText(GeoRevolveAreaStatement(area, axis, Gmsh->ToGmsh(point), angle), false);
   ImportGmshEntities(true, false);
   AddGeoRenumberVolume(volume, NewestTag(before, Gmsh->VolumeTags));
 }

@@ -64,34 +64,34 @@ constexpr const char* kIntersectionHead = "Error en datos: Volumen intersección
 
 template <class T>
 void Fem<T>::AddGeoBlock(int n, const std::vector<T>& corner, const std::vector<T>& extents) {
-  SendAndImport(*this, GeoBlockStatement(n, corner, extents));
+  SendAndImport(*this, GeoBlockStatement(n, Gmsh->ToGmsh(corner), extents));
 }
 
 template <class T>
 void Fem<T>::AddGeoWedge(int n, const std::vector<T>& corner, const std::vector<T>& extents, T top) {
-  SendAndImport(*this, GeoWedgeStatement(n, corner, extents, top));
+  SendAndImport(*this, GeoWedgeStatement(n, Gmsh->ToGmsh(corner), extents, top));
 }
 
 template <class T>
 void Fem<T>::AddGeoSphere(int n, const std::vector<T>& centre, T radius, const std::vector<T>& angles, int sectors) {
-  SendAndImport(*this, GeoSphereChunk(n, centre, radius, angles, sectors, LargestVolumeTag(*this)));
+  SendAndImport(*this, GeoSphereChunk(n, Gmsh->ToGmsh(centre), radius, angles, sectors, LargestVolumeTag(*this)));
 }
 
 template <class T>
 void Fem<T>::AddGeoCylinder(int n, const std::vector<T>& base, const std::vector<T>& axis, T radius, T angle,
                             int sectors) {
-  SendAndImport(*this, GeoCylinderChunk(n, base, axis, radius, angle, sectors, LargestVolumeTag(*this)));
+  SendAndImport(*this, GeoCylinderChunk(n, Gmsh->ToGmsh(base), axis, radius, angle, sectors, LargestVolumeTag(*this)));
 }
 
 template <class T>
 void Fem<T>::AddGeoCone(int n, const std::vector<T>& base, const std::vector<T>& axis, T r1, T r2, T angle,
                         int sectors) {
-  SendAndImport(*this, GeoConeChunk(n, base, axis, r1, r2, angle, sectors, LargestVolumeTag(*this)));
+  SendAndImport(*this, GeoConeChunk(n, Gmsh->ToGmsh(base), axis, r1, r2, angle, sectors, LargestVolumeTag(*this)));
 }
 
 template <class T>
 void Fem<T>::AddGeoTorus(int n, const std::vector<T>& centre, T R, T r, T angle, int sectors, int half) {
-  SendAndImport(*this, GeoTorusChunk(n, centre, R, r, angle, sectors, half, LargestVolumeTag(*this)));
+  SendAndImport(*this, GeoTorusChunk(n, Gmsh->ToGmsh(centre), R, r, angle, sectors, half, LargestVolumeTag(*this)));
 }
 
 template <class T>
@@ -102,7 +102,7 @@ void Fem<T>::AddGeoTranslateVolumes(int n, int m, const std::vector<T>& translat
 
 template <class T>
 void Fem<T>::AddGeoRotateVolumes(int n, int m, const std::vector<T>& axis, const std::vector<T>& point, T angle) {
-  SendAndImport(*this, GeoRotateVolumeStatement(m, axis, point, angle));
+  SendAndImport(*this, GeoRotateVolumeStatement(m, axis, Gmsh->ToGmsh(point), angle));
   AddGeoRenumberVolume(n, m);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gmsh.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +240,39 @@ void GeometryGmsh<T>::AddGeoText(const std::string& text, bool newModel) {
 }
 
 template <class T>
+std::vector<double> GeometryGmsh<T>::ToGmsh(std::span<const T> place) {
+  if (!originFixed_) {
+    originFixed_ = true;
+    T farthest = 0;
+    for (std::size_t k = 0; k < place.size() && k < 3; ++k) farthest = std::max(farthest, std::fabs(place[k]));
+    if (farthest > 0 && std::isfinite(farthest)) {
+      const T grid = std::ldexp(T(1), std::ilogb(farthest) - 40);
+      for (std::size_t k = 0; k < place.size() && k < 3; ++k) origin_[k] = std::nearbyint(place[k] / grid) * grid;
+    }
+  }
+  return Subtracted(place);
+}
+
+template <class T>
+std::vector<double> GeometryGmsh<T>::Subtracted(std::span<const T> place) const {
+  std::vector<double> given(place.begin(), place.end());
+  for (std::size_t k = 0; k < given.size() && k < 3; ++k) given[k] -= origin_[k];
+  return given;
+}
+
+template <class T>
+std::vector<T> GeometryGmsh<T>::FromGmsh(std::span<const double> place) const {
+  std::vector<T> taken(place.begin(), place.end());
+  for (std::size_t k = 0; k < taken.size() && k < 3; ++k) taken[k] += origin_[k];
+  return taken;
+}
+
+template <class T>
+void GeometryGmsh<T>::FromGmsh(std::vector<std::vector<T>>& places) const {
+  for (std::vector<T>& place : places) place = FromGmsh(place);
+}
+
+template <class T>
 void GeometryGmsh<T>::DiscardFailedModel() {
   if (!modelFailed_) return;
   const std::string sound = soundText_;
@@ -257,7 +292,7 @@ bool GeometryGmsh<T>::SurfacePlane(int tag, std::vector<T>& point, std::vector<T
     gmsh::model::getValue(2, tag, middle, xyz);
     gmsh::model::getNormal(tag, middle, n);
     if (xyz.size() < 3 || n.size() < 3) return false;
-    point.assign(xyz.begin(), xyz.begin() + 3);
+    point = FromGmsh(std::span<const double>(xyz).first(3));
     normal.assign(n.begin(), n.begin() + 3);
   } catch (...) {
     return false;

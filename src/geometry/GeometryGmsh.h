@@ -7,7 +7,9 @@
 #pragma once
 
 #include <chrono>
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,8 @@ class GeometryGmsh {
   std::vector<std::vector<int>> LinePoints;
   std::vector<std::vector<int>> SurfaceLines;
   std::vector<std::vector<int>> VolumeSurfaces;
-  T Extent = 0;    // the diagonal of the unrolled model's box: its size, wherever it stands
-  T Farthest = 0;  // the largest absolute coordinate of that box
+  std::vector<char> CollapsedCurves;  // per curve, as IsCollapsedCurve
+  T Extent = 0;  // the diagonal of the unrolled model's box: its size, wherever it stands
   std::vector<std::vector<T>> MeshNodeCoordinates;
   std::vector<int> PointMeshNodes;
   std::vector<std::vector<std::vector<int>>> LineMeshElements;
@@ -76,6 +78,20 @@ class GeometryGmsh {
   // to report; any other failure of Gmsh is an Error.
   void AddGeoText(const std::string& text, bool newModel);
 
+  // Gmsh sees the model about a point of the model, its origin, so that Gmsh's arithmetic spends
+  // its digits on the model rather than on the model's distance from the origin: every place
+  // written to Gmsh is given to it less the origin (ToGmsh: two values stay two, a plane place),
+  // every place Gmsh answers (three values, or lists of them) is taken back plus the origin
+  // (FromGmsh). The first place given fixes the origin for the holder's life, for every text sent
+  // is written about it: that place with its coordinates rounded to a multiple of 2^-40 of its
+  // farthest one (a power of two), so that no place up to some thousand times as far from the
+  // origin loses a digit when the origin is taken away. Vectors (translations, axes, sizes) are
+  // written as they are.
+  std::vector<double> ToGmsh(std::span<const T> place);
+  std::vector<T> FromGmsh(std::span<const double> place) const;
+  void FromGmsh(std::vector<std::vector<T>>& places) const;
+  const std::array<T, 3>& Origin() const { return origin_; }
+
   // Makes this problem's model the current Gmsh model; every use of the Gmsh API goes after it.
   void MakeCurrent() const;
   // Gmsh broke off reading the last chunk: the model lacks what followed the failure.
@@ -91,10 +107,9 @@ class GeometryGmsh {
   // as they were, when Gmsh cannot answer.
   bool ReadGeoUnrolled();
 
-  // A curve of the unrolled lists (its record of point positions, two or more) collapsed to a
-  // point: its first two points coincide within a billionth of the model's extent (or within the
-  // round-off of coordinates that far out, when that is larger).
-  bool IsCollapsedCurve(const std::vector<int>& record) const;
+  // The curve at that position of the unrolled lists collapsed to a point: as Gmsh placed them,
+  // its first two points coincide within a billionth of the model's extent.
+  bool IsCollapsedCurve(std::size_t curve) const { return CollapsedCurves.at(curve) != 0; }
 
   // The program's message for the first error Gmsh counted; its wording of a Gmsh failure text
   // (a text it does not know comes back unchanged).
@@ -108,7 +123,8 @@ class GeometryGmsh {
   // volume's box) against its extent (its box's diagonal) and against its farthest coordinate. A
   // detail below Gmsh's random perturbation of the points it meshes (Mesh.RandomFactor of the
   // extent) cannot be honoured by any mesh; nor can one that spans too few of the values a double
-  // holds so far from the origin, where Gmsh's own arithmetic cannot resolve it. The model is
+  // holds so far from Gmsh's origin (a model moved far within Gmsh, since Gmsh is given the
+  // model about its first place), where Gmsh's own arithmetic cannot resolve it. The model is
   // refused with the detail and the figure it fails against. Gmsh failures leave the model unjudged.
   void RefuseUnmeshableProportions() const;
 
@@ -158,8 +174,12 @@ class GeometryGmsh {
   // leftovers would spoil the next reading: before it is used again it is replaced by a fresh
   // model rebuilt from the text read soundly before the failure, which becomes GeoText.
   void DiscardFailedModel();
+  std::vector<double> Subtracted(std::span<const T> place) const;
+  std::vector<double> NearestInGmsh(const std::vector<T>& point, int tag) const;
   std::vector<T> SurfaceParameters(const std::vector<T>& point, int tag) const;
 
+  std::array<T, 3> origin_{};
+  bool originFixed_ = false;
   bool modelFailed_ = false;
   std::string soundText_;  // GeoText as it stood after the last chunk Gmsh read whole
 };

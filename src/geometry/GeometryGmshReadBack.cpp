@@ -84,15 +84,14 @@ std::vector<T> Slice(const std::vector<double>& values, std::size_t first, std::
                         values.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
-// Points of a model closer than a billionth of its extent are one point; so are points closer
-// than the round-off that Gmsh's arithmetic leaves in coordinates that far from the origin.
+// Points of a model closer than a billionth of its extent are one point.
 template <class T>
-T CoincidenceTolerance(T extent, T farthest) {
-  return std::max(T(1e-9) * extent, T(0x1p10 * 0x1p-52) * farthest);
+T CoincidenceTolerance(T extent) {
+  return T(1e-9) * extent;
 }
 
-// Of the model's box: its diagonal and the largest absolute value of its coordinates; both 0 for
-// a model with nothing in it, which has no box.
+// Of the model's box as Gmsh holds it: its diagonal and the largest absolute value of its
+// coordinates; both 0 for a model with nothing in it, which has no box.
 void ModelBox(double& diagonal, double& farthest) {
   diagonal = farthest = 0;
   gmsh::vectorpair entities;
@@ -104,14 +103,16 @@ void ModelBox(double& diagonal, double& farthest) {
   for (const double coordinate : {x0, y0, z0, x1, y1, z1}) farthest = std::max(farthest, std::fabs(coordinate));
 }
 
-// The unrolled lists being built: swapped into the holder only once the whole model was read.
+// The unrolled lists being built, with the places as Gmsh holds them: swapped into the holder only
+// once the whole model was read.
 template <class T>
 struct UnrolledModel {
   std::vector<int> PointTags, LineTags, SurfaceTags, VolumeTags, LineKinds;
   std::vector<std::vector<T>> PointCoordinates;
   std::vector<std::vector<int>> LinePoints, SurfaceLines, VolumeSurfaces;
+  std::vector<char> CollapsedCurves;
   int HighestPointTag = 0;
-  T Extent = 0, Farthest = 0;
+  T Extent = 0;
 
   int AddPoint(int tag, std::vector<T> coordinates) {
     PointTags.push_back(tag);
@@ -174,8 +175,20 @@ struct UnrolledModel {
       points.push_back(last);
       LineTags.push_back(tag);
       LineKinds.push_back(kind);
+      CollapsedCurves.push_back(IsCollapsed(points));
       LinePoints.push_back(std::move(points));
     }
+  }
+
+  // The curve's first two points one point (a position that names none leaves it a curve).
+  bool IsCollapsed(const std::vector<int>& points) const {
+    const auto place = [&](int position) {
+      return static_cast<std::size_t>(position) < PointCoordinates.size() ? &PointCoordinates[static_cast<std::size_t>(position)]
+                                                                          : nullptr;
+    };
+    const std::vector<T>* first = place(points.at(0));
+    const std::vector<T>* second = place(points.at(1));
+    return first != nullptr && second != nullptr && Distance(*first, *second) <= CoincidenceTolerance(Extent);
   }
 
   // Both ends on one vertex and every inner point there too: a curve of no length, as
@@ -185,7 +198,7 @@ struct UnrolledModel {
     const auto found = std::find(PointTags.begin(), PointTags.end(), std::abs(ends.front()));
     if (found == PointTags.end()) return false;
     const std::vector<T>& vertex = PointCoordinates[static_cast<std::size_t>(found - PointTags.begin())];
-    const T tolerance = CoincidenceTolerance(Extent, Farthest);
+    const T tolerance = CoincidenceTolerance(Extent);
     for (std::size_t i = 0; i + 2 < inner.size(); i += 3)
       for (int k = 0; k < 3; ++k)
         if (std::fabs(inner[i + static_cast<std::size_t>(k)] - vertex[static_cast<std::size_t>(k)]) > tolerance)
@@ -280,7 +293,7 @@ using TriangleLists = std::vector<std::vector<std::vector<std::vector<T>>>>;
 
 // The display triangles come back from the child as one file of doubles: the surface count,
 // then per surface its triangle count and, triangle by triangle, the nine coordinates of its
-// corners and the nine components of their normals. Raises when the file cannot be written.
+// corners as Gmsh holds them and the nine components of their normals. Raises when the file cannot be written.
 void WriteDisplayTriangles(const std::string& path, const TriangleLists<double>& points,
                            const TriangleLists<double>& normals) {
   std::vector<double> values{static_cast<double>(points.size())};
@@ -380,7 +393,6 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
     double diagonal, farthest;
     ModelBox(diagonal, farthest);
     model.Extent = static_cast<T>(diagonal);
-    model.Farthest = static_cast<T>(farthest);
     model.ReadPoints();
     model.ReadCurves(Dimension == 2);
     UnrolledModel<T>::ReadBounded(2, model.LineTags, model.SurfaceTags, model.SurfaceLines);
@@ -394,20 +406,13 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
   VolumeTags = std::move(model.VolumeTags);
   LineKinds = std::move(model.LineKinds);
   PointCoordinates = std::move(model.PointCoordinates);
+  FromGmsh(PointCoordinates);
   LinePoints = std::move(model.LinePoints);
   SurfaceLines = std::move(model.SurfaceLines);
   VolumeSurfaces = std::move(model.VolumeSurfaces);
+  CollapsedCurves = std::move(model.CollapsedCurves);
   Extent = model.Extent;
-  Farthest = model.Farthest;
   return false;
-}
-
-template <class T>
-bool GeometryGmsh<T>::IsCollapsedCurve(const std::vector<int>& record) const {
-  const auto at = [&](std::size_t k) -> const std::vector<T>& {
-    return PointCoordinates.at(static_cast<std::size_t>(record.at(k)));
-  };
-  return Distance(at(0), at(1)) <= CoincidenceTolerance(Extent, Farthest);
 }
 
 // The smallest detail Gmsh resolves, as a fraction of its distance from the origin: a detail must
@@ -469,11 +474,13 @@ void GeometryGmsh<T>::TriangulateSurfaces(TriangleLists<T>& trianglePoints, Tria
   if (ready && !SurfaceTags.empty())
     MeshDisplayTriangles(SurfaceTags, trianglePoints, triangleNormals, {"Lectura de datos", callback, progressId},
                          DisplayMeshTimeLimit, DisplayMeshMemoryLimit);
+  for (auto& surface : trianglePoints)
+    for (auto& corners : surface) FromGmsh(corners);
   try {
     if (!VolumeTags.empty()) {
       double x0, y0, z0, x1, y1, z1;
       gmsh::model::getBoundingBox(-1, -1, x0, y0, z0, x1, y1, z1);
-      boundingBox = {{x0, y0, z0}, {x1, y1, z1}};
+      boundingBox = {FromGmsh(std::vector<double>{x0, y0, z0}), FromGmsh(std::vector<double>{x1, y1, z1})};
     }
   } catch (...) {
     // The box stays as it was.
@@ -484,22 +491,27 @@ void GeometryGmsh<T>::TriangulateSurfaces(TriangleLists<T>& trianglePoints, Tria
 // Gmsh's inverse mapping fails for points far from the surface (the axis of a cylinder, say):
 // the point is put onto the surface by OpenCASCADE's projection first, which always answers.
 template <class T>
-std::vector<T> GeometryGmsh<T>::ProjectOntoSurface(const std::vector<T>& point, int tag) const {
+std::vector<double> GeometryGmsh<T>::NearestInGmsh(const std::vector<T>& point, int tag) const {
+  if (point.size() < 3) throw std::out_of_range("A point of the surface has three coordinates");
+  const std::vector<double> place = Subtracted(std::span<const T>(point).first(3));
   std::vector<double> nearest, unused;
   try {
     MakeCurrent();
-    gmsh::model::getClosestPoint(2, tag, {point.at(0), point.at(1), point.at(2)}, nearest, unused);
-  } catch (const std::out_of_range&) {
-    throw;
+    gmsh::model::getClosestPoint(2, tag, place, nearest, unused);
   } catch (...) {
     RethrowAsError("Error en datos: ");
   }
-  return Slice<T>(nearest, 0, 3);
+  return Slice<double>(nearest, 0, 3);
+}
+
+template <class T>
+std::vector<T> GeometryGmsh<T>::ProjectOntoSurface(const std::vector<T>& point, int tag) const {
+  return FromGmsh(NearestInGmsh(point, tag));
 }
 
 template <class T>
 std::vector<T> GeometryGmsh<T>::SurfaceParameters(const std::vector<T>& point, int tag) const {
-  const std::vector<T> onSurface = ProjectOntoSurface(point, tag);
+  const std::vector<double> onSurface = NearestInGmsh(point, tag);
   std::vector<double> uv;
   try {
     gmsh::model::getParametrization(2, tag, {onSurface[0], onSurface[1], onSurface[2]}, uv);
@@ -518,7 +530,7 @@ std::vector<T> GeometryGmsh<T>::SurfacePoint(T u, T v, int tag) const {
   } catch (...) {
     RethrowAsError("Error en datos: ");
   }
-  return Slice<T>(xyz, 0, 3);
+  return FromGmsh(Slice<double>(xyz, 0, 3));
 }
 
 // OpenCASCADE surfaces find a point's parameters by projection whether or not the point lies on
@@ -550,7 +562,6 @@ std::vector<T> GeometryGmsh<T>::SurfaceNormal(const std::vector<T>& point, int t
 }
 
 template bool GeometryGmsh<double>::ReadGeoUnrolled();
-template bool GeometryGmsh<double>::IsCollapsedCurve(const std::vector<int>&) const;
 template void GeometryGmsh<double>::RefuseUnmeshableProportions() const;
 template void GeometryGmsh<double>::TriangulateSurfaces(TriangleLists<double>&, TriangleLists<double>&,
                                                         std::vector<std::vector<double>>&, ProgressCallback, int);

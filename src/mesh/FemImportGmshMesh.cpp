@@ -96,7 +96,7 @@ Area<T>* Fem<T>::FindAreaOfGmshSurface(const std::vector<int>& surfaceLines) {
   std::vector<Line<T>*> found;
   for (int k : surfaceLines) {
     const std::vector<int>& record = Gmsh->LinePoints.at(static_cast<std::size_t>(k));
-    if (record.size() < 2 || Gmsh->IsCollapsedCurve(record)) continue;
+    if (record.size() < 2 || Gmsh->IsCollapsedCurve(static_cast<std::size_t>(k))) continue;
     found.push_back(FindLineOfGmshCurve(record));
   }
   for (const auto& area : Areas) {
@@ -212,7 +212,7 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
   for (std::size_t c = 0; c < gmsh.LineMeshElements.size(); ++c) {
     const std::vector<int>& record = gmsh.LinePoints[c];
     if (record.size() < 2) refuse();
-    if (gmsh.IsCollapsedCurve(record)) continue;
+    if (gmsh.IsCollapsedCurve(c)) continue;
     Line<T>* line = FindLineOfGmshCurve(record);
     if (line == nullptr) continue;
     ClearLineMesh(*line);

@@ -331,6 +331,7 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh, const Gmsh
   gmsh.MeshText = text;
   gmsh.MeshNodeTags = std::move(numbers);
   gmsh.MeshNodeCoordinates = std::move(places);
+  gmsh.FromGmsh(gmsh.MeshNodeCoordinates);
   gmsh.PointMeshNodes = std::move(pointNodes);
   gmsh.LineMeshElements = std::move(lineElements);
   gmsh.SurfaceMeshElements = std::move(surfaceElements);

@@ -18,12 +18,13 @@ std::string MeshNotGeneratedMessage();
 struct GmshMeshShape {
   int Order = 0;                         // element order, 0 for any
   int Simplex = -1;                      // 1 triangles and tetrahedra only, 0 hexahedra in volumes, -1 any
-  std::vector<std::vector<double>> Box;  // the model's bounding box (smallest x, y, z, then largest), or none
+  std::vector<std::vector<double>> Box;  // the model's bounding box as Gmsh holds it (smallest x, y, z, then largest), or none
 };
 
 // Fills MeshNodeTags, MeshNodeCoordinates, PointMeshNodes and the element lists of the holder's
 // curves, surfaces and volumes (node indices from 0, in the file's node order per element) from
-// the text, and keeps the text as MeshText. The lists are replaced only by a whole, sound read.
+// the text, and keeps the text as MeshText; the file's places are Gmsh's, the nodes' the model's
+// (GeometryGmsh::FromGmsh). The lists are replaced only by a whole, sound read.
 // True when the text breaks the layout Gmsh writes: a missing "$Nodes" or "$Elements" marker, a
 // number that is not one, a truncated block, nodes not numbered 1, 2, 3 ... in file order, an
 // element of an unknown type, of fewer than two tags, on an entity tag the holder does not know

@@ -53,16 +53,17 @@ void ExpectRelative(double value, double expected, const char* what) {
 
 }  // namespace
 
+// Gmsh is given the places about the first one, and the entities come back where they were read.
 TEST_F(GmshBuilders, PointsAndLinesAreSentAsReadAndRebuiltFromGmsh) {
   EXPECT_EQ(Sent([&] { fem->AddGeoPoint(3, {0.5, 2}); }),
-            std::string(GeometryGmsh<double>::FactoryStatement) + "Point(3) = {0.5, 2, 0};\r\n");
+            std::string(GeometryGmsh<double>::FactoryStatement) + "Point(3) = {0, 0, 0};\r\n");
   ASSERT_EQ(fem->Points.size(), 1u);
   EXPECT_EQ(fem->Points[0]->Number, 3);
   EXPECT_EQ(fem->Points[0]->Coordinates, (std::vector<double>{0.5, 2}));
-  EXPECT_EQ(Sent([&] { fem->AddGeoPoint(4, {1.0 / 3, 0}); }), "Point(4) = {0.3333333333333333, 0, 0};\r\n");
+  EXPECT_EQ(Sent([&] { fem->AddGeoPoint(4, {1.0 / 3, 0}); }), "Point(4) = {-0.1666666666666667, -2, 0};\r\n");
   Points({{2, 0}, {1, 1}}, 5);
   EXPECT_EQ(Sent([&] { fem->AddGeoLine(1, {P(3), P(4)}); }), "Line(1) = {3, 4};\r\n");
-  EXPECT_EQ(Sent([&] { fem->AddGeoPoint(0, {0, 1}); }), "Point(newp) = {0, 1, 0};\r\n");
+  EXPECT_EQ(Sent([&] { fem->AddGeoPoint(0, {0, 1}); }), "Point(newp) = {-0.5, -1, 0};\r\n");
   ASSERT_NE(P(7), nullptr);
   EXPECT_EQ(P(7)->Coordinates, (std::vector<double>{0, 1}));
   // An arc from (0, 1) about (0, 0) to (-1, 0), a spline through four points and one through three.

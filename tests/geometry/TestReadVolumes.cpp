@@ -331,6 +331,9 @@ TEST_F(VolumesReader, ProportionsNoMeshCanHonourAreRefusedAtTheRead) {
   ExpectMessages({
       {"VOLÚMENES\r\n1 CONO 0 0 0 0 0 1 1e5 0", ""},
       {"VOLÚMENES\r\n1 BLOQUE 1e8 1e8 1e8 1 1 1", ""},
+      // Written far out, it is given to Gmsh about its own corner; only a move within Gmsh (above)
+      // takes it where Gmsh cannot resolve it.
+      {"VOLÚMENES\r\n1 BLOQUE 1e15 0 0 1 1 1", ""},
       {"VOLÚMENES\r\n1 BLOQUE 0 0 0 1e12 1e12 1e12", ""},
       // Fillets of 3 mm on a block 10 cm wide: a detail within reach of its extent and of Gmsh at
       // site coordinates.

@@ -1,6 +1,6 @@
-// Models drawn at the coordinates of a site plan, or in a small unit, mesh and solve as they do at
-// the origin in metres: through Gmsh a plate with a small hole and a hollow sphere; through the
-// program's own mapped mesher a small quarter annulus.
+// Models drawn at the coordinates of a site plan, or in a small or large unit, mesh and solve as
+// they do at the origin in metres: through Gmsh a plate with a small hole, a block with fillets
+// and a hollow sphere; through the program's own mapped mesher a small quarter annulus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +51,7 @@ const Placement AtTheOrigin{1, 0, 0};
 const Placement FarOut{1, 1e6, 1e6};
 const Placement OnASitePlan{1, 5e5, 4.6e6};
 const Placement InASmallUnit{0x1p-10, 0, 0};
+const Placement InALargeUnit{0x1p10, 0, 0};
 
 using talu::testing_support::AreaWhere;
 using talu::testing_support::LineWhere;
@@ -138,8 +139,26 @@ Outcome HollowSphere(const Placement& at) {
   });
 }
 
+// A block 10 cm by 10 cm by 2 cm with its four edges across the thickness rounded to 3 mm, held
+// on one side and pressed on the other.
+Outcome BlockWithFillets(const Placement& at) {
+  const std::string geometry = "VOLÚMENES\r\n1 BLOQUE " + at.At(0, 0) + " 0 " + at.Length(0.1) + " " + at.Length(0.1) +
+                               " " + at.Length(0.02) + "\r\n2 RADIO_ACUERDO 1 1,3,5,7 " + at.Length(0.003) + "\r\n";
+  return Solve(geometry, [&](const talu::Fem<double>& shape) {
+    const auto onSide = [&](double x) { return [=](const auto& p) { return std::fabs(p.at(0) - at.X - at.Scale * x) < 1e-6 * at.Scale; }; };
+    return std::string(Steel) + "MALLADO_PUNTOS\r\nTODOS " + at.Length(0.05) + "\r\nELEMENTOS_VOLÚMENES\r\n" +
+           Row(shape.Volumes.at(0)->Number, "SÓLIDO TETRAEDRO_CUADRÁTICO 1") + "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n" +
+           Row(AreaWhere(shape, onSide(0)), "0 0.0 0.0 0.0") + "CARGAS_LOCALES_ÁREAS\r\n" +
+           Row(AreaWhere(shape, onSide(0.1)), "1 UNIFORME 0.0 0.0 -1000");
+  });
+}
+
 TEST_F(PlacementInvariance, GmshPlateWithASmallHoleMeshesAndSolvesAtSiteCoordinates) {
   ExpectAlike(PlateWithASmallHole, {FarOut, OnASitePlan, InASmallUnit});
+}
+
+TEST_F(PlacementInvariance, GmshBlockWithFilletsMeshesAndSolvesAtSiteCoordinatesAndInAnyUnit) {
+  ExpectAlike(BlockWithFillets, {OnASitePlan, InALargeUnit, InASmallUnit});
 }
 
 TEST_F(PlacementInvariance, GmshHollowSphereOfAMillimetreMeshesAndSolvesAsOfAMetre) {
