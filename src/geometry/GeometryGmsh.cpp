@@ -83,7 +83,11 @@ void RemoveWorkFolderOnSignals() {
   }
 }
 
+// A model held by an object that outlives the program's end (a static one) finds Gmsh gone.
+bool gmshFinalized = false;
+
 void FinalizeGmsh() {
+  gmshFinalized = true;
   try {
     gmsh::finalize();
   } catch (...) {
@@ -188,6 +192,7 @@ void GeometryGmsh<T>::CreateModel() {
 
 template <class T>
 void GeometryGmsh<T>::RemoveModel() {
+  if (gmshFinalized) return;
   try {
     gmsh::model::setCurrent(ModelName);
     gmsh::model::remove();
