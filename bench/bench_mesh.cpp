@@ -12,6 +12,7 @@
 #include "geometry/LinePolynomial.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
+#include "model/ModelExtent.h"
 
 using namespace talu;
 
@@ -20,6 +21,7 @@ namespace {
 // A quarter annulus of radii 1 and 2, divisions cells along each side.
 struct QuarterAnnulus {
   std::vector<std::unique_ptr<Point<double>>> points;
+  ModelExtent<double> extent{points};
   std::vector<std::unique_ptr<Line<double>>> lines;
   AreaMapped<double> area;
   NodeOwnerList<double> nodes;
@@ -39,7 +41,7 @@ struct QuarterAnnulus {
       line->Number = static_cast<int>(lines.size()) + 1;
       line->Points = std::move(through);
       line->Divisions = divisions;
-      line->PrepareGeometry();
+      line->PrepareGeometry(extent.Negligible());
       lines.push_back(std::move(line));
       return lines.back().get();
     };

@@ -12,6 +12,7 @@
 #include "geometry/LinePolynomial.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
+#include "model/ModelExtent.h"
 
 using namespace talu;
 
@@ -19,6 +20,7 @@ namespace {
 
 struct FreeRectangle {
   std::vector<std::unique_ptr<Point<double>>> points;
+  ModelExtent<double> extent{points};
   std::vector<std::unique_ptr<Line<double>>> lines;
   AreaFree<double> area{true};
   NodeOwnerList<double> nodes;
@@ -36,7 +38,7 @@ struct FreeRectangle {
       line.Number = k + 1;
       line.Points = {points[static_cast<std::size_t>(k)].get(), points[static_cast<std::size_t>((k + 1) % 4)].get()};
       line.Divisions = k % 2 == 0 ? across : up;
-      line.PrepareGeometry();
+      line.PrepareGeometry(extent.Negligible());
       area.Lines.push_back(&line);
     }
     area.Number = 1;

@@ -146,7 +146,7 @@ void Fem<T>::AssignLineElement(std::istream& stream, Line<T>& line) {
   const BarRules& rules = BarRulesOf(kind);
   if (kind == ElementKindLink && line.Points.size() >= 3)
     throw Raise(ErrorCodeData, rules.Prefix, n, "] con más de dos puntos");
-  if (kind == ElementKindRigidEnvironment && !line.IsStraight()) throw Raise(ErrorCodeData, rules.Prefix, n, "] curva");
+  if (kind == ElementKindRigidEnvironment && !line.IsStraight(NegligibleLength())) throw Raise(ErrorCodeData, rules.Prefix, n, "] curva");
   CheckBarMaterial(line, rules.Prefix);
   if (kind == ElementKindLink && !line.Material->Name.empty())
     for (const char* concrete : kConcreteNames)

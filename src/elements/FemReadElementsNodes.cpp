@@ -121,7 +121,7 @@ void Fem<T>::ReadNodeElements(std::istream& stream) {
           side->Points.push_back(start);
           if (shape->Order == 2) side->Points.push_back(nodes[corners + i]);
           side->Points.push_back(end);
-          side->PrepareGeometry();
+          side->PrepareGeometry(NegligibleLength());
           sides.AddLine(side);
         }
         area.Lines.push_back(side);

@@ -165,7 +165,7 @@ void Fem<T>::CreateAreaCircle(const std::vector<T>& centre, T radius) {
       made->Points = list;
       arc = made.get();
       Lines.push_back(std::move(made));
-      arc->PrepareGeometry();
+      arc->PrepareGeometry(NegligibleLength());
     }
     arc->BoundaryMark = !arc->BoundaryMark;
     arcs.push_back(arc);

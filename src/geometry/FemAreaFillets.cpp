@@ -89,7 +89,7 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
     for (Line<T>* line : source.Lines) {
       const bool atStart = line->Points.front() == corner;
       if (!atStart && line->Points.back() != corner) continue;
-      if (!line->IsStraight()) {
+      if (!line->IsStraight(NegligibleLength())) {
         if (!line->IsCircularArc())
           throw Error<std::string>(ErrorCodeData, head, number, "] con línea que no es recta ni circunferencia [",
                                    line->Number, "] en punto [", corner->Number, "] (no implementado)");
@@ -107,7 +107,7 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
     if (arcs == 2)
       throw Error<std::string>(ErrorCodeData, head, number, "] en dos circunferencias [", k[0].Edge->Number, " y ",
                                k[1].Edge->Number, "] en punto [", corner->Number, "] (no implementado)");
-    if (!k[0].Edge->IsStraight()) std::swap(k[0], k[1]);
+    if (!k[0].Edge->IsStraight(NegligibleLength())) std::swap(k[0], k[1]);
     const bool lineArc = arcs == 1;
 
     FilletCorner<T> fc{{at[0], at[1]}, {}, {}, AwayAngle(*k[0].Edge, k[0].AtStart), AwayAngle(*k[1].Edge, k[1].AtStart)};
@@ -204,7 +204,7 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
         }
       }
       side->BoundaryMark = second.BoundaryMark;
-      side->PrepareGeometry();
+      side->PrepareGeometry(NegligibleLength());
       made.push_back(side);
     }
 
@@ -214,7 +214,7 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
     Line<T>* rounding = findKept(points, k);
     if (rounding == nullptr) rounding = append(std::make_unique<LineArc<T>>(), points);
     rounding->BoundaryMark = first.BoundaryMark;
-    rounding->PrepareGeometry();
+    rounding->PrepareGeometry(NegligibleLength());
     made.push_back(rounding);
 
     result.Lines = source.Lines;

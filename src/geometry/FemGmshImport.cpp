@@ -93,13 +93,13 @@ struct SavedGeometry {
 
   // The smallest saved number whose places coincide, one by one, with the given ones.
   static int SmallestMatch(const std::vector<Entry>& saved, const std::vector<const std::vector<T>*>& places,
-                           int otherwise) {
+                           T negligible, int otherwise) {
     int best = otherwise;
     bool found = false;
     for (const Entry& entry : saved) {
       if (entry.Places.size() != places.size()) continue;
       bool same = true;
-      for (std::size_t k = 0; k < places.size() && same; ++k) same = PointsCoincide(*places[k], entry.Places[k]);
+      for (std::size_t k = 0; k < places.size() && same; ++k) same = PointsCoincide(*places[k], entry.Places[k], negligible);
       if (same && (!found || entry.Number < best)) {
         best = entry.Number;
         found = true;
@@ -131,11 +131,13 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
   // A spline's inner place that falls on a point imported before it (a vertex the spline was
   // drawn through) leaves that point what it is.
   std::vector<char> merged(gmsh.PointTags.size(), 0);
+  // The points are being made: the negligible length is that of Gmsh's box of them all.
+  const T negligible = ModelExtent<T>::NegligibleAt(gmsh.Extent, gmsh.Farthest);
   for (std::size_t i = 0; i < gmsh.PointTags.size(); ++i) {
     if (!imported[i]) continue;
     std::vector<T> coordinates = gmsh.PointCoordinates[i];
     if (gmsh.Dimension == 2) coordinates.resize(2);
-    Point<T>* point = mergePoints ? FindPoint(coordinates, 1.0, 1e-6, false) : nullptr;
+    Point<T>* point = mergePoints ? FindPoint(coordinates, negligible, 1, false) : nullptr;
     merged[i] = point != nullptr;
     if (point == nullptr) {
       Points.push_back(std::make_unique<Point<T>>());
@@ -159,7 +161,7 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
     std::unique_ptr<Line<T>> line = MakeImportedLine<T>(kind);
     line->Number = line->GmshTag = gmsh.LineTags[i];
     line->Points = std::move(points);
-    line->PrepareGeometry();
+    line->PrepareGeometry(NegligibleLength());
     lineMap.push_back(line.get());
     Lines.push_back(std::move(line));
   }
@@ -228,12 +230,14 @@ void Fem<T>::ApplyGmshCoherence() {
     Gmsh->AddGeoText("Coherence;\r\n", false);
     ImportGmshEntities(true, true);
   }
+  // Asked once: the renumbering below would have the point box made again at every question.
+  const T negligible = NegligibleLength();
   for (const auto& point : Points)
-    point->Number = Saved::SmallestMatch(saved.Points, {&point->Coordinates}, point->Number);
+    point->Number = Saved::SmallestMatch(saved.Points, {&point->Coordinates}, negligible, point->Number);
   for (const auto& line : Lines) {
     std::vector<const std::vector<T>*> places;
     for (const Point<T>* point : line->Points) places.push_back(&point->Coordinates);
-    line->Number = Saved::SmallestMatch(saved.Lines, places, line->Number);
+    line->Number = Saved::SmallestMatch(saved.Lines, places, negligible, line->Number);
   }
   for (const auto& area : Areas) {
     std::vector<const std::vector<T>*> places;
@@ -241,7 +245,7 @@ void Fem<T>::ApplyGmshCoherence() {
       places.push_back(&line->Points.front()->Coordinates);
       places.push_back(&line->Points.back()->Coordinates);
     }
-    area->Number = Saved::SmallestMatch(saved.Areas, places, area->Number);
+    area->Number = Saved::SmallestMatch(saved.Areas, places, negligible, area->Number);
   }
   // Points that only shape a spline give their numbers to the later vertices, once each.
   for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
@@ -286,7 +290,7 @@ void Fem<T>::AddGeoRenumberVolume(int wanted, int current) {
 template <class T>
 Point<T>* Fem<T>::FindPointOfGmshPoint(const std::vector<T>& coordinates) {
   for (const auto& point : Points)
-    if (PointsCoincide(point->Coordinates, coordinates)) return point.get();
+    if (PointsCoincide(point->Coordinates, coordinates, NegligibleLength())) return point.get();
   return nullptr;
 }
 

@@ -132,19 +132,19 @@ void Fem<T>::FilletLines(const std::vector<Point<T>*>& points, T radius) {
       a.Edge->Points = ShortenedPoints(*a.Edge, a.AtStart, cornerAt, tangentA, touchA);
       b.Edge->Points = ShortenedPoints(*b.Edge, b.AtStart, cornerAt, tangentB, touchB);
       ResetEntityIndexes();
-      a.Edge->PrepareGeometry();
-      b.Edge->PrepareGeometry();
+      a.Edge->PrepareGeometry(NegligibleLength());
+      b.Edge->PrepareGeometry(NegligibleLength());
       // Counter-clockwise from the initial point, the short way round the corner.
       arc.Points = turn < 0 ? std::vector<Point<T>*>{touchA, corner, touchB}
                             : std::vector<Point<T>*>{touchB, corner, touchA};
-      arc.PrepareGeometry();
+      arc.PrepareGeometry(NegligibleLength());
     } catch (...) {
       // A refused arc leaves the corner and both lines as they were; the tangent points stay.
       corner->Coordinates = cornerAt;
       arc.Points.clear();
       for (FilletSide<T>* side : {&a, &b}) {
         side->Edge->Points = side->OldPoints;
-        side->Edge->PrepareGeometry();
+        side->Edge->PrepareGeometry(NegligibleLength());
       }
       ResetEntityIndexes();
       throw;

@@ -1,10 +1,11 @@
 // Whether a plane point lies inside an area, by the angles under which its contour lines are seen
-// from the point (the winding number).
+// from the point (the winding number), and whether it lies on a segment or an arc.
 #include <cmath>
 #include <vector>
 
 #include "geometry/AreaFree.h"
 #include "geometry/Line.h"
+#include "geometry/PlaneIntersections.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -50,7 +51,7 @@ bool Fem<T>::IsPointInArea(const std::vector<T>& point, const Area<T>& area, boo
   std::vector<T> a, b;
   for (const Line<T>* line : copy.Lines) {
     const int chords = line->Points.size() == 2 ? 1 : 10;
-    const bool straight = line->IsStraight();
+    const bool straight = line->IsStraight(NegligibleLength());
     a.assign(line->Points.front()->Coordinates.size(), T(0));
     b.assign(a.size(), T(0));
     for (int j = 0; j < chords; ++j) {
@@ -73,6 +74,22 @@ bool Fem<T>::IsPointInArea(const std::vector<T>& point, const Area<T>& area, boo
   return std::fabs(std::fabs(total) - TwoPi) < 1e-6;
 }
 
+template <class T>
+bool Fem<T>::IsPointOnSegment(T px, T py, T ax, T ay, T bx, T by, bool endsIncluded, T negligible) {
+  T s, margin;
+  if (!NearSegmentLine(px, py, ax, ay, bx, by, negligible, s, margin)) return false;
+  return endsIncluded ? -margin < s && s < 1 + margin : margin < s && s < 1 - margin;
+}
+
+template <class T>
+bool Fem<T>::IsPointOnArc(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, bool endsIncluded, T negligible) {
+  T s, margin;
+  if (!NearArcCurve(px, py, sx, sy, cx, cy, ex, ey, negligible, s, margin)) return false;
+  return endsIncluded ? -margin < s && s < 1 + margin : margin < s && s < 1 - margin;
+}
+
 template bool Fem<double>::IsPointInArea(const std::vector<double>&, const Area<double>&, bool);
+template bool Fem<double>::IsPointOnSegment(double, double, double, double, double, double, bool, double);
+template bool Fem<double>::IsPointOnArc(double, double, double, double, double, double, double, double, bool, double);
 
 }  // namespace talu

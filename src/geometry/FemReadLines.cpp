@@ -54,14 +54,6 @@ std::unique_ptr<Line<T>> MakeLine(int kind) {
   }
 }
 
-// Every coordinate closer than 1e-6; one point given twice coincides with itself.
-template <class T>
-bool PointsAtOnePlace(const Point<T>& a, const Point<T>& b) {
-  for (std::size_t i = 0; i < a.Coordinates.size(); ++i)
-    if (!(std::fabs(a.Coordinates[i] - b.Coordinates.at(i)) < 1e-6)) return false;
-  return true;
-}
-
 }  // namespace
 
 template <class T>
@@ -98,7 +90,7 @@ void Fem<T>::ReadLineInstructions(std::istream& stream, std::string& word) {
       if (SecondPass)
         SendLineToGmsh(line);
       else
-        Lines.back()->PrepareGeometry();
+        Lines.back()->PrepareGeometry(NegligibleLength());
     });
   }
 }
@@ -155,7 +147,8 @@ void Fem<T>::CheckLinePoints(Line<T>& line) {
       break;
   }
   auto refuse = [&](std::size_t a, std::size_t b) {
-    if (PointsAtOnePlace(*points[a], *points[b]))
+    // One point given twice stands at one place with itself.
+    if (points[a] == points[b] || PointsCoincide(points[a]->Coordinates, points[b]->Coordinates, NegligibleLength()))
       throw Raise(ErrorCodeData, "Error en datos: Línea [", line.Number, "] con puntos coincidentes [",
                   points[a]->Number, " y ", points[b]->Number, "]");
   };
@@ -166,7 +159,7 @@ void Fem<T>::CheckLinePoints(Line<T>& line) {
   } else if (count == 2 && SecondPass) {
     // The own road's checks refuse this segment later; Gmsh, which makes it as it is read on this
     // road, would only say that it could not create it.
-    line.RefuseCoincidentPoints(0, 1);
+    line.RefuseCoincidentPoints(0, 1, NegligibleLength());
   } else if (points[0] == points[1]) {
     // A longer spline that closes at once has no first segment, and its own preparation would
     // leave it without a shape.
@@ -226,7 +219,7 @@ void Fem<T>::ReadFilletLine(std::istream& stream, int number) {
   for (std::size_t i = 0; i + 1 < Lines.size(); ++i) {
     const Line<T>& other = *Lines[i];
     if (other.Points.empty() || (other.Points.front() != corner && other.Points.back() != corner)) continue;
-    if (!other.IsStraight())
+    if (!other.IsStraight(NegligibleLength()))
       throw Raise(ErrorCodeData, "Error en datos: Línea radio de acuerdo [", number, "] con punto [", pointNumber,
                   "] con alguna línea no recta [", other.Number, "]");
     ++meeting;

@@ -24,7 +24,7 @@ bool Fem<T>::IntersectLines(const Line<T>& a, const Line<T>& b, std::vector<T>& 
   auto x = [](const Line<T>& line, std::size_t i) { return line.Points.at(i)->Coordinates.at(0); };
   auto y = [](const Line<T>& line, std::size_t i) { return line.Points.at(i)->Coordinates.at(1); };
   const std::size_t la = a.Points.size() - 1, lb = b.Points.size() - 1;
-  const bool straightA = a.IsStraight(), straightB = b.IsStraight();
+  const bool straightA = a.IsStraight(NegligibleLength()), straightB = b.IsStraight(NegligibleLength());
   const bool arcA = !straightA && a.IsCircularArc(), arcB = !straightB && b.IsCircularArc();
   T px = 0, py = 0;
   bool crossed = false;
@@ -50,14 +50,14 @@ namespace {
 
 // Lines the crossing routines do not handle: neither straight nor circular arcs.
 template <class T>
-bool IsCurved(const Line<T>& line) {
-  return !line.IsStraight() && !line.IsCircularArc();
+bool IsCurved(const Line<T>& line, T negligible) {
+  return !line.IsStraight(negligible) && !line.IsCircularArc();
 }
 
 // The line as a chain of chords: a straight line its own, any other 40 through its positions.
 template <class T>
-std::vector<std::vector<T>> SampledChords(const Line<T>& line) {
-  const std::size_t count = line.IsStraight() ? 1 : 40;
+std::vector<std::vector<T>> SampledChords(const Line<T>& line, T negligible) {
+  const std::size_t count = line.IsStraight(negligible) ? 1 : 40;
   std::vector<std::vector<T>> points(count + 1, std::vector<T>(line.Points.front()->Coordinates.size()));
   for (std::size_t k = 0; k <= count; ++k) line.ComputePosition(T(2) * T(k) / T(count) - 1, points[k]);
   return points;
@@ -67,9 +67,9 @@ std::vector<std::vector<T>> SampledChords(const Line<T>& line) {
 // crossing. Returns the point of the model the crossing stands at (an end point of either line)
 // or null; sets `inside` when the crossing lies inside a curved line, which cannot be cut.
 template <class T>
-Point<T>* FindCurvedCrossing(const Line<T>& a, const Line<T>& b, bool& inside) {
+Point<T>* FindCurvedCrossing(const Line<T>& a, const Line<T>& b, T negligible, bool& inside) {
   inside = false;
-  const auto ca = SampledChords(a), cb = SampledChords(b);
+  const auto ca = SampledChords(a, negligible), cb = SampledChords(b, negligible);
   const T tolerance = T(1e-6) * std::max(a.ComputeLength(1), b.ComputeLength(1));
   const Point<T>* ends[4] = {a.Points.front(), a.Points.back(), b.Points.front(), b.Points.back()};
   auto near = [&](const Point<T>* p, T x, T y) {
@@ -120,11 +120,11 @@ struct CrossingReach {
 };
 
 template <class T>
-CrossingReach<T> ReachOf(const Line<T>& line) {
+CrossingReach<T> ReachOf(const Line<T>& line, T negligible) {
   CrossingReach<T> reach;
   auto at = [&](std::size_t i, int c) { return line.Points.at(i)->Coordinates.at(c); };
   T centreX, centreY, radius, t;
-  if (line.IsStraight()) {
+  if (line.IsStraight(negligible)) {
     const std::size_t last = line.Points.size() - 1;
     t = PlaneTolerance<T>({at(0, 0), at(0, 1), at(last, 0), at(last, 1)});
     centreX = (at(0, 0) + at(last, 0)) / 2;
@@ -144,7 +144,7 @@ CrossingReach<T> ReachOf(const Line<T>& line) {
   } else {
     // A curved line: the box of its sampled chords, widened by a tenth of its size for the bulge
     // between samples.
-    const auto samples = SampledChords(line);
+    const auto samples = SampledChords(line, negligible);
     T low[2] = {samples[0][0], samples[0][1]}, high[2] = {samples[0][0], samples[0][1]};
     for (const auto& p : samples)
       for (int c = 0; c < 2; ++c) low[c] = std::min(low[c], p[c]), high[c] = std::max(high[c], p[c]);
@@ -169,10 +169,10 @@ CrossingReach<T> ReachOf(const Line<T>& line) {
 // The crossing point must become a point of the line: it is not yet one of its points, or it is
 // the middle point of a straight three-point line.
 template <class T>
-bool MustCut(const Line<T>& line, const Point<T>* point) {
+bool MustCut(const Line<T>& line, const Point<T>* point, T negligible) {
   const auto& points = line.Points;
   if (std::find(points.begin(), points.end(), point) == points.end()) return true;
-  return points.size() == 3 && points[1] == point && line.IsStraight();
+  return points.size() == 3 && points[1] == point && line.IsStraight(negligible);
 }
 
 // The working records of one splitting: the lines cut while each area came first of a pair, the
@@ -193,7 +193,7 @@ class LineSplitter {
  private:
   const CrossingReach<T>& Reach(const Line<T>* line) {
     auto found = lineReach_.find(line);
-    if (found == lineReach_.end()) found = lineReach_.emplace(line, ReachOf(*line)).first;
+    if (found == lineReach_.end()) found = lineReach_.emplace(line, ReachOf(*line, fem_.NegligibleLength())).first;
     return found->second;
   }
   // Of every line the area holds now.
@@ -223,7 +223,7 @@ class LineSplitter {
 
 template <class T>
 bool LineSplitter<T>::CutWhereNeeded(std::size_t owner, Line<T>* line, Point<T>* point, std::size_t k, bool& cut) {
-  cut = MustCut(*line, point);
+  cut = MustCut(*line, point, fem_.NegligibleLength());
   if (!cut) return true;
   // A line of the start is cut at most at two crossings with each other line of the start and the
   // two ends of an overlap; pieces cut again and again are crossings that never settle.
@@ -270,18 +270,19 @@ bool LineSplitter<T>::Run() {
             Line<T>* lb = secondLines[ib];
             if (done_[k].count(lb) || !Reach(lb).Meets(Reach(la))) continue;
             Point<T>* point = nullptr;
-            if (IsCurved(*la) || IsCurved(*lb)) {
+            const T negligible = fem_.NegligibleLength();
+            if (IsCurved(*la, negligible) || IsCurved(*lb, negligible)) {
               // A curved line cannot be cut: one that another line crosses inside is refused, and
               // only an end point of one line that lies on the other is a place to cut at.
               bool inside = false;
-              point = FindCurvedCrossing(*la, *lb, inside);
+              point = FindCurvedCrossing(*la, *lb, negligible, inside);
               if (inside) return true;
               if (point == nullptr) continue;
             } else {
               std::vector<T> crossing(dimension, T(0));
               if (!fem_.IntersectLines(*la, *lb, crossing)) continue;
               const T size = std::max(la->ComputeLength(1), lb->ComputeLength(1));
-              const T factor = la->IsStraight() && lb->IsStraight() ? T(1e-6) : T(1e-7);
+              const T factor = la->IsStraight(negligible) && lb->IsStraight(negligible) ? T(1e-6) : T(1e-7);
               point = fem_.FindPoint(crossing, size, factor, true);
             }
             bool lbCut = false;
@@ -327,7 +328,7 @@ template <class T>
 bool Fem<T>::SplitLine(Area<T>& area, Line<T>& line, Point<T>* point) {
   if (SecondPass) return false;
   const auto& points = line.Points;
-  if (line.IsStraight()) {
+  if (line.IsStraight(NegligibleLength())) {
     Point<T>* first = points.front();
     Point<T>* last = points.back();
     // A middle point stays in the piece it falls in.
@@ -366,7 +367,7 @@ bool Fem<T>::SplitLine(Area<T>& area, Line<T>& line, Point<T>* point) {
       Line<T>* made = FindLine(piece, false);
       if (made == nullptr) {
         made = MakePiece<T, LineArc<T>>(*this, line, piece);
-        made->PrepareGeometry();
+        made->PrepareGeometry(NegligibleLength());
       }
       AppendOnce(area, made);
     }

@@ -213,7 +213,7 @@ class VolumeExtrusion {
     made->Points = std::move(points);
     fem_.Lines.push_back(std::move(made));
     Line<T>& line = *fem_.Lines.back();
-    line.PrepareGeometry();
+    line.PrepareGeometry(fem_.NegligibleLength());
     return &line;
   }
 

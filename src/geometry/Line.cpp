@@ -37,7 +37,7 @@ T DistanceFromChord(const std::vector<T>& a, const std::vector<T>& p, const std:
 }  // namespace
 
 template <class T>
-bool Line<T>::IsStraight() const {
+bool Line<T>::IsStraight(T negligible) const {
   if (Type == LineTypePolynomial && Points.size() == 2) return true;
   if (Type == LineTypeSpline && Points.size() <= 2) return true;
   const bool shaped = (Type == LineTypePolynomial && Points.size() == 3) || Type == LineTypeSpline;
@@ -48,11 +48,8 @@ bool Line<T>::IsStraight() const {
   const T chord = Norm(c);
   // A closed line has no chord to be straight along; NaN passes no bound.
   if (!(chord > 0)) return false;
-  // The bound is absolute: a polynomial line must lie strictly within it, a spline may touch it.
-  for (std::size_t i = 1; i + 1 < Points.size(); ++i) {
-    const T distance = DistanceFromChord(a, Points[i]->Coordinates, c, chord);
-    if (!(Type == LineTypeSpline ? distance <= T(0.001) : distance < T(0.001))) return false;
-  }
+  for (std::size_t i = 1; i + 1 < Points.size(); ++i)
+    if (!(DistanceFromChord(a, Points[i]->Coordinates, c, chord) <= negligible)) return false;
   return true;
 }
 
@@ -138,13 +135,10 @@ T Line<T>::ComputeChordSumLength(T xi) const {
 }
 
 template <class T>
-void Line<T>::RefuseCoincidentPoints(std::size_t first, std::size_t second) const {
+void Line<T>::RefuseCoincidentPoints(std::size_t first, std::size_t second, T negligible) const {
   const Point<T>* a = Points.at(first);
   const Point<T>* b = Points.at(second);
-  if (a == b) return;
-  for (std::size_t i = 0; i < a->Coordinates.size(); ++i)
-    if (!(std::fabs(a->Coordinates[i] - b->Coordinates.at(i)) < 1e-6)) return;
-  ThrowCoincidentPoints(first, second);
+  if (a != b && PointsCoincide(a->Coordinates, b->Coordinates, negligible)) ThrowCoincidentPoints(first, second);
 }
 
 template <class T>

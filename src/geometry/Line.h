@@ -87,15 +87,18 @@ class Line {
   // not the tangent's.
   virtual T ComputeTangentAngle(T xi) const = 0;
   virtual void ComputeNormal(T xi, std::vector<T>& out) const = 0;
-  virtual void PrepareGeometry() {}
+  // Derives what the line's shape needs from its points and refuses points at one place (closer
+  // than negligible, the model's negligible length).
+  virtual void PrepareGeometry(T /*negligible*/) {}
 
   // The point is the line's first or last point.
   bool EndsAt(const Point<T>* point) const {
     return !Points.empty() && (Points.front() == point || Points.back() == point);
   }
-  // Geometrically straight: two polynomial points; a third, or a spline's inner points, within 0.001
-  // (absolute) of the chord. Arcs and closed lines (no chord) never are.
-  bool IsStraight() const;
+  // Geometrically straight: two polynomial points; a third, or a spline's inner points, within the
+  // model's negligible length of the chord, so that the chord stands for the line in every check of
+  // places. Arcs and closed lines (no chord) never are.
+  bool IsStraight(T negligible) const;
   // An arc whose start and end radii agree within 0.001 relative.
   bool IsCircularArc() const;
 
@@ -106,10 +109,10 @@ class Line {
   // Index in Nodes of local node k (0 start, 1 end, 2 and 3 interior) of element e.
   int GetElementNodeIndex(int element, int local) const;
 
-  // Raises the coincident-points error when points first and second are distinct objects closer than
-  // 1e-6 in every coordinate. The same object twice is left alone: the Gmsh import makes such
-  // degenerate lines and removes them itself.
-  void RefuseCoincidentPoints(std::size_t first, std::size_t second) const;
+  // Raises the coincident-points error when points first and second are distinct objects that
+  // coincide (PointsCoincide) at the model's negligible length. The same object twice is left
+  // alone: the Gmsh import makes such degenerate lines and removes them itself.
+  void RefuseCoincidentPoints(std::size_t first, std::size_t second, T negligible) const;
   // Whether the first two points stand exactly at one place: a spring between them joins
   // rotations too.
   bool FirstTwoPointsEqual() const;

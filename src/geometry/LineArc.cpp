@@ -53,12 +53,12 @@ void LineArc<T>::ThrowArcError(const char* text) const {
 }
 
 template <class T>
-void LineArc<T>::PrepareGeometry() {
+void LineArc<T>::PrepareGeometry(T negligible) {
   const auto& points = this->Points;
   if (points.at(0) == points.at(1)) return;  // a degenerate curve of the Gmsh import, removed by it
   // A centre on an end point gives neither radius nor angle.
-  this->RefuseCoincidentPoints(0, 1);
-  this->RefuseCoincidentPoints(1, 2);
+  this->RefuseCoincidentPoints(0, 1, negligible);
+  this->RefuseCoincidentPoints(1, 2, negligible);
   if (IsSpatial()) {
     const auto& centre = points[1]->Coordinates;
     std::vector<T> row0(3), row1(3);
@@ -112,7 +112,8 @@ void LineArc<T>::PrepareGeometry() {
 template <class T>
 void LineArc<T>::ComputeOffset(T t, T& u, T& v) const {
   const T A = SemiAxisX, B = SemiAxisY;
-  if (std::fabs(A) < 1e-6 && std::fabs(B) < 1e-6) {
+  // Only an arc of no size has no offset; one however small has its own.
+  if (A == 0 && B == 0) {
     u = v = 0;
   } else if (std::fabs(B / A - 1) < 1e-6) {
     u = A * std::cos(t);
@@ -154,7 +155,7 @@ void LineArc<T>::ComputePosition(T x, std::vector<T>& out) const {
 template <class T>
 T LineArc<T>::ComputeLength(T x) const {
   if (x <= -1) return 0;
-  if (std::fabs(SemiAxisX - SemiAxisY) < 1e-6) return (x + 1) * (SemiAxisX * (EndAngle - StartAngle)) * 0.5;
+  if (std::fabs(SemiAxisY / SemiAxisX - 1) < 1e-6) return (x + 1) * (SemiAxisX * (EndAngle - StartAngle)) * 0.5;
   return this->ComputeChordSumLength(x);
 }
 

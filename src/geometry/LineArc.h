@@ -41,7 +41,7 @@ class LineArc : public Line<T> {
   // An arc gives no normal vector here: out keeps its contents.
   void ComputeNormal(T, std::vector<T>&) const override {}
   // Local system, semi-axes and angles from the three points; refuses an arc they do not define.
-  void PrepareGeometry() override;
+  void PrepareGeometry(T negligible) override;
 
  private:
   bool IsSpatial() const { return this->Points.at(0)->Coordinates.size() == 3; }

@@ -152,13 +152,13 @@ void LinePolynomial<T>::ComputeNormal(T x, std::vector<T>& out) const {
 }
 
 template <class T>
-void LinePolynomial<T>::PrepareGeometry() {
+void LinePolynomial<T>::PrepareGeometry(T negligible) {
   // Two points at one place may be joined by a spring, which only the element assignment tells:
   // the checks after reading refuse any other line of two such points.
   const std::size_t count = this->Points.size();
   if (count < 3) return;
   for (std::size_t first = 0; first + 1 < count; ++first)
-    for (std::size_t second = first + 1; second < count; ++second) this->RefuseCoincidentPoints(first, second);
+    for (std::size_t second = first + 1; second < count; ++second) this->RefuseCoincidentPoints(first, second, negligible);
 }
 
 template <class T>

@@ -27,7 +27,7 @@ class LinePolynomial : public Line<T> {
   T ComputeTangentAngle(T x) const override;
   void ComputeNormal(T x, std::vector<T>& out) const override;
   // A quadratic line whose distinct points coincide has no shape and is refused.
-  void PrepareGeometry() override;
+  void PrepareGeometry(T negligible) override;
 
  private:
   // First, last and middle point (the mean of the ends for a straight line), and the tangent at x.

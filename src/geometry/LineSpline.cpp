@@ -11,7 +11,7 @@ constexpr double HalfPi = 1.5707963267948966;
 }  // namespace
 
 template <class T>
-void LineSpline<T>::PrepareGeometry() {
+void LineSpline<T>::PrepareGeometry(T negligible) {
   const auto& points = this->Points;
   if (points.at(0) == points.at(1)) return;  // a degenerate curve of the Gmsh import, removed by it
   const std::size_t n = points.size();
@@ -25,7 +25,8 @@ void LineSpline<T>::PrepareGeometry() {
   for (std::size_t i = 0; i + 1 < n; ++i) {
     ChordLengths[i] = Line<T>::StraightDistance(Coordinates[i + 1], Coordinates[i]);
     // Two points at one place leave the chord parameter without a segment between them.
-    if (ChordLengths[i] < 1e-9) this->ThrowCoincidentPoints(i, i + 1);
+    if (points[i] == points[i + 1] || PointsCoincide(Coordinates[i], Coordinates[i + 1], negligible))
+      this->ThrowCoincidentPoints(i, i + 1);
     ChordSums[i + 1] = ChordSums[i] + ChordLengths[i];
   }
   ChordLengths[n - 1] = 1;

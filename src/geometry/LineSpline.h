@@ -26,7 +26,7 @@ class LineSpline : public Line<T> {
   // A spline gives no normal vector here: out keeps its contents.
   void ComputeNormal(T, std::vector<T>&) const override {}
   // Solves the coefficients; refuses two consecutive distinct points at the same place.
-  void PrepareGeometry() override;
+  void PrepareGeometry(T negligible) override;
 
  private:
   // The segment holding chord length s from the first point (s at a point ends the segment before it).

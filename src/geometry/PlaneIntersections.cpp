@@ -259,7 +259,64 @@ bool IntersectArcs(T sx1, T sy1, T cx1, T cy1, T ex1, T ey1, T sx2, T sy2, T cx2
   return arc1.Holds(x, y) && arc2.Holds(x, y);
 }
 
+template <class T>
+bool NearSegmentLine(T px, T py, T ax, T ay, T bx, T by, T negligible, T& s, T& margin) {
+  const T dx = bx - ax, dy = by - ay;
+  const T length = std::hypot(dx, dy);
+  s = margin = 0;
+  if (!(length >= negligible)) return false;
+  // The distance from the line and the way along it, both about a.
+  const T ux = px - ax, uy = py - ay;
+  if (!(std::fabs(dx * uy - dy * ux) / length < negligible)) return false;
+  s = (dx * ux + dy * uy) / (length * length);
+  margin = negligible / length;
+  return true;
+}
+
+template <class T>
+bool NearArcCurve(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, T negligible, T& s, T& margin) {
+  const T t = negligible;
+  s = margin = 0;
+  const T dx1 = sx - cx, dy1 = sy - cy, dx2 = ex - cx, dy2 = ey - cy;
+  const T r1 = std::hypot(dx1, dy1), r2 = std::hypot(dx2, dy2);
+  T a, b;
+  if (std::fabs(r2 - r1) < t) {
+    a = b = r1;
+  } else {
+    T a2, b2;
+    if (!EllipseThroughEnds(dx1, dy1, dx2, dy2, a2, b2) || !(a2 >= t * t) || !(b2 >= t * t)) return false;
+    a = std::sqrt(a2);
+    b = std::sqrt(b2);
+  }
+  if (!(std::max(a, b) > 0)) return false;
+  // The negligible length as an angle about the centre.
+  const T angle = t / std::max(a, b);
+  const T thetaS = std::atan2(dy1, dx1);
+  const auto unwrap = [&](T theta) { return theta < thetaS - angle ? theta + 2 * std::numbers::pi_v<T> : theta; };
+  const T thetaE = unwrap(std::atan2(dy2, dx2));
+  const T u = px - cx;
+  const T q = 1 - (u / a) * (u / a);
+  T y;
+  if (b * std::sqrt(std::fabs(q)) < t) {
+    y = cy;
+  } else {
+    if (q < 0) return false;
+    const T upper = cy + b * std::sqrt(q);
+    const T theta = unwrap(std::atan2(upper - cy, u));
+    y = (upper - py) * (upper - py) <= t * t && theta - thetaS >= -angle && thetaE - theta >= -angle
+            ? upper
+            : cy - b * std::sqrt(q);
+  }
+  if (!((y - py) * (y - py) < t * t)) return false;
+  s = (unwrap(std::atan2(y - cy, u)) - thetaS) / (thetaE - thetaS);
+  margin = angle / std::fabs(thetaE - thetaS);
+  return true;
+}
+
 template double PlaneTolerance<double>(std::initializer_list<double>);
+template bool NearArcCurve<double>(double, double, double, double, double, double, double, double, double, double&,
+                                   double&);
+template bool NearSegmentLine<double>(double, double, double, double, double, double, double, double&, double&);
 template bool IntersectSegments<double>(double, double, double, double, double, double, double, double, double&,
                                         double&, bool);
 template bool EllipseThroughEnds<double>(double, double, double, double, double&, double&);

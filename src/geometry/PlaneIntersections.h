@@ -48,4 +48,17 @@ bool IntersectSegmentArc(T x1, T y1, T x2, T y2, T sx, T sy, T cx, T cy, T ex, T
 template <class T>
 bool IntersectArcs(T sx1, T sy1, T cx1, T cy1, T ex1, T ey1, T sx2, T sy2, T cx2, T cy2, T ex2, T ey2, T& x, T& y);
 
+// Whether (px, py) lies within the model's negligible length of the straight line through a and b,
+// and where along it: the fraction s of the way from a, and the negligible length as such a
+// fraction (margin), for the caller's test of the ends. A segment shorter than the negligible
+// length holds no point.
+template <class T>
+bool NearSegmentLine(T px, T py, T ax, T ay, T bx, T by, T negligible, T& s, T& margin);
+
+// The same for the arc from s about c to e, taken as the circle through its ends when their radii
+// agree within the negligible length, else as the axis-aligned ellipse about c through both: s is
+// the fraction of the arc's angle from its start, margin the negligible length as such a fraction.
+template <class T>
+bool NearArcCurve(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, T negligible, T& s, T& margin);
+
 }  // namespace talu

@@ -19,13 +19,13 @@ void Point<T>::MeshNode(NodeOwnerList<T>& nodes, int dofs, int results, int stat
 }
 
 template <class T>
-bool PointsCoincide(const std::vector<T>& a, const std::vector<T>& b) {
+bool PointsCoincide(const std::vector<T>& a, const std::vector<T>& b, T negligible) {
   T sum = std::fabs(a.at(0) - b.at(0)) + std::fabs(a.at(1) - b.at(1));
   if (a.size() != 2) sum += std::fabs(a.at(2) - b.at(2));
-  return sum < 1e-4;
+  return sum < negligible;
 }
 
 template class Point<double>;
-template bool PointsCoincide<double>(const std::vector<double>&, const std::vector<double>&);
+template bool PointsCoincide<double>(const std::vector<double>&, const std::vector<double>&, double);
 
 }  // namespace talu

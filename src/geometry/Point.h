@@ -57,8 +57,9 @@ class Point {
 };
 
 // True when a and b denote the same place: the sum of the absolute coordinate differences is below
-// 1e-4, whatever the model's size. The entry count of a decides between two and three coordinates.
+// the model's negligible length (Fem::NegligibleLength). The entry count of a decides between two
+// and three coordinates.
 template <class T>
-bool PointsCoincide(const std::vector<T>& a, const std::vector<T>& b);
+bool PointsCoincide(const std::vector<T>& a, const std::vector<T>& b, T negligible);
 
 }  // namespace talu

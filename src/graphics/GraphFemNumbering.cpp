@@ -29,16 +29,12 @@ constexpr int LabelFontBase = 14;
 constexpr int LabelFontWeight = 400;
 constexpr int GlyphCount = 256;
 constexpr double NormalOffset = 0.013;  // of the view size, per label unit
-constexpr double CoincidenceTolerance = 1e-6;
 constexpr double NodeCrossHalf = 0.006;  // of the view size
 constexpr double FaceTolerance = 1e-6;   // of a face's extent
 
 template <class T>
-bool Coincide(const Point<T>& a, const Point<T>& b) {
-  if (a.Coordinates.size() != b.Coordinates.size()) return false;
-  for (std::size_t k = 0; k < a.Coordinates.size(); ++k)
-    if (std::fabs(a.Coordinates[k] - b.Coordinates[k]) >= CoincidenceTolerance) return false;
-  return true;
+bool Coincide(const Point<T>& a, const Point<T>& b, T negligible) {
+  return a.Coordinates.size() == b.Coordinates.size() && PointsCoincide(a.Coordinates, b.Coordinates, negligible);
 }
 
 template <class T>
@@ -301,13 +297,14 @@ void GraphFem<T>::DrawNumbering() {
   if (wants(0x2)) {
     this->Color(0, 0, 0);
     std::vector<int> grouped;
+    const T negligible = model.NegligibleLength();
     for (const auto& group : model.CouplingPoints) {
       if (group->Points.empty()) continue;
       const Point<T>& first = *group->Points.front();
       std::vector<int> numbers;
       std::string text;
       for (const Point<T>* p : group->Points) {
-        if (std::find(numbers.begin(), numbers.end(), p->Number) != numbers.end() || !Coincide(*p, first)) continue;
+        if (std::find(numbers.begin(), numbers.end(), p->Number) != numbers.end() || !Coincide(*p, first, negligible)) continue;
         numbers.push_back(p->Number);
         if (!text.empty()) text += ",";
         text += FormatNumber(p->Number);

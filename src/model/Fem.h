@@ -27,6 +27,7 @@
 #include "model/MatrixStorage.h"
 #include "model/PointGroupIndex.h"
 #include "model/PointLineIndex.h"
+#include "model/ModelExtent.h"
 #include "model/PointPlaceIndex.h"
 
 namespace talu {
@@ -182,6 +183,8 @@ class Fem {
   PointGroupIndex<T> PointGroups{CouplingPoints};
   // The lines holding each point, for the point's degree-of-freedom count (a const query).
   mutable PointLineIndex<T> PointLines{Lines};
+  // The box of the points: the model's size and the length negligible at that size.
+  mutable ModelExtent<T> Extent{Points};
   // The element kinds that the points, lines, areas and volumes carry; kinds are given through
   // them (Assign), so that the questions about the kinds of the whole model cost no search.
   mutable ElementKindCounts<Point<T>> PointKinds{Points};
@@ -421,9 +424,12 @@ class Fem {
   // a stands before b in Lines.
   bool AreLinesOverlapping(const Line<T>& a, const Line<T>& b) const;
   bool IsPointOnLine(const Point<T>& point, const Line<T>& line, bool endsIncluded) const;
-  static bool IsPointOnSegment(T px, T py, T ax, T ay, T bx, T by, bool endsIncluded);
-  static bool IsPointOnArc(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, bool endsIncluded);
+  // Whether p lies on the segment a b (the arc from s about c to e) within the negligible length.
+  static bool IsPointOnSegment(T px, T py, T ax, T ay, T bx, T by, bool endsIncluded, T negligible);
+  static bool IsPointOnArc(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, bool endsIncluded, T negligible);
   T ComputeBoundingDiagonal() const;
+  // Below this length two places are one and a point lies on a line; every check of places asks here.
+  T NegligibleLength() const { return Extent.Negligible(); }
   int GetModelDofCount() const;
   virtual bool HasLinkBars() const;
   // Some line is a rigid, hinged, semi-rigid or elastic-medium bar (element kinds 3 to 12).

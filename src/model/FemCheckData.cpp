@@ -2,7 +2,6 @@
 // the later phases cannot handle are refused with a data error.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 #include <limits>
 #include <optional>
@@ -24,23 +23,9 @@ namespace talu {
 
 namespace {
 
-// Relative to the coordinates involved, so that models of any size are judged alike.
 template <class T>
-T OnLineTolerance(std::initializer_list<T> coordinates) {
-  constexpr T root = 1.4901161193847656e-8;
-  T largest = 0;
-  for (T c : coordinates) largest = std::max(largest, std::fabs(c));
-  return root * (largest < root ? 1 : largest);
-}
-
-template <class T>
-T Distance(const Point<T>& a, const Point<T>& b) {
-  return talu::Distance(a.Coordinates, b.Coordinates);
-}
-
-template <class T>
-bool Coincide(const Point<T>& a, const Point<T>& b) {
-  return Distance(a, b) < 0.0001;
+bool Coincide(const Point<T>& a, const Point<T>& b, T negligible) {
+  return PointsCoincide(a.Coordinates, b.Coordinates, negligible);
 }
 
 template <class T>
@@ -106,33 +91,21 @@ bool IsRigidEndAmong(const LineCoupling<T>& group, const LineRange& lines) {
   return false;
 }
 
-double LargestMagnitude(std::initializer_list<double> values) {
-  double largest = 0;
-  for (double v : values) largest = std::max(largest, std::fabs(v));
-  return largest;
-}
-
-// A box that holds every point the on-line tests can place on the line. Their tolerance is
-// relative to the coordinates involved (1.5e-8 of the largest); the box's, 1e-6 of the line's
-// size, is wider. A line farther out than 1e7, or with a value that is not finite, gets the whole
-// plane. None for a line that no other line can overlap (neither straight nor a circular arc).
+// A box that holds every point the on-line tests can place on the line: within the negligible
+// length across and beyond the ends, which the box's margin of twice that length holds. A line
+// with a value that is not finite gets the whole plane. None for a line that no other line can
+// overlap (neither straight nor a circular arc).
 template <class T>
-std::optional<Box2> OverlapBox(const Line<T>& line) {
+std::optional<Box2> OverlapBox(const Line<T>& line, double negligible) {
   constexpr double infinity = std::numeric_limits<double>::infinity();
-  constexpr double reach = 1e7;
   const Box2 plane{-infinity, infinity, -infinity, infinity};
-  const auto tolerance = [](double size) { return 1e-6 * std::max(1.0, 4 * size); };
-  if (line.IsStraight()) {
+  const double t = 2 * negligible;
+  if (line.IsStraight(negligible)) {
     const auto& a = line.Points.front()->Coordinates;
     const auto& b = line.Points.back()->Coordinates;
     const double ax = a.at(0), ay = a.at(1), bx = b.at(0), by = b.at(1);
-    const double length = std::max(std::fabs(bx - ax), std::fabs(by - ay));
-    const double size = LargestMagnitude({ax, ay, bx, by}) + length;
-    if (!(size <= reach)) return plane;
-    // Beyond the ends by the tolerance times the length, across by the tolerance.
-    const double margin = tolerance(size) * (length + 1);
-    return Box2{std::min(ax, bx) - margin, std::max(ax, bx) + margin, std::min(ay, by) - margin,
-                std::max(ay, by) + margin};
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return plane;
+    return Box2{std::min(ax, bx) - t, std::max(ax, bx) + t, std::min(ay, by) - t, std::max(ay, by) + t};
   }
   if (!line.IsCircularArc()) return std::nullopt;
   const auto& s = line.Points[0]->Coordinates;
@@ -149,11 +122,9 @@ std::optional<Box2> OverlapBox(const Line<T>& line) {
   const bool ellipse = !(a2 <= 0 || b2 <= 0);
   const double a = ellipse ? std::sqrt(a2) : r;
   const double b = ellipse ? std::sqrt(b2) : r;
-  const double size = LargestMagnitude({s.at(0), s.at(1), cx, cy, e.at(0), e.at(1)}) + std::max({r, a, b});
-  if (!(size <= reach)) return plane;
-  // A point is taken within the tolerance t of an ordinate of the curve, where 1 - (u/a)^2
+  if (!std::isfinite(cx + cy + r + a + b)) return plane;
+  // A point is taken within the negligible length of an ordinate of the curve, where 1 - (u/a)^2
   // (u = x - cx) is above -(t/b)^2.
-  const double t = tolerance(size);
   const auto along = [t](double semiX, double semiY) { return semiX * std::sqrt(1 + (t / semiY) * (t / semiY)); };
   const double x = std::max(along(r, r), along(a, b));
   const double y = std::max(r, b) + t;
@@ -218,7 +189,8 @@ void Fem<T>::CheckData() {
   // Two points at one place are joined by a spring or by no line at all.
   for (const auto& line : Lines) {
     reportStep();
-    if (line->Points.size() == 2 && !IsSpring(line->ElementKind)) line->RefuseCoincidentPoints(0, 1);
+    if (line->Points.size() == 2 && !IsSpring(line->ElementKind))
+      line->RefuseCoincidentPoints(0, 1, NegligibleLength());
   }
 
   for (const auto& group : CouplingPoints) {
@@ -241,7 +213,7 @@ void Fem<T>::CheckData() {
   for (std::size_t k = 0; plane && k < Lines.size(); ++k) {
     ReportCheckProgress(step + k, steps);
     if (!IsBar(Lines[k]->ElementKind)) continue;
-    if (const std::optional<Box2> box = OverlapBox(*Lines[k])) {
+    if (const std::optional<Box2> box = OverlapBox(*Lines[k], NegligibleLength())) {
       bars.push_back(k);
       boxes.push_back(*box);
     }
@@ -310,21 +282,22 @@ bool Fem<T>::IsCouplingAtRigidEnd(const LineCoupling<T>& group) const {
 
 template <class T>
 bool Fem<T>::AreLinesOverlapping(const Line<T>& a, const Line<T>& b) const {
-  const bool straight = a.IsStraight() && b.IsStraight();
+  const T negligible = NegligibleLength();
+  const bool straight = a.IsStraight(negligible) && b.IsStraight(negligible);
   if (!straight && !(a.IsCircularArc() && b.IsCircularArc())) return false;
   const Point<T>& a0 = *a.Points.front();
   const Point<T>& a1 = *a.Points.back();
   const Point<T>& b0 = *b.Points.front();
   const Point<T>& b1 = *b.Points.back();
   std::vector<const Point<T>*> candidates{&a0, &a1};
-  if (!Coincide(b0, a0) && !Coincide(b0, a1)) candidates.push_back(&b0);
-  if (!Coincide(b1, a0) && !Coincide(b1, a1)) candidates.push_back(&b1);
+  if (!Coincide(b0, a0, negligible) && !Coincide(b0, a1, negligible)) candidates.push_back(&b0);
+  if (!Coincide(b1, a0, negligible) && !Coincide(b1, a1, negligible)) candidates.push_back(&b1);
   int count = 0;
   for (const Point<T>* candidate : candidates)
     if (IsPointOnLine(*candidate, a, true) && IsPointOnLine(*candidate, b, true)) ++count;
   if (count >= 3) return true;
   if (count < 2) return false;
-  if (candidates.size() == 2 && !a.IsStraight()) return Coincide(a0, b0);
+  if (candidates.size() == 2 && !a.IsStraight(negligible)) return Coincide(a0, b0, negligible);
   return true;
 }
 
@@ -332,73 +305,20 @@ template <class T>
 bool Fem<T>::IsPointOnLine(const Point<T>& point, const Line<T>& line, bool endsIncluded) const {
   if (GetDimension() == 3) return false;
   const auto& p = point.Coordinates;
-  if (line.IsStraight()) {
+  const T negligible = NegligibleLength();
+  if (line.IsStraight(negligible)) {
     const auto& a = line.Points.front()->Coordinates;
     const auto& b = line.Points.back()->Coordinates;
-    return IsPointOnSegment(p.at(0), p.at(1), a.at(0), a.at(1), b.at(0), b.at(1), endsIncluded);
+    return IsPointOnSegment(p.at(0), p.at(1), a.at(0), a.at(1), b.at(0), b.at(1), endsIncluded, negligible);
   }
   if (line.IsCircularArc()) {
     const auto& s = line.Points.at(0)->Coordinates;
     const auto& c = line.Points.at(1)->Coordinates;
     const auto& e = line.Points.at(2)->Coordinates;
-    return IsPointOnArc(p.at(0), p.at(1), s.at(0), s.at(1), c.at(0), c.at(1), e.at(0), e.at(1), endsIncluded);
+    return IsPointOnArc(p.at(0), p.at(1), s.at(0), s.at(1), c.at(0), c.at(1), e.at(0), e.at(1), endsIncluded,
+                        negligible);
   }
   return false;
-}
-
-template <class T>
-bool Fem<T>::IsPointOnSegment(T px, T py, T ax, T ay, T bx, T by, bool endsIncluded) {
-  const T t = OnLineTolerance<T>({px, py, ax, ay, bx, by});
-  T s;
-  if (std::fabs(ax - bx) < t) {
-    if (!(std::fabs(ax - px) < t) || std::fabs(by - ay) < t) return false;
-    s = (py - ay) / (by - ay);
-  } else if (std::fabs(ay - by) < t) {
-    if (!(std::fabs(ay - py) < t)) return false;
-    s = (px - ax) / (bx - ax);
-  } else {
-    if (!(std::fabs((by - ay) / (bx - ax) * (px - ax) + ay - py) < t)) return false;
-    s = (px - ax) / (bx - ax);
-  }
-  return endsIncluded ? -t < s && s < 1 + t : t < s && s < 1 - t;
-}
-
-template <class T>
-bool Fem<T>::IsPointOnArc(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, bool endsIncluded) {
-  const T t = OnLineTolerance<T>({px, py, sx, sy, cx, cy, ex, ey});
-  const T dx1 = sx - cx, dy1 = sy - cy, dx2 = ex - cx, dy2 = ey - cy;
-  const T r1 = std::hypot(dx1, dy1);
-  const T r2 = std::hypot(dx2, dy2);
-  T a, b;
-  if (std::fabs(r2 / r1 - 1) < t) {
-    a = b = r1;
-  } else {
-    const T a2 = ((dx1 * dy2) * (dx1 * dy2) - (dy1 * dx2) * (dy1 * dx2)) / (dy2 * dy2 - dy1 * dy1);
-    const T b2 = ((dy1 * dx2) * (dy1 * dx2) - (dx1 * dy2) * (dx1 * dy2)) / (dx2 * dx2 - dx1 * dx1);
-    if (a2 < t || b2 < t) return false;
-    a = std::sqrt(a2);
-    b = std::sqrt(b2);
-  }
-  const T thetaS = std::atan2(dy1, dx1);
-  const auto unwrap = [&](T theta) { return theta < thetaS - t ? theta + 2 * std::numbers::pi_v<T> : theta; };
-  const T thetaE = unwrap(std::atan2(dy2, dx2));
-  const T u = px - cx;
-  const T q = 1 - (u / a) * (u / a);
-  T y;
-  if (std::fabs(b) * std::sqrt(std::fabs(q)) < t) {
-    y = cy;
-  } else {
-    if (q < 0) return false;
-    const T upper = cy + b * std::sqrt(q);
-    const T theta = unwrap(std::atan2(upper - cy, u));
-    if ((upper - py) * (upper - py) <= t * t && theta - thetaS >= -t && thetaE - theta >= -t)
-      y = upper;
-    else
-      y = cy - b * std::sqrt(q);
-  }
-  if (!((y - py) * (y - py) < t * t)) return false;
-  const T s = (unwrap(std::atan2(y - cy, u)) - thetaS) / (thetaE - thetaS);
-  return endsIncluded ? -t < s && s < 1 + t : t < s && s < 1 - t;
 }
 
 template void Fem<double>::CheckData();
@@ -406,7 +326,5 @@ template bool Fem<double>::IsArticulatedPoint(const Point<double>&) const;
 template bool Fem<double>::IsCouplingAtRigidEnd(const LineCoupling<double>&) const;
 template bool Fem<double>::AreLinesOverlapping(const Line<double>&, const Line<double>&) const;
 template bool Fem<double>::IsPointOnLine(const Point<double>&, const Line<double>&, bool) const;
-template bool Fem<double>::IsPointOnSegment(double, double, double, double, double, double, bool);
-template bool Fem<double>::IsPointOnArc(double, double, double, double, double, double, double, double, bool);
 
 }  // namespace talu

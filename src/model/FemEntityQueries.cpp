@@ -159,17 +159,7 @@ int Fem<T>::GetModelDofCount() const {
 
 template <class T>
 T Fem<T>::ComputeBoundingDiagonal() const {
-  const std::size_t dim = static_cast<std::size_t>(GetDimension());
-  std::vector<T> lo(dim, DBL_MAX / 2);
-  std::vector<T> hi(dim, -DBL_MAX / 2);
-  for (const auto& point : Points)
-    for (std::size_t j = 0; j < dim; ++j) {
-      lo[j] = std::min(lo[j], point->Coordinates.at(j));
-      hi[j] = std::max(hi[j], point->Coordinates.at(j));
-    }
-  T squares = 0;
-  for (std::size_t j = 0; j < dim; ++j) squares += (hi[j] - lo[j]) * (hi[j] - lo[j]);
-  return std::sqrt(squares);
+  return Extent.Diagonal();
 }
 
 template <class T>
@@ -196,6 +186,7 @@ void Fem<T>::ResetEntityIndexes() {
   MaterialNumbers.Reset();
   PropertyNumbers.Reset();
   PointPlaces.Reset();
+  Extent.Reset();
   PointGroups.Reset();
   PointLines.Reset();
   PointKinds.Reset();

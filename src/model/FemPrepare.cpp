@@ -132,9 +132,9 @@ void Fem<T>::PrepareGmshMeshing() {
       const auto& sets = line->PropertySets;
       if (!parabolic && p == 2 && sets.size() == 1 && !sets[0]->DependsOnX1) {
         line->Divisions = 1;
-      } else if (p == 3 && line->Type == LineTypePolynomial && line->IsStraight()) {
+      } else if (p == 3 && line->Type == LineTypePolynomial && line->IsStraight(NegligibleLength())) {
         line->Divisions = 2;
-      } else if (line->Type == LineTypeSpline && line->IsStraight()) {
+      } else if (line->Type == LineTypeSpline && line->IsStraight(NegligibleLength())) {
         line->Divisions = p - 1;
       } else {
         if (!diagonal) diagonal = ComputeBoundingDiagonal();

@@ -14,14 +14,17 @@ class Point;
 template <class T>
 class Line;
 
-// Whether P (x, y) lies on the segment AB, t its fraction from A; strict asks for it inside.
+// Whether P (x, y) lies on the segment AB within the model's negligible length, t its fraction from
+// A; strict asks for it inside.
 template <class T>
-bool LocatePointOnSegment(const std::vector<T>& p, const std::vector<T>& a, const std::vector<T>& b, T& t, bool strict);
-// Whether P lies strictly inside the counter-clockwise arc from S about C to E, t the fraction of
-// its angle; an arc whose radii differ is taken as the axis-aligned ellipse through both ends.
+bool LocatePointOnSegment(const std::vector<T>& p, const std::vector<T>& a, const std::vector<T>& b, T negligible,
+                          T& t, bool strict);
+// Whether P lies strictly inside the counter-clockwise arc from S about C to E within the model's
+// negligible length, t the fraction of its angle; an arc whose radii differ is taken as the
+// axis-aligned ellipse through both ends.
 template <class T>
 bool LocatePointOnArc(const std::vector<T>& p, const std::vector<T>& s, const std::vector<T>& c,
-                      const std::vector<T>& e, T& t);
+                      const std::vector<T>& e, T negligible, T& t);
 // Whether a design point lies strictly inside a straight line or circular arc of a plane model
 // (never at one of the line's own points), t its fraction of the line.
 template <class T>
@@ -32,7 +35,7 @@ template <class T>
 using PlaneBox = std::array<T, 4>;
 
 // A box outside which LocatePointOnLine is false for every point: a straight line's end-to-end
-// box widened by more than the test's tolerance can reach; the whole plane for an arc (its test
+// box widened by twice the negligible length; the whole plane for an arc (its test
 // takes the arc as an ellipse of radii that the tolerance itself chooses) or for ends that are
 // not finite; an empty box (low above high) where the test is false throughout.
 template <class T>

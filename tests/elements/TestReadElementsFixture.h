@@ -60,7 +60,7 @@ class ReadElementsTest : public ::testing::Test {
     Line<double>* line = fem->Lines.back().get();
     line->Number = number;
     for (const int p : points) line->Points.push_back(FindPoint(p));
-    line->PrepareGeometry();
+    line->PrepareGeometry(fem->NegligibleLength());
     return line;
   }
 

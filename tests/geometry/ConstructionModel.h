@@ -36,7 +36,7 @@ class ConstructionModel : public ::testing::Test {
     auto line = std::make_unique<L>();
     line->Number = number;
     line->Points = std::move(points);
-    line->PrepareGeometry();
+    line->PrepareGeometry(fem->NegligibleLength());
     fem->Lines.push_back(std::move(line));
     return fem->Lines.back().get();
   }

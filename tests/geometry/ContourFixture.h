@@ -40,7 +40,7 @@ class ContourFixture : public ::testing::Test {
     auto line = std::make_unique<LineArc<double>>();
     line->Number = static_cast<int>(lines.size()) + 1;
     line->Points = {a, points.Add(std::move(centre)), b};
-    line->PrepareGeometry();
+    line->PrepareGeometry(points.Negligible());
     lines.push_back(std::move(line));
     return lines.back().get();
   }

@@ -12,6 +12,7 @@
 #include "base/Error.h"
 #include "base/MatrixHelpers.h"
 #include "geometry/Line.h"
+#include "model/ModelExtent.h"
 
 namespace talu::testing_support {
 
@@ -31,8 +32,12 @@ class PointSet {
     line.Points = std::move(points);
   }
 
+  // The negligible length of a model made of these points, as the model's own extent gives it.
+  double Negligible() { return extent_.Negligible(); }
+
  private:
   std::vector<std::unique_ptr<Point<double>>> points_;
+  ModelExtent<double> extent_{points_};
 };
 
 constexpr double Pi = 3.141592653589793;

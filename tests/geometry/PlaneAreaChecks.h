@@ -18,7 +18,8 @@
 namespace talu::testing {
 
 // The integral of (x dy - y dx) / 2 along the line in its direction of travel: exact for straight
-// lines and circular arcs (chord plus circular segment), from 4096 chords otherwise.
+// lines and circular arcs (chord plus circular segment), from 4096 chords otherwise (a line is
+// taken for its chord only when its points lie on it exactly).
 inline double TravelArea(const Line<double>& line) {
   const bool backwards = line.NormalLeft;
   auto chord = [](const std::vector<double>& a, const std::vector<double>& b) {
@@ -26,7 +27,7 @@ inline double TravelArea(const Line<double>& line) {
   };
   const auto& first = line.Points.front()->Coordinates;
   const auto& last = line.Points.back()->Coordinates;
-  if (line.IsStraight()) return backwards ? chord(last, first) : chord(first, last);
+  if (line.IsStraight(0)) return backwards ? chord(last, first) : chord(first, last);
   if (line.IsCircularArc()) {
     const auto& arc = static_cast<const LineArc<double>&>(line);
     const double r = std::hypot(first[0] - line.Points[1]->Coordinates[0], first[1] - line.Points[1]->Coordinates[1]);
@@ -85,7 +86,7 @@ inline void ExpectContourForm(const Area<double>& area) {
 inline void ExpectCleanGeometry(const Fem<double>& fem) {
   for (std::size_t i = 0; i < fem.Points.size(); ++i)
     for (std::size_t j = i + 1; j < fem.Points.size(); ++j)
-      EXPECT_FALSE(PointsCoincide(fem.Points[i]->Coordinates, fem.Points[j]->Coordinates))
+      EXPECT_FALSE(PointsCoincide(fem.Points[i]->Coordinates, fem.Points[j]->Coordinates, fem.NegligibleLength()))
           << "points " << fem.Points[i]->Number << " and " << fem.Points[j]->Number;
   for (const auto& line : fem.Lines) {
     EXPECT_NE(line->Points.front(), line->Points.back()) << "line " << line->Number;

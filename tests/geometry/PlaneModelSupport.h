@@ -92,7 +92,7 @@ class PlaneModelOf {
   Line<double>* Add(std::unique_ptr<Line<double>> line, const std::vector<Point<double>*>& points) {
     line->Number = static_cast<int>(fem.LineNumbers.NextNumber());
     line->Points = points;
-    line->PrepareGeometry();
+    line->PrepareGeometry(fem.NegligibleLength());
     fem.Lines.push_back(std::move(line));
     return fem.Lines.back().get();
   }

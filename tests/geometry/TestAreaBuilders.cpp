@@ -362,7 +362,7 @@ TEST_F(Builders, AQuarterArcRunningTheOtherWayIsNotTheCirclesArc) {
   fem.Lines.push_back(std::make_unique<LineArc<double>>());
   fem.Lines.back()->Number = 7;
   fem.Lines.back()->Points = {n, c, e};
-  fem.Lines.back()->PrepareGeometry();
+  fem.Lines.back()->PrepareGeometry(fem.NegligibleLength());
   Line<double>* opposite = fem.Lines.back().get();
   fem.Lines.push_back(std::make_unique<LinePolynomial<double>>());  // unnumbered: not counted
   fem.Lines.back()->Points = {c, e};

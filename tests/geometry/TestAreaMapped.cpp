@@ -49,7 +49,7 @@ class Mapped : public testing::Test {
     lines.push_back(std::make_unique<LineArc<double>>());
     lines.back()->Number = static_cast<int>(lines.size());
     lines.back()->Points = {initial, centre, final};
-    lines.back()->PrepareGeometry();
+    lines.back()->PrepareGeometry(points.Negligible());
     return lines.back().get();
   }
   // An unprepared area of these lines, numbered 7, polynomial as the readers would mark it.
@@ -525,7 +525,7 @@ TEST_F(FindArea, ANewAreaWithAnArcIsNotPolynomial) {
   fem.Lines.push_back(std::make_unique<LineArc<double>>());
   fem.Lines.back()->Number = 1;
   fem.Lines.back()->Points = {east, centre, north};
-  fem.Lines.back()->PrepareGeometry();
+  fem.Lines.back()->PrepareGeometry(fem.NegligibleLength());
   Line<double>* arc = fem.Lines.back().get();
   Area<double>* made =
       fem.FindArea({fem.FindLine({centre, east}, true), arc, fem.FindLine({north, centre}, true)}, true);

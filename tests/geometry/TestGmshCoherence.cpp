@@ -8,6 +8,7 @@
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
+#include "model/ModelExtent.h"
 
 using namespace talu;
 
@@ -25,7 +26,7 @@ TEST_F(GmshModel, CoherenceSharesTheCommonFaceAndKeepsTheNumbers) {
   for (const auto& point : fem->Points) {
     int expected = INT_MAX;
     for (const auto& [number, place] : before)
-      if (PointsCoincide(point->Coordinates, place)) expected = std::min(expected, number);
+      if (PointsCoincide(point->Coordinates, place, fem->NegligibleLength())) expected = std::min(expected, number);
     EXPECT_EQ(point->Number, expected);
   }
   int shared = 0;
@@ -173,6 +174,7 @@ std::vector<double> Place(double x, double y) { return {x, y}; }
 class GmshAreaContours : public testing::Test {
  protected:
   std::vector<std::unique_ptr<Point<double>>> points;
+  ModelExtent<double> extent{points};
   std::vector<std::unique_ptr<Line<double>>> lines;
   AreaGmsh<double> area{nullptr};
 
@@ -185,7 +187,7 @@ class GmshAreaContours : public testing::Test {
   Line<double>* Add(std::vector<Point<double>*> ends) {
     lines.push_back(std::make_unique<L>());
     lines.back()->Points = std::move(ends);
-    lines.back()->PrepareGeometry();
+    lines.back()->PrepareGeometry(extent.Negligible());
     area.Lines.push_back(lines.back().get());
     return lines.back().get();
   }

@@ -186,9 +186,10 @@ TEST_F(GmshModel, QuarterDiscArcKeepsItsCentreAfterTheVertices) {
   EXPECT_EQ(fem->FindLineOfGmshCurve({1, 2}), nullptr);  // no two-point line runs there
   EXPECT_EQ(fem->FindLineOfGmshCurve({0, 1}), fem->Lines[0].get());
   EXPECT_THROW(fem->FindLineOfGmshCurve({}), std::out_of_range);
-  // The arc's centre stands where vertex 1 does: the first of coinciding points is found.
-  EXPECT_EQ(fem->FindPointOfGmshPoint({4e-5, 4e-5}), fem->Points[0].get());
-  EXPECT_EQ(fem->FindPointOfGmshPoint({6e-5, 6e-5}), nullptr);
+  // The arc's centre stands where vertex 1 does: the first of coinciding points is found, within
+  // the negligible length of a model 1.41 across (1.35e-6 of the sum of the differences).
+  EXPECT_EQ(fem->FindPointOfGmshPoint({4e-7, 4e-7}), fem->Points[0].get());
+  EXPECT_EQ(fem->FindPointOfGmshPoint({8e-7, 8e-7}), nullptr);
   EXPECT_TRUE(fem->IsPointOnContour(fem->Points[1].get()));
   EXPECT_FALSE(fem->IsPointOnContour(fem->Points[3].get()));  // only the arc's centre
 }
@@ -236,15 +237,18 @@ TEST_F(GmshModel, ModelWithoutPointsLeavesNoEntities) {
   EXPECT_TRUE(fem->Volumes.empty());
 }
 
+// In a model 1 across, 1e-7 is below the negligible length and 1e-3 above it.
 TEST_F(GmshModel, MergingJoinsPointsCloserThanTheTolerance) {
-  fem->Gmsh->AddGeoText(Geo("Point(1) = {0, 0, 0, 1};\nPoint(2) = {1e-7, 0, 0, 1};\nPoint(3) = {1e-5, 0, 0, 1};"),
+  fem->Gmsh->AddGeoText(Geo("Point(1) = {0, 0, 0, 1};\nPoint(2) = {1e-7, 0, 0, 1};\nPoint(3) = {1e-3, 0, 0, 1};\n"
+                            "Point(4) = {1, 0, 0, 1};"),
                         false);
   fem->ImportGmshEntities(true, false);
-  EXPECT_EQ(fem->Points.size(), 3u);
+  EXPECT_EQ(fem->Points.size(), 4u);
   fem->ImportGmshEntities(false, true);
-  ASSERT_EQ(fem->Points.size(), 2u);
+  ASSERT_EQ(fem->Points.size(), 3u);
   EXPECT_EQ(fem->Points[0]->Number, 1);  // the one met first, with its tag
   EXPECT_EQ(fem->Points[1]->Number, 3);
+  EXPECT_EQ(fem->Points[2]->Number, 4);
 }
 
 TEST_F(GmshModel, GmshAreaAnswersItsCornerCentreAxesAndNormal) {

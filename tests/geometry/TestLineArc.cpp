@@ -25,7 +25,7 @@ class Arc : public testing::Test {
     arc.Number = 5;
     PointSet::Through(arc,
                       {points.Add(std::move(initial)), points.Add(std::move(centre)), points.Add(std::move(final))});
-    arc.PrepareGeometry();
+    arc.PrepareGeometry(points.Negligible());
   }
   std::vector<double> At(double x) const {
     std::vector<double> out(arc.Points[0]->Coordinates.size());
@@ -59,6 +59,23 @@ TEST_F(Arc, QuarterCircle) {
   std::vector<double> untouched{9, 9};
   arc.ComputeNormal(0, untouched);
   EXPECT_EQ(untouched, (std::vector<double>{9, 9}));
+}
+
+// A circle or an ellipse a millionth of a unit across, as a model drawn in a small unit has, keeps
+// its shape: its middle lies on it and its length is its own.
+TEST_F(Arc, ArcsOfAMillionthKeepTheirShape) {
+  const double r = 0x1p-21;
+  Make({r, 0}, {0, 0}, {0, r});
+  ExpectPoint(At(0), {r * std::cos(Pi / 4), r * std::sin(Pi / 4)}, 1e-15 * r);
+  EXPECT_NEAR(arc.ComputeLength(1), r * Pi / 2, 1e-15 * r);
+  LineArc<double> ellipse;
+  PointSet::Through(ellipse, {points.Add({2 * r, 0}), points.Add({0, 0}), points.Add({0, r})});
+  ellipse.PrepareGeometry(points.Negligible());
+  std::vector<double> middle(2);
+  ellipse.ComputePosition(0, middle);
+  EXPECT_NEAR(middle[0] * middle[0] / (4 * r * r) + middle[1] * middle[1] / (r * r), 1, 1e-12);
+  // A quarter of the ellipse 2 by 1, scaled, as the sum of the chords the length is taken from.
+  EXPECT_NEAR(ellipse.ComputeLength(1), 2.4221 * r, 2e-3 * r);
 }
 
 TEST_F(Arc, SwappedEndsRunTheLongWayCounterClockwise) {
@@ -116,7 +133,7 @@ TEST_F(Arc, BadEndsAreRefused) {
     LineArc<double> bad;
     bad.Number = 5;
     PointSet::Through(bad, {owned.Add(c.initial), owned.Add(c.centre), owned.Add(c.final)});
-    EXPECT_EQ(MessageOf([&] { bad.PrepareGeometry(); }), c.message);
+    EXPECT_EQ(MessageOf([&] { bad.PrepareGeometry(owned.Negligible()); }), c.message);
   }
 }
 
@@ -132,7 +149,7 @@ TEST_F(Arc, InSpaceTheArcLiesInThePlaneOfItsPoints) {
   // The same arc to (0, -1, 5) is again a quarter: its local system turns over.
   LineArc<double> turned;
   PointSet::Through(turned, {arc.Points[0], arc.Points[1], points.Add({0, -1, 5})});
-  turned.PrepareGeometry();
+  turned.PrepareGeometry(points.Negligible());
   EXPECT_EQ(turned.PlaneOffset, -5.0);
   EXPECT_NEAR(turned.EndAngle - turned.StartAngle, Pi / 2, 1e-15);
   std::vector<double> middle(3);

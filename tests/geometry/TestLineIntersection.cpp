@@ -53,7 +53,7 @@ const std::vector<CrossingCase>& CrossingCases() {
       {"overlapping collinear horizontal", Segment(0, 0, 2, 0), Segment(1, 0, 3, 0), true, 2, 0},
       {"overlapping collinear slanted", Segment(0, 0, 2, 2), Segment(1, 1, 3, 3), true, 2, 2},
       {"parallel apart", Segment(0, 0, 2, 1), Segment(0, 1, 2, 2), false, 0, 0},
-      {"straight three-point line by its ends", Polyline({{0, 0}, {1, 0.0001}, {2, 0}}), Segment(1.5, -1, 1.5, 1),
+      {"straight three-point line by its ends", Polyline({{0, 0}, {1, 1e-6}, {2, 0}}), Segment(1.5, -1, 1.5, 1),
        true, 1.5, 0},
       // Straight and arc: the quarter of the unit circle from (1, 0) to (0, 1), in both orders.
       {"vertical segment", Segment(0.6, 0, 0.6, 2), Arc(0, 0, 1, 0, Pi / 2), true, 0.6, 0.8},

@@ -212,7 +212,7 @@ TEST_F(Meshing, QuadraticLineSizesNeedARequiredPositionAtTheMiddle) {
 TEST_F(Meshing, SplineNodesLieOnItsInnerPoints) {
   LineSpline<double> spline;
   PointSet::Through(spline, {points.Add({0, 0}), points.Add({1, 1}), points.Add({3, 0}), points.Add({4, 2})});
-  spline.PrepareGeometry();
+  spline.PrepareGeometry(points.Negligible());
   spline.Divisions = 6;
   Mesh(spline);
   ASSERT_EQ(spline.Nodes.size(), 7u);
@@ -230,7 +230,7 @@ TEST_F(Meshing, LongCircularArcsPushTheNodesNextToTheEndsOntoTheTangents) {
   for (int divisions : {24, 25}) {
     LineArc<double> arc;
     PointSet::Through(arc, {points.Add({3, 0}), points.Add({0, 0}), points.Add({0, 3})});
-    arc.PrepareGeometry();
+    arc.PrepareGeometry(points.Negligible());
     arc.Divisions = divisions;
     Mesh(arc);
     const auto& n = arc.Nodes;
@@ -254,7 +254,7 @@ TEST_F(Meshing, LongCircularArcsPushTheNodesNextToTheEndsOntoTheTangents) {
 TEST_F(Meshing, ArcNodesFromSizesFollowTheAngle) {
   LineArc<double> arc;
   PointSet::Through(arc, {points.Add({2, 0}, Pi / 4), points.Add({0, 0}), points.Add({0, 2}, Pi / 4)});
-  arc.PrepareGeometry();
+  arc.PrepareGeometry(points.Negligible());
   Mesh(arc);  // size π/4 on radius 2: π/8 of angle per element, four elements
   ExpectNaturals(arc.Naturals, {-1, -0.5, 0, 0.5, 1});
   EXPECT_NEAR(arc.Nodes[1]->Coordinates[0], 2 * std::cos(Pi / 8), 1e-12);
@@ -304,7 +304,7 @@ TEST_F(Meshing, ArcPropertiesAreInterpolatedAtEveryNodeByAngle) {
   b.Values = {8};
   LineArc<double> arc;
   PointSet::Through(arc, {points.Add({1, 0}), points.Add({0, 0}), points.Add({-1, 0})});
-  arc.PrepareGeometry();
+  arc.PrepareGeometry(points.Negligible());
   arc.Divisions = 2;
   arc.PropertySets = {&a, &b};
   Mesh(arc, 2);
@@ -338,14 +338,14 @@ TEST_F(Meshing, EachLineKindNeedsSizesAtItsOwnPoints) {
   LineArc<double> arc;  // the centre needs no size
   arc.Number = 2;
   PointSet::Through(arc, {points.Add({1, 0}, 0.5), points.Add({0, 0}, unset), points.Add({0, 1}, 0.5)});
-  arc.PrepareGeometry();
+  arc.PrepareGeometry(points.Negligible());
   EXPECT_EQ(MessageOf([&] { Mesh(arc); }), "no error");
 
   LineSpline<double> spline;  // nor does an inner construction point
   spline.Number = 3;
   Point<double>* inner = points.Add({1, 1}, unset);
   PointSet::Through(spline, {points.Add({0, 0}, 0.5), inner, points.Add({2, 0}, 0.5)});
-  spline.PrepareGeometry();
+  spline.PrepareGeometry(points.Negligible());
   inner->Construction = true;
   EXPECT_EQ(MessageOf([&] { Mesh(spline); }), "no error");
   EXPECT_GT(spline.Nodes.size(), 3u);
@@ -353,7 +353,7 @@ TEST_F(Meshing, EachLineKindNeedsSizesAtItsOwnPoints) {
   LineSpline<double> needy;
   needy.Number = 9;
   PointSet::Through(needy, spline.Points);
-  needy.PrepareGeometry();
+  needy.PrepareGeometry(points.Negligible());
   EXPECT_EQ(MessageOf([&] { Mesh(needy); }),
             "Error en mallado: Línea [9] sin número de divisiones definido o Punto [" + std::to_string(inner->Number) +
                 "] sin tamaño definido");

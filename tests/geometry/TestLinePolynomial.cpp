@@ -146,7 +146,8 @@ TEST(LinePolynomial, NormalInSpaceLiesInThePlaneOfThePoints) {
 TEST(LinePolynomial, PrepareGeometryRefusesCoincidentPoints) {
   PointSet points;
   Point<double>* a = points.Add({0, 0});
-  Point<double>* b = points.Add({0.0000005, -0.0000005});
+  // Within the negligible length of a model 1 across (9.5e-7 of the sum of the differences).
+  Point<double>* b = points.Add({0.0000004, -0.0000004});
   Point<double>* c = points.Add({1, 0});
   Point<double>* d = points.Add({1, 0.0000001});
   struct Case {
@@ -164,6 +165,6 @@ TEST(LinePolynomial, PrepareGeometryRefusesCoincidentPoints) {
     LinePolynomial<double> line;
     line.Number = 7;
     line.Points = item.points;
-    EXPECT_EQ(MessageOf([&] { line.PrepareGeometry(); }), item.message);
+    EXPECT_EQ(MessageOf([&] { line.PrepareGeometry(points.Negligible()); }), item.message);
   }
 }

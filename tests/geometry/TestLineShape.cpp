@@ -30,7 +30,9 @@ std::unique_ptr<Line<double>> MakeLine(int type) {
   return std::make_unique<LineArc<double>>();
 }
 
-TEST(LineShape, StraightnessIsAnAbsoluteDistanceFromTheChord) {
+// With a negligible length of 0.001, as a model some thousand units across has it; the model's own
+// length is tested with the reader.
+TEST(LineShape, StraightnessIsADistanceFromTheChordWithinTheNegligibleLength) {
   const std::vector<ShapeCase> cases{
       {"two-point spline", LineTypeSpline, {{0, 0}, {5, 3}}, true},
       {"spline 0.0005 off", LineTypeSpline, {{0, 0}, {1, 0.0005}, {2, -0.0005}, {3, 0}}, true},
@@ -56,7 +58,7 @@ TEST(LineShape, StraightnessIsAnAbsoluteDistanceFromTheChord) {
     PointSet points;
     auto line = MakeLine(c.type);
     for (const auto& coordinates : c.points) line->Points.push_back(points.Add(coordinates));
-    EXPECT_EQ(line->IsStraight(), c.straight) << c.what;
+    EXPECT_EQ(line->IsStraight(0.001), c.straight) << c.what;
   }
 }
 

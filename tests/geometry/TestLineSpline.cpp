@@ -23,7 +23,7 @@ class Spline : public testing::Test {
   void Make(const std::vector<std::vector<double>>& coordinates) {
     spline.Number = 6;
     for (const auto& c : coordinates) spline.Points.push_back(points.Add(c));
-    spline.PrepareGeometry();
+    spline.PrepareGeometry(points.Negligible());
   }
   std::vector<double> At(double x) const {
     std::vector<double> out;
@@ -92,7 +92,7 @@ TEST_F(Spline, ConsecutivePointsAtOnePlaceAreRefused) {
   spline.Number = 6;
   PointSet::Through(spline, {points.Add({0, 0}), points.Add({1, 1}), points.Add({1, 1}), points.Add({2, 0})});
   try {
-    spline.PrepareGeometry();
+    spline.PrepareGeometry(points.Negligible());
     FAIL() << "accepted";
   } catch (const Error<std::string>& error) {
     EXPECT_EQ(error.code, 3);
@@ -104,7 +104,7 @@ TEST_F(Spline, ClosedSplineAndTheImportsDegenerateCurve) {
   Make({{0, 0}, {1, 1}, {2, 0}});
   LineSpline<double> closed;
   PointSet::Through(closed, {spline.Points[0], spline.Points[1], spline.Points[2], spline.Points[0]});
-  closed.PrepareGeometry();
+  closed.PrepareGeometry(points.Negligible());
   std::vector<double> out;
   closed.ComputePosition(1, out);
   EXPECT_EQ(out, (std::vector<double>{0, 0}));
@@ -112,7 +112,7 @@ TEST_F(Spline, ClosedSplineAndTheImportsDegenerateCurve) {
   // The same point first and second: nothing built, nothing reported.
   LineSpline<double> degenerate;
   PointSet::Through(degenerate, {spline.Points[0], spline.Points[0], spline.Points[1]});
-  degenerate.PrepareGeometry();
+  degenerate.PrepareGeometry(points.Negligible());
   EXPECT_TRUE(degenerate.ChordSums.empty());
   EXPECT_THROW(degenerate.ComputePosition(0, out), std::out_of_range);
 }

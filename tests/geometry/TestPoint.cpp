@@ -7,24 +7,24 @@
 
 using namespace talu;
 
-TEST(PointsCoincide, SumOfAbsoluteDifferencesBelowFixedTolerance) {
+TEST(PointsCoincide, SumOfAbsoluteDifferencesBelowTheNegligibleLength) {
   struct Case {
     std::vector<double> a, b;
     bool coincide;
   };
   const Case cases[] = {
       {{0, 0}, {0.00005, 0.00004}, true}, {{0, 0}, {0.00007, 0.00007}, false},  // distance below 1e-4, sum above
-      {{0, 0}, {0.0001, 0}, false},                                             // exactly 1e-4 is not below it
+      {{0, 0}, {0.0001, 0}, false},                                             // exactly the length is not below it
       {{0, 0, 0}, {0, 0, 0.00009}, true}, {{0, 0, 0}, {0.00004, 0.00004, 0.00004}, false},
       {{0, 0}, {0, 0, 5}, true},  // a decides the count: b's third entry is ignored
       {{3, 4, 5}, {3, 4, 5}, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(PointsCoincide(c.a, c.b), c.coincide) << c.b[0] << " " << c.b[1];
+  for (const auto& c : cases) EXPECT_EQ(PointsCoincide(c.a, c.b, 1e-4), c.coincide) << c.b[0] << " " << c.b[1];
 }
 
 TEST(PointsCoincide, TooFewEntriesAreAnIndexFailure) {
-  EXPECT_THROW(PointsCoincide<double>({0}, {0, 0}), std::out_of_range);
-  EXPECT_THROW(PointsCoincide<double>({0, 0, 0}, {0, 0}), std::out_of_range);
+  EXPECT_THROW(PointsCoincide<double>({0}, {0, 0}, 1e-4), std::out_of_range);
+  EXPECT_THROW(PointsCoincide<double>({0, 0, 0}, {0, 0}, 1e-4), std::out_of_range);
 }
 
 TEST(Point, DefaultsMarkWhatTheDataDidNotGive) {

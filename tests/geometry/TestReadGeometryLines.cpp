@@ -175,18 +175,33 @@ TEST_F(GeometryReader, LineOfTwoPointsAtOnePlace) {
   EXPECT_EQ(ReadError(kSquare + "1 POLINOMIAL 5 1"), "");
 }
 
-TEST_F(GeometryReader, StraightnessOfLines) {
-  // The bound is 0.001 model units off the chord whatever the line's length: points 3 and 4 lie
-  // 0.0009 and 0.0011 off the chord from 1 to 2, point 9 0.0011 off the chord from 1 to 8; spline
-  // points 5 and 6 lie 0.0005 and 0.002 off. Line 8 is closed, line 6 an arc.
-  ASSERT_EQ(ReadError("PUNTOS\r\n1 0 0\r\n2 2 0\r\n3 1 0.0009\r\n4 1 0.0011\r\n5 1 0.0005\r\n6 1 0.002\r\n7 0 2\r\n"
-                      "8 1000 0\r\n9 500 0.0011\r\n"
-                      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 1 3 2\r\n3 POLINOMIAL 1 4 2\r\n4 SPLINE 1 5 2\r\n"
-                      "5 SPLINE 1 6 2\r\n6 ARCO 1 2 7\r\n7 POLINOMIAL 1 9 8\r\n8 SPLINE 1 3 2 1\r\n"),
-            "");
-  const std::vector<bool> straight{true, true, false, true, false, false, false, false};
-  for (int number = 1; number <= 8; ++number)
-    EXPECT_EQ(LineNumbered(number).IsStraight(), straight[number - 1]) << number;
+// A line is straight when its points lie within the model's negligible length of its chord, so that
+// the chord stands for it wherever the checks of places take it so: the bend of a line 2 long is
+// a curve in a model 2 across (negligible 2.7e-6) and straight in one 1000 across (9.5e-4). Points
+// 3 and 4 lie 1e-6 and 4e-6 off the chord from 1 to 2, spline points 5 and 6 as much; point 9 lies
+// 0.002 off the chord from 1 to 8. Line 6 is an arc, line 8 closed.
+TEST_F(GeometryReader, StraightnessOfLinesIsWithinTheModelsNegligibleLength) {
+  const std::string points =
+      "PUNTOS\r\n1 0 0\r\n2 2 0\r\n3 1 1e-6\r\n4 1 4e-6\r\n5 1 -1e-6\r\n6 1 -4e-6\r\n7 0 2\r\n";
+  const std::string lines =
+      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 1 3 2\r\n3 POLINOMIAL 1 4 2\r\n4 SPLINE 1 5 2\r\n"
+      "5 SPLINE 1 6 2\r\n6 ARCO 1 2 7\r\n8 SPLINE 1 3 2 1\r\n";
+  struct Case {
+    std::string more;
+    std::vector<int> numbers;
+    std::vector<bool> straight;
+  };
+  const Case cases[] = {
+      {"", {1, 2, 3, 4, 5, 6, 8}, {true, true, false, true, false, false, false}},
+      {"8 1000 0\r\n9 500 0.002\r\n", {1, 2, 3, 4, 5, 6, 7, 8}, {true, true, true, true, true, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    const std::string far = c.more.empty() ? "" : "7 POLINOMIAL 1 9 8\r\n";
+    ASSERT_EQ(ReadError(points + c.more + lines + far), "") << c.more;
+    for (std::size_t k = 0; k < c.numbers.size(); ++k)
+      EXPECT_EQ(LineNumbered(c.numbers[k]).IsStraight(fem->NegligibleLength()), c.straight[k])
+          << c.more << " line " << c.numbers[k];
+  }
 }
 
 TEST_F(GeometryReader, RefusedLineLeavesNoLineBehind) {

@@ -45,7 +45,7 @@ struct ExtrusionModel {
   Line<double>* Curve(std::vector<Point<double>*> points, std::unique_ptr<Kind> line = std::make_unique<Kind>()) {
     line->Number = static_cast<int>(fem.Lines.size()) + 1;
     line->Points = std::move(points);
-    line->PrepareGeometry();
+    line->PrepareGeometry(fem.NegligibleLength());
     fem.Lines.push_back(std::move(line));
     return fem.Lines.back().get();
   }

@@ -27,7 +27,7 @@ class LineLoads : public LoadsTest {
     arc->Number = static_cast<int>(fem->Lines.size());
     arc->ElementKind = kind;
     for (int i = 0; i < 3; ++i) arc->Points.push_back(fem->Points.at(first - 1 + i).get());
-    arc->PrepareGeometry();
+    arc->PrepareGeometry(fem->NegligibleLength());
     return arc;
   }
   Line<double>& L(int number) { return *fem->Lines.at(number - 1); }

@@ -527,7 +527,7 @@ TEST_F(MappedMeshing, QuadraticElementsOfAQuarterAnnulusFollowItsArcs) {
     line.Number = static_cast<int>(lines.size());
     line.Points = {from, centre, to};
     line.Divisions = 4;
-    line.PrepareGeometry();
+    line.PrepareGeometry(points.Negligible());
     return &line;
   };
   // The inner arc runs counter-clockwise, against the contour.

@@ -246,8 +246,9 @@ class GmshMeshImport : public GmshModel {
     for (std::size_t c = 0; c < fem->Gmsh->LinePoints.size(); ++c) {
       const auto& r = fem->Gmsh->LinePoints[c];
       const auto& p = fem->Gmsh->PointCoordinates;
-      if (talu::PointsCoincide(p[r.front()], a) && talu::PointsCoincide(p[r.back()], b)) return fem->Gmsh->LineTags[c];
-      if (talu::PointsCoincide(p[r.front()], b) && talu::PointsCoincide(p[r.back()], a)) return -fem->Gmsh->LineTags[c];
+      const double e = fem->NegligibleLength();
+      if (talu::PointsCoincide(p[r.front()], a, e) && talu::PointsCoincide(p[r.back()], b, e)) return fem->Gmsh->LineTags[c];
+      if (talu::PointsCoincide(p[r.front()], b, e) && talu::PointsCoincide(p[r.back()], a, e)) return -fem->Gmsh->LineTags[c];
     }
     return 0;
   }

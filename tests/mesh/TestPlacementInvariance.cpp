@@ -1,6 +1,7 @@
 // Models drawn at the coordinates of a site plan, or in a small or large unit, mesh and solve as
 // they do at the origin in metres: through Gmsh a plate with a small hole, a block with fillets
-// and a hollow sphere; through the program's own mapped mesher a small quarter annulus.
+// and a hollow sphere; through the program's own mapped mesher a small quarter annulus. Every
+// check of places gives the same verdict wherever the model stands and whatever its unit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "model/Fem.h"
+#include "results/ResultQueries.h"
 
 namespace {
 
@@ -192,6 +194,83 @@ TEST_F(PlacementInvariance, MappedQuarterAnnulusMeshesAlikeWhereverItStands) {
     EXPECT_EQ(outcome.Elements, reference.Elements);
     EXPECT_NEAR(outcome.Largest / at.Scale, reference.Largest, 1e-6 * reference.Largest);
   }
+}
+
+// Each check of places on a model of a few units with a detail of a fraction of a millionth (below
+// the negligible length) or of some millionths and more (above it): the verdict at the origin holds
+// on a site plan and in units 2^10 times smaller or larger.
+TEST_F(PlacementInvariance, ChecksOfPlacesGiveOneVerdictWhereverAndHoweverLargeTheModelIs) {
+  using Verdict = std::function<std::string(const Placement&)>;
+  const auto points = [](const Placement& at, const std::vector<std::pair<double, double>>& places) {
+    std::string text = "PUNTOS\r\n";
+    for (std::size_t k = 0; k < places.size(); ++k)
+      text += Row(static_cast<int>(k) + 1, at.At(places[k].first, places[k].second));
+    return text;
+  };
+  // The message of the whole reading and its checks, or "": the points, then the rest as placed.
+  const auto reading = [&](const std::vector<std::pair<double, double>>& places,
+                           const std::function<std::string(const Placement&)>& rest) {
+    return [=](const Placement& at) {
+      talu::Fem<double> fem(0);
+      return ReadAndMesh(fem, points(at, places) + rest(at), false);
+    };
+  };
+  const auto text = [](const std::string& rest) { return [=](const Placement&) { return rest; }; };
+  // The model point that a Gmsh point at (x, y) is taken for: its number, or "none".
+  const auto gmshPoint = [&](double x, double y) {
+    return [=](const Placement& at) {
+      talu::Fem<double> fem(0);
+      const std::string message = ReadAndMesh(fem, points(at, {{0, 0}, {1, 0}, {0, 1}}), false);
+      if (!message.empty()) return message;
+      const talu::Point<double>* found = fem.FindPointOfGmshPoint({at.X + at.Scale * x, at.Y + at.Scale * y});
+      return found == nullptr ? std::string("none") : std::to_string(found->Number);
+    };
+  };
+  const std::string bars = std::string(Steel) + "PROPIEDADES\r\n1 0.01\r\nELEMENTOS_LÍNEAS\r\n1,2 ARTICULADO 1 1\r\n";
+  struct Case {
+    const char* what;
+    Verdict verdict;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a three-point line through two points at one place",
+       reading({{0, 0}, {1, 0}, {1, 5e-7}, {0, 1}}, text("LÍNEAS\r\n1 POLINOMIAL 1 2 3\r\n")),
+       "Error en datos: Línea [1] con puntos coincidentes [2 y 3]"},
+      {"a straight line between points at one place",
+       reading({{0, 0}, {5e-7, 0}, {1, 1}}, text("LÍNEAS\r\n1 POLINOMIAL 1 2\r\n")),
+       "Error en datos: Línea [1] con puntos coincidentes [1 y 2]"},
+      {"a spline through consecutive points at one place",
+       reading({{0, 0}, {1, 0}, {1 + 5e-7, 0}, {2, 1}}, text("LÍNEAS\r\n1 SPLINE 1 2 3 4\r\n")),
+       "Error en datos: Línea [1] con puntos coincidentes [2 y 3]"},
+      {"a fillet beside a line bent by a ten-thousandth of its length",
+       reading({{0, 0}, {2, 0}, {0, 2}, {1, 2e-4}},
+               [](const Placement& at) {
+                 return "LÍNEAS\r\n1 POLINOMIAL 2 4 1\r\n2 POLINOMIAL 1 3\r\n9 RADIO_ACUERDO 1 " + at.Length(0.5) + "\r\n";
+               }),
+       "Error en datos: Línea radio de acuerdo [9] con punto [1] con alguna línea no recta [1]"},
+      {"bars side by side a millionth apart, three negligible lengths",
+       reading({{0, 0}, {2, 0}, {1, 1e-6}, {3, 1e-6}}, text("LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 3 4\r\n" + bars)),
+       "Error en datos: Líneas superpuestas [1 y 2]"},
+      {"a point a millionth off a bar 4 long, for the results along it",
+       [&](const Placement& at) {
+         talu::Fem<double> fem(0);
+         const std::string message =
+             ReadAndMesh(fem, points(at, {{0, 0}, {4, 0}, {1, 1e-6}}) + "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n", false);
+         if (!message.empty()) return message;
+         const talu::Line<double>& line = *fem.Lines.at(0);
+         const auto& p = fem.Points.at(2)->Coordinates;
+         const talu::PlaneBox<double> box = talu::LocateSearchBox(fem, line);
+         const bool boxed = box[0] <= p[0] && p[0] <= box[2] && box[1] <= p[1] && p[1] <= box[3];
+         double t = 0;
+         return std::string(boxed && talu::LocatePointOnLine(fem, *fem.Points.at(2), line, t) ? "on" : "off");
+       },
+       "on"},
+      {"a Gmsh point half a millionth from a model point", gmshPoint(1, 5e-7), "2"},
+      {"a Gmsh point some hundred-thousandths from a model point", gmshPoint(1, 5e-5), "none"},
+  };
+  for (const Case& c : cases)
+    for (const Placement& at : {AtTheOrigin, OnASitePlan, InASmallUnit, InALargeUnit})
+      EXPECT_EQ(c.verdict(at), c.expected) << c.what << " at " << at.At(0, 0) << " scaled by " << at.Number(at.Scale);
 }
 
 }  // namespace

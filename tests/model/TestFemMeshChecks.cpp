@@ -175,26 +175,28 @@ TEST_F(ChecksAfterReading, ArcsOverlapWhenTheyRunTheSameWay) {
 
 TEST_F(ChecksAfterReading, PointsOnSegmentsAndArcs) {
   using F = Fem<double>;
-  EXPECT_TRUE(F::IsPointOnSegment(2, 0, 0, 0, 4, 0, false));
-  EXPECT_TRUE(F::IsPointOnSegment(0, 0, 0, 0, 4, 0, true));
-  EXPECT_FALSE(F::IsPointOnSegment(0, 0, 0, 0, 4, 0, false));
-  EXPECT_FALSE(F::IsPointOnSegment(5, 0, 0, 0, 4, 0, true));
-  EXPECT_TRUE(F::IsPointOnSegment(0, 3, 0, 0, 0, 4, false));
-  EXPECT_FALSE(F::IsPointOnSegment(0.001, 3, 0, 0, 0, 4, true));
-  EXPECT_TRUE(F::IsPointOnSegment(2, 1, 0, 0, 4, 2, false));
-  EXPECT_FALSE(F::IsPointOnSegment(2, 1.001, 0, 0, 4, 2, true));
-  EXPECT_TRUE(F::IsPointOnSegment(2e6, 1e6, 0, 0, 4e6, 2e6, false));
+  // The negligible length of a model a few units across.
+  const double e = ModelExtent<double>::NegligibleAt(4, 4);
+  EXPECT_TRUE(F::IsPointOnSegment(2, 0, 0, 0, 4, 0, false, e));
+  EXPECT_TRUE(F::IsPointOnSegment(0, 0, 0, 0, 4, 0, true, e));
+  EXPECT_FALSE(F::IsPointOnSegment(0, 0, 0, 0, 4, 0, false, e));
+  EXPECT_FALSE(F::IsPointOnSegment(5, 0, 0, 0, 4, 0, true, e));
+  EXPECT_TRUE(F::IsPointOnSegment(0, 3, 0, 0, 0, 4, false, e));
+  EXPECT_FALSE(F::IsPointOnSegment(0.001, 3, 0, 0, 0, 4, true, e));
+  EXPECT_TRUE(F::IsPointOnSegment(2, 1, 0, 0, 4, 2, false, e));
+  EXPECT_FALSE(F::IsPointOnSegment(2, 1.001, 0, 0, 4, 2, true, e));
+  EXPECT_TRUE(F::IsPointOnSegment(2e6, 1e6, 0, 0, 4e6, 2e6, false, e));
 
   const double h = std::sqrt(0.5);
-  EXPECT_TRUE(F::IsPointOnArc(h, h, 1, 0, 0, 0, 0, 1, false));
-  EXPECT_FALSE(F::IsPointOnArc(-h, -h, 1, 0, 0, 0, 0, 1, true));
-  EXPECT_TRUE(F::IsPointOnArc(-h, -h, 0, 1, 0, 0, 1, 0, false));  // counter-clockwise from (0, 1)
-  EXPECT_TRUE(F::IsPointOnArc(1, 0, 1, 0, 0, 0, 0, 1, true));
-  EXPECT_FALSE(F::IsPointOnArc(1, 0, 1, 0, 0, 0, 0, 1, false));
-  EXPECT_FALSE(F::IsPointOnArc(0.5, 0.5, 1, 0, 0, 0, 0, 1, true));
+  EXPECT_TRUE(F::IsPointOnArc(h, h, 1, 0, 0, 0, 0, 1, false, e));
+  EXPECT_FALSE(F::IsPointOnArc(-h, -h, 1, 0, 0, 0, 0, 1, true, e));
+  EXPECT_TRUE(F::IsPointOnArc(-h, -h, 0, 1, 0, 0, 1, 0, false, e));  // counter-clockwise from (0, 1)
+  EXPECT_TRUE(F::IsPointOnArc(1, 0, 1, 0, 0, 0, 0, 1, true, e));
+  EXPECT_FALSE(F::IsPointOnArc(1, 0, 1, 0, 0, 0, 0, 1, false, e));
+  EXPECT_FALSE(F::IsPointOnArc(0.5, 0.5, 1, 0, 0, 0, 0, 1, true, e));
   // Ellipse with semi-axes 2 (x) and 1 (y).
-  EXPECT_TRUE(F::IsPointOnArc(2 * h, h, 2, 0, 0, 0, 0, 1, false));
-  EXPECT_FALSE(F::IsPointOnArc(h, h, 2, 0, 0, 0, 0, 1, false));
+  EXPECT_TRUE(F::IsPointOnArc(2 * h, h, 2, 0, 0, 0, 0, 1, false, e));
+  EXPECT_FALSE(F::IsPointOnArc(h, h, 2, 0, 0, 0, 0, 1, false, e));
 }
 
 TEST_F(ChecksAfterReading, ArticulatedPointsAreThoseWhereEveryFrameBarIsHinged) {

@@ -68,7 +68,7 @@ class ModelTest : public testing::Test {
     line->ElementKind = kind;
     line->Divisions = divisions;
     line->Points = std::move(points);
-    if (prepare) line->PrepareGeometry();
+    if (prepare) line->PrepareGeometry(fem->NegligibleLength());
     return line;
   }
 

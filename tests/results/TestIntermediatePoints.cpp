@@ -28,7 +28,6 @@ using talu::testing::ListingLines;
 
 namespace {
 
-constexpr double RootEpsilon = 1.4901161193847656e-8;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // A plane model of straight frame lines on a grid, diagonals that cross, arcs, and lines of other
@@ -61,15 +60,16 @@ class PointsAroundLines {
     model.AddLine(Number(), 13, 1, Add({-8, 0}), Add({-8, 10}));
     Arc({30, 0}, {26, 0}, {30, 4});   // a quarter circle
     Arc({40, 0}, {36, 0}, {44, 0});   // the lower half circle, counter-clockwise
-    Arc({50, 0}, {47, 0}, {50, 3.0001});  // radii apart by more than the tolerance: an ellipse
+    Arc({50, 0}, {47, 0}, {50, 3.01});  // radii apart by more than the negligible length: an ellipse
     const std::size_t framed = model.fem.Lines.size();
+    // Of the box the points below span, from (-10, -5) to (50, 15) before scaling.
+    const double negligible = ModelExtent<double>::NegligibleAt(scale_ * std::hypot(60.0, 20.0), 0);
     for (int j = 0; j + 1 < side; ++j)
       for (int i = 0; i + 1 < side; ++i) Add({4.0 * i + 2, 3.0 * j + 1.5});  // where the diagonals cross
     for (int k = 0; k < 600; ++k) {
       const Line<double>& line = *model.fem.Lines[Below(framed)];
       std::vector<double> p = PositionAt(line, Fraction());
-      const double tolerance = Largest(line) * RootEpsilon;
-      const double offsets[] = {0, 0, 0.4 * tolerance, -0.4 * tolerance, 3 * tolerance, 1e-3 * scale_};
+      const double offsets[] = {0, 0, 0.4 * negligible, -0.4 * negligible, 3 * negligible, 1e-2 * scale_};
       p[Below(2)] += offsets[Below(std::size(offsets))];
       AddScaled(p);
     }
@@ -119,12 +119,6 @@ class PointsAroundLines {
     const double r = (1 - t) * std::hypot(a[0] - c[0], a[1] - c[1]) + t * std::hypot(b[0] - c[0], b[1] - c[1]);
     const double angle = start + t * (end - start);
     return {c[0] + r * std::cos(angle), c[1] + r * std::sin(angle)};
-  }
-  static double Largest(const Line<double>& line) {
-    double largest = 0;
-    for (const Point<double>* p : line.Points)
-      largest = std::max({largest, std::fabs(p->Coordinates[0]), std::fabs(p->Coordinates[1])});
-    return largest;
   }
 };
 
@@ -201,7 +195,7 @@ TEST(IntermediatePoints, SearchBoxesOfLinesThatNeedNoBoundsOrHaveNone) {
   Point<double>* c = model.AddPoint(3, {2, 1});
   const Line<double>& straight = *model.AddLine(1, 3, 1, a, b);
   const PlaneBox<double> box = LocateSearchBox(model.fem, straight);
-  const double margin = 4 * 4 * RootEpsilon;
+  const double margin = 2 * model.fem.NegligibleLength();
   EXPECT_EQ(box, (PlaneBox<double>{-margin, -margin, 4 + margin, margin}));
 
   LineSpline<double> curved;

@@ -51,9 +51,10 @@ TEST(ResultQueries, PointOnSegment) {
       {{6, 0}, {0, 0}, {4, 0}, true, false, 1.5},    // beyond the end
       {{0, 0}, {0, 0}, {0, 1e-12}, true, false, 0},  // degenerate vertical segment
   };
+  const double negligible = ModelExtent<double>::NegligibleAt(4, 4);  // of a model a few units across
   for (const auto& c : cases) {
     double t = -7;
-    EXPECT_EQ(LocatePointOnSegment(c.p, c.a, c.b, t, c.strict), c.on) << c.p[0] << "," << c.p[1];
+    EXPECT_EQ(LocatePointOnSegment(c.p, c.a, c.b, negligible, t, c.strict), c.on) << c.p[0] << "," << c.p[1];
     EXPECT_NEAR(t, c.t, 1e-12);
   }
 }
@@ -62,13 +63,14 @@ TEST(ResultQueries, PointOnArc) {
   const std::vector<double> s{1, 0}, c{0, 0}, e{0, 1};
   double t;
   const double r = std::sqrt(0.5);
-  EXPECT_TRUE(LocatePointOnArc({r, r}, s, c, e, t));
+  const double n = ModelExtent<double>::NegligibleAt(2, 2);  // of a model a few units across
+  EXPECT_TRUE(LocatePointOnArc({r, r}, s, c, e, n, t));
   EXPECT_NEAR(t, 0.5, 1e-12);
-  EXPECT_FALSE(LocatePointOnArc({-r, -r}, s, c, e, t));  // on the circle, outside the arc
-  EXPECT_FALSE(LocatePointOnArc({0.5, 0.5}, s, c, e, t));
-  EXPECT_FALSE(LocatePointOnArc({1, 0}, s, c, e, t));  // an end
+  EXPECT_FALSE(LocatePointOnArc({-r, -r}, s, c, e, n, t));  // on the circle, outside the arc
+  EXPECT_FALSE(LocatePointOnArc({0.5, 0.5}, s, c, e, n, t));
+  EXPECT_FALSE(LocatePointOnArc({1, 0}, s, c, e, n, t));  // an end
   // Radii 2 and 1: the axis-aligned ellipse x^2/4 + y^2 = 1 through both ends.
-  EXPECT_TRUE(LocatePointOnArc({std::sqrt(2.0), r}, {2, 0}, c, e, t));
+  EXPECT_TRUE(LocatePointOnArc({std::sqrt(2.0), r}, {2, 0}, c, e, n, t));
   EXPECT_GT(t, 0);
   EXPECT_LT(t, 1);
 }
@@ -94,7 +96,7 @@ TEST(ResultQueries, PointOnLineRefusesTheLinesOwnPointsAndSpatialModels) {
   auto* onArc = model.AddPoint(7, {4 * std::sqrt(0.5), 4 * std::sqrt(0.5)});
   auto* below = model.AddPoint(8, {4 * std::sqrt(0.5), -4 * std::sqrt(0.5)});
   EXPECT_TRUE(arc.IsCircularArc());
-  EXPECT_FALSE(arc.IsStraight());
+  EXPECT_FALSE(arc.IsStraight(model.fem.NegligibleLength()));
   EXPECT_TRUE(LocatePointOnLine(model.fem, *onArc, arc, t));
   EXPECT_NEAR(t, 0.5, 1e-12);
   // On the circle but clockwise from the start: outside the counter-clockwise arc.
