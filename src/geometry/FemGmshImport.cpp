@@ -132,7 +132,10 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
   // drawn through) leaves that point what it is.
   std::vector<char> merged(gmsh.PointTags.size(), 0);
   // The points are being made: the negligible length is that of Gmsh's box of them all.
-  const T negligible = ModelExtent<T>::NegligibleAt(gmsh.Extent, gmsh.Farthest);
+  T farthest = 0;
+  for (const auto& place : gmsh.PointCoordinates)
+    for (const T coordinate : place) farthest = std::max(farthest, std::fabs(coordinate));
+  const T negligible = ModelExtent<T>::NegligibleAt(gmsh.Extent, farthest);
   for (std::size_t i = 0; i < gmsh.PointTags.size(); ++i) {
     if (!imported[i]) continue;
     std::vector<T> coordinates = gmsh.PointCoordinates[i];
