@@ -274,6 +274,11 @@ class Fem {
   // Deletes the point unless an area other than the operands and the newest one uses it.
   void DeleteUnusedPoint(Point<T>* point, const std::vector<Area<T>*>& operands);
   void DeleteArea(Area<T>* area);
+  // The mapped area, given more lines than a mapped area can hold, becomes a free area of the same
+  // lines in its place in Areas. What the data gave the area stays with it; only the mesh kind and
+  // the contour form are the free area's own. Every reference to the mapped area is turned to the
+  // replacement before the mapped area is deleted.
+  Area<T>& ReplaceByFreeArea(Area<T>& mapped);
   void CreateAreaTriangle(const std::vector<T>& coordinates);
   void CreateAreaQuadrangle(const std::vector<T>& coordinates);
   void CreateAreaRectangle(const std::vector<T>& corner, const std::vector<T>& sizes);
