@@ -288,7 +288,8 @@ class Fem {
   // The crossing of two straight lines or circular arcs of a plane model into point[0..1].
   bool IntersectLines(const Line<T>& a, const Line<T>& b, std::vector<T>& point) const;
   // Cuts the contour lines of different areas at their crossings; true when a line that had to be
-  // cut is of a kind that cannot be.
+  // cut is of a kind that cannot be. A refusal (true or an error) first turns every mapped area it
+  // cut into a free one, so that the listed pointers to those areas are stale then.
   bool SplitIntersectingLines(const std::vector<Area<T>*>& areas);
   bool SplitLine(Area<T>& area, Line<T>& line, Point<T>* point);
   // At the end of an areas section of a plane model built by the program.

@@ -168,6 +168,26 @@ TEST_F(AreasReader, RefusedLaterCornerLeavesAMappedSourceFree) {
   }
 }
 
+// A crossing refused after other lines were cut at theirs leaves the model as cut so far (it is
+// still drawn): a mapped area that was cut is a free area then, and every area prepares.
+TEST_F(AreasReader, RefusedCrossingLeavesTheCutMappedAreasFree) {
+  const std::string curved = "PUNTOS\r\n101 5 0\r\n102 7 0\r\n103 6 2\r\nLÍNEAS\r\n101 POLINOMIAL 101 103 102\r\n"
+                             "102 POLINOMIAL 102 101\r\nÁREAS\r\n";
+  const MessageCase cases[] = {
+      {"1 RECTÁNGULO 0 0 2 2\r\n2 RECTÁNGULO 1 1 2 2\r\n3 LIBRE 101 102\r\n4 RECTÁNGULO 5.5 0.5 1 3\r\n",
+       "Error en datos: Áreas con intersección de líneas de tipo no válido (no implementado)"},
+      {"1 RECTÁNGULO 4 -1 1.5 3\r\n2 LIBRE 101 102\r\n3 SUMA 1 2\r\n",
+       "Error en datos: Área suma [3] con áreas con intersección de líneas de tipo no válido (no implementado)"},
+  };
+  for (const MessageCase& c : cases) {
+    EXPECT_EQ(ReadError(curved + c.text), c.message) << c.text;
+    for (const auto& area : fem->Areas) {
+      EXPECT_FALSE(area->MeshKind == AreaMeshMapped && area->Lines.size() > 4) << c.text << " area " << area->Number;
+      area->PrepareGeometry(0);
+    }
+  }
+}
+
 TEST_F(AreasReader, HeadMessages) {
   ExpectMessages({
       {"ÁREAS\r\n1.5 MAPEADA 1", "Error en datos: Área no válida [1.5]"},
