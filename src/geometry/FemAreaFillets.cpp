@@ -54,7 +54,10 @@ template <class T>
 void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, T radius) {
   Area<T>& result = *Areas.back();
   const int number = result.Number;
-  const std::vector<Area<T>*> operands{&source};
+  // The area that holds the contour still to round: the source, or the free area that takes its
+  // place once a mapped source has more sides than four.
+  Area<T>* rounded = &source;
+  std::vector<Area<T>*> operands{rounded};
   const T tolerance = radius * 1e-6;
   const char* const head = "Error en datos: Área radio de acuerdo [";
 
@@ -86,7 +89,7 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
 
     std::vector<CornerLine<T>> k;
     int arcs = 0;
-    for (Line<T>* line : source.Lines) {
+    for (Line<T>* line : rounded->Lines) {
       const bool atStart = line->Points.front() == corner;
       if (!atStart && line->Points.back() != corner) continue;
       if (!line->IsStraight(NegligibleLength())) {
@@ -148,7 +151,7 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
       const Line<T>& old = *k[1].Edge;
       Line<T>* continuing = nullptr;
       if (lineArc && EndsProduct(tangent1, old) > 0)
-        for (Line<T>* line : source.Lines)
+        for (Line<T>* line : rounded->Lines)
           if (line != &old && line->IsCircularArc() && line->Points.at(1) == old.Points.at(1) &&
               (k[1].AtStart ? line->Points.front() == old.Points.back() : line->Points.back() == old.Points.front()) &&
               EndsProduct(tangent1, *line) < 0) {
@@ -217,7 +220,7 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
     rounding->PrepareGeometry(NegligibleLength());
     made.push_back(rounding);
 
-    result.Lines = source.Lines;
+    result.Lines = rounded->Lines;
     result.Lines.insert(result.Lines.end(), made.begin(), made.end());
     if (!heldOutside(corner, k)) DeleteUnusedPoint(corner, operands);
     if (k.size() == 3) {
@@ -229,10 +232,14 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
     }
     for (const CornerLine<T>& line : k) RemoveLine(line.Edge, operands);
     if (index + 1 == corners.size()) {
-      DeleteArea(&source);
+      DeleteArea(rounded);
     } else {
-      source.Lines = result.Lines;
-      source.CheckFreeContours();
+      if (rounded->MeshKind == AreaMeshMapped) {
+        rounded = &ReplaceByFreeArea(*rounded);
+        operands = {rounded};
+      }
+      rounded->Lines = result.Lines;
+      rounded->CheckFreeContours();
     }
   }
 }

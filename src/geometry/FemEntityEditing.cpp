@@ -1,17 +1,21 @@
 // The find-or-create services of areas and volumes, the two middle-point rules of straight edges
-// and the removal of lines, points and areas that the plane construction replaces.
+// and the removal or replacement of lines, points and areas that the plane construction changes.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/Error.h"
 #include "base/MatrixHelpers.h"
 #include "geometry/Area.h"
+#include "geometry/AreaFree.h"
 #include "geometry/AreaMapped.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
+#include "geometry/VolumeCoupling.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -33,6 +37,11 @@ bool HoldsExactly(const std::vector<Member*>& own, const std::vector<Member*>& l
   if (own.size() != listed.size()) return false;
   return std::all_of(listed.begin(), listed.end(),
                      [&](const Member* m) { return std::find(own.begin(), own.end(), m) != own.end(); });
+}
+
+template <class T>
+void Repoint(std::vector<Area<T>*>& list, Area<T>* old, Area<T>* replacement) {
+  std::replace(list.begin(), list.end(), old, replacement);
 }
 
 template <class List, class Entity>
@@ -137,6 +146,35 @@ void Fem<T>::DeleteArea(Area<T>* area) {
   EraseOwned(Areas, area);
 }
 
+template <class T>
+Area<T>& Fem<T>::ReplaceByFreeArea(Area<T>& mapped) {
+  auto free = std::make_unique<AreaFree<T>>(true);
+  free->Number = mapped.Number;
+  free->ElementKind = mapped.ElementKind;
+  free->ElementOrder = mapped.ElementOrder;
+  free->Triangles = mapped.Triangles;
+  free->OnContour = mapped.OnContour;
+  free->PolynomialLines = mapped.PolynomialLines;
+  free->Size = mapped.Size;
+  free->CollectEdgePositions = mapped.CollectEdgePositions;
+  free->Material = mapped.Material;
+  // Moved, not copied: the values keep the storage they were read into.
+  free->PropertySets = std::move(mapped.PropertySets);
+  free->Lines = std::move(mapped.Lines);
+  free->PrescribedValues = std::move(mapped.PrescribedValues);
+  free->PrescribedFlags = std::move(mapped.PrescribedFlags);
+  free->PrescribedLocal = std::move(mapped.PrescribedLocal);
+  free->Accelerations = std::move(mapped.Accelerations);
+  Area<T>* replacement = free.get();
+  for (const auto& line : Lines) Repoint(line->Areas, &mapped, replacement);
+  for (const auto& volume : Volumes) Repoint(volume->Areas, &mapped, replacement);
+  for (const auto& group : CouplingAreas) Repoint(group->Areas, &mapped, replacement);
+  Evaluator.UnregisterRange(&mapped, &mapped + 1);
+  *std::find_if(Areas.begin(), Areas.end(), [&](const auto& owned) { return owned.get() == &mapped; }) =
+      std::move(free);
+  return *replacement;
+}
+
 template Area<double>* Fem<double>::FindArea(const std::vector<Line<double>*>&, bool);
 template Volume<double>* Fem<double>::FindVolume(const std::vector<Area<double>*>&);
 template void Fem<double>::InsertExistingMidPoint(std::vector<Point<double>*>&);
@@ -144,5 +182,6 @@ template void Fem<double>::DropOffCentreMiddlePoint(std::vector<Point<double>*>&
 template void Fem<double>::RemoveLine(Line<double>*, const std::vector<Area<double>*>&);
 template void Fem<double>::DeleteUnusedPoint(Point<double>*, const std::vector<Area<double>*>&);
 template void Fem<double>::DeleteArea(Area<double>*);
+template Area<double>& Fem<double>::ReplaceByFreeArea(Area<double>&);
 
 }  // namespace talu

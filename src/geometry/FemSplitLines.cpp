@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/Error.h"
 #include "geometry/Area.h"
@@ -321,7 +322,22 @@ void AppendOnce(Area<T>& area, Line<T>* line) {
 template <class T>
 bool Fem<T>::SplitIntersectingLines(const std::vector<Area<T>*>& areas) {
   if (SecondPass) return false;
-  return LineSplitter<T>(*this, areas).Run();
+  std::vector<std::size_t> counts;
+  for (const Area<T>* area : areas) counts.push_back(area->Lines.size());
+  // A refused model stays as cut so far and is still drawn: a mapped area cut at a crossing holds
+  // more sides than a mapped area can, and goes free.
+  const auto freeCutMappedAreas = [&] {
+    for (std::size_t j = 0; j < areas.size(); ++j)
+      if (areas[j]->MeshKind == AreaMeshMapped && areas[j]->Lines.size() > counts[j]) ReplaceByFreeArea(*areas[j]);
+  };
+  try {
+    if (!LineSplitter<T>(*this, areas).Run()) return false;
+  } catch (const Error<std::string>&) {
+    freeCutMappedAreas();
+    throw;
+  }
+  freeCutMappedAreas();
+  return true;
 }
 
 template <class T>

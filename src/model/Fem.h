@@ -277,6 +277,11 @@ class Fem {
   // Deletes the point unless an area other than the operands and the newest one uses it.
   void DeleteUnusedPoint(Point<T>* point, const std::vector<Area<T>*>& operands);
   void DeleteArea(Area<T>* area);
+  // The mapped area, given more lines than a mapped area can hold, becomes a free area of the same
+  // lines in its place in Areas. What the data gave the area stays with it; only the mesh kind and
+  // the contour form are the free area's own. Every reference to the mapped area is turned to the
+  // replacement before the mapped area is deleted.
+  Area<T>& ReplaceByFreeArea(Area<T>& mapped);
   void CreateAreaTriangle(const std::vector<T>& coordinates);
   void CreateAreaQuadrangle(const std::vector<T>& coordinates);
   void CreateAreaRectangle(const std::vector<T>& corner, const std::vector<T>& sizes);
@@ -286,7 +291,8 @@ class Fem {
   // The crossing of two straight lines or circular arcs of a plane model into point[0..1].
   bool IntersectLines(const Line<T>& a, const Line<T>& b, std::vector<T>& point) const;
   // Cuts the contour lines of different areas at their crossings; true when a line that had to be
-  // cut is of a kind that cannot be.
+  // cut is of a kind that cannot be. A refusal (true or an error) first turns every mapped area it
+  // cut into a free one, so that the listed pointers to those areas are stale then.
   bool SplitIntersectingLines(const std::vector<Area<T>*>& areas);
   bool SplitLine(Area<T>& area, Line<T>& line, Point<T>* point);
   // At the end of an areas section of a plane model built by the program.

@@ -802,6 +802,41 @@ TEST(ContinuumDataText, FreePlateHeatedUniformlyExpandsWithoutStress) {
   }
 }
 
+// The mapped square 2 x 2 rounded by 0.5 at its corners 1 to 3 (a free area then; point 5 is the
+// rounding's tangent point on the left side) is held only against rigid motion, at the corner 4
+// left and along x at point 5, and heated by 50: it expands freely about point 4 without stress.
+TEST(ContinuumDataText, RoundedMappedPlateHeatedUniformlyExpandsWithoutStress) {
+  const double expansion = 1.2e-5, rise = 50, strain = expansion * rise;
+  for (const char* shape : {"TRIÁNGULO_LINEAL", "CUADRÁNGULO_CUADRÁTICO"}) {
+    const std::string text = std::string(
+                                 "PUNTOS\r\n  1 0 0\r\n  2 2 0\r\n  3 2 2\r\n  4 0 2\r\n  5 0 0.5\r\n"
+                                 "LÍNEAS\r\n  1 POLINOMIAL 1 2\r\n  2 POLINOMIAL 2 3\r\n  3 POLINOMIAL 3 4\r\n"
+                                 "  4 POLINOMIAL 4 1\r\n"
+                                 "ÁREAS\r\n  1  MAPEADA  1:4\r\n  2  RADIO_ACUERDO  1  1:3  0.5\r\n"
+                                 "MALLADO_ÁREAS\r\n  2 0.5\r\n"
+                                 "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3  DILATACIÓN 1.2e-5\r\n"
+                                 "PROPIEDADES\r\n  1   0.1\r\n"
+                                 "ELEMENTOS_ÁREAS\r\n  2   TENSIÓN_PLANA  ") +
+                             shape +
+                             "  1  1\r\n"
+                             "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n"
+                             "  4   0   0.0  0.0\r\n"
+                             "  5   0   0.0  LIBRE\r\n"
+                             "CARGAS_TÉRMICAS_ÁREAS\r\n"
+                             "  2   1   50\r\n";
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
+    ASSERT_FALSE(Analyse(fem, false)) << shape;
+    for (const auto& node : fem.Nodes) {
+      const double x = node->Coordinates[0], y = node->Coordinates[1];
+      EXPECT_NEAR(node->Displacements[1][0], strain * x, 1e-9 * strain) << shape;
+      EXPECT_NEAR(node->Displacements[1][1], strain * (y - 2), 1e-9 * strain) << shape;
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(node->Stresses[1].at(k), 0, 1e-9 * Young * strain) << shape << " " << k;
+    }
+  }
+}
+
 // A thick cylinder a = 1, b = 2, a strip 0.25 long held along z at both ends, heated by 50: free
 // radially, it grows by (1 + nu) alpha dT r and holds the axial stress -E alpha dT, the radial and
 // hoop stresses being zero.

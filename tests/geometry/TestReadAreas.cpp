@@ -147,6 +147,47 @@ TEST_F(AreasReader, OverlappingRectanglesAreResolvedAtTheEndOfTheSection) {
   EXPECT_EQ(fem->Lines.size(), 12u);
 }
 
+// A corner refused after another was rounded leaves the source carrying the rounding: a mapped
+// source, which cannot hold five sides, as a free area of its number whose geometry prepares (as
+// the drawing of the refused model asks).
+TEST_F(AreasReader, RefusedLaterCornerLeavesAMappedSourceFree) {
+  const char* const sources[] = {"PUNTOS\r\n1 0 0\r\n2 2 0\r\n3 2 2\r\n4 0 2\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n"
+                                 "2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\nÁREAS\r\n1 MAPEADA 1:4\r\n",
+                                 "ÁREAS\r\n1 RECTÁNGULO 0 0 2 2\r\n"};
+  for (const char* source : sources) {
+    EXPECT_EQ(ReadError(std::string(source) + "2 RADIO_ACUERDO 1 1,2 1.5\r\n"),
+              "Error en datos: Área radio de acuerdo [2] con radio demasiado grande en punto [2]")
+        << source;
+    ASSERT_EQ(AreaNumbers(), (std::vector<int>{1})) << source;
+    Area<double>& area = *fem->Areas[0];
+    EXPECT_TRUE(Is<AreaFree<double>>(area)) << source;
+    EXPECT_EQ(area.Lines.size(), 5u) << source;
+    area.PrepareGeometry(0);
+    talu::testing::ExpectContourForm(area);
+    EXPECT_NEAR(talu::testing::SignedArea(area), 4 - 1.5 * 1.5 * (1 - Pi / 4), 1e-12) << source;
+  }
+}
+
+// A crossing refused after other lines were cut at theirs leaves the model as cut so far (it is
+// still drawn): a mapped area that was cut is a free area then, and every area prepares.
+TEST_F(AreasReader, RefusedCrossingLeavesTheCutMappedAreasFree) {
+  const std::string curved = "PUNTOS\r\n101 5 0\r\n102 7 0\r\n103 6 2\r\nLÍNEAS\r\n101 POLINOMIAL 101 103 102\r\n"
+                             "102 POLINOMIAL 102 101\r\nÁREAS\r\n";
+  const MessageCase cases[] = {
+      {"1 RECTÁNGULO 0 0 2 2\r\n2 RECTÁNGULO 1 1 2 2\r\n3 LIBRE 101 102\r\n4 RECTÁNGULO 5.5 0.5 1 3\r\n",
+       "Error en datos: Áreas con intersección de líneas de tipo no válido (no implementado)"},
+      {"1 RECTÁNGULO 4 -1 1.5 3\r\n2 LIBRE 101 102\r\n3 SUMA 1 2\r\n",
+       "Error en datos: Área suma [3] con áreas con intersección de líneas de tipo no válido (no implementado)"},
+  };
+  for (const MessageCase& c : cases) {
+    EXPECT_EQ(ReadError(curved + c.text), c.message) << c.text;
+    for (const auto& area : fem->Areas) {
+      EXPECT_FALSE(area->MeshKind == AreaMeshMapped && area->Lines.size() > 4) << c.text << " area " << area->Number;
+      area->PrepareGeometry(0);
+    }
+  }
+}
+
 TEST_F(AreasReader, HeadMessages) {
   ExpectMessages({
       {"ÁREAS\r\n1.5 MAPEADA 1", "Error en datos: Área no válida [1.5]"},

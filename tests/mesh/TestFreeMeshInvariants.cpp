@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../geometry/PlaneAreaChecks.h"
 #include "../model/DataTextRoad.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
@@ -348,6 +349,58 @@ TEST(FreeMeshInvariants, AreasSharingALineShareItsNodes) {
     }
     EXPECT_EQ(onLine, shared->ElementNodes.size()) << area->Number;
   }
+}
+
+// The piece a fillet of radius r cuts from a corner of interior angle theta: the kite between the
+// sides and the centre less the sector the arc turns through.
+double FilletCut(double theta, double r) { return r * r * (1 / std::tan(theta / 2) - (std::numbers::pi - theta) / 2); }
+
+// Every kind of area a fillet takes, rounded at its corner 1 and at every corner: the rounded copy
+// is the one area left, a free area whatever the source was, that encloses the source less the
+// pieces cut and meshes into a sound tiling of it. A mapped source rounded at a second corner once
+// held more lines than a mapped area can.
+TEST(FreeMeshInvariants, RoundedCopiesOfEveryAreaKindMeshSoundly) {
+  const std::string square = "PUNTOS\r\n  1 0 0\r\n  2 2 0\r\n  3 2 2\r\n  4 0 2\r\n"
+                             "LÍNEAS\r\n  1 POLINOMIAL 1 2\r\n  2 POLINOMIAL 2 3\r\n  3 POLINOMIAL 3 4\r\n"
+                             "  4 POLINOMIAL 4 1\r\nÁREAS\r\n";
+  const std::string triangle = "PUNTOS\r\n  1 0 0\r\n  2 2 0\r\n  3 0 2\r\n"
+                               "LÍNEAS\r\n  1 POLINOMIAL 1 2\r\n  2 POLINOMIAL 2 3\r\n  3 POLINOMIAL 3 1\r\nÁREAS\r\n";
+  const double right = std::numbers::pi / 2, eighth = std::numbers::pi / 4, sixth = 2 * std::numbers::pi / 3;
+  struct Source {
+    const char* name;
+    std::string areas;   // up to the source, area 1
+    const char* every;   // its corners
+    double area;
+    std::vector<double> angles;  // interior, corner 1 first
+  };
+  const Source sources[] = {
+      {"mapped square", square + "  1  MAPEADA  1:4\r\n", "1:4", 4, {right, right, right, right}},
+      {"mapped triangle", triangle + "  1  MAPEADA  1:3\r\n", "1:3", 2, {right, eighth, eighth}},
+      {"free square", square + "  1  LIBRE  1:4\r\n", "1:4", 4, {right, right, right, right}},
+      {"rectangle", "ÁREAS\r\n  1  RECTÁNGULO  0 0 2 2\r\n", "1:4", 4, {right, right, right, right}},
+      {"quadrangle", "ÁREAS\r\n  1  CUADRÁNGULO  0 0 2 0 2 2 0 2\r\n", "1:4", 4, {right, right, right, right}},
+      {"triangle", "ÁREAS\r\n  1  TRIÁNGULO  0 0 2 0 0 2\r\n", "1:3", 2, {right, eighth, eighth}},
+      {"hexagon", "ÁREAS\r\n  1  POLÍGONO  0 0 1 0 6\r\n", "1:6", 3 * std::sqrt(3.0) / 2,
+       {sixth, sixth, sixth, sixth, sixth, sixth}},
+  };
+  const double r = 0.5;
+  for (const Source& source : sources)
+    for (const bool every : {false, true}) {
+      const std::string where = std::string(source.name) + (every ? ", every corner" : ", corner 1");
+      const std::string text = source.areas + "  2  RADIO_ACUERDO  1  " + (every ? source.every : "1") + "  " +
+                               std::to_string(r) + "\r\nMALLADO_ÁREAS\r\n  2 0.2\r\n" + kElements +
+                               "  2   CAMPO  TRIÁNGULO_LINEAL  1\r\n";
+      double area = source.area;
+      for (std::size_t k = 0; k < (every ? source.angles.size() : 1); ++k) area -= FilletCut(source.angles[k], r);
+      Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
+      ASSERT_EQ(fem.Areas.size(), 1u) << where;
+      EXPECT_EQ(fem.Areas[0]->Number, 2) << where;
+      EXPECT_EQ(fem.Areas[0]->MeshKind, AreaMeshFree) << where;
+      EXPECT_NEAR(talu::testing::SignedArea(*fem.Areas[0]), area, 1e-12) << where;
+      // The elements' straight sides fall short of the arcs by their circular segments.
+      ExpectSoundMesh(*fem.Areas[0], area, 2e-2, where);
+    }
 }
 
 }  // namespace
