@@ -766,6 +766,19 @@ std::string Rectangle(const std::string& corners, const std::string& kind, const
 const char* const kEveryShape[] = {"TRIÁNGULO_LINEAL",   "TRIÁNGULO_CUADRÁTICO",   "TRIÁNGULO_CÚBICO",
                                    "CUADRÁNGULO_LINEAL", "CUADRÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO"};
 
+// Every node has moved by the strain times its distance from the fixed place (x0, y0) and holds
+// the stresses given.
+void ExpectFreeExpansion(const Fem<double>& fem, double strain, double x0, double y0,
+                         const std::vector<double>& stresses, const std::string& where) {
+  for (const auto& node : fem.Nodes) {
+    const double x = node->Coordinates[0], y = node->Coordinates[1];
+    EXPECT_NEAR(node->Displacements[1][0], strain * (x - x0), 1e-9 * strain) << where;
+    EXPECT_NEAR(node->Displacements[1][1], strain * (y - y0), 1e-9 * strain) << where;
+    for (std::size_t k = 0; k < stresses.size(); ++k)
+      EXPECT_NEAR(node->Stresses[1].at(k), stresses[k], 1e-9 * Young * strain) << where << " " << k;
+  }
+}
+
 }  // namespace
 
 // A plate held only against rigid motion (x on its left line, y on its bottom line) and heated by
@@ -791,13 +804,7 @@ TEST(ContinuumDataText, FreePlateHeatedUniformlyExpandsWithoutStress) {
       Fem<double> fem(0);
       ASSERT_EQ(ReadAndMesh(fem, text), "") << where;
       ASSERT_FALSE(Analyse(fem, false)) << where;
-      for (const auto& node : fem.Nodes) {
-        const double x = node->Coordinates[0], y = node->Coordinates[1];
-        EXPECT_NEAR(node->Displacements[1][0], strain * x, 1e-9 * strain) << where;
-        EXPECT_NEAR(node->Displacements[1][1], strain * y, 1e-9 * strain) << where;
-        for (std::size_t k = 0; k < stresses.size(); ++k)
-          EXPECT_NEAR(node->Stresses[1].at(k), stresses[k], 1e-9 * Young * strain) << where << " " << k;
-      }
+      ExpectFreeExpansion(fem, strain, 0, 0, stresses, where);
     }
   }
 }
@@ -827,13 +834,7 @@ TEST(ContinuumDataText, RoundedMappedPlateHeatedUniformlyExpandsWithoutStress) {
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, text), "") << shape;
     ASSERT_FALSE(Analyse(fem, false)) << shape;
-    for (const auto& node : fem.Nodes) {
-      const double x = node->Coordinates[0], y = node->Coordinates[1];
-      EXPECT_NEAR(node->Displacements[1][0], strain * x, 1e-9 * strain) << shape;
-      EXPECT_NEAR(node->Displacements[1][1], strain * (y - 2), 1e-9 * strain) << shape;
-      for (std::size_t k = 0; k < 3; ++k)
-        EXPECT_NEAR(node->Stresses[1].at(k), 0, 1e-9 * Young * strain) << shape << " " << k;
-    }
+    ExpectFreeExpansion(fem, strain, 0, 2, {0, 0, 0}, shape);
   }
 }
 
