@@ -83,7 +83,6 @@ void RemoveWorkFolderOnSignals() {
   }
 }
 
-// A model held by an object that outlives the program's end (a static one) finds Gmsh gone.
 bool gmshFinalized = false;
 
 void FinalizeGmsh() {
@@ -175,6 +174,8 @@ GeometryGmsh<T>::GeometryGmsh() {
 
 template <class T>
 GeometryGmsh<T>::~GeometryGmsh() {
+  // A holder that outlives the program's end (a static one) finds Gmsh gone.
+  if (gmshFinalized) return;
   ResetErrorCounter();
   RemoveModel();
 }
@@ -192,7 +193,6 @@ void GeometryGmsh<T>::CreateModel() {
 
 template <class T>
 void GeometryGmsh<T>::RemoveModel() {
-  if (gmshFinalized) return;
   try {
     gmsh::model::setCurrent(ModelName);
     gmsh::model::remove();
