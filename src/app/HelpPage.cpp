@@ -131,9 +131,9 @@ QString ElementKindRow(const char* section, const std::vector<const char*>& kind
 
 bool SameText(const char* a, const char* b) { return a == nullptr ? b == nullptr : b != nullptr && std::string(a) == b; }
 
-// The line kinds, those of one form in one row; the continuum kinds, one row each.
+// The point kind; the line kinds, those of one form in one row; the continuum kinds, one row each.
 QString ElementKinds() {
-  QString html;
+  QString html = ElementKindRow("ELEMENTOS_PUNTOS", {PointKindWord.Word}, PointKindWord.Form);
   const std::size_t lineKinds = std::size(LineKindWords);
   for (std::size_t first = 0, next = 0; first < lineKinds; first = next) {
     const ElementKindForm& form = LineKindWords[first].Form;

@@ -18,8 +18,9 @@ QString FindHelpPage(int language);
 // syntax and an example row), then every keyword that opens a section or a statement with its
 // other spelling; "<!-- samples -->": the sample problems with their whole texts; "<!-- areas -->"
 // and "<!-- volumes -->": table rows of every kind the geometry readers take, on each road that
-// builds it, with its values and an example; "<!-- element words -->": table rows of the kind and
-// shape words of the area and volume elements.
+// builds it, with its values and an example; "<!-- element kinds -->": table rows of every element
+// kind by section, with what its material defines, what its property set holds and an example;
+// "<!-- element words -->": table rows of the kind and shape words of the area and volume elements.
 QString ComposeHelpPage(int language, const QString& page);
 
 // The language of a help page named by its file (English for "en.html", else Spanish).

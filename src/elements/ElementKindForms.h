@@ -1,5 +1,5 @@
-// How each element kind is written, so that the help shows what the element readers take; and
-// the kind words of lines, which the line reader tries in this order.
+// How each element kind is written, so that the help shows what the element readers take; the
+// kind word of points, and the kind words of lines, which the line reader tries in this order.
 #pragma once
 
 namespace talu {
@@ -13,15 +13,18 @@ struct ElementKindForm {
   const char* Example;
 };
 
-struct LineKindWord {
+struct ElementKindWord {
   const char* Word;
   ElementKindForm Form;
 };
 
+// m the mass.
+inline constexpr ElementKindWord PointKindWord = {"MASA", {"NO", "m", "1 NO 1"}};
+
 // In the order of their codes, from ElementKindLink on. A area, I second moment, g1 g2 the
 // stiffness degrees of the start and the end, g the one of the semi-rigid end, kb the ballast
 // modulus, k the spring's stiffness.
-inline constexpr LineKindWord LineKindWords[] = {
+inline constexpr ElementKindWord LineKindWords[] = {
     {"ARTICULADO", {"YOUNG", "A", "1 1 1"}},
     {"RÍGIDO", {"YOUNG", "A I", "1 1 1"}},
     {"ARTICULADO_ARTICULADO", {"YOUNG", "A I", "1 1 1"}},

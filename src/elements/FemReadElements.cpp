@@ -8,6 +8,7 @@
 #include "base/DataStream.h"
 #include "base/Error.h"
 #include "elements/Element.h"
+#include "elements/ElementKindForms.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
@@ -199,7 +200,7 @@ void Fem<T>::AssignPointElement(std::istream& stream, Point<T>& point) {
   const int n = point.Number;
   std::string word;
   ReadWord(stream, word, false);
-  if (!MatchKeyword(word, "MASA"))
+  if (!MatchKeyword(word, PointKindWord.Word))
     throw Raise(ErrorCodeData, kPointPrefix, " [", n, "] con tipo no válido [", word, "]");
   PointKinds.Assign(point, ElementKindMass);
   // "NO" keeps the material an earlier row gave, which the checks below then refuse.
