@@ -1,13 +1,13 @@
-// What the Cholesky benchmarks share: a timer, the flop count of the profile factorisation, and
+// What the Cholesky benchmarks share: the timer, the flop count of the profile factorisation, and
 // how the references (CHOLMOD on OpenBLAS) run.
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BenchSeconds.h"
 #include "analysis/MatrixProfile.h"
 
 // The BLAS CHOLMOD runs on: OpenBLAS, linked into the benchmarks ahead of the system's reference
@@ -17,13 +17,6 @@ extern "C" int openblas_get_num_threads();
 extern "C" void openblas_set_num_threads(int threads);
 
 namespace talu::bench {
-
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Multiply-adds of the profile Cholesky, times two: for every free row k and free pivot l that
 // it reaches, the sum over the columns both store left of l (the prescribed ones, zeros by then,

@@ -4,13 +4,13 @@
 // run with TALU_THREADS=1 beside the default to see what the cores bring.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "BenchModels.h"
+#include "BenchSeconds.h"
 #include "analysis/MatrixCsr.h"
 #include "analysis/Stresses.h"
 #include "base/WorkerPool.h"
@@ -19,15 +19,9 @@ using namespace talu;
 using talu::bench::Block;
 using talu::bench::Builder;
 using talu::bench::Frame;
+using talu::bench::Seconds;
 
 namespace {
-
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Models are costly to build at 10^6 degrees of freedom: each is built once per run.
 std::shared_ptr<Fem<double>> Model(Builder build, int variant, long dofs) {

@@ -7,13 +7,13 @@
 // the import by itself. Bringing Gmsh's mesh in must stay a small part of Gmsh's own time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "BenchSeconds.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "base/Error.h"
 #include "base/NumberFormat.h"
@@ -26,15 +26,9 @@
 #include "model/Fem.h"
 
 using namespace talu;
+using talu::bench::Seconds;
 
 namespace {
-
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A beam 4 x 1 x 1 with a hole of radius 0.25 across its middle.
 constexpr const char* Solid =

@@ -16,6 +16,7 @@
 
 #include "../tests/results/FrameDataText.h"
 #include "BenchModels.h"
+#include "BenchSeconds.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
@@ -25,18 +26,12 @@
 #include "results/ResultsListing.h"
 
 using namespace talu;
+using talu::bench::Seconds;
 using talu::testing::BeamDataText;
 using talu::testing::FrameDataText;
 using talu::testing::FrameLineLoads;
 
 namespace {
-
-template <class Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The bays of the square frame of about the given number of bars (bays (2 bays + 1)).
 int BaysFor(long bars) { return static_cast<int>(std::lround((std::sqrt(1.0 + 8.0 * bars) - 1) / 4)); }

@@ -70,8 +70,7 @@ bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErr
 
 template <class T>
 bool AnalysisStateLoop<T>::AssembledStateIsUnloaded() const {
-  const std::vector<T>& loads = solver_.Loads;
-  if (std::any_of(loads.begin(), loads.end(), [](T load) { return load != 0; })) return false;
+  if (HasNonzeroValue(solver_.Loads)) return false;
   for (std::size_t u = 0; u < solver_.Prescribed.size(); ++u)
     if (solver_.Prescribed[u] != 0 && solver_.Unknowns.at(u) != 0) return false;
   return true;
