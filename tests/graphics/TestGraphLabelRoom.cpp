@@ -141,12 +141,6 @@ TEST(GraphLabelRoom, LabelsOfAFrameOverlapNoneAndKeepOffTheTitleLines) {
   }
 }
 
-}  // namespace
-}  // namespace talu
-
-namespace talu {
-namespace {
-
 // Over a map the loads' red is one of the map's colours: the source of a field and its value
 // label, red on the map's red, are drawn in black; without a map they stay red.
 TEST(GraphLabelRoom, LoadLabelsOverAMapStandOutFromIt) {

@@ -64,7 +64,6 @@ struct Placement {
   int Power;
   std::vector<double> Offset;
 
-  double Scale() const { return std::ldexp(1.0, Power); }
   // The words of a row from first on, taken as coordinates, moved.
   void Move(std::vector<std::string>& words, std::size_t first) const {
     for (std::size_t k = 0; k < Offset.size() && first + k < words.size(); ++k)
