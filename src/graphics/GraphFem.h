@@ -239,6 +239,8 @@ class GraphFem : public GraphOpengl<T> {
   // Empties the label places for the frame and keeps the bands of the title lines at the top and
   // of the legend at the bottom.
   void StartLabelPlaces();
+  // How far the logo's start stands in from the panel's right edge, in pixels.
+  T LogoIndent() const;
 
  protected:
   // Active and dense enough to be drawn: only such elements are drawn and picked.

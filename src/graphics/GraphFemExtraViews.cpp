@@ -53,16 +53,21 @@ void GraphFem<T>::DrawTitle(bool withState) {
   ReleaseLabelFont(*this);
 }
 
+// Its end a font height in from the panel's edge: the glyphs are measured in pixels, about 0.7 of
+// the font's height wide, whatever the panel's shape.
+template <class T>
+T GraphFem<T>::LogoIndent() const {
+  return (4 * LogoGlyphWidth + 1) * static_cast<T>(LabelFontHeight(LabelUnit(*this)));
+}
+
 template <class T>
 void GraphFem<T>::DrawLogo() {
   const T size = this->ViewSize();
   SelectLabelFont(*this);
   this->Color(0.6, 0.6, 0.6);
-  // In the lower right corner, its end a font height in from the panel's edge: the glyphs are
-  // measured in pixels, about 0.7 of the font's height wide, whatever the panel's shape.
+  // In the lower right corner.
   const T pixel = this->ViewWidth / this->PanelWidth;
-  const T height = static_cast<T>(LabelFontHeight(LabelUnit(*this)));
-  DrawLabel("TALU", this->ViewCentre[0] + 0.5 * this->ViewWidth - (4 * LogoGlyphWidth + 1) * height * pixel,
+  DrawLabel("TALU", this->ViewCentre[0] + 0.5 * this->ViewWidth - LogoIndent() * pixel,
             this->ViewCentre[1] - 0.5 * this->ViewHeight + 0.02 * size, this->ViewCentre[2], 0, 0, 0, LabelRoom::Fixed);
   this->Flush();
   ReleaseLabelFont(*this);
@@ -189,6 +194,7 @@ void GraphFem<T>::DrawSectionStresses() {
 }
 
 template void GraphFem<double>::DrawTitle(bool);
+template double GraphFem<double>::LogoIndent() const;
 template void GraphFem<double>::DrawLogo();
 template void GraphFem<double>::DrawStiffnessMatrix();
 template void GraphFem<double>::DrawSectionStresses();

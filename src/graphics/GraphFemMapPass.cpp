@@ -501,7 +501,7 @@ void GraphFem<T>::StartLabelPlaces() {
   if (lines > 0) LabelsTaken.Take({0, top - 0.04 * lines * size - LabelDescent * height, width, top});
   // The colour bar or the rulers with their labels, and the logo in the lower right corner.
   if ((Flags & GraphFlags::Scale) != 0) LabelsTaken.Take({0, 0, width, 0.11 * size});
-  LabelsTaken.Take({width - 0.015 * width - 4 * LabelWidth * LabelUnit(*this) * size, 0, width,
+  LabelsTaken.Take({width - LogoIndent(), 0, width,
                     0.02 * size + (1 - LabelDescent) * height});
 }
 

@@ -113,6 +113,24 @@ const char* const TrussText =
     "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1  0  0.0 0.0\r\n  3  0  0.0 0.0\r\n"
     "CARGAS_GLOBALES_PUNTOS\r\n  2  1  5.0 -10.0\r\n";
 
+// The band kept for the logo starts where the logo does: a label asked for at the logo's place
+// finds no room there.
+TEST(GraphFemExtraViews, NoLabelFindsRoomOverTheLogo) {
+  Fem<double> fem{0};
+  ASSERT_EQ(ReadModel(fem, TrussText, false), "");
+  for (const double panelWidth : {300.0, 600.0, 2000.0}) {
+    RecordingGraph view(&fem);
+    view.SetProjection(static_cast<int>(panelWidth), 400);
+    view.StartLabelPlaces();
+    view.DrawLogo();
+    const auto texts = Texts(view);
+    ASSERT_EQ(texts.size(), 1u);
+    const auto& at = texts[0].second;
+    EXPECT_FALSE(view.DrawLabel("8", at.at(0), at.at(1), at.at(2), 0, 0, 0, LabelRoom::WhereFree)) << panelWidth;
+  }
+}
+
+
 TEST(GraphFemExtraViews, StiffnessPatternMarksTheNonZeroTermsOfATwoBarTruss) {
   Fem<double> fem{0};
   ASSERT_EQ(ReadModel(fem, TrussText, true), "");
