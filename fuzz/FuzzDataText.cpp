@@ -62,8 +62,3 @@ std::string RunFuzzInput(const std::uint8_t* data, std::size_t size) {
     return error.message;
   }
 }
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  RunFuzzInput(data, size);
-  return 0;
-}

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Prepares what every input shares (the dictionaries, a model to read into) once per process,
-// before AFL++ forks its first child, so that an input costs only its own work.
+// Prepares what every input shares (the dictionaries, the catalogue's tables, Gmsh's start) once
+// per process, before AFL++ forks its first child, so that an input costs only its own work.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

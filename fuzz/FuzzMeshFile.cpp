@@ -73,8 +73,3 @@ std::string RunFuzzInput(const std::uint8_t* data, std::size_t size) {
   }
   return outcome;
 }
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  RunFuzzInput(data, size);
-  return 0;
-}
