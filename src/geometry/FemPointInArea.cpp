@@ -12,6 +12,13 @@ namespace talu {
 
 namespace {
 
+// The fraction s of the way along a line lies on it: within margin beyond its ends when they are
+// included, else at least margin inside them.
+template <class T>
+bool WithinEnds(T s, T margin, bool endsIncluded) {
+  return endsIncluded ? -margin < s && s < 1 + margin : margin < s && s < 1 - margin;
+}
+
 // The contour flags of lines, put back when the test ends: the lines are shared with their areas,
 // whose contour form a test of their own must not change.
 template <class T>
@@ -77,15 +84,13 @@ bool Fem<T>::IsPointInArea(const std::vector<T>& point, const Area<T>& area, boo
 template <class T>
 bool Fem<T>::IsPointOnSegment(T px, T py, T ax, T ay, T bx, T by, bool endsIncluded, T negligible) {
   T s, margin;
-  if (!NearSegmentLine(px, py, ax, ay, bx, by, negligible, s, margin)) return false;
-  return endsIncluded ? -margin < s && s < 1 + margin : margin < s && s < 1 - margin;
+  return NearSegmentLine(px, py, ax, ay, bx, by, negligible, s, margin) && WithinEnds(s, margin, endsIncluded);
 }
 
 template <class T>
 bool Fem<T>::IsPointOnArc(T px, T py, T sx, T sy, T cx, T cy, T ex, T ey, bool endsIncluded, T negligible) {
   T s, margin;
-  if (!NearArcCurve(px, py, sx, sy, cx, cy, ex, ey, negligible, s, margin)) return false;
-  return endsIncluded ? -margin < s && s < 1 + margin : margin < s && s < 1 - margin;
+  return NearArcCurve(px, py, sx, sy, cx, cy, ex, ey, negligible, s, margin) && WithinEnds(s, margin, endsIncluded);
 }
 
 template bool Fem<double>::IsPointInArea(const std::vector<double>&, const Area<double>&, bool);

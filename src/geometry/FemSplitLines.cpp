@@ -25,7 +25,8 @@ bool Fem<T>::IntersectLines(const Line<T>& a, const Line<T>& b, std::vector<T>& 
   auto x = [](const Line<T>& line, std::size_t i) { return line.Points.at(i)->Coordinates.at(0); };
   auto y = [](const Line<T>& line, std::size_t i) { return line.Points.at(i)->Coordinates.at(1); };
   const std::size_t la = a.Points.size() - 1, lb = b.Points.size() - 1;
-  const bool straightA = a.IsStraight(NegligibleLength()), straightB = b.IsStraight(NegligibleLength());
+  const T negligible = NegligibleLength();
+  const bool straightA = a.IsStraight(negligible), straightB = b.IsStraight(negligible);
   const bool arcA = !straightA && a.IsCircularArc(), arcB = !straightB && b.IsCircularArc();
   T px = 0, py = 0;
   bool crossed = false;

@@ -103,6 +103,12 @@ void ModelBox(double& diagonal, double& farthest) {
   for (const double coordinate : {x0, y0, z0, x1, y1, z1}) farthest = std::max(farthest, std::fabs(coordinate));
 }
 
+double ModelDiagonal() {
+  double diagonal, farthest;
+  ModelBox(diagonal, farthest);
+  return diagonal;
+}
+
 // The unrolled lists being built, with the places as Gmsh holds them: swapped into the holder only
 // once the whole model was read.
 template <class T>
@@ -359,9 +365,7 @@ void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>&
     ~WorkFile() { std::remove(path.c_str()); }
   } file(GmshWorkFolder() + "gmsh.triangles");
   const auto work = [&] {
-    double diagonal, farthest;
-    ModelBox(diagonal, farthest);
-    SetDisplayMeshOptions(diagonal);
+    SetDisplayMeshOptions(ModelDiagonal());
     try {
       gmsh::model::mesh::generate(2);
     } catch (...) {
@@ -390,9 +394,7 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
   try {
     DiscardFailedModel();
     MakeCurrent();
-    double diagonal, farthest;
-    ModelBox(diagonal, farthest);
-    model.Extent = static_cast<T>(diagonal);
+    model.Extent = static_cast<T>(ModelDiagonal());
     model.ReadPoints();
     model.ReadCurves(Dimension == 2);
     UnrolledModel<T>::ReadBounded(2, model.LineTags, model.SurfaceTags, model.SurfaceLines);

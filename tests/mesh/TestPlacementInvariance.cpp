@@ -108,6 +108,11 @@ void ExpectAlike(const std::function<Outcome(const Placement&)>& model, const st
 
 const char* const Steel = "MATERIALES\r\n1 YOUNG 2e8 POISSON 0.3\r\n";
 
+// The places on the side x (as the model at the origin has it) of the placed figure.
+Where OnSide(const Placement& at, double x) {
+  return [=](const std::vector<double>& p) { return std::fabs(p.at(0) - at.X - at.Scale * x) < 1e-6 * at.Scale; };
+}
+
 // A plate 10 m wide with a hole of radius 2 mm, held on its left side and pulled on its right. Its
 // size is coarse but for the hole, whose cells stay far smaller than the round-off of products of
 // coordinates a million out.
@@ -116,11 +121,10 @@ Outcome PlateWithASmallHole(const Placement& at) {
                                "\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n1 EXTRUSIÓN 1 0 " + at.Length(10) +
                                "\r\n2 CÍRCULO " + at.At(5, 5) + " " + at.Length(0.002) + "\r\n3 RESTA 1 2\r\n";
   return Solve(geometry, [&](const talu::Fem<double>& shape) {
-    const auto onSide = [&](double x) { return [=](const auto& p) { return std::fabs(p.at(0) - at.X - at.Scale * x) < 1e-6 * at.Scale; }; };
     return std::string(Steel) + "MALLADO_PUNTOS\r\nTODOS " + at.Length(5) + "\r\nPROPIEDADES\r\n1 1.0\r\nELEMENTOS_ÁREAS\r\n" +
            Row(shape.Areas.at(0)->Number, "TENSIÓN_PLANA TRIÁNGULO_CUADRÁTICO 1 1") +
-           "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, onSide(0)), "0 0.0 0.0") +
-           "CARGAS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, onSide(10)), "1 UNIFORME 1000 0.0");
+           "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, OnSide(at, 0)), "0 0.0 0.0") +
+           "CARGAS_GLOBALES_LÍNEAS\r\n" + Row(LineWhere(shape, OnSide(at, 10)), "1 UNIFORME 1000 0.0");
   });
 }
 
@@ -147,11 +151,10 @@ Outcome BlockWithFillets(const Placement& at) {
   const std::string geometry = "VOLÚMENES\r\n1 BLOQUE " + at.At(0, 0) + " 0 " + at.Length(0.1) + " " + at.Length(0.1) +
                                " " + at.Length(0.02) + "\r\n2 RADIO_ACUERDO 1 1,3,5,7 " + at.Length(0.003) + "\r\n";
   return Solve(geometry, [&](const talu::Fem<double>& shape) {
-    const auto onSide = [&](double x) { return [=](const auto& p) { return std::fabs(p.at(0) - at.X - at.Scale * x) < 1e-6 * at.Scale; }; };
     return std::string(Steel) + "MALLADO_PUNTOS\r\nTODOS " + at.Length(0.05) + "\r\nELEMENTOS_VOLÚMENES\r\n" +
            Row(shape.Volumes.at(0)->Number, "SÓLIDO TETRAEDRO_CUADRÁTICO 1") + "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n" +
-           Row(AreaWhere(shape, onSide(0)), "0 0.0 0.0 0.0") + "CARGAS_LOCALES_ÁREAS\r\n" +
-           Row(AreaWhere(shape, onSide(0.1)), "1 UNIFORME 0.0 0.0 -1000");
+           Row(AreaWhere(shape, OnSide(at, 0)), "0 0.0 0.0 0.0") + "CARGAS_LOCALES_ÁREAS\r\n" +
+           Row(AreaWhere(shape, OnSide(at, 0.1)), "1 UNIFORME 0.0 0.0 -1000");
   });
 }
 
