@@ -4,6 +4,7 @@
 
 #include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -247,6 +248,81 @@ class TestFormMainFiles : public QObject {
     QVERIFY(!window.DataEditor(0)->document()->isModified());
     QVERIFY(script.errors.isEmpty());
     QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cerrada.talu"});
+  }
+
+  // In a folder where no file may be created, the save in place has its room before it writes a
+  // byte: one refused leaves the old file whole, and a shorter text is cut to its size.
+  void aSaveInPlaceIsRefusedBeforeItWritesOrCutToItsSize() {
+    const QByteArray old = "TITULO Antiguo\r\n" + QByteArray(3000, '%') + "\r\n";
+    const struct {
+      QString text;
+      rlim_t limit;
+      QByteArray saved;
+      QStringList errors;
+    } cases[] = {
+        {QString(40899, 'a'), 16384, old,
+         QStringList{"Error al guardar el archivo 'cerrada.talu' (archivo demasiado grande)"}},
+        {QString(16384, 'b'), 16384, QByteArray(16384, 'b'), QStringList{}},
+        {"TITULO Corto\n", rlim_t{1} << 20, "TITULO Corto\r\n", QStringList{}},
+    };
+    for (const auto& c : cases) {
+      QTemporaryDir own;
+      const QString path = own.filePath("cerrada.talu");
+      WriteBytes(path, old);
+      DialogScript script;
+      script.Install();
+      TFormMain window({path});
+      StartWindow(window, 1);
+      window.DataEditor(0)->setPlainText(c.text);
+      window.DataEditor(0)->document()->setModified(true);
+      const QFile::Permissions closed = QFile::ReadOwner | QFile::ExeOwner;
+      QVERIFY(QFile::setPermissions(own.path(), closed));
+      bool saved = false;
+      {
+        PermissionsHeld held;
+        FileSizeLimit limit(c.limit);
+        saved = window.MenuSaveClick();
+      }
+      QVERIFY(QFile::setPermissions(own.path(), closed | QFile::WriteOwner));
+      QCOMPARE(saved, c.errors.isEmpty());
+      QCOMPARE(ReadBytes(path), c.saved);
+      QCOMPARE(script.errors, c.errors);
+      QCOMPARE(window.DataEditor(0)->document()->isModified(), !saved);
+      QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cerrada.talu"});
+    }
+  }
+
+  // A disk without room refuses the reservation, at once or after a part, and a file system may
+  // be unable to reserve at all: the rewrite stops there, and the old file keeps every byte and
+  // its size.
+  void aRewriteWithoutRoomLeavesTheOldFileWhole() {
+    QTemporaryDir own;
+    const std::string path = QFile::encodeName(own.filePath("lleno.talu")).toStdString();
+    const QByteArray old = "TITULO Antiguo\r\n" + QByteArray(5000, '%') + "\r\n";
+    const std::string fresh = "TITULO Nuevo\r\n" + std::string(40000, '%') + "\r\n";
+    const struct {
+      const char* disk;
+      talu::RoomReserver reserve;
+      int error;
+    } cases[] = {
+        {"without room", [](int, off_t) { return ENOSPC; }, ENOSPC},
+        {"with room for a part",
+         [](int descriptor, off_t) {
+           struct stat file {};
+           if (::fstat(descriptor, &file) != 0 || ::ftruncate(descriptor, file.st_size + 8192) != 0) return errno;
+           return ENOSPC;
+         },
+         ENOSPC},
+        {"that cannot reserve", [](int, off_t) { return EOPNOTSUPP; }, EOPNOTSUPP},
+    };
+    for (const auto& c : cases) {
+      WriteBytes(QString::fromStdString(path), old);
+      QCOMPARE(talu::RewriteInPlace(path, fresh, c.reserve), c.error);
+      QVERIFY2(ReadBytes(QString::fromStdString(path)) == old, c.disk);
+    }
+    // Where the disk gives the room, the same rewrite goes through.
+    QCOMPARE(talu::RewriteInPlace(path, fresh), 0);
+    QCOMPARE(ReadBytes(QString::fromStdString(path)), QByteArray::fromStdString(fresh));
   }
 
   void aSaveFailureSaysWhyInEitherLanguage() {
