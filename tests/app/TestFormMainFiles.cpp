@@ -534,7 +534,8 @@ class TestFormMainFiles : public QObject {
     QCOMPARE(window.StatusPanel(5)->text(), QString("%1/2").arg(window.ActiveTab() + 1));
   }
 
-  void filesThatCannotBeDataAreRefusedAndTheirTabKept() {
+  // Refused at start, a file leaves the untitled tab that starting without it leaves.
+  void filesThatCannotBeDataAreRefusedAndLeaveTheUntitledTab() {
     struct Case {
       const char* name;
       QByteArray bytes;
@@ -554,7 +555,8 @@ class TestFormMainFiles : public QObject {
       TFormMain window({path});
       StartWindow(window, 1);
       QCOMPARE(script.errors, QStringList{c.message});
-      QCOMPARE(window.PageControl()->tabText(0), QString(c.name));
+      QCOMPARE(window.PageControl()->tabText(0), QString("Nuevo.talu"));
+      QVERIFY(!window.Tab(0).Titled);
       QVERIFY(window.DataEditor(0)->toPlainText().isEmpty());
     }
     // One character less is a data file.
@@ -585,20 +587,61 @@ class TestFormMainFiles : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("nodo\t1.5\t-2.25\nnudo\t3\t4\n"));
   }
 
+  // Among several files, one that cannot be read is named in a box of its own at once, as it
+  // leaves no tab whose status bar could keep the message; the count is of the data errors.
   void openingFillsTheEmptyUntitledTabAndReportsMissingFiles() {
-    const QString good = folder.filePath("bueno.talu");
+    const QString good = folder.filePath("bueno.talu"), wrong = folder.filePath("erroneo.talu");
     WriteBytes(good, "TITULO Bueno\r\n");
+    WriteBytes(wrong, "TITULO Err\xF3neo\r\nPUNTOS\r\n  1  0\r\n");
     DialogScript script;
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    script.openNames = {{good, folder.filePath("falta.talu")}};
+    script.openNames = {{folder.filePath("falta.talu"), good, folder.filePath("falta.talu"), wrong}};
     window.MenuOpenClick();
     QCOMPARE(window.TabCount(), 2);
     QCOMPARE(window.PageControl()->tabText(0), QString("bueno.talu"));
+    QCOMPARE(window.PageControl()->tabText(1), QString("erroneo.talu"));
     QCOMPARE(window.ActiveTab(), 0);
-    QCOMPARE(window.Tab(1).StatusMessage, std::string("Error al abrir el archivo 'falta.talu': Nombre no v\xE1lido"));
-    QCOMPARE(script.errors, QStringList{"Error en datos en 1 archivo"});
+    const QString missing = QStringLiteral(u"Error al abrir el archivo 'falta.talu': Nombre no válido");
+    QCOMPARE(script.errors, (QStringList{missing, missing, "Error en datos en 1 archivo"}));
+    QCOMPARE(window.StatusPanel(5)->text(), QString("1/2"));
+  }
+
+  // A file refused as not text leaves no tab: nothing typed after it can reach that file, and
+  // opening it again adds no tab. The tab that was active stays active, and whole.
+  void aFileThatWasNotReadLeavesNoTabToWriteIt() {
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
+    const QString path = folder.filePath("binario.talu"), other = folder.filePath("otro.talu");
+    WriteBytes(path, binary);
+    WriteBytes(other, "TITULO Otro\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    script.openNames = {{path}};
+    window.MenuOpenClick();
+    QCOMPARE(window.TabCount(), 1);
+    QCOMPARE(window.PageControl()->tabText(0), QString("Nuevo.talu"));
+    QVERIFY(!window.Tab(0).Titled);
+    // What is typed there goes to a file of its own, through the dialog (cancelled here).
+    QTest::keyClicks(window.DataEditor(0), "x");
+    QVERIFY(!window.MenuSaveClick());
+    QVERIFY(window.OpenDataFile(other));
+    for (const int active : {1, 0}) {
+      window.PageControl()->setCurrentIndex(active);
+      script.openNames = {{path}};
+      window.MenuOpenClick();
+      QCOMPARE(window.TabCount(), 2);
+      QCOMPARE(window.ActiveTab(), active);
+      QCOMPARE(window.StatusPanel(5)->text(), QString("%1/2").arg(active + 1));
+    }
+    QCOMPARE(window.DataEditor(0)->toPlainText(), QString("x"));
+    QCOMPARE(window.DataEditor(1)->toPlainText(), QString("TITULO Otro\n"));
+    QCOMPARE(ReadBytes(path), binary);
+    QCOMPARE(script.errors,
+             QStringList(3, QStringLiteral("Error al abrir el archivo 'binario.talu': No es un archivo de texto")));
   }
 };
 
