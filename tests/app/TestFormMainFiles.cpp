@@ -1,6 +1,9 @@
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QProcess>
+#include <QTreeView>
 
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -642,6 +645,36 @@ class TestFormMainFiles : public QObject {
     QCOMPARE(ReadBytes(path), binary);
     QCOMPARE(script.errors,
              QStringList(3, QStringLiteral("Error al abrir el archivo 'binario.talu': No es un archivo de texto")));
+  }
+
+  // The Open dialog shows the detail columns of a folder's files whole: size, type and date are
+  // not cut short, neither in the folder it opens in nor in one the user goes to.
+  void theOpenDialogShowsItsColumnsWhole() {
+    QTemporaryDir own;
+    QVERIFY(QDir(own.path()).mkdir("dentro"));
+    WriteBytes(own.filePath("medio.talu"), QByteArray(392, '%'));
+    WriteBytes(own.filePath("dentro/grande.talu"), QByteArray(39200, '%'));
+    const auto whole = [](const QTreeView* tree) {
+      const QAbstractItemView* view = tree;
+      if (view->model()->rowCount(view->rootIndex()) == 0) return false;
+      for (int column = 1; column < tree->header()->count(); ++column)
+        if (tree->header()->sectionSize(column) < view->sizeHintForColumn(column)) return false;
+      return true;
+    };
+    bool shown = false;
+    NextModal modal([&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      QVERIFY(files != nullptr);
+      const QTreeView* view = files->findChild<QTreeView*>();
+      QVERIFY(view != nullptr);
+      for (const QString& place : {own.path(), own.filePath("dentro")}) {
+        files->setDirectory(place);
+        QTRY_VERIFY(whole(view));
+      }
+      shown = true;
+    });
+    QVERIFY(talu::AskOpenFiles(nullptr, "Abrir", "Archivos de datos (*.talu)|*.talu").isEmpty());
+    QVERIFY(modal.Ran() && shown);
   }
 };
 
