@@ -47,7 +47,8 @@ std::string ReadDataFile(const QString& path, const std::string& name, std::stri
   if (!file.isFile() || talu::ReadTextFile(QFile::encodeName(path).toStdString(), text, DataFileLimit))
     return "Error al abrir el archivo '" + name + "': Nombre no válido";
   // No data text holds a NUL byte: a program or an image would be read as garbage instructions.
-  if (text.find('\0') != std::string::npos) return "Error al abrir el archivo '" + name + "': No es un archivo de texto";
+  if (text.find('\0') != std::string::npos)
+    return "Error al abrir el archivo '" + name + "': No es un archivo de texto";
   return {};
 }
 
