@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace talu {
 
@@ -15,9 +18,17 @@ SaveFileHook saveFileHook;
 QString QtFilter(const QString& filter) { return filter.section(QChar('|'), 0, 0); }
 
 // Qt's own dialog, not the desktop's: it speaks the interface language, whatever the desktop's.
+// Its detail columns are sized for short English texts: each time a folder is read, every column
+// but the name's takes the width of what it shows.
 void MakeFileDialog(QFileDialog& dialog, const QString& filter) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setNameFilter(QtFilter(filter));
+  auto* view = dialog.findChild<QTreeView*>();
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (view == nullptr || model == nullptr) return;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+    for (int column = 1; column < view->header()->count(); ++column) view->resizeColumnToContents(column);
+  });
 }
 }  // namespace
 

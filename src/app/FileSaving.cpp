@@ -1,6 +1,7 @@
 #include "FileSaving.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +27,9 @@ int WriteAll(int descriptor, const std::string& bytes) {
   return 0;
 }
 
-int WriteInPlace(const std::string& path, const std::string& bytes) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+// A device holds no file to lose: its bytes go straight to it.
+int WriteToDevice(const std::string& path, const std::string& bytes) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (descriptor < 0) return errno;
   int error = WriteAll(descriptor, bytes);
   if (::close(descriptor) != 0 && error == 0) error = errno;
@@ -50,7 +52,7 @@ int WriteFileReplacing(const std::string& path, const std::string& bytes) {
   }
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : WriteInPlace(target, bytes);
+  if (exists && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : WriteToDevice(target, bytes);
 
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
@@ -62,7 +64,7 @@ int WriteFileReplacing(const std::string& path, const std::string& bytes) {
     // only way left to save it.
     const int refusal = errno;
     const bool mayRewrite = exists && (refusal == EACCES || refusal == EPERM) && FileWritable(target) == 0;
-    return mayRewrite ? WriteInPlace(target, bytes) : refusal;
+    return mayRewrite ? RewriteInPlace(target, bytes) : refusal;
   }
   int error = ::fchmod(descriptor, exists ? old.st_mode & 07777 : NewFileMode()) == 0 ? 0 : errno;
   if (error == 0) error = WriteAll(descriptor, bytes);
@@ -71,6 +73,31 @@ int WriteFileReplacing(const std::string& path, const std::string& bytes) {
   if (::close(descriptor) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
+  return error;
+}
+
+int ReserveRoom(int descriptor, off_t size) { return ::posix_fallocate(descriptor, 0, size); }
+
+int RewriteInPlace(const std::string& path, const std::string& bytes, RoomReserver reserve) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  struct stat old {};
+  int error = ::fstat(descriptor, &old) == 0 ? 0 : errno;
+  const auto size = static_cast<off_t>(bytes.size());
+  // Past the file-size limit the write would stop part-way, over the old bytes.
+  rlimit limit{};
+  if (error == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      bytes.size() > limit.rlim_cur)
+    error = EFBIG;
+  if (error == 0 && size > 0) {
+    error = reserve(descriptor, size);
+    // A reservation that failed may have grown the file by what it got.
+    if (error != 0) static_cast<void>(::ftruncate(descriptor, old.st_size));
+  }
+  if (error == 0) error = WriteAll(descriptor, bytes);
+  if (error == 0 && ::ftruncate(descriptor, size) != 0) error = errno;
+  if (error == 0 && ::fsync(descriptor) != 0) error = errno;
+  if (::close(descriptor) != 0 && error == 0) error = errno;
   return error;
 }
 

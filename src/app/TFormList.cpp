@@ -20,8 +20,9 @@ TFormList::TFormList(QWidget* owner)
   MemoList = new QPlainTextEdit(this);
   MemoList->setReadOnly(true);
   MemoList->setLineWrapMode(QPlainTextEdit::NoWrap);
-  MemoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MemoList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The window is sized to show its text whole: a scroll bar comes only where the screen cuts it.
+  MemoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MemoList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QFont font = ColumnFont();
   font.setPixelSize(11);
   MemoList->setFont(font);

@@ -417,11 +417,10 @@ void TFormMain::FormActivate() {
   if (activated) return;
   activated = true;
   UpdateControls(ActiveTab(), false);
-  if (!commandLine.isEmpty() && !commandLine.first().isEmpty()) {
+  if (!commandLine.isEmpty() && !commandLine.first().isEmpty())
     for (const QString& path : commandLine) OpenDataFile(path);
-  } else {
-    MenuNewClick();
-  }
+  // Files that could not be read leave the window as if none had been named.
+  if (TabCount() == 0) MenuNewClick();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

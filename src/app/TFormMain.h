@@ -106,7 +106,8 @@ class TFormMain : public QMainWindow {
   // File commands.
   void MenuNewClick();
   void MenuOpenClick();
-  void OpenDataFile(const QString& path);
+  // Whether the file's text reached a tab: a file that could not be read leaves none.
+  bool OpenDataFile(const QString& path);
   void MenuCloseClick();
   void MenuCloseAllClick();
   bool AskSaveChanges(int tab);

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
 
 #include "Dialogs.h"
 #include "FileSaving.h"
@@ -36,6 +37,26 @@ std::string CharacterLossWarning(const QString& path, const std::string& name) {
   return "Aviso al abrir el archivo '" + name + "': Carácter no permitido [" + talu::ToModelText(code) +
          "] en línea [" + std::to_string(line) + "]";
 }
+
+// Reads the data file at path, called name in messages, into text: empty, or why it was refused.
+// Only a regular file is read, and none far beyond the limit (three bytes at most make one
+// character): a device or a pipe could give bytes without end.
+std::string ReadDataFile(const QString& path, const std::string& name, std::string& text) {
+  const QFileInfo file(path);
+  if (file.isFile() && file.size() > 3 * qint64{DataFileLimit}) throw talu::Error<std::string>(talu::ErrorCodeData);
+  if (!file.isFile() || talu::ReadTextFile(QFile::encodeName(path).toStdString(), text, DataFileLimit))
+    return "Error al abrir el archivo '" + name + "': Nombre no válido";
+  // No data text holds a NUL byte: a program or an image would be read as garbage instructions.
+  if (text.find('\0') != std::string::npos)
+    return "Error al abrir el archivo '" + name + "': No es un archivo de texto";
+  return {};
+}
+
+// A failure while a data file is opened: the size limit raises an Error without a message.
+std::string OpenFailureMessage(bool tooLarge, const std::string& name) {
+  return tooLarge ? "Error al abrir el archivo '" + name + "': Demasiado grande"
+                  : "Error indeterminado al abrir el archivo '" + name + "'";
+}
 }  // namespace
 
 std::string TFormMain::FileNameOf(int tab) const {
@@ -52,31 +73,45 @@ void TFormMain::MenuNewClick() {
   UpdateControls(ActiveTab(), true);
 }
 
-void TFormMain::OpenDataFile(const QString& path) {
+bool TFormMain::OpenDataFile(const QString& path) {
+  const int before = ActiveTab();
+  const int count = TabCount();
   // The tab keeps the full path: a later save must not depend on the current folder.
   CreateTab(path.isEmpty() ? path : QFileInfo(path).absoluteFilePath());
   const int t = ActiveTab();
   ProblemTab& tab = *tabs[t];
-  tab.Titled = true;
   const std::string name = FileNameOf(t);
+  std::string text, refusal;
   try {
-    // Only a regular file is read, and none far beyond the limit (three bytes at most make one
-    // character): a device or a pipe could give bytes without end.
-    const QFileInfo file(tab.FileName);
-    if (file.isFile() && file.size() > 3 * qint64{DataFileLimit})
-      throw talu::Error<std::string>(talu::ErrorCodeData);
-    std::string text;
-    if (!file.isFile() || talu::ReadTextFile(QFile::encodeName(tab.FileName).toStdString(), text, DataFileLimit)) {
+    refusal = ReadDataFile(tab.FileName, name, text);
+  } catch (const talu::Error<std::string>& error) {
+    refusal = OpenFailureMessage(error.message.empty(), name);
+  } catch (...) {
+    refusal = OpenFailureMessage(false, name);
+  }
+  if (!refusal.empty()) {
+    // A tab left for a file that was not read would write its empty text over that file: the tab
+    // made for it goes, and the empty untitled tab it took is untitled again.
+    if (TabCount() > count) {
+      DeleteTab(t);
+      if (before >= 0) {
+        const QSignalBlocker blocker(pageControl);
+        pageControl->setCurrentIndex(before);
+      }
+      PageControlChange();
+    } else {
+      tab.FileName = talu::ToQString(talu::Translate("Nuevo.talu", 0, 0));
+      pageControl->setTabText(t, tab.FileName);
       UpdateControls(t, false);
-      ReportMessage(t, talu::ErrorCodeData, "Error al abrir el archivo '" + name + "': Nombre no válido", true);
-      return;
     }
-    // No data text holds a NUL byte: a program or an image would be read as garbage instructions.
-    if (text.find('\0') != std::string::npos) {
-      UpdateControls(t, false);
-      ReportMessage(t, talu::ErrorCodeData, "Error al abrir el archivo '" + name + "': No es un archivo de texto", true);
-      return;
-    }
+    // No tab keeps the message in its status bar: it is shown at once, among several files too.
+    const bool several = std::exchange(IsOpeningSeveral, false);
+    ReportMessage(-1, talu::ErrorCodeData, refusal, true);
+    IsOpeningSeveral = several;
+    return false;
+  }
+  try {
+    tab.Titled = true;
     DisableControls(false);
     {
       const QSignalBlocker blocker(tab.MemoData);
@@ -93,14 +128,12 @@ void TFormMain::OpenDataFile(const QString& path) {
   } catch (const talu::Error<std::string>& error) {
     UpdateControls(t, false);
     SetStatusMessage(t, error.message);
-    ReportMessage(t, talu::ErrorCodeData,
-                  error.message.empty() ? "Error al abrir el archivo '" + name + "': Demasiado grande"
-                                        : "Error indeterminado al abrir el archivo '" + name + "'",
-                  true);
+    ReportMessage(t, talu::ErrorCodeData, OpenFailureMessage(error.message.empty(), name), true);
   } catch (...) {
     UpdateControls(t, false);
-    ReportMessage(t, talu::ErrorCodeData, "Error indeterminado al abrir el archivo '" + name + "'", true);
+    ReportMessage(t, talu::ErrorCodeData, OpenFailureMessage(false, name), true);
   }
+  return true;
 }
 
 void TFormMain::MenuOpenClick() {
@@ -110,8 +143,7 @@ void TFormMain::MenuOpenClick() {
   ErrorsOpening = 0;
   int first = -1;
   for (const QString& file : files) {
-    OpenDataFile(file);
-    if (first < 0) first = ActiveTab();
+    if (OpenDataFile(file) && first < 0) first = ActiveTab();
     const int active = ActiveTab();
     const bool reusable = active >= 0 && IsUntitled(active) && tabs[active]->MemoData->document()->isEmpty();
     if (TabCount() > MaximumTabs || (TabCount() == MaximumTabs && !reusable)) {

@@ -106,7 +106,8 @@ void TFormMain::ShowGraphSize(int tab) {
     statusPanels[3]->clear();
     return;
   }
-  statusPanels[3]->setText(QStringLiteral("%1x%2").arg(panel->width()).arg(panel->height()));
+  // The unit says what the numbers are, and needs no translation.
+  statusPanels[3]->setText(QStringLiteral("%1x%2 px").arg(panel->width()).arg(panel->height()));
 }
 
 void TFormMain::MenuGraphWinClick() {

@@ -220,6 +220,7 @@ void TFormMain::AnalyzeTab() {
   bool meshed = false;
   std::optional<ModelError> failure;
   bool unforeseen = false;
+  bool analysed = false;
   try {
     // Bar and element models fail before meshing again; continuum models show their mesh first.
     if ((!fem->HasContinuumElements() || fem->ElementModel) && !HasLoadStates(*fem))
@@ -237,11 +238,7 @@ void TFormMain::AnalyzeTab() {
                            ConditionLimit);
     running.reset();
     ShowAnalysisResult(TabIndexOf(problem));
-    // An all-zero solution is told of, not shown as if it were an answer; the analysis stands.
-    if (!IsAnalyzingAll)
-      for (const int state : fem->UnloadedStates)
-        ReportMessage(TabIndexOf(problem), talu::ErrorCodeData,
-                      "Aviso: Estado de cargas [" + std::to_string(state) + "] sin cargas", false);
+    analysed = true;
   } catch (const ModelError& error) {
     failure = error;
   } catch (...) {
@@ -281,6 +278,12 @@ void TFormMain::AnalyzeTab() {
     ReportMessage(tab, talu::ErrorCodeInternal, text, true);
   }
   UpdateControls(ActiveTab(), true);
+  // An all-zero solution is told of, not shown as if it were an answer; the analysis stands. The
+  // box comes once the analysis is over, with Stop no longer offered.
+  if (analysed && !IsAnalyzingAll)
+    for (const int state : fem->UnloadedStates)
+      ReportMessage(tab, talu::ErrorCodeData, "Aviso: Estado de cargas [" + std::to_string(state) + "] sin cargas",
+                    false);
 }
 
 void TFormMain::ActivateTab(int tab) {

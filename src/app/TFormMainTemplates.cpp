@@ -68,6 +68,8 @@ void TFormMain::InsertTemplate(const std::vector<talu::TemplateLine>& lines, boo
   for (const talu::TemplateLine& line : lines) AppendTemplateLine(talu::TemplateLineText(line), line.SectionStart);
   PasteTemplate(false, replaceAll);
   if (!replaceAll) return;
+  // A sample is read from its first line.
+  tabs[tab]->MemoData->moveCursor(QTextCursor::Start);
   // The model, its graph and its listing belong to the text that left: the sample starts with
   // an empty model, as a new tab does.
   if (!tabs[tab]->Fem || !tabs[tab]->Fem->DataRead) return;

@@ -1,9 +1,13 @@
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QProcess>
+#include <QTreeView>
 
 #include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -249,6 +253,81 @@ class TestFormMainFiles : public QObject {
     QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cerrada.talu"});
   }
 
+  // In a folder where no file may be created, the save in place has its room before it writes a
+  // byte: one refused leaves the old file whole, and a shorter text is cut to its size.
+  void aSaveInPlaceIsRefusedBeforeItWritesOrCutToItsSize() {
+    const QByteArray old = "TITULO Antiguo\r\n" + QByteArray(3000, '%') + "\r\n";
+    const struct {
+      QString text;
+      rlim_t limit;
+      QByteArray saved;
+      QStringList errors;
+    } cases[] = {
+        {QString(40899, 'a'), 16384, old,
+         QStringList{"Error al guardar el archivo 'cerrada.talu' (archivo demasiado grande)"}},
+        {QString(16384, 'b'), 16384, QByteArray(16384, 'b'), QStringList{}},
+        {"TITULO Corto\n", rlim_t{1} << 20, "TITULO Corto\r\n", QStringList{}},
+    };
+    for (const auto& c : cases) {
+      QTemporaryDir own;
+      const QString path = own.filePath("cerrada.talu");
+      WriteBytes(path, old);
+      DialogScript script;
+      script.Install();
+      TFormMain window({path});
+      StartWindow(window, 1);
+      window.DataEditor(0)->setPlainText(c.text);
+      window.DataEditor(0)->document()->setModified(true);
+      const QFile::Permissions closed = QFile::ReadOwner | QFile::ExeOwner;
+      QVERIFY(QFile::setPermissions(own.path(), closed));
+      bool saved = false;
+      {
+        PermissionsHeld held;
+        FileSizeLimit limit(c.limit);
+        saved = window.MenuSaveClick();
+      }
+      QVERIFY(QFile::setPermissions(own.path(), closed | QFile::WriteOwner));
+      QCOMPARE(saved, c.errors.isEmpty());
+      QCOMPARE(ReadBytes(path), c.saved);
+      QCOMPARE(script.errors, c.errors);
+      QCOMPARE(window.DataEditor(0)->document()->isModified(), !saved);
+      QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cerrada.talu"});
+    }
+  }
+
+  // A disk without room refuses the reservation, at once or after a part, and a file system may
+  // be unable to reserve at all: the rewrite stops there, and the old file keeps every byte and
+  // its size.
+  void aRewriteWithoutRoomLeavesTheOldFileWhole() {
+    QTemporaryDir own;
+    const std::string path = QFile::encodeName(own.filePath("lleno.talu")).toStdString();
+    const QByteArray old = "TITULO Antiguo\r\n" + QByteArray(5000, '%') + "\r\n";
+    const std::string fresh = "TITULO Nuevo\r\n" + std::string(40000, '%') + "\r\n";
+    const struct {
+      const char* disk;
+      talu::RoomReserver reserve;
+      int error;
+    } cases[] = {
+        {"without room", [](int, off_t) { return ENOSPC; }, ENOSPC},
+        {"with room for a part",
+         [](int descriptor, off_t) {
+           struct stat file {};
+           if (::fstat(descriptor, &file) != 0 || ::ftruncate(descriptor, file.st_size + 8192) != 0) return errno;
+           return ENOSPC;
+         },
+         ENOSPC},
+        {"that cannot reserve", [](int, off_t) { return EOPNOTSUPP; }, EOPNOTSUPP},
+    };
+    for (const auto& c : cases) {
+      WriteBytes(QString::fromStdString(path), old);
+      QCOMPARE(talu::RewriteInPlace(path, fresh, c.reserve), c.error);
+      QVERIFY2(ReadBytes(QString::fromStdString(path)) == old, c.disk);
+    }
+    // Where the disk gives the room, the same rewrite goes through.
+    QCOMPARE(talu::RewriteInPlace(path, fresh), 0);
+    QCOMPARE(ReadBytes(QString::fromStdString(path)), QByteArray::fromStdString(fresh));
+  }
+
   void aSaveFailureSaysWhyInEitherLanguage() {
     const struct {
       int error;
@@ -458,7 +537,8 @@ class TestFormMainFiles : public QObject {
     QCOMPARE(window.StatusPanel(5)->text(), QString("%1/2").arg(window.ActiveTab() + 1));
   }
 
-  void filesThatCannotBeDataAreRefusedAndTheirTabKept() {
+  // Refused at start, a file leaves the untitled tab that starting without it leaves.
+  void filesThatCannotBeDataAreRefusedAndLeaveTheUntitledTab() {
     struct Case {
       const char* name;
       QByteArray bytes;
@@ -478,7 +558,8 @@ class TestFormMainFiles : public QObject {
       TFormMain window({path});
       StartWindow(window, 1);
       QCOMPARE(script.errors, QStringList{c.message});
-      QCOMPARE(window.PageControl()->tabText(0), QString(c.name));
+      QCOMPARE(window.PageControl()->tabText(0), QString("Nuevo.talu"));
+      QVERIFY(!window.Tab(0).Titled);
       QVERIFY(window.DataEditor(0)->toPlainText().isEmpty());
     }
     // One character less is a data file.
@@ -509,20 +590,91 @@ class TestFormMainFiles : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("nodo\t1.5\t-2.25\nnudo\t3\t4\n"));
   }
 
+  // Among several files, one that cannot be read is named in a box of its own at once, as it
+  // leaves no tab whose status bar could keep the message; the count is of the data errors.
   void openingFillsTheEmptyUntitledTabAndReportsMissingFiles() {
-    const QString good = folder.filePath("bueno.talu");
+    const QString good = folder.filePath("bueno.talu"), wrong = folder.filePath("erroneo.talu");
     WriteBytes(good, "TITULO Bueno\r\n");
+    WriteBytes(wrong, "TITULO Err\xF3neo\r\nPUNTOS\r\n  1  0\r\n");
     DialogScript script;
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    script.openNames = {{good, folder.filePath("falta.talu")}};
+    script.openNames = {{folder.filePath("falta.talu"), good, folder.filePath("falta.talu"), wrong}};
     window.MenuOpenClick();
     QCOMPARE(window.TabCount(), 2);
     QCOMPARE(window.PageControl()->tabText(0), QString("bueno.talu"));
+    QCOMPARE(window.PageControl()->tabText(1), QString("erroneo.talu"));
     QCOMPARE(window.ActiveTab(), 0);
-    QCOMPARE(window.Tab(1).StatusMessage, std::string("Error al abrir el archivo 'falta.talu': Nombre no v\xE1lido"));
-    QCOMPARE(script.errors, QStringList{"Error en datos en 1 archivo"});
+    const QString missing = QStringLiteral(u"Error al abrir el archivo 'falta.talu': Nombre no válido");
+    QCOMPARE(script.errors, (QStringList{missing, missing, "Error en datos en 1 archivo"}));
+    QCOMPARE(window.StatusPanel(5)->text(), QString("1/2"));
+  }
+
+  // A file refused as not text leaves no tab: nothing typed after it can reach that file, and
+  // opening it again adds no tab. The tab that was active stays active, and whole.
+  void aFileThatWasNotReadLeavesNoTabToWriteIt() {
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
+    const QString path = folder.filePath("binario.talu"), other = folder.filePath("otro.talu");
+    WriteBytes(path, binary);
+    WriteBytes(other, "TITULO Otro\r\n");
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    script.openNames = {{path}};
+    window.MenuOpenClick();
+    QCOMPARE(window.TabCount(), 1);
+    QCOMPARE(window.PageControl()->tabText(0), QString("Nuevo.talu"));
+    QVERIFY(!window.Tab(0).Titled);
+    // What is typed there goes to a file of its own, through the dialog (cancelled here).
+    QTest::keyClicks(window.DataEditor(0), "x");
+    QVERIFY(!window.MenuSaveClick());
+    QVERIFY(window.OpenDataFile(other));
+    for (const int active : {1, 0}) {
+      window.PageControl()->setCurrentIndex(active);
+      script.openNames = {{path}};
+      window.MenuOpenClick();
+      QCOMPARE(window.TabCount(), 2);
+      QCOMPARE(window.ActiveTab(), active);
+      QCOMPARE(window.StatusPanel(5)->text(), QString("%1/2").arg(active + 1));
+    }
+    QCOMPARE(window.DataEditor(0)->toPlainText(), QString("x"));
+    QCOMPARE(window.DataEditor(1)->toPlainText(), QString("TITULO Otro\n"));
+    QCOMPARE(ReadBytes(path), binary);
+    QCOMPARE(script.errors,
+             QStringList(3, QStringLiteral("Error al abrir el archivo 'binario.talu': No es un archivo de texto")));
+  }
+
+  // The Open dialog shows the detail columns of a folder's files whole: size, type and date are
+  // not cut short, neither in the folder it opens in nor in one the user goes to.
+  void theOpenDialogShowsItsColumnsWhole() {
+    QTemporaryDir own;
+    QVERIFY(QDir(own.path()).mkdir("dentro"));
+    WriteBytes(own.filePath("medio.talu"), QByteArray(392, '%'));
+    WriteBytes(own.filePath("dentro/grande.talu"), QByteArray(39200, '%'));
+    const auto whole = [](const QTreeView* tree) {
+      const QAbstractItemView* view = tree;
+      if (view->model()->rowCount(view->rootIndex()) == 0) return false;
+      for (int column = 1; column < tree->header()->count(); ++column)
+        if (tree->header()->sectionSize(column) < view->sizeHintForColumn(column)) return false;
+      return true;
+    };
+    bool shown = false;
+    NextModal modal([&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      QVERIFY(files != nullptr);
+      const QTreeView* view = files->findChild<QTreeView*>();
+      QVERIFY(view != nullptr);
+      for (const QString& place : {own.path(), own.filePath("dentro")}) {
+        files->setDirectory(place);
+        QTRY_VERIFY(whole(view));
+      }
+      shown = true;
+    });
+    QVERIFY(talu::AskOpenFiles(nullptr, "Abrir", "Archivos de datos (*.talu)|*.talu").isEmpty());
+    QVERIFY(modal.Ran() && shown);
   }
 };
 

@@ -361,7 +361,7 @@ class TestFormMainGraph : public QObject {
     QCOMPARE(window.Graph(0)->RotationY, 15.0);
     QCOMPARE(window.Graph(0)->Flags, int(GraphFlags::Axes));
     QCOMPARE(window.StatusPanel(3)->text(),
-             QString("%1x%2").arg(window.GraphPanel(0)->width()).arg(window.GraphPanel(0)->height()));
+             QString("%1x%2 px").arg(window.GraphPanel(0)->width()).arg(window.GraphPanel(0)->height()));
     QCOMPARE(script.errors, QStringList{});
   }
 
@@ -409,7 +409,7 @@ class TestFormMainGraph : public QObject {
 
     window.resize(window.width() - 60, window.height() - 40);
     QTRY_COMPARE(window.StatusPanel(3)->text(),
-                 QString("%1x%2").arg(window.GraphPanel(0)->width()).arg(window.GraphPanel(0)->height()));
+                 QString("%1x%2 px").arg(window.GraphPanel(0)->width()).arg(window.GraphPanel(0)->height()));
     QVERIFY(!IsBlank(window.GraphPanel(0)->grabFramebuffer()));
     QCOMPARE(script.errors, QStringList{});
   }

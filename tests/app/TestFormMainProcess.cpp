@@ -89,7 +89,8 @@ class TestFormMainProcess : public QObject {
     QVERIFY(window.Tab(0).StatusMessage.rfind("Finalizado an\xE1lisis (gdl = 6, tie = ", 0) == 0);
   }
 
-  // A state whose loads come to nothing is solved and told of with a warning naming it.
+  // A state whose loads come to nothing is solved and told of with a warning naming it, once the
+  // analysis is over: Stop is no longer lit under the box, and the commands are offered again.
   void aStateWithoutLoadsIsSolvedWithAWarning() {
     DialogScript script;
     script.Install();
@@ -98,10 +99,17 @@ class TestFormMainProcess : public QObject {
     window.DataEditor(0)->setPlainText(Cantilever(true) + "2 2 0 0 0\n");
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    bool stopLit = true, analyseOffered = false;
+    script.onWarning = [&] {
+      stopLit = window.ToolButtonStop->isEnabled();
+      analyseOffered = window.ToolButtonAnalyze->isEnabled();
+    };
     QTest::keyClick(&window, Qt::Key_F9);
     QCOMPARE(script.errors.join('|'), QString());
     QCOMPARE(script.warnings, QStringList{"Aviso: Estado de cargas [2] sin cargas"});
     QVERIFY(window.Model(0)->Analysed);
+    QVERIFY(!stopLit);
+    QVERIFY(analyseOffered);
   }
 
   // Failures of the analysis: the box, the mesh kept only when meshing had finished, no results.

@@ -39,6 +39,7 @@ struct ShownList {
   QStringList lines;
   QSize size;
   bool scrolls = true;
+  bool barsShown = true;
   bool modal = false;
 };
 
@@ -55,6 +56,8 @@ ShownList OpenDiagnostic(TFormMain& window) {
     QCoreApplication::processEvents();
     shown.scrolls = list->MemoList->horizontalScrollBar()->maximum() > 0 ||
                     list->MemoList->verticalScrollBar()->maximum() > 0;
+    shown.barsShown =
+        list->MemoList->horizontalScrollBar()->isVisible() || list->MemoList->verticalScrollBar()->isVisible();
     QTest::keyClick(list->MemoList, Qt::Key_Escape);
   });
   MenuItem(window, "MenuViewDiagnostic")->trigger();
@@ -190,6 +193,9 @@ class TestFormMainReports : public QObject {
     QCOMPARE(english.size.expandedTo(byRule), english.size);
     QVERIFY(!spanish.scrolls);
     QVERIFY(!english.scrolls);
+    // A text that needs no scrolling is shown without empty scroll bars.
+    QVERIFY(!spanish.barsShown);
+    QVERIFY(!english.barsShown);
   }
 };
 

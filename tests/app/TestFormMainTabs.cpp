@@ -70,7 +70,8 @@ class TestFormMainTabs : public QObject {
     };
     const int bases[6] = {70, 450, 0, 65, 120, 65};
     window.resize(1800, 900);
-    QTRY_VERIFY(shown(1) && withinTheBar());
+    // The graph's size changes with the window: its panel grows once the bar is laid out again.
+    QTRY_VERIFY(shown(1) && shown(3) && withinTheBar());
     for (int i = 0; i < 6; ++i) {
       QVERIFY2(shown(i), qPrintable(window.StatusPanel(i)->text()));
       QVERIFY(window.StatusPanel(i)->width() >= bases[i]);
@@ -78,7 +79,7 @@ class TestFormMainTabs : public QObject {
     QVERIFY(window.StatusPanel(4)->text().size() >= 17);  // the date and the seconds
 
     window.resize(window.minimumSize());
-    QTRY_VERIFY(!shown(1) && withinTheBar());
+    QTRY_VERIFY(!shown(1) && shown(3) && withinTheBar());
     for (const int i : {0, 3, 4, 5}) QVERIFY2(shown(i), qPrintable(window.StatusPanel(i)->text()));
     QCOMPARE(window.StatusPanel(2)->width(), 0);
     QCOMPARE(window.StatusPanel(1)->text(), Q(message.c_str()));

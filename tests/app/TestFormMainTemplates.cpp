@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include "PanelGraph.h"
 #include "WindowFixture.h"
@@ -38,6 +39,8 @@ class TestFormMainTemplates : public QObject {
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
+    // Shorter than the sample.
+    window.resize(900, 600);
     QPlainTextEdit* editor = window.DataEditor(0);
     editor->setPlainText("TITULO Viejo\n");
     QVERIFY(!editor->document()->isModified());
@@ -51,6 +54,11 @@ class TestFormMainTemplates : public QObject {
     QVERIFY(editor->document()->isModified());
     QCOMPARE(window.StatusPanel(0)->text(), QString("Modificado"));
     QCOMPARE(window.HighlightStart, -1);
+    // It is read from its first line, which the editor shows at its top, the caret before it.
+    QCOMPARE(editor->textCursor().position(), 0);
+    QVERIFY(editor->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(editor->verticalScrollBar()->value(), 0);
+    QCOMPARE(editor->horizontalScrollBar()->value(), 0);
 
     // The editor is back to normal: enabled, painting and reporting edits, such as the one undo
     // that brings the old text back.

@@ -29,7 +29,8 @@ struct DialogScript {
   QStringList errors;
   QStringList warnings;
   QStringList questions;
-  std::function<void()> onError;  // runs while an error box is open
+  std::function<void()> onError;    // runs while an error box is open
+  std::function<void()> onWarning;  // runs while a warning box is open
 
   void Install() {
     talu::SetMessageHook([this](talu::MessageKind kind, const QString& text) {
@@ -40,6 +41,7 @@ struct DialogScript {
       }
       if (kind == talu::MessageKind::Warning) {
         warnings << text;
+        if (onWarning) onWarning();
         return talu::MessageAnswer::Ok;
       }
       questions << text;
