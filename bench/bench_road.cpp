@@ -2,7 +2,9 @@
 // update (reading, checks, preparation), the mesh, the analysis (element matrices, solution,
 // stresses), the results listing in Spanish and in English, and the translation of the listing
 // by itself; the reading of a long beam whose loads are given by "TODAS"; and the whole analysis
-// of a solid block. The frame's and the beam's phases hear a progress callback as the window
+// of a solid block. Each model is solved as the window solves it while its solver options are
+// automatic; the plain frame is also solved by the conjugate gradients, the model's own options,
+// for comparison. The frame's and the beam's phases hear a progress callback as the window
 // gives them one. Each phase is timed once per size and reported as a counter, in seconds, with
 // its growth exponent from the size before (the last size's exponents are those between the two
 // largest sizes).
@@ -39,6 +41,24 @@ int BaysFor(long bars) { return static_cast<int>(std::lround((std::sqrt(1.0 + 8.
 void UseLanguage(int language) {
   BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
   LanguageCurrent = language;
+}
+
+enum class Solver { Window, ConjugateGradients };
+
+// The solver the window chooses for a model read while its solver options are automatic (the main
+// window's SyncOptionsWithModel): the conjugate gradients on the assembled rows for a continuum,
+// the Cholesky factorisation of the renumbered profile for bars alone. Returns its label.
+std::string TakeSolver(Fem<double>& fem, Solver solver) {
+  if (solver == Solver::Window && fem.HasContinuumElements()) {
+    fem.MatrixStorage = MatrixStorageSparse;
+    fem.Iterative = 1;
+    fem.Renumbering = 0;
+  } else if (solver == Solver::Window && (fem.HasLinkBars() || fem.HasFrameBars())) {
+    fem.MatrixStorage = MatrixStorageProfile;
+    fem.Iterative = 0;
+    fem.Renumbering = 1;
+  }
+  return fem.Iterative != 0 ? "conjugate gradients" : "profile Cholesky";
 }
 
 // The window's progress callback without the window: a text that may be dropped is shown at most
@@ -97,9 +117,8 @@ Growth& Growths() {
   return growth;
 }
 
-// One road per size, with the options the window starts with (the model's own: conjugate
-// gradients on the assembled rows, no renumbering).
-void Road(benchmark::State& state, const std::string& road, bool freePoints, FrameLineLoads lineLoads) {
+// One road per size, solved as the window solves it or by the conjugate gradients.
+void Road(benchmark::State& state, const std::string& road, bool freePoints, FrameLineLoads lineLoads, Solver solver) {
   const int bays = BaysFor(state.range(0));
   const std::string data = FrameDataText(bays, freePoints, lineLoads);
   double read = 0, mesh = 0, analysis = 0, spanish = 0, english = 0, translation = 0, listingBytes = 0, bars = 0;
@@ -113,6 +132,7 @@ void Road(benchmark::State& state, const std::string& road, bool freePoints, Fra
       const WindowProgress progress(fem);
       const ProgressCallback report = &WindowProgress::Report;
       read = Seconds([&] { fem.ReadData(data, report); });
+      state.SetLabel(TakeSolver(fem, solver));
       // The window meshes a model of bars alone without progress.
       const bool barsAlone = (fem.HasLinkBars() || fem.HasFrameBars()) && !fem.HasContinuumElements();
       mesh = Seconds([&] { analyse.Run(barsAlone ? nullptr : report, PhaseMesh, true, 1e12); });
@@ -156,9 +176,9 @@ void RoadSizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// The solid cantilever of linear hexahedra (bench/BenchModels.h) analysed as the window runs it
-// with the model's own options (conjugate gradients on the assembled rows, the mesher's order):
-// the mesh, the element matrices, the solution (assembly and iterations) and the stresses.
+// The solid cantilever of linear hexahedra (bench/BenchModels.h) analysed as the window runs it,
+// with the solver it chooses (conjugate gradients on the assembled rows, the mesher's order): the
+// mesh, the element matrices, the solution (assembly and iterations) and the stresses.
 void SolidRoad(benchmark::State& state) {
   const std::string data = talu::bench::BlockDataText(1, state.range(0));
   double read = 0, mesh = 0, matrices = 0, solution = 0, stresses = 0;
@@ -169,6 +189,7 @@ void SolidRoad(benchmark::State& state) {
     bool failed = false;
     try {
       read = Seconds([&] { fem.ReadData(data); });
+      state.SetLabel(TakeSolver(fem, Solver::Window));
       mesh = Seconds([&] { failed = analyse.Run(nullptr, PhaseMesh, true, 1e12); });
       matrices = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseElementMatrices, true, 1e12); });
       solution = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseSolve, true, 1e12); });
@@ -219,8 +240,13 @@ void BeamRead(benchmark::State& state) {
   state.counters["reports"] = static_cast<double>(reports);
 }
 
-BENCHMARK_CAPTURE(Road, frame, "frame", false, FrameLineLoads::EachBeam)->Apply(RoadSizes);
-BENCHMARK_CAPTURE(Road, frame_with_free_points, "frame_with_free_points", true, FrameLineLoads::EachBeam)
+BENCHMARK_CAPTURE(Road, frame, "frame", false, FrameLineLoads::EachBeam, Solver::Window)->Apply(RoadSizes);
+BENCHMARK_CAPTURE(Road, frame_conjugate_gradients, "frame_conjugate_gradients", false, FrameLineLoads::EachBeam,
+                  Solver::ConjugateGradients)
     ->Apply(RoadSizes);
-BENCHMARK_CAPTURE(Road, frame_loaded_by_all, "frame_loaded_by_all", false, FrameLineLoads::AllBars)->Apply(RoadSizes);
+BENCHMARK_CAPTURE(Road, frame_with_free_points, "frame_with_free_points", true, FrameLineLoads::EachBeam,
+                  Solver::Window)
+    ->Apply(RoadSizes);
+BENCHMARK_CAPTURE(Road, frame_loaded_by_all, "frame_loaded_by_all", false, FrameLineLoads::AllBars, Solver::Window)
+    ->Apply(RoadSizes);
 BENCHMARK(BeamRead)->Apply(RoadSizes);
