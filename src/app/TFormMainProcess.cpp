@@ -238,7 +238,11 @@ void TFormMain::AnalyzeTab() {
     running.reset();
     ShowAnalysisResult(TabIndexOf(problem));
     // An all-zero solution is told of, not shown as if it were an answer; the analysis stands.
-    if (!IsAnalyzingAll)
+    // When no state has a load, the model has none: one warning says so.
+    const std::size_t primaryStates = static_cast<std::size_t>(fem->LoadStateCount - 1) - fem->CombinationStates.size();
+    if (!IsAnalyzingAll && fem->UnloadedStates.size() == primaryStates)
+      ReportMessage(TabIndexOf(problem), talu::ErrorCodeData, "Aviso: El modelo no tiene cargas", false);
+    else if (!IsAnalyzingAll)
       for (const int state : fem->UnloadedStates)
         ReportMessage(TabIndexOf(problem), talu::ErrorCodeData,
                       "Aviso: Estado de cargas [" + std::to_string(state) + "] sin cargas", false);
