@@ -199,8 +199,13 @@ std::vector<Token> TokensOf(const std::filesystem::path& path) {
   return Tokenise(DataFileBytesToCp1252(bytes.str()));
 }
 
-// Every message a file throws or makes through the error type, under any name it gives it; the
-// texts named in headers stand for their names everywhere.
+// The calls that pass a message on beside the error type: the window's reports and status line,
+// and the progress reports, each with the position of its text among its arguments.
+const std::map<std::string, std::size_t> kMessageSenders = {
+    {"ReportMessage", 2}, {"SetStatusMessage", 1}, {"callback", 1}, {"ReportProgress", 1}};
+
+// Every message a file throws or makes through the error type, under any name it gives it, or
+// passes to a sender; the texts named in headers stand for their names everywhere.
 void CollectMessages(const std::vector<Token>& tokens, const Constants& shared, const std::string& place,
                      std::vector<ComposedMessage>& out) {
   std::set<std::string> makers = {"Error", "talu::Error"};
@@ -208,7 +213,9 @@ void CollectMessages(const std::vector<Token>& tokens, const Constants& shared, 
   CollectConstants(tokens, constants, makers);
   const ExpressionTexts texts(constants);
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].kind != Token::Word || makers.count(tokens[i].text) == 0) continue;
+    if (tokens[i].kind != Token::Word) continue;
+    const auto sender = kMessageSenders.find(tokens[i].text);
+    if (makers.count(tokens[i].text) == 0 && sender == kMessageSenders.end()) continue;
     std::size_t open = i + 1;
     if (Is(tokens[open], "<")) {  // Error<std::string>
       while (open < tokens.size() && !Is(tokens[open], ">")) ++open;
@@ -231,6 +238,11 @@ void CollectMessages(const std::vector<Token>& tokens, const Constants& shared, 
       }
     }
     arguments.emplace_back(start, close);
+    // The error type's message is every argument after the code; a sender's is one argument.
+    if (sender != kMessageSenders.end()) {
+      if (arguments.size() <= sender->second) continue;
+      arguments = {arguments[sender->second - 1], arguments[sender->second]};
+    }
     if (arguments.size() < 2) continue;  // a copy, or a code alone
     std::vector<std::vector<std::string>> parts;
     bool anyLiteral = false;
@@ -324,9 +336,13 @@ class ComposedMessages : public testing_support::DictionaryState {
         AddWords(english_, row.at(1));
         AddWords(spanish_, row.at(0));
         if (table == &TableKeywords1 || table == &TableKeywords2) {
-          AddWords(spanish_, AbbreviateKeyword(row.at(0), -333, false));
-          AddWords(english_, AbbreviateKeyword(row.at(1), -333, false));
+          // An abbreviated keyword is a word as a whole, not by its parts.
+          spanish_.insert(Lower(AbbreviateKeyword(row.at(0), -333, false)));
+          english_.insert(Lower(AbbreviateKeyword(row.at(1), -333, false)));
         }
+        // A word of one-word phrases abbreviated to three letters, as headings write it.
+        if ((table == &TableMessages1 || table == &TableMessages2) && row.at(0).find(' ') == std::string::npos)
+          abbreviations_.insert({Lower(AbbreviateKeyword(row.at(0), 3, false)), Lower(AbbreviateKeyword(row.at(1), 3, false))});
       }
     for (const std::string& word : english_) spanish_.erase(word);
   }
@@ -338,12 +354,17 @@ class ComposedMessages : public testing_support::DictionaryState {
     for (const std::string& word : WordsOf(english)) {
       if (spanish_.count(word) != 0 || word.find_first_of("ñ") != std::string::npos) return "Spanish '" + word + "'";
       const bool plural = word.size() > 1 && word.back() == 's' && english_.count(word.substr(0, word.size() - 1)) != 0;
-      if (english_.count(word) == 0 && !plural && own.count(word) == 0) return "made-up '" + word + "'";
+      // The English of an abbreviation the Spanish text writes.
+      const bool abbreviated = std::any_of(abbreviations_.begin(), abbreviations_.end(), [&](const auto& pair) {
+        return pair.second == word && own.count(pair.first) != 0;
+      });
+      if (english_.count(word) == 0 && !plural && !abbreviated && own.count(word) == 0) return "made-up '" + word + "'";
     }
     return "";
   }
 
   std::set<std::string> english_, spanish_;
+  std::set<std::pair<std::string, std::string>> abbreviations_;
 };
 
 }  // namespace
