@@ -1,6 +1,6 @@
-// Every error message the sources compose from pieces, read out of the sources themselves, must
-// come out of the English interface in English: no Spanish word left, and no word the translator
-// made up from a Spanish one.
+// Every message the sources compose from pieces (errors, the window's reports, status and progress
+// texts), read out of the sources themselves, must come out of the English interface in English:
+// no Spanish word left, and no word the translator made up from a Spanish one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -90,11 +89,13 @@ bool Is(const Token& token, const char* punctuation) {
   return token.kind == Token::Punctuation && token.text == punctuation;
 }
 
+using Constants = std::map<std::string, std::vector<std::string>>;
+
 // The text one expression gives, with "1" for what is not text. Of a choice (a ? b : c) the two
 // branches are alternatives; the texts a file names as constants stand for their names.
 class ExpressionTexts {
  public:
-  explicit ExpressionTexts(const std::map<std::string, std::vector<std::string>>& constants) : constants_(constants) {}
+  explicit ExpressionTexts(const Constants& constants) : constants_(constants) {}
 
   std::vector<std::string> Of(const std::vector<Token>& tokens, std::size_t begin, std::size_t end) const {
     // A choice at the top level: what lies between '?' and its ':' and what follows it.
@@ -152,11 +153,8 @@ class ExpressionTexts {
   }
 
  private:
-  const std::map<std::string, std::vector<std::string>>& constants_;
+  const Constants& constants_;
 };
-
-
-using Constants = std::map<std::string, std::vector<std::string>>;
 
 // The texts a file gives a name: Name = "text"; Name{"text"}; Name(a ? "text" : "other") in a
 // constructor; Name[] = {"text", "other"}; Name(Other[i]) of such a list. Each name stands for all
