@@ -11,6 +11,7 @@
 #include "ModelText.h"
 #include "elements/ContinuumWords.h"
 #include "elements/ElementKindForms.h"
+#include "expression/ExpressionEvaluator.h"
 #include "geometry/GeometryKindForms.h"
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
@@ -151,6 +152,21 @@ QString ElementKinds() {
   return html;
 }
 
+// Every built-in function as a call in the page's language, with its other spelling.
+QString Functions(int language) {
+  QString html;
+  for (const BuiltinFunction& function : BuiltinFunctions) {
+    std::string spellings[2] = {function.Name, function.Name};
+    for (const TableRow& row : TableFunctionNames)
+      if (row.at(0) == function.Name) spellings[1] = row.at(1);
+    const std::size_t own = language == LanguageEnglish ? 1 : 0;
+    const QString arguments = function.Arguments == 2 ? QStringLiteral("(a, b)") : QStringLiteral("(a)");
+    html += QStringLiteral("<tr>") + Cell(Code(Html(spellings[own]) + arguments)) + Cell(Code(Html(spellings[1 - own]))) +
+            QStringLiteral("</tr>\n");
+  }
+  return html;
+}
+
 QString Samples() {
   QString html;
   for (const SampleProblemEntry& sample : SampleProblemList())
@@ -183,6 +199,7 @@ QString ComposeHelpPage(int language, const QString& page) {
   QString html = page;
   html.replace(QStringLiteral("<!-- sections -->"), Sections(language));
   html.replace(QStringLiteral("<!-- samples -->"), Samples());
+  html.replace(QStringLiteral("<!-- functions -->"), Functions(language));
   html.replace(QStringLiteral("<!-- areas -->"), KindRows(AreaKindHelp()));
   html.replace(QStringLiteral("<!-- volumes -->"), KindRows(VolumeKindHelp()));
   html.replace(QStringLiteral("<!-- element words -->"), ElementWords());

@@ -20,7 +20,9 @@ QString FindHelpPage(int language);
 // and "<!-- volumes -->": table rows of every kind the geometry readers take, on each road that
 // builds it, with its values and an example; "<!-- element kinds -->": table rows of every element
 // kind by section, with what its material defines, what its property set holds and an example;
-// "<!-- element words -->": table rows of the kind and shape words of the area and volume elements.
+// "<!-- element words -->": table rows of the kind and shape words of the area and volume elements;
+// "<!-- functions -->": table rows of every built-in function of the expressions, called in the
+// page's language, with its other spelling.
 QString ComposeHelpPage(int language, const QString& page);
 
 // The language of a help page named by its file (English for "en.html", else Spanish).

@@ -279,11 +279,18 @@ void TFormMain::AnalyzeTab() {
   }
   UpdateControls(ActiveTab(), true);
   // An all-zero solution is told of, not shown as if it were an answer; the analysis stands. The
-  // box comes once the analysis is over, with Stop no longer offered.
-  if (analysed && !IsAnalyzingAll)
-    for (const int state : fem->UnloadedStates)
-      ReportMessage(tab, talu::ErrorCodeData, "Aviso: Estado de cargas [" + std::to_string(state) + "] sin cargas",
-                    false);
+  // box comes once the analysis is over, with Stop no longer offered. When no state has a load,
+  // the model has none: one warning says so.
+  if (analysed && !IsAnalyzingAll) {
+    const std::size_t primaryStates =
+        static_cast<std::size_t>(fem->LoadStateCount - 1) - fem->CombinationStates.size();
+    if (fem->UnloadedStates.size() == primaryStates)
+      ReportMessage(tab, talu::ErrorCodeData, "Aviso: El modelo no tiene cargas", false);
+    else
+      for (const int state : fem->UnloadedStates)
+        ReportMessage(tab, talu::ErrorCodeData, "Aviso: Estado de cargas [" + std::to_string(state) + "] sin cargas",
+                      false);
+  }
 }
 
 void TFormMain::ActivateTab(int tab) {

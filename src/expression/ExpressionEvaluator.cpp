@@ -18,11 +18,7 @@ namespace talu {
 
 namespace {
 
-// In the order of their indices 1 to 18.
-constexpr std::array<const char*, 18> kFunctionNames = {
-    "abs", "acos", "alea", "asen", "atan",  "atan2", "cos", "ent", "exp",
-    "ln",  "máx",  "mín",  "raíz", "redon", "resto", "sen", "sgn", "tan",
-};
+// The positions of BuiltinFunctions, whose names take the indices 1 to 18.
 enum FunctionIndex {
   FunctionAbs,
   FunctionAcos,
@@ -76,7 +72,8 @@ bool MatchesAny(const std::string& written, std::initializer_list<const char*> n
 }
 
 bool TakesTwoArguments(const std::string& written) {
-  if (MatchesAny(written, {"alea", "atan2", "máx", "mín", "resto"})) return true;
+  for (const BuiltinFunction& function : BuiltinFunctions)
+    if (function.Arguments == 2 && FindNameIndex(written, function.Name)) return true;
   for (const char* base : kBaseResultNames)
     if (FindNameIndex(written, base)) return true;
   return false;
@@ -126,7 +123,7 @@ template <class T>
 ExpressionEvaluator<T>::ExpressionEvaluator() {
   AppendName("x1", T(0), ValueKindNumber);
   FirstCallable = static_cast<std::int32_t>(Names.size());
-  for (const char* function : kFunctionNames) AppendName(function, T(0), ValueKindNumber);
+  for (const BuiltinFunction& function : BuiltinFunctions) AppendName(function.Name, T(0), ValueKindNumber);
   for (const char* result : kResultNames) AppendName(result, T(0), ValueKindNumber);
   FirstConstant = static_cast<std::int32_t>(Names.size());
   AppendName("pi", T(3.141592653589793), ValueKindNumber);
@@ -398,8 +395,8 @@ bool ExpressionEvaluator<T>::ParseCall(const std::string& written, T* out, Callb
 template <class T>
 bool ExpressionEvaluator<T>::ApplyFunction(const std::string& written, T a, T b, T* out) const {
   std::size_t function = 0;
-  while (function < kFunctionNames.size() && !FindNameIndex(written, kFunctionNames[function])) ++function;
-  if (function == kFunctionNames.size()) return false;
+  while (function < BuiltinFunctions.size() && !FindNameIndex(written, BuiltinFunctions[function].Name)) ++function;
+  if (function == BuiltinFunctions.size()) return false;
   const std::string& text = Texts.at(Current);
   const auto refuseArgument = [&]() {
     return Error<std::string>(ErrorCodeData, "Error en datos: Expresión [", text, "] con función [", written,

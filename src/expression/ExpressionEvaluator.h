@@ -9,6 +9,7 @@
 // goes away or moves.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,19 @@ enum ValueKind : std::int32_t {
   ValueKindVariable = 4,    // depends on x1: its value changes along a line
   ValueKindInvalid = 512,   // no value could be read (never returned by the evaluator itself)
 };
+
+// A built-in function of the expressions and the count of its arguments.
+struct BuiltinFunction {
+  const char* Name;
+  int Arguments;
+};
+
+// The built-in functions, in the order of the name table.
+inline constexpr std::array<BuiltinFunction, 18> BuiltinFunctions = {{
+    {"abs", 1},  {"acos", 1}, {"alea", 2},  {"asen", 1},  {"atan", 1},  {"atan2", 2},
+    {"cos", 1},  {"ent", 1},  {"exp", 1},   {"ln", 1},    {"máx", 2},   {"mín", 2},
+    {"raíz", 1}, {"redon", 1}, {"resto", 2}, {"sen", 1},   {"sgn", 1},   {"tan", 1},
+}};
 
 // Supplies the value of a result-name call: the name as written, both arguments truncated toward
 // zero (-1 and 0 for "masa()" and "volumen()", second 0 for one-argument names), the context

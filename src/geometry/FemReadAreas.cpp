@@ -79,7 +79,7 @@ const AreaKindRow kAreaKinds[] = {
     {"RADIO_ACUERDO", nullptr, "Error en datos: Área radio de acuerdo [", true, false, RestartNever,
      {"A P r", "2 1 1:4 0.1"}, {}},
     {"EXTRUSIÓN", nullptr, "Error en datos: Área extrusión [", false, false, RestartAlways, {},
-     {"L dx dy [dz] | L ax ay az px py pz ang", "1 1 0 1"}},
+     {"L dx dy | L dx dy dz | L ax ay az px py pz ang", "1 1 0 1"}},
 };
 
 const AreaKind kFirstPassOrder[] = {KindMapped,     KindFree,         KindTriangle, KindQuadrangle,

@@ -324,10 +324,15 @@ class Translation {
     for (const DictionaryRow& row : DictionaryMessages) {
       if (ended_) return;
       const std::string& form = Form(row.at(ColumnSpanish), letters, false, formScratch_);
+      // Only a form shorter than its phrase is an abbreviation.
+      bool checked = fullSteps || form.size() == row.at(ColumnSpanish).size();
       while (!ended_) {
         std::string spanish;
         const std::int64_t p = fullSteps ? FindWithCase(form, spanish) : FindAsWritten(form);
         if (p < 0) break;
+        // An abbreviation that spells a word of the phrases ("mal" of "mallado") is that word.
+        if (!checked && IsWordOfPhrases(form)) break;
+        checked = true;
         if (!fullSteps) spanish = form;
         std::string english = AbbreviateKeyword(row.at(ColumnEnglish), letters, reverseEnglish);
         if (fullSteps) FitToOccurrence(static_cast<std::size_t>(p), spanish, english);
@@ -337,6 +342,21 @@ class Translation {
   }
 
   std::int64_t FindAsWritten(const std::string& spanish) { return Find(spanish, false); }
+
+  // Whether word stands as a whole word, case and accents aside, in a Spanish phrase of the
+  // dictionary.
+  static bool IsWordOfPhrases(const std::string& word) {
+    const FoldedForm sought(word, true);
+    for (const DictionaryRow& row : DictionaryMessages) {
+      const std::string phrase = Fold(row.at(ColumnSpanish), true);
+      for (std::size_t p = phrase.find(sought.View()); p != std::string::npos; p = phrase.find(sought.View(), p + 1)) {
+        const std::size_t end = p + sought.View().size();
+        if ((p == 0 || !IsWordLetter(phrase[p - 1])) && (end == phrase.size() || !IsWordLetter(phrase[end])))
+          return true;
+      }
+    }
+    return false;
+  }
 
   // Only occurrences written as the first case-blind one decides are found: in small letters, or
   // with a capital first letter followed by a letter. A capital letter standing alone (a column

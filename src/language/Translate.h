@@ -19,10 +19,12 @@ enum AlignmentMode : int {
 // The text of the last translation; a call that translates nothing leaves it alone.
 extern std::string TranslationBuffer;
 
-// letters 0 for whole Spanish phrases; otherwise the letter counts of abbreviated column
-// headings (3: "pun" for "punto"; 31: "disI" for "distancia inicial"). Text between square
-// brackets or single quotes (but a lower-case " y "), and between braces, is never translated;
-// a text framed by digits is only searched for Spanish dates.
+// letters 0 for whole Spanish phrases, where one-word phrases are also found abbreviated to three
+// letters unless the three letters are a word of the phrases themselves ("pun" is "punto", "mal"
+// stays "mal"); otherwise the letter counts of abbreviated column headings (3: "pun" for "punto";
+// 31: "disI" for "distancia inicial"). Text between square brackets or single quotes (but a
+// lower-case " y "), and between braces, is never translated; a text framed by digits is only
+// searched for Spanish dates.
 std::string Translate(const std::string& text, int mode = AlignmentPlain, int letters = 0);
 
 // Position of the first whole-word occurrence of word in text, accents ignored, or -1. A word

@@ -100,7 +100,7 @@ class AreaLoadReader {
   }
 
   std::size_t CheckModelPart(const Area<T>& area) const {
-    if (!fem_.HasAssignedElements()) Refuse(area.Number, " sin haber definido ningún tipo de elemento previamente");
+    if (!fem_.HasAssignedElements()) Refuse(area.Number, NoElementKindYet);
     const int dofs = fem_.GetAreaDofCount(&area);
     if (dofs == 0) Refuse(area.Number, " que no forma parte del modelo");
     return static_cast<std::size_t>(dofs);

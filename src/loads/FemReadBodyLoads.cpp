@@ -120,7 +120,7 @@ class BodyLoadReader {
       values.back() = ReadRowValue(fem_, stream_, "no válida", "Error en datos: Carga volumétrica", " en ", word_, " [",
                                     number, "]");
     }
-    if (!fem_.HasAssignedElements()) Refuse(number, " sin haber definido ningún tipo de elemento previamente");
+    if (!fem_.HasAssignedElements()) Refuse(number, NoElementKindYet);
     const int dofs = BodyForceComponents(fem_, loaded);
     if (dofs == 0) Refuse(number, " que no forma parte del modelo");
     if (values.size() != static_cast<std::size_t>(dofs)) Refuse(number, " con número de componentes incorrecto");

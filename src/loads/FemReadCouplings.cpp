@@ -86,7 +86,7 @@ class CouplingRowReader {
     if (entity == nullptr) entity = fem_.FindByNumber(entities_, number);
     if (entity == nullptr) throw Raise(ErrorCodeData, prefix_, " inexistente [", number, "]");
     if (!fem_.HasAssignedElements())
-      throw Raise(ErrorCodeData, prefix_, " [", number, "] sin haber definido ningún tipo de elemento previamente");
+      throw Raise(ErrorCodeData, prefix_, " [", number, "]", NoElementKindYet);
     if (nodeDofs_(fem_, *entity) == 0)
       throw Raise(ErrorCodeData, prefix_, " [", number, "] que no forma parte del modelo");
     members.push_back(entity);

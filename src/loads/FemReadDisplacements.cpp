@@ -113,8 +113,7 @@ class DisplacementRowReader {
   // The checks every row of an entity with elements ends with; the entity's degrees of freedom.
   std::size_t CheckModelPart(int number, int dofs) const {
     if (!fem_.HasAssignedElements())
-      throw Raise(ErrorCodeData, texts_.Entity, " [", number,
-                  "] sin haber definido ningún tipo de elemento previamente");
+      throw Raise(ErrorCodeData, texts_.Entity, " [", number, "]", NoElementKindYet);
     if (dofs == 0) throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] que no forma parte del modelo");
     return static_cast<std::size_t>(dofs);
   }

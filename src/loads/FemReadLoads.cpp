@@ -95,8 +95,7 @@ class PointLoadReader {
       ReadComponents(number, values);
       if (fem_.IsFieldProblem()) throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] en un problema de campos");
       if (!fem_.HasAssignedElements())
-        throw Raise(ErrorCodeData, texts_.Entity, " [", number,
-                    "] sin haber definido ningún tipo de elemento previamente");
+        throw Raise(ErrorCodeData, texts_.Entity, " [", number, "]", NoElementKindYet);
       const int dofs = fem_.GetPointDofCount(&point);
       if (dofs == 0) throw Raise(ErrorCodeData, texts_.Entity, " [", number, "] que no forma parte del modelo");
       const auto count = static_cast<std::size_t>(dofs);

@@ -71,13 +71,13 @@ class LineLoadReader {
     return *free;
   }
 
-  void RaiseLoad(const char* what, int number, const char* rest) const {
+  void RaiseLoad(const char* what, int number, const std::string& rest) const {
     throw Raise(ErrorCodeData, "Error en datos: Carga ", kind_, " ", what, " en línea [", number, rest);
   }
 
   void CheckModel(const char* what, int number) const {
     if (!fem_.HasAssignedElements())
-      RaiseLoad(what, number, "] sin haber definido ningún tipo de elemento previamente");
+      RaiseLoad(what, number, std::string("]") + NoElementKindYet);
   }
 
   void CheckBarKind(const char* what, const Line<T>& line) const {

@@ -13,6 +13,11 @@
 
 namespace talu {
 
+// What follows the entity of a row read before any element kind was given: the words name the
+// section that is missing, since the row itself is sound.
+inline constexpr const char* NoElementKindYet =
+    " sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)";
+
 // The texts a section's frame messages are built from.
 struct LoadRowTexts {
   std::string Entity;         // the section's prefix with its entity word: "Error en datos: Carga global en punto"

@@ -72,7 +72,8 @@ void Fem<T>::ReadPropertyValues(std::istream& stream, std::string& word, Propert
       throw Raise(ErrorCodeData, "Error en datos: Propiedad [", number, "] con valor", text);
     }
     if (!(*value > 0))
-      throw Raise(ErrorCodeData, "Error en datos: Propiedad [", number, "] con valor no positivo [", *value, "]");
+      throw Raise(ErrorCodeData, "Error en datos: Propiedad [", number, "] con valor no positivo [", *value,
+                  "] (su valor ", set.Values.size(), ")");
   }
 }
 

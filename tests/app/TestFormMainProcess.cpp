@@ -89,27 +89,40 @@ class TestFormMainProcess : public QObject {
     QVERIFY(window.Tab(0).StatusMessage.rfind("Finalizado an\xE1lisis (gdl = 6, tie = ", 0) == 0);
   }
 
-  // A state whose loads come to nothing is solved and told of with a warning naming it, once the
-  // analysis is over: Stop is no longer lit under the box, and the commands are offered again.
+  // A state whose loads come to nothing is solved and told of with a warning naming it; when no
+  // state has a load, the warning says that the model has none. The box comes once the analysis is
+  // over: Stop is no longer lit under it, and the commands are offered again.
   void aStateWithoutLoadsIsSolvedWithAWarning() {
-    DialogScript script;
-    script.Install();
-    TFormMain window;
-    StartWindow(window, 1);
-    window.DataEditor(0)->setPlainText(Cantilever(true) + "2 2 0 0 0\n");
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    bool stopLit = true, analyseOffered = false;
-    script.onWarning = [&] {
-      stopLit = window.ToolButtonStop->isEnabled();
-      analyseOffered = window.ToolButtonAnalyze->isEnabled();
+    const QString supportedInState1 = Q("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\n"
+                                        "PROPIEDADES\n1 0.01 1e-4\nELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n"
+                                        "DESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 1 0 0 0\n1 2 0 0 0\n");
+    const struct {
+      QString text;
+      QString warning;
+    } cases[] = {
+        {Cantilever(true) + "2 2 0 0 0\n", QStringLiteral("Aviso: Estado de cargas [2] sin cargas")},
+        {supportedInState1, QStringLiteral("Aviso: El modelo no tiene cargas")},
     };
-    QTest::keyClick(&window, Qt::Key_F9);
-    QCOMPARE(script.errors.join('|'), QString());
-    QCOMPARE(script.warnings, QStringList{"Aviso: Estado de cargas [2] sin cargas"});
-    QVERIFY(window.Model(0)->Analysed);
-    QVERIFY(!stopLit);
-    QVERIFY(analyseOffered);
+    for (const auto& each : cases) {
+      DialogScript script;
+      script.Install();
+      TFormMain window;
+      StartWindow(window, 1);
+      window.DataEditor(0)->setPlainText(each.text);
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      bool stopLit = true, analyseOffered = false;
+      script.onWarning = [&] {
+        stopLit = window.ToolButtonStop->isEnabled();
+        analyseOffered = window.ToolButtonAnalyze->isEnabled();
+      };
+      QTest::keyClick(&window, Qt::Key_F9);
+      QCOMPARE(script.errors.join('|'), QString());
+      QCOMPARE(script.warnings, QStringList{each.warning});
+      QVERIFY(window.Model(0)->Analysed);
+      QVERIFY(!stopLit);
+      QVERIFY(analyseOffered);
+    }
   }
 
   // Failures of the analysis: the box, the mesh kept only when meshing had finished, no results.

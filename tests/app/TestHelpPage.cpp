@@ -7,11 +7,13 @@
 #include <QTextDocumentFragment>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../model/DataTextRoad.h"
 #include "HelpPage.h"
+#include "expression/ExpressionEvaluator.h"
 #include "ModelText.h"
 #include "geometry/GeometryKindForms.h"
 #include "geometry/Node.h"
@@ -37,6 +39,42 @@ QStringList Blocks(const QString& page, const QString& cssClass) {
   for (auto match = block.globalMatch(page); match.hasNext();)
     texts << QTextDocumentFragment::fromHtml(match.next().captured(0)).toPlainText();
   return texts;
+}
+
+// The listing's figure the page quotes after each worked example: the points named and the value
+// of their first column, the displacement in X.
+struct QuotedFigure {
+  QStringList points;
+  QString value;
+};
+
+QList<QuotedFigure> QuotedFigures(const QString& page) {
+  const auto dot = QRegularExpression::DotMatchesEverythingOption;
+  const QRegularExpression after(QStringLiteral("<pre class=\"worked\">.*?</pre>\\s*<p>(.*?)</p>"), dot);
+  const QRegularExpression point(QStringLiteral("<code class=\"point\">(\\d+)</code>"));
+  const QRegularExpression value(QStringLiteral("<code class=\"desX\">([^<]+)</code>"));
+  QList<QuotedFigure> figures;
+  for (auto match = after.globalMatch(page); match.hasNext();) {
+    const QString paragraph = match.next().captured(1);
+    QuotedFigure figure;
+    for (auto each = point.globalMatch(paragraph); each.hasNext();) figure.points << each.next().captured(1);
+    figure.value = value.match(paragraph).captured(1);
+    figures << figure;
+  }
+  return figures;
+}
+
+// The first value of the listing's row of a point, as the results pane shows it.
+QString ListedValue(const std::string& listing, const QString& point) {
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    for (char& c : line)
+      if (c == '\xA0' || c == '\r') c = ' ';
+    std::istringstream words(line);
+    std::string number, first;
+    if (words >> number >> first && QString::fromStdString(number) == point) return QString::fromStdString(first);
+  }
+  return {};
 }
 
 // What work gives with the interface in the language.
@@ -210,17 +248,23 @@ class TestHelpPage : public QObject {
   }
 
   // The worked examples, a plate with a hole and a box with a hole, are written from the page
-  // alone: each reads, meshes and solves in either language to the same answer, and the supports
-  // of the face x = 0 hold the whole pull of 100 on the face x = 2.
+  // alone: each reads, meshes and solves in either language to the same answer, the supports
+  // of the face x = 0 hold the whole pull of 100 on the face x = 2, and the listing shows the
+  // figure the page quotes.
   void workedExamplesReadMeshAndSolveInEitherLanguage() {
-    const QStringList spanish = Blocks(ComposedPage(talu::LanguageSpanish), QStringLiteral("worked"));
-    const QStringList english = Blocks(ComposedPage(talu::LanguageEnglish), QStringLiteral("worked"));
+    const QString pages[2] = {ComposedPage(talu::LanguageSpanish), ComposedPage(talu::LanguageEnglish)};
+    const QStringList spanish = Blocks(pages[0], QStringLiteral("worked"));
+    const QStringList english = Blocks(pages[1], QStringLiteral("worked"));
     QCOMPARE(spanish.size(), 2);
     QCOMPARE(english.size(), spanish.size());
     for (qsizetype example = 0; example < spanish.size(); ++example) {
       double farthest[2] = {0, 0};
       for (const int language : {talu::LanguageSpanish, talu::LanguageEnglish}) {
         const QString& text = (language == talu::LanguageSpanish ? spanish : english).at(example);
+        const QList<QuotedFigure> figures = QuotedFigures(pages[language]);
+        QCOMPARE(figures.size(), spanish.size());
+        const QuotedFigure& quoted = figures.at(example);
+        QVERIFY(!quoted.points.isEmpty() && !quoted.value.isEmpty());
         talu::Fem<double> fem(0);
         const std::string data = talu::EditorTextToData(text);
         const std::string message = Solve(fem, data);
@@ -231,9 +275,71 @@ class TestHelpPage : public QObject {
           farthest[language] = std::max(farthest[language], std::abs(node->Displacements[1][0]));
         }
         QVERIFY2(std::abs(held + 100) < 1e-6 * 100, data.c_str());
+        const std::string listing = Speaking(language, [&] { return fem.WriteResultsListing(-1); });
+        for (const QString& point : quoted.points)
+          QVERIFY2(ListedValue(listing, point) == quoted.value, (point + " " + quoted.value).toUtf8().constData());
       }
       QVERIFY(farthest[0] > 0);
       QCOMPARE(farthest[1], farthest[0]);
+    }
+  }
+
+  // The examples of FOR and IF, taken out of the page of each language, read to the points and
+  // lines they describe: a beam of three spans of 2 m, and the branch of the parameter's value.
+  void statementExamplesReadToWhatTheyDescribe() {
+    for (const int language : {talu::LanguageSpanish, talu::LanguageEnglish}) {
+      const QStringList blocks = Blocks(ComposedPage(language), QStringLiteral("statement"));
+      QCOMPARE(blocks.size(), 2);
+      talu::Fem<double> loop(0);
+      std::string message = talu::testing_support::ReadAndMesh(loop, talu::EditorTextToData(blocks[0]), false);
+      QVERIFY2(message.empty(), message.c_str());
+      QCOMPARE(loop.Points.size(), std::size_t{4});
+      for (std::size_t i = 0; i < loop.Points.size(); ++i) {
+        QCOMPARE(loop.Points[i]->Number, static_cast<int>(i) + 1);
+        QCOMPARE(loop.Points[i]->Coordinates.at(0), 2.0 * static_cast<double>(i));
+      }
+      QCOMPARE(loop.Lines.size(), std::size_t{3});
+      talu::Fem<double> branch(0);
+      message = talu::testing_support::ReadAndMesh(branch, talu::EditorTextToData(blocks[1]), false);
+      QVERIFY2(message.empty(), message.c_str());
+      QCOMPARE(branch.Points.size(), std::size_t{2});
+      QCOMPARE(branch.Points[1]->Coordinates.at(1), 1.0);
+    }
+  }
+
+  // Every built-in function stands in the page of each language as a call in that language's
+  // spelling, and the call as the page writes it reads as a value.
+  void everyFunctionStandsAsACallThatReads() {
+    for (const int language : {talu::LanguageSpanish, talu::LanguageEnglish}) {
+      const QString page = ComposedPage(language);
+      const QList<QStringList> rows = [&] {
+        const auto dot = QRegularExpression::DotMatchesEverythingOption;
+        const QRegularExpression table(QStringLiteral("<table class=\"functions\">(.*?)</table>"), dot);
+        const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td></tr>"), dot);
+        QList<QStringList> found;
+        for (auto match = row.globalMatch(table.match(page).captured(1)); match.hasNext();) {
+          const auto cells = match.next();
+          found << QStringList{QTextDocumentFragment::fromHtml(cells.captured(1)).toPlainText(),
+                               QTextDocumentFragment::fromHtml(cells.captured(2)).toPlainText()};
+        }
+        return found;
+      }();
+      QCOMPARE(rows.size(), static_cast<qsizetype>(talu::BuiltinFunctions.size()));
+      for (std::size_t i = 0; i < talu::BuiltinFunctions.size(); ++i) {
+        const talu::BuiltinFunction& function = talu::BuiltinFunctions[i];
+        QString spelling = talu::ToQString(function.Name);
+        for (const talu::TableRow& row : talu::TableFunctionNames)
+          if (language == talu::LanguageEnglish && row.at(0) == function.Name) spelling = talu::ToQString(row.at(1));
+        const QString call = rows[static_cast<qsizetype>(i)].at(0);
+        QVERIFY2(call.startsWith(spelling + QChar('(')), qPrintable(call));
+        QCOMPARE(call.count(QChar(',')), function.Arguments - 1);
+        QString value = call;
+        value.replace(QStringLiteral("(a"), QStringLiteral("(0.5")).replace(QStringLiteral(", b"), QStringLiteral(",2"));
+        const std::string text = talu::ToModelText(InLanguage(language, "PARÁMETROS") + QStringLiteral("\nv ") + value + QChar('\n'));
+        talu::Fem<double> fem(0);
+        const std::string message = talu::testing_support::ReadAndMesh(fem, text, false);
+        QVERIFY2(message.empty(), (message + "\n" + text).c_str());
+      }
     }
   }
 

@@ -134,6 +134,20 @@ TEST_F(Translation, PhrasesCarryTheCapitalAndThePluralOver) {
                      AlignmentPlain, 0);
 }
 
+// A word of the phrases is never taken for the abbreviation of another phrase, while a three-letter
+// form that is no word of theirs still is one.
+TEST_F(Translation, AbbreviationsAreNoWordsOfThePhrases) {
+  DictionaryMessages.insert(DictionaryMessages.begin(), {{"volumen mal generado", "badly generated volume"},
+                                                         {"mallado", "mesh"}});
+  ExpectTranslations({{"mal", "mal"},
+                      {"mallado mal", "mesh mal"},
+                      {"volumen mal generado", "badly generated volume"},
+                      {"pun mal", "poi mal"}},
+                     AlignmentPlain, 0);
+  // Column headings abbreviate on purpose.
+  ExpectTranslations({{"   mal", "   mes"}}, AlignmentRight, 3);
+}
+
 TEST_F(Translation, TranslationEndsWhenNoLetterIsLeft) {
   // The letterless row "-" is never reached once the only word has been translated.
   EXPECT_EQ(Translate("PUNTOS -"), "POINTS -");
@@ -247,7 +261,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1067u);
+  ASSERT_EQ(DictionaryMessages.size(), 1084u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -319,6 +333,8 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
        "Error in analysis: System of equations of case 2 with singular stiffness matrix"},
       {"Error en análisis: Sistema de ecuaciones del estado 2 no converge (use el método directo)", AlignmentPlain, 0,
        "Error in analysis: System of equations of case 2 does not converge (use the direct method)"},
+      {"Error en análisis: Sistema de ecuaciones del estado 2 mal condicionado (número de condición = 1e+20)",
+       AlignmentPlain, 0, "Error in analysis: System of equations of case 2 ill-conditioned (condition number = 1e+20)"},
       // The listing's progress.
       {"Calculando resultados del estado 1 (punto 33 de 41)", AlignmentPlain, 0,
        "Computing results of case 1 (point 33 of 41)"},

@@ -102,7 +102,7 @@ TEST_F(AreaLoads, GlobalRowRefusals) {
                          });
   ExpectMessagesAfter(kFieldBlock, {{g + "1 1 UNIFORME 0 0 1", p + "1] en un problema de campos"}});
   ExpectMessagesAfter(kBareBlock,
-                 {{g + "1 1 UNIFORME 0 0 1", p + "1] sin haber definido ningún tipo de elemento previamente"}});
+                 {{g + "1 1 UNIFORME 0 0 1", p + "1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)"}});
   ExpectMessagesAfter(kTwoBlocks, {
                                  {g + "3 1 UNIFORME 1 0 0", p + "3] que no forma parte del contorno"},
                                  {g + "9 1 UNIFORME 1 0 0", p + "9] que no forma parte del modelo"},
@@ -279,7 +279,7 @@ TEST_F(AreaLoads, CircumferentialRows) {
                              {c + "1 1 UNIFORME 5 0 0 1\r\n1 1 UNIFORME 5 0 0 -1", p + "1] con dirección de eje no válida [0, 0, 0]"},
                          });
   ExpectMessagesAfter(kBareBlock,
-                 {{c + "1 1 UNIFORME 5 0 0 1", p + "1] sin haber definido ningún tipo de elemento previamente"}});
+                 {{c + "1 1 UNIFORME 5 0 0 1", p + "1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)"}});
   ExpectMessagesAfter(kTwoBlocks, {
                                  {c + "3 1 UNIFORME 5 0 0 1", p + "3] que no forma parte del contorno"},
                                  {c + "9 1 UNIFORME 5 0 0 1", p + "9] que no forma parte del modelo"},

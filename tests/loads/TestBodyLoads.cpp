@@ -142,7 +142,7 @@ TEST_F(BodyLoads, BodyForceRowsAndTheirRefusals) {
       {kElements, "CARGAS_VOLUMÉTRICAS_ELEMENTOS\r\n1 1 LIBRE 0",
        "Error en datos: Carga volumétrica no válida [LIBRE] en elemento [1]"},
       {"ÁREAS\r\n1 RECTÁNGULO 0 0 4 2\r\n", "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n1 1 0 -9.81",
-       "Error en datos: Carga volumétrica en área [1] sin haber definido ningún tipo de elemento previamente"},
+       "Error en datos: Carga volumétrica en área [1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)"},
       {kPlaneStrain, "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n3 1 0 -9.81",
        "Error en datos: Carga volumétrica en área [3] que no forma parte del modelo"},
       {kPlaneStrain, "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n1 1 0 -9.81 1",

@@ -116,7 +116,7 @@ TEST_F(CouplingGroups, LineRefusals) {
   AddPoint({1, 0});
   AddLine({1, 2}, 0);
   EXPECT_EQ(Read("ACOPLAMIENTOS_LÍNEAS\r\n1 DESPLAZAMIENTO_X"),
-            "Error en datos: Acoplamiento en línea [1] sin haber definido ningún tipo de elemento previamente");
+            "Error en datos: Acoplamiento en línea [1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)");
 }
 
 TEST_F(CouplingGroups, AnEmptyListMakesAnEmptyGroupAndReadsOn) {

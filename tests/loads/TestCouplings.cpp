@@ -68,7 +68,7 @@ TEST_F(Couplings, Refusals) {
   AddPoint({1, 0});
   AddLine({1, 2}, 0);
   EXPECT_EQ(Read("ACOPLAMIENTOS_PUNTOS\r\n1 2 DESPLAZAMIENTO_X"),
-            "Error en datos: Acoplamiento en punto [1] sin haber definido ningún tipo de elemento previamente");
+            "Error en datos: Acoplamiento en punto [1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)");
 }
 
 TEST_F(Couplings, GroupsAppendedBeforeAFailureStay) {

@@ -132,7 +132,7 @@ TEST_F(LineAreaDisplacements, LinesOfBarsAndLinesOutsideTheModelAreRefused) {
                         });
   fem = std::make_unique<Fem<double>>(0);
   EXPECT_EQ(Read("PUNTOS\r\n  1   0 0\r\n  2   4 0\r\nLÍNEAS\r\n  1   POLINOMIAL  1 2\r\nDESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n1 1 0 0"),
-            "Error en datos: Desplazamiento global en línea [1] sin haber definido ningún tipo de elemento previamente");
+            "Error en datos: Desplazamiento global en línea [1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)");
   fem = std::make_unique<Fem<double>>(0);
   EXPECT_EQ(Read(std::string(kBlock) + "DESPLAZAMIENTOS_LOCALES_LÍNEAS\r\n"),
             "Error en datos: Desplazamientos locales en líneas en problema tridimensional (no implementado)");

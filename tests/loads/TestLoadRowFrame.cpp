@@ -51,7 +51,7 @@ TEST_F(LoadRowFrame, NoElementKindYet) {
   AddPoint({1, 0});
   AddLine({1, 2}, 0);
   EXPECT_EQ(Read("CARGAS_GLOBALES_PUNTOS\r\n1 1 0 0"),
-            "Error en datos: Carga global en punto [1] sin haber definido ningún tipo de elemento previamente");
+            "Error en datos: Carga global en punto [1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)");
 }
 
 TEST_F(LoadRowFrame, KeywordsInEveryDictionaryForm) {

@@ -102,7 +102,7 @@ TEST_F(VolumeLoadSections, BodyForceRowsAndTheirRefusals) {
       {kSolid, "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n1 1 0 LIBRE 0",
        "Error en datos: Carga volumétrica no válida [LIBRE] en volumen [1]"},
       {"VOLÚMENES\r\n1 BLOQUE 0 0 0 2 1 1\r\n", "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n1 1 0 0 -9.81",
-       "Error en datos: Carga volumétrica en volumen [1] sin haber definido ningún tipo de elemento previamente"},
+       "Error en datos: Carga volumétrica en volumen [1] sin haber definido ningún tipo de elemento previamente (falta una sección de elementos antes de esta)"},
       {kSolid, "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n3 1 0 0 -9.81",
        "Error en datos: Carga volumétrica en volumen [3] que no forma parte del modelo"},
       {kSolid, "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n1 1 0 -9.81",

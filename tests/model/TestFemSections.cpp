@@ -156,9 +156,10 @@ TEST_F(FemSections, RefusedProperties) {
       {"PROPIEDADES\r\n1 2\r\n1 3", "Error en datos: Propiedad repetida [1]"},
       {"PROPIEDADES\r\n1 2 TODOS", "Error en datos: Propiedad [1] con valor no válido [TODOS]"},
       {"PROPIEDADES\r\n1 2 abc", "Error en datos: Propiedad [1] con valor no válido [abc]"},
-      {"PROPIEDADES\r\n1 0", "Error en datos: Propiedad [1] con valor no positivo [0]"},
-      {"PROPIEDADES\r\n1 -3", "Error en datos: Propiedad [1] con valor no positivo [-3]"},
-      {"PROPIEDADES\r\n1 x1", "Error en datos: Propiedad [1] con valor no positivo [0]"},
+      {"PROPIEDADES\r\n1 0", "Error en datos: Propiedad [1] con valor no positivo [0] (su valor 1)"},
+      {"PROPIEDADES\r\n1 -3", "Error en datos: Propiedad [1] con valor no positivo [-3] (su valor 1)"},
+      {"PROPIEDADES\r\n1 0.01 -3", "Error en datos: Propiedad [1] con valor no positivo [-3] (su valor 2)"},
+      {"PROPIEDADES\r\n1 x1", "Error en datos: Propiedad [1] con valor no positivo [0] (su valor 1)"},
       {"PROPIEDADES\r\n1 2;3", "Error en datos: Propiedad [1] con valor con carácter no permitido [;]"},
   };
   ExpectMessages(std::begin(cases), std::end(cases));
