@@ -45,19 +45,10 @@ void UseLanguage(int language) {
 
 enum class Solver { Window, ConjugateGradients };
 
-// The solver the window chooses for a model read while its solver options are automatic (the main
-// window's SyncOptionsWithModel): the conjugate gradients on the assembled rows for a continuum,
-// the Cholesky factorisation of the renumbered profile for bars alone. Returns its label.
+// The solver the window chooses for a model read while its solver options are automatic, unless
+// the conjugate gradients are asked for. Returns its label.
 std::string TakeSolver(Fem<double>& fem, Solver solver) {
-  if (solver == Solver::Window && fem.HasContinuumElements()) {
-    fem.MatrixStorage = MatrixStorageSparse;
-    fem.Iterative = 1;
-    fem.Renumbering = 0;
-  } else if (solver == Solver::Window && (fem.HasLinkBars() || fem.HasFrameBars())) {
-    fem.MatrixStorage = MatrixStorageProfile;
-    fem.Iterative = 0;
-    fem.Renumbering = 1;
-  }
+  if (solver == Solver::Window) fem.TakeAutomaticSolverOptions();
   return fem.Iterative != 0 ? "conjugate gradients" : "profile Cholesky";
 }
 

@@ -139,17 +139,7 @@ void TFormMain::SyncOptionsWithModel(int tab) {
   const bool continuum = fem->HasContinuumElements();
   const bool bars = fem->HasLinkBars() || fem->HasFrameBars();
   if (SolverOptionsAutomatic) {
-    // Continuum meshes are large and sparse: conjugate gradients; bar models are small and banded
-    // once renumbered: a direct solution of the profile.
-    if (continuum) {
-      fem->MatrixStorage = talu::MatrixStorageSparse;
-      fem->Iterative = 1;
-      fem->Renumbering = 0;
-    } else if (bars) {
-      fem->MatrixStorage = talu::MatrixStorageProfile;
-      fem->Iterative = 0;
-      fem->Renumbering = 1;
-    }
+    fem->TakeAutomaticSolverOptions();
     MenuStorage[talu::MatrixStorageSparse]->setChecked(fem->MatrixStorage == talu::MatrixStorageSparse);
     MenuStorage[talu::MatrixStorageProfile]->setChecked(fem->MatrixStorage == talu::MatrixStorageProfile);
     MenuRenumbering->setChecked(fem->Renumbering);

@@ -450,6 +450,10 @@ class Fem {
   bool HasMechanicalElements() const;
   // Some area or volume carries a field, plane, axisymmetric or solid element kind (14 to 18).
   bool HasContinuumElements() const;
+  // The solver options taken while they are automatic: continuum meshes are large and sparse, so
+  // conjugate gradients on compressed rows; bar models are small and banded once renumbered, so a
+  // direct solution of the profile. Any other model keeps its options.
+  void TakeAutomaticSolverOptions();
   bool HasSpringLines(bool checkLength) const;
   bool HasAssignedElements() const;
   // Some area, or else some volume, has the field element kind: loads are fluxes there.

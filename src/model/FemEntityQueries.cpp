@@ -74,6 +74,19 @@ bool Fem<T>::HasContinuumElements() const {
 }
 
 template <class T>
+void Fem<T>::TakeAutomaticSolverOptions() {
+  if (HasContinuumElements()) {
+    MatrixStorage = MatrixStorageSparse;
+    Iterative = 1;
+    Renumbering = 0;
+  } else if (HasLinkBars() || HasFrameBars()) {
+    MatrixStorage = MatrixStorageProfile;
+    Iterative = 0;
+    Renumbering = 1;
+  }
+}
+
+template <class T>
 bool Fem<T>::HasMechanicalElements() const {
   return PointKinds.Any(IsMass) || LineKinds.Any(IsLineKind) || AreaKinds.Any(IsSolidMechanics) ||
          VolumeKinds.Any(IsSolidMechanics);
@@ -258,6 +271,7 @@ template int Fem<double>::GetDimension() const;
 template bool Fem<double>::HasLinkBars() const;
 template bool Fem<double>::HasFrameBars() const;
 template bool Fem<double>::HasContinuumElements() const;
+template void Fem<double>::TakeAutomaticSolverOptions();
 template bool Fem<double>::HasMechanicalElements() const;
 template bool Fem<double>::HasSpringLines(bool) const;
 template bool Fem<double>::HasAssignedElements() const;
