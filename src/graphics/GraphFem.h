@@ -263,7 +263,7 @@ class GraphFem : public GraphOpengl<T> {
   // drawn: a label that must find room may be left out.
   bool DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room = LabelRoom::Kept);
   // The panel box of that label.
-  LabelBox<T> LabelBoxOf(std::string text, T x, T y, T z, T kx, T ox, T oy) const;
+  LabelBox<T> LabelBoxOf(std::string text, T x, T y, T z, T kx, T ox, T oy);
   // The value labels of the bar diagrams of the state shown, when they are asked: their places,
   // and the room of each line's extremes taken from the frame's label places.
   void PlanDiagramLabels();
@@ -312,9 +312,9 @@ class GraphFem : public GraphOpengl<T> {
   // The legend's title line: the map's title or the diagrams', with the deformed shape's factor;
   // empty when there is none.
   std::string LegendTitleText() const;
-  // The panel box of a label of the characters whose raster position is (x, y, z) in model
-  // coordinates turned by the view.
-  LabelBox<T> LabelBoxAt(T x, T y, T z, std::size_t characters) const;
+  // The panel box of the label text whose raster position is (x, y, z) in model coordinates
+  // turned by the view: as the window's label font draws it.
+  LabelBox<T> LabelBoxAt(T x, T y, T z, const std::string& text);
   // DrawLabel's text, its exponents shortened in place, and its raster position.
   std::array<T, 3> LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) const;
   // The panel pixel, y upwards, of (x, y, z) in model coordinates turned by the view.

@@ -142,6 +142,53 @@ TEST(GraphLabelRoom, LabelsOfAFrameOverlapNoneAndKeepOffTheTitleLines) {
   }
 }
 
+// A window whose glyphs advance 9 pixels and stand 14 high, 3 of them below the baseline.
+class GlyphWindow : public GraphWindow {
+ public:
+  bool MakeCurrent() override { return false; }
+  void DoneCurrent() override {}
+  void SwapBuffers() override {}
+  std::vector<GlyphBitmap> RenderGlyphs(int height, int) override {
+    GlyphBitmap glyph{9, height, 0, 3, 9, 0, {}};
+    glyph.Bits.assign(static_cast<std::size_t>(2 * height), 0xFF);
+    return std::vector<GlyphBitmap>(256, glyph);
+  }
+};
+
+// A label keeps apart from those drawn before it by the room its glyphs take in the window's font,
+// whatever the view's size; without a window, by the label unit's share of the view. The view is
+// 100 pixels a metre, its size R = 4.5 m: a character 4.5 pixels wide and 7.2 high.
+TEST(GraphLabelRoom, LabelsKeepApartByTheRoomTheirGlyphsTake) {
+  struct Case {
+    const char* what;
+    bool window;
+    double left, up;  // of the second label's raster position from the first's, in pixels
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a glyph's advance before it", true, -6, 0, false},   // "4100000"
+      {"past a glyph's advance", true, -9.5, 0, true},
+      {"a glyph's advance before it, no window", false, -6, 0, true},
+      {"above it within a glyph's height", true, 0, 10, false},
+      {"above it within a glyph's height, no window", false, 0, 10, true},
+      {"above it by a glyph's height", true, 0, 14.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GlyphWindow window;
+    RecordingGraph view(nullptr);
+    if (c.window) view.DeviceContext = &window;
+    view.PanelWidth = 600;
+    view.PanelHeight = 400;
+    view.ViewWidth = 6;
+    view.ViewHeight = 4;
+    view.ViewCentre = {0, 0, 0};
+    view.LabelsTaken.Start(600, 400, 10);
+    ASSERT_TRUE(view.DrawLabel("100000", 0, 0, 0, 0, 0, 0, LabelRoom::WhereFree));
+    EXPECT_EQ(view.DrawLabel("4", c.left / 100, c.up / 100, 0, 0, 0, 0, LabelRoom::WhereFree), c.drawn);
+  }
+}
+
 // A continuous beam along x of `spans` spans of `span` m, each of `bars` frame bars that are each
 // their own line, on a pin and rollers, under `load` per metre downwards on every line.
 std::string ContinuousBeamText(int spans, double span, int bars, double load) {
