@@ -270,6 +270,8 @@ class GraphFem : public GraphOpengl<T> {
   // Empties the label places for the frame and keeps the bands of the title lines at the top and
   // of the legend at the bottom.
   void StartLabelPlaces();
+  // The lines at the top of the panel: the model's title, the legend's and the picked node's.
+  int TitleLineCount() const;
   // How far the logo's start stands in from the panel's right edge, in pixels.
   T LogoIndent() const;
 
@@ -298,6 +300,10 @@ class GraphFem : public GraphOpengl<T> {
   void DrawDiagramLabels();
   // Whether the diagram pass draws: a diagram asked of a model that has them.
   bool DrawsDiagrams() const;
+  // Widens the view fitted to the model box where the bar diagrams of the state shown, with room
+  // for their value labels, would reach past the panel or into the bands of the title lines and
+  // the rulers.
+  void FitDiagrams();
   // Takes the room of the planned label when it is free.
   void ClaimDiagramLabel(DiagramLabel<T>& label);
   // The bar diagrams of the envelope shown: both envelopes of each kind with markers and labels.

@@ -308,6 +308,87 @@ bool GraphFem<T>::DrawsDiagrams() const {
 }
 
 template <class T>
+void GraphFem<T>::FitDiagrams() {
+  if (!DrawsDiagrams() || Fem->GetDimension() != 2) return;
+  const int state = Fem->StateShown;
+  if (state < 0 || state >= Fem->LoadStateCount) return;
+  ComputeDiagramScales();
+  const T size = this->ViewSize();
+  if (!(size > 0)) return;
+  // Every ordinate is a share of the view size: a tip stands at P + R (ax, ay) for any R.
+  struct Reach {
+    T x, y, ax, ay;
+  };
+  std::vector<Reach> reaches;
+  const ZeroRules<T> zero(*Fem);
+  constexpr int Samples = 4;  // steps of an element
+  std::vector<T> forces(3, 0);
+  for (const auto& owned : Fem->Lines) {
+    const Line<T>& line = *owned;
+    if (!IsBarLineInSelection(*Fem, line)) continue;
+    T before = 0;
+    for (Element<T>* element : line.Elements) {
+      auto& bar = dynamic_cast<ElementMatrixBar<T>&>(*element);
+      const std::vector<T>& a = bar.NodeAt(0).Coordinates;
+      const std::vector<T>& b = bar.NodeAt(1).Coordinates;
+      const T nx = -bar.Axes.at(0).at(1), ny = bar.Axes.at(0).at(0);
+      for (int i = 0; i <= Samples; ++i) {
+        const T r = T(i) / Samples;
+        forces.assign(3, 0);
+        bar.ComputeForcesAt(state, r * bar.Length, forces);
+        forces.resize(3, 0);
+        for (int k = 0; k < 4; ++k) {
+          if (!IsDrawnOn(k, line, Flags, DiagramScales)) continue;
+          const T scale = DiagramScales[static_cast<std::size_t>(k)] / size;
+          const T offset =
+              k == 3 ? scale * zero.Stress(ComputeSectionStressMaximum(*Fem, line, before + r * bar.Length, forces[0],
+                                                                       forces[1], forces[2]))
+              : k == 2 ? -scale * forces[2]
+                       : scale * forces[static_cast<std::size_t>(k)];
+          reaches.push_back({(1 - r) * a.at(0) + r * b.at(0), (1 - r) * a.at(1) + r * b.at(1), offset * nx, offset * ny});
+        }
+      }
+      before += bar.Length;
+    }
+  }
+  if (reaches.empty()) return;
+  const int titles = TitleLineCount();
+  const T unit = LabelUnit(*this);
+  const std::array<T, 2> boxMin{this->BoxMin[0], this->BoxMin[1]}, boxMax{this->BoxMax[0], this->BoxMax[1]};
+  // Each widening moves the model away from the side it serves by part of the overflow: a few
+  // rounds leave a small part of a pixel.
+  for (int round = 0; round < 8; ++round) {
+    const T r = this->ViewSize();
+    // A label beside a tip: a few characters across, its height and shift up or down.
+    const T across = 6 * LabelWidth * r * unit, up = 2.5 * LabelHeight * r * unit;
+    T left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const Reach& reach : reaches) {
+      const T x = reach.x + r * reach.ax, y = reach.y + r * reach.ay;
+      left = std::min(left, x - across);
+      right = std::max(right, x + across);
+      bottom = std::min(bottom, y - up);
+      top = std::max(top, y + up);
+    }
+    const ViewBox<T> view = this->GetViewBox();
+    const T over[4] = {view.Left - left, right - view.Right,
+                       ((Flags & GraphFlags::Scale) != 0 ? view.Bottom + 0.11 * r : view.Bottom) - bottom,
+                       top - (view.Top - 0.04 * titles * r)};
+    if (std::all_of(std::begin(over), std::end(over), [&](T o) { return !(o > 1e-3 * r); })) break;
+    this->BoxMin[0] -= std::max<T>(over[0], 0);
+    this->BoxMax[0] += std::max<T>(over[1], 0);
+    this->BoxMin[1] -= std::max<T>(over[2], 0);
+    this->BoxMax[1] += std::max<T>(over[3], 0);
+    this->SetProjection(0, 0);
+  }
+  // The model box stays the model's.
+  this->BoxMin[0] = boxMin[0];
+  this->BoxMin[1] = boxMin[1];
+  this->BoxMax[0] = boxMax[0];
+  this->BoxMax[1] = boxMax[1];
+  ComputeDiagramScales();
+}
+
+template <class T>
 void GraphFem<T>::DrawDiagrams() {
   if (!DrawsDiagrams()) return;
   ComputeDiagramScales();
@@ -599,6 +680,7 @@ template void GraphFem<double>::DrawDiagramOutlines();
 template void GraphFem<double>::DrawDiagramLabels();
 template void GraphFem<double>::PlanDiagramLabels();
 template bool GraphFem<double>::DrawsDiagrams() const;
+template void GraphFem<double>::FitDiagrams();
 template void GraphFem<double>::ClaimDiagramLabel(DiagramLabel<double>&);
 
 }  // namespace talu
