@@ -385,7 +385,6 @@ void GraphFem<T>::FitDiagrams() {
   this->BoxMin[1] = boxMin[1];
   this->BoxMax[0] = boxMax[0];
   this->BoxMax[1] = boxMax[1];
-  ComputeDiagramScales();
 }
 
 template <class T>
