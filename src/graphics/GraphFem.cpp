@@ -139,6 +139,7 @@ void GraphFem<T>::DrawScene(bool pick) {
     DrawLogo();
     UseTextScale = true;
   } else {
+    PlanDiagramLabels();
     DrawPickedElement();
     DrawAxes();
     DrawCouplings();
@@ -167,6 +168,8 @@ void GraphFem<T>::DrawScene(bool pick) {
     UseTextScale = true;
     DrawNumbering();
   }
+  // A plan serves one frame.
+  DiagramLabels = {};
   this->PopMatrix();
 }
 

@@ -48,6 +48,30 @@ T ComputeBoundaryAngleAtNode(const talu::Fem<T>& fem, const Node<T>& node);
 // on the panel (title, legend, logo), whose band the frame keeps from its start.
 enum class LabelRoom { Kept, WhereFree, Fixed };
 
+// A value label of the bar diagrams, planned before it is drawn: where DrawLabel puts it, the
+// label group (one kind on one line) it belongs to, and its claim to room. The larger ordinate
+// wins among labels that overlap (of one kind, the larger value); a line's extremes claim their
+// room before the other labels of the frame are drawn, the rest when the diagrams are.
+template <class T>
+struct DiagramLabel {
+  std::string Text;
+  T X = 0, Y = 0;                          // the diagram's tip
+  T PerCharacter = 0, Across = 0, Up = 0;  // DrawLabel's shifts
+  LabelBox<T> Box;
+  std::size_t Group = 0;
+  T Ordinate = 0;  // the tip's distance from the bar
+  bool Extreme = false;
+  bool Kept = false;
+};
+
+template <class T>
+struct DiagramLabelPlan {
+  bool Made = false;
+  std::vector<int> GroupKinds;          // in drawing order
+  std::vector<DiagramLabel<T>> Labels;  // group by group
+  std::vector<std::size_t> Order;       // of the claims to room
+};
+
 template <class T>
 class GraphFem : public GraphOpengl<T> {
  public:
@@ -70,6 +94,8 @@ class GraphFem : public GraphOpengl<T> {
   std::array<T, 4> DiagramScales{0, 0, 0, 0};
   // The places of the labels of the frame drawn, started by the normal pass.
   PlacedLabels<T> LabelsTaken;
+  // The diagram labels of the frame, planned as it starts.
+  DiagramLabelPlan<T> DiagramLabels;
   // The sign markers of the diagram pass drawn.
   PanelMarks<T> DiagramMarks;
   // Largest loads shown: forces, moments, distributed loads, other local components.
@@ -236,9 +262,16 @@ class GraphFem : public GraphOpengl<T> {
   // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5"). True when
   // drawn: a label that must find room may be left out.
   bool DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room = LabelRoom::Kept);
+  // The panel box of that label.
+  LabelBox<T> LabelBoxOf(std::string text, T x, T y, T z, T kx, T ox, T oy);
+  // The value labels of the bar diagrams of the state shown, when they are asked: their places,
+  // and the room of each line's extremes taken from the frame's label places.
+  void PlanDiagramLabels();
   // Empties the label places for the frame and keeps the bands of the title lines at the top and
   // of the legend at the bottom.
   void StartLabelPlaces();
+  // The lines at the top of the panel: the model's title, the legend's and the picked node's.
+  int TitleLineCount() const;
   // How far the logo's start stands in from the panel's right edge, in pixels.
   T LogoIndent() const;
 
@@ -265,6 +298,14 @@ class GraphFem : public GraphOpengl<T> {
   void DrawDiagramMarkers();
   void DrawDiagramOutlines();
   void DrawDiagramLabels();
+  // Whether the diagram pass draws: a diagram asked of a model that has them.
+  bool DrawsDiagrams() const;
+  // Widens the view fitted to the model box where the bar diagrams of the state shown, with room
+  // for their value labels, would reach past the panel or into the bands of the title lines and
+  // the rulers.
+  void FitDiagrams();
+  // Takes the room of the planned label when it is free.
+  void ClaimDiagramLabel(DiagramLabel<T>& label);
   // The bar diagrams of the envelope shown: both envelopes of each kind with markers and labels.
   void DrawEnvelopeDiagrams();
   // The steps of the map pass and of the legend.
@@ -277,9 +318,11 @@ class GraphFem : public GraphOpengl<T> {
   // The legend's title line: the map's title or the diagrams', with the deformed shape's factor;
   // empty when there is none.
   std::string LegendTitleText() const;
-  // The panel box of a label of the characters whose raster position is (x, y, z) in model
-  // coordinates turned by the view.
-  LabelBox<T> LabelBoxAt(T x, T y, T z, std::size_t characters) const;
+  // The panel box of the label text whose raster position is (x, y, z) in model coordinates
+  // turned by the view: as the window's label font draws it.
+  LabelBox<T> LabelBoxAt(T x, T y, T z, const std::string& text);
+  // DrawLabel's text, its exponents shortened in place, and its raster position.
+  std::array<T, 3> LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) const;
   // The panel pixel, y upwards, of (x, y, z) in model coordinates turned by the view.
   std::array<T, 2> PanelPoint(T x, T y, T z) const;
   // A plane concentrated force and moment at p of a line with normal angle theta there.

@@ -303,9 +303,93 @@ void GraphFem<T>::SampleDiagramElement(int lineIndex, int elementIndex, int comp
 }
 
 template <class T>
+bool GraphFem<T>::DrawsDiagrams() const {
+  return (Flags & DiagramFlags) != 0 && Fem != nullptr && !(Fem->GetDimension() == 3 && !Fem->HasContinuumElements());
+}
+
+template <class T>
+void GraphFem<T>::FitDiagrams() {
+  if (!DrawsDiagrams() || Fem->GetDimension() != 2) return;
+  const int state = Fem->StateShown;
+  if (state < 0 || state >= Fem->LoadStateCount) return;
+  ComputeDiagramScales();
+  const T size = this->ViewSize();
+  if (!(size > 0)) return;
+  // Every ordinate is a share of the view size: a tip stands at P + R (ax, ay) for any R.
+  struct Reach {
+    T x, y, ax, ay;
+  };
+  std::vector<Reach> reaches;
+  const ZeroRules<T> zero(*Fem);
+  constexpr int Samples = 4;  // steps of an element
+  std::vector<T> forces(3, 0);
+  for (const auto& owned : Fem->Lines) {
+    const Line<T>& line = *owned;
+    if (!IsBarLineInSelection(*Fem, line)) continue;
+    T before = 0;
+    for (Element<T>* element : line.Elements) {
+      auto& bar = dynamic_cast<ElementMatrixBar<T>&>(*element);
+      const std::vector<T>& a = bar.NodeAt(0).Coordinates;
+      const std::vector<T>& b = bar.NodeAt(1).Coordinates;
+      const T nx = -bar.Axes.at(0).at(1), ny = bar.Axes.at(0).at(0);
+      for (int i = 0; i <= Samples; ++i) {
+        const T r = T(i) / Samples;
+        forces.assign(3, 0);
+        bar.ComputeForcesAt(state, r * bar.Length, forces);
+        forces.resize(3, 0);
+        for (int k = 0; k < 4; ++k) {
+          if (!IsDrawnOn(k, line, Flags, DiagramScales)) continue;
+          const T scale = DiagramScales[static_cast<std::size_t>(k)] / size;
+          const T offset =
+              k == 3 ? scale * zero.Stress(ComputeSectionStressMaximum(*Fem, line, before + r * bar.Length, forces[0],
+                                                                       forces[1], forces[2]))
+              : k == 2 ? -scale * forces[2]
+                       : scale * forces[static_cast<std::size_t>(k)];
+          reaches.push_back({(1 - r) * a.at(0) + r * b.at(0), (1 - r) * a.at(1) + r * b.at(1), offset * nx, offset * ny});
+        }
+      }
+      before += bar.Length;
+    }
+  }
+  if (reaches.empty()) return;
+  const int titles = TitleLineCount();
+  const T unit = LabelUnit(*this);
+  const std::array<T, 2> boxMin{this->BoxMin[0], this->BoxMin[1]}, boxMax{this->BoxMax[0], this->BoxMax[1]};
+  // Each widening moves the model away from the side it serves by part of the overflow: a few
+  // rounds leave a small part of a pixel.
+  for (int round = 0; round < 8; ++round) {
+    const T r = this->ViewSize();
+    // A label beside a tip: a few characters across, its height and shift up or down.
+    const T across = 6 * LabelWidth * r * unit, up = 2.5 * LabelHeight * r * unit;
+    T left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const Reach& reach : reaches) {
+      const T x = reach.x + r * reach.ax, y = reach.y + r * reach.ay;
+      left = std::min(left, x - across);
+      right = std::max(right, x + across);
+      bottom = std::min(bottom, y - up);
+      top = std::max(top, y + up);
+    }
+    const ViewBox<T> view = this->GetViewBox();
+    const T over[4] = {view.Left - left, right - view.Right,
+                       ((Flags & GraphFlags::Scale) != 0 ? view.Bottom + 0.11 * r : view.Bottom) - bottom,
+                       top - (view.Top - 0.04 * titles * r)};
+    if (std::all_of(std::begin(over), std::end(over), [&](T o) { return !(o > 1e-3 * r); })) break;
+    this->BoxMin[0] -= std::max<T>(over[0], 0);
+    this->BoxMax[0] += std::max<T>(over[1], 0);
+    this->BoxMin[1] -= std::max<T>(over[2], 0);
+    this->BoxMax[1] += std::max<T>(over[3], 0);
+    this->SetProjection(0, 0);
+  }
+  // The model box stays the model's.
+  this->BoxMin[0] = boxMin[0];
+  this->BoxMin[1] = boxMin[1];
+  this->BoxMax[0] = boxMax[0];
+  this->BoxMax[1] = boxMax[1];
+}
+
+template <class T>
 void GraphFem<T>::DrawDiagrams() {
-  if ((Flags & DiagramFlags) == 0 || Fem == nullptr) return;
-  if (Fem->GetDimension() == 3 && !Fem->HasContinuumElements()) return;
+  if (!DrawsDiagrams()) return;
   ComputeDiagramScales();
   DiagramMarks.Clear();
   const int state = Fem->StateShown;
@@ -397,9 +481,15 @@ void GraphFem<T>::DrawDiagramOutlines() {
 }
 
 template <class T>
-void GraphFem<T>::DrawDiagramLabels() {
-  if ((NumberingSelector & DiagramLabelBits) == 0 || Fem->Lines.empty()) return;
+void GraphFem<T>::PlanDiagramLabels() {
+  DiagramLabelPlan<T>& plan = DiagramLabels;
+  plan = {};
+  plan.Made = true;
+  if ((NumberingSelector & DiagramLabelBits) == 0 || !DrawsDiagrams() || Fem->Lines.empty()) return;
   const int state = Fem->StateShown;
+  // An envelope labels its diagrams itself.
+  if (state < 0 || state >= Fem->LoadStateCount) return;
+  ComputeDiagramScales();
   const ZeroRules<T> zero(*Fem);
   const int dimension = Fem->GetDimension();
   const int precision = Fem->LongFormat ? 5 : 3;
@@ -414,10 +504,9 @@ void GraphFem<T>::DrawDiagramLabels() {
   for (const auto& point : Fem->Points) points.push_back(point.get());
   // Design points strictly inside each line, with their fraction of it.
   const auto inside = FindPointsInsideLines(*Fem, points, lines);
-  // Every group of every line draws in the one font of the pass.
-  const LabelFontPass<T> font(*this);
   // Extreme searches of the components that carry labels.
   std::array<LineSearchSlots<T>, 3> searches;
+  std::vector<T> p;
   for (std::size_t selected = 0; selected < lines.size(); ++selected) {
     const std::size_t index = indices[selected];
     const Line<T>& line = *lines[selected];
@@ -441,25 +530,40 @@ void GraphFem<T>::DrawDiagramLabels() {
     };
     std::vector<T> fractions;
     for (const auto& [point, f] : inside[selected]) fractions.push_back(f);
-    const auto drawGroup = [&](int kind, const std::vector<T>& v, const std::vector<T>& t) {
-      this->PushMatrix();
-      const LabelFontScope<T> scope(*this);
-      this->Color(KindColours[kind][0], KindColours[kind][1], KindColours[kind][2]);
+    // The group's values v at the line's natural coordinates t; the main interior extreme, when
+    // there is one, at `interior`. The group's largest value and that extreme are the line's.
+    const auto addGroup = [&](int kind, const std::vector<T>& v, const std::vector<T>& t, std::size_t interior) {
+      const std::size_t group = plan.GroupKinds.size();
+      plan.GroupKinds.push_back(kind);
       const T side = line.NormalLeft ? T(1) : T(-1);
-      std::vector<T> p(static_cast<std::size_t>(dimension), 0);
+      const std::size_t largest = static_cast<std::size_t>(
+          std::max_element(v.begin(), v.end(), [](T a, T b) { return std::fabs(a) < std::fabs(b); }) - v.begin());
       for (std::size_t i = 0; i < v.size(); ++i) {
+        p.assign(static_cast<std::size_t>(dimension), 0);
         line.ComputePosition(t[i], p);
         const T a = line.ComputeTangentAngle(t[i]);
         const T h = side * (kind == 2 ? -1 : 1) * DiagramScales[static_cast<std::size_t>(kind)] * v[i];
         const LabelShift<T> shift = PlaceLabelByAngle<T>(h < 0 ? a + std::numbers::pi_v<T> : a);
-        DrawLabel(FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision), p[0] + h * std::cos(a),
-                  p[1] + h * std::sin(a), 0, shift.PerCharacter, shift.Across, shift.Up, LabelRoom::WhereFree);
+        DiagramLabel<T> label{FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision),
+                              p[0] + h * std::cos(a),
+                              p[1] + h * std::sin(a),
+                              shift.PerCharacter,
+                              shift.Across,
+                              shift.Up,
+                              {},
+                              group,
+                              std::fabs(h),
+                              i == largest || i == interior,
+                              false};
+        label.Box = LabelBoxOf(label.Text, label.X, label.Y, 0, label.PerCharacter, label.Across, label.Up);
+        plan.Labels.push_back(std::move(label));
       }
-      this->PopMatrix();
     };
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
     for (int k = 0; k < components; ++k) {
       if ((Flags & KindFlags[k]) == 0 || !(DiagramScales[static_cast<std::size_t>(k)] > 0)) continue;
       std::vector<T> v, t;
+      std::size_t interior = none;
       // Diagram values of the end forces: axial and moment turn sign at the start, shear at the end.
       const T startSign = k == 1 ? T(1) : T(-1);
       if (!rigid) {
@@ -469,19 +573,21 @@ void GraphFem<T>::DrawDiagramLabels() {
         if (const T end = zero.Force(-startSign * endForce(true, k)); end != 0) v.push_back(end), t.push_back(1);
       }
       if (found(k)) {
+        interior = v.size();
         v.push_back(zero.Force(searches[static_cast<std::size_t>(k)].Values[1]));
         t.push_back(2 * searches[static_cast<std::size_t>(k)].Positions[1] / length - 1);
       }
       for (T f : fractions)
         if (const T value = zero.Force(ForcesAt(chain, state, f * length)[static_cast<std::size_t>(k)]); value != 0)
           v.push_back(value), t.push_back(2 * f - 1);
-      drawGroup(k, v, t);
+      addGroup(k, v, t, interior);
     }
     if ((Flags & GraphFlags::VonMises) != 0 && DiagramScales[3] > 0 && components > 0) {
       const auto sigma = [&](T x, const std::vector<T>& f) {
         return zero.Stress(ComputeSectionStressMaximum(*Fem, line, x, f[0], f[1], f[2]));
       };
       std::vector<T> v, t;
+      std::size_t interior = none;
       const T chainLength = chain.Length();
       if (!rigid) {
         if (const T s0 = sigma(0, {-endForce(false, 0), 0, 0}); s0 != 0) v.push_back(s0), t.push_back(0);
@@ -496,13 +602,16 @@ void GraphFem<T>::DrawDiagramLabels() {
         if (varies) {
           int found = static_cast<int>(index);
           const SectionSearch most = FindSectionMostStressed(*Fem, state, found);
-          const T p = static_cast<T>(most.Position);
-          if (std::fabs(p) > 1e-6 && std::fabs(p - chainLength) > 1e-6)
-            v.push_back(static_cast<T>(most.Stress)), t.push_back(2 * p / length - 1);
+          const T q = static_cast<T>(most.Position);
+          if (std::fabs(q) > 1e-6 && std::fabs(q - chainLength) > 1e-6) {
+            interior = v.size();
+            v.push_back(static_cast<T>(most.Stress)), t.push_back(2 * q / length - 1);
+          }
         } else if (found(2)) {
           const T q = searches[2].Positions[1];
           const T below = sigma(q, ForcesAt(chain, state, q - 1e-12));
           const T above = sigma(q, ForcesAt(chain, state, q + 1e-12));
+          interior = v.size();
           v.push_back(above > below ? above : below);
           t.push_back(2 * q / length - 1);
         }
@@ -510,8 +619,52 @@ void GraphFem<T>::DrawDiagramLabels() {
       for (T f : fractions)
         if (const T s = sigma(f * length, ForcesAt(chain, state, f * length)); s != 0)
           v.push_back(s), t.push_back(2 * f - 1);
-      drawGroup(3, v, t);
+      addGroup(3, v, t, interior);
     }
+  }
+  // The claims to room: the lines' extremes first, each rank by the larger ordinate, then the
+  // order of drawing.
+  plan.Order.resize(plan.Labels.size());
+  for (std::size_t i = 0; i < plan.Order.size(); ++i) plan.Order[i] = i;
+  std::stable_sort(plan.Order.begin(), plan.Order.end(), [&](std::size_t a, std::size_t b) {
+    const DiagramLabel<T>& first = plan.Labels[a];
+    const DiagramLabel<T>& second = plan.Labels[b];
+    if (first.Extreme != second.Extreme) return first.Extreme;
+    return first.Ordinate > second.Ordinate;
+  });
+  for (std::size_t i : plan.Order)
+    if (plan.Labels[i].Extreme) ClaimDiagramLabel(plan.Labels[i]);
+}
+
+template <class T>
+void GraphFem<T>::ClaimDiagramLabel(DiagramLabel<T>& label) {
+  if (!LabelsTaken.IsFree(label.Box)) return;
+  LabelsTaken.Take(label.Box);
+  label.Kept = true;
+}
+
+template <class T>
+void GraphFem<T>::DrawDiagramLabels() {
+  // The diagram pass drawn on its own plans its labels now.
+  if (!DiagramLabels.Made) PlanDiagramLabels();
+  DiagramLabelPlan<T>& plan = DiagramLabels;
+  plan.Made = false;
+  if (plan.GroupKinds.empty()) return;
+  for (std::size_t i : plan.Order)
+    if (!plan.Labels[i].Extreme) ClaimDiagramLabel(plan.Labels[i]);
+  // Every group of every line draws in the one font of the pass.
+  const LabelFontPass<T> font(*this);
+  std::size_t next = 0;
+  for (std::size_t group = 0; group < plan.GroupKinds.size(); ++group) {
+    const int kind = plan.GroupKinds[group];
+    this->PushMatrix();
+    const LabelFontScope<T> scope(*this);
+    this->Color(KindColours[kind][0], KindColours[kind][1], KindColours[kind][2]);
+    // Their room is taken already.
+    for (; next < plan.Labels.size() && plan.Labels[next].Group == group; ++next)
+      if (const DiagramLabel<T>& label = plan.Labels[next]; label.Kept)
+        DrawLabel(label.Text, label.X, label.Y, 0, label.PerCharacter, label.Across, label.Up, LabelRoom::Fixed);
+    this->PopMatrix();
   }
 }
 
@@ -524,5 +677,9 @@ template void GraphFem<double>::DrawDiagrams();
 template void GraphFem<double>::DrawDiagramMarkers();
 template void GraphFem<double>::DrawDiagramOutlines();
 template void GraphFem<double>::DrawDiagramLabels();
+template void GraphFem<double>::PlanDiagramLabels();
+template bool GraphFem<double>::DrawsDiagrams() const;
+template void GraphFem<double>::FitDiagrams();
+template void GraphFem<double>::ClaimDiagramLabel(DiagramLabel<double>&);
 
 }  // namespace talu

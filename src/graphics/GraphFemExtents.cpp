@@ -401,6 +401,7 @@ bool GraphFem<T>::ComputeExtents() {
   ComputeModelBox();
   ComputeReserves();
   this->SetProjection(0, 0);
+  FitDiagrams();
   ComputeMapRange();
   ComputeLoadMaxima();
   return false;

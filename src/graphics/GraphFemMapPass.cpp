@@ -487,6 +487,13 @@ std::string GraphFem<T>::LegendTitleText() const {
 }
 
 template <class T>
+int GraphFem<T>::TitleLineCount() const {
+  if (Fem == nullptr) return 0;
+  return (Fem->Title.empty() ? 0 : 1) + (LegendTitleText().empty() ? 0 : 1) +
+         (NodeOf(*Fem, Fem->PickedNode) != nullptr ? 1 : 0);
+}
+
+template <class T>
 void GraphFem<T>::StartLabelPlaces() {
   const T pixels = this->PanelWidth / this->ViewWidth;
   const T size = this->ViewSize() * pixels;  // in pixels
@@ -494,10 +501,8 @@ void GraphFem<T>::StartLabelPlaces() {
   const T width = this->PanelWidth, top = this->PanelHeight;
   LabelsTaken.Start(width, top, height);
   if (Fem == nullptr) return;
-  // The title lines, 0.04 view sizes apart from the top down: the model's title, the legend's
-  // and the picked node's line; the last with its descent.
-  const int lines = (Fem->Title.empty() ? 0 : 1) + (LegendTitleText().empty() ? 0 : 1) +
-                    (NodeOf(*Fem, Fem->PickedNode) != nullptr ? 1 : 0);
+  // The title lines, 0.04 view sizes apart from the top down; the last with its descent.
+  const int lines = TitleLineCount();
   if (lines > 0) LabelsTaken.Take({0, top - 0.04 * lines * size - LabelDescent * height, width, top});
   // The colour bar or the rulers with their labels, and the logo in the lower right corner.
   if ((Flags & GraphFlags::Scale) != 0) LabelsTaken.Take({0, 0, width, 0.11 * size});
@@ -515,5 +520,6 @@ template void GraphFem<double>::DrawScaleRulers();
 template void GraphFem<double>::DrawLegendTitle();
 template std::string GraphFem<double>::LegendTitleText() const;
 template void GraphFem<double>::StartLabelPlaces();
+template int GraphFem<double>::TitleLineCount() const;
 
 }  // namespace talu

@@ -223,7 +223,7 @@ void SumAreaNormalsAtLine(const Fem<T>& fem, const Line<T>& line, std::vector<T>
 }
 
 template <class T>
-bool GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room) {
+std::array<T, 3> GraphFem<T>::LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) const {
   ReplaceAll(text, "e+0", "e");
   ReplaceAll(text, "e-0", "e-");
   const T size = this->ViewSize();
@@ -231,10 +231,21 @@ bool GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, L
   const T length = static_cast<T>(text.size());
   // A plane model's labels stand just in front of its drawing.
   const bool plane = Fem == nullptr || Fem->GetDimension() != 3;
-  const T rx = x + (length * kx + ox) * LabelWidth * size * unit, ry = y + oy * LabelHeight * size * unit;
-  const T rz = plane ? z + 0.02 * size : z;
+  return {x + (length * kx + ox) * LabelWidth * size * unit, y + oy * LabelHeight * size * unit,
+          plane ? z + 0.02 * size : z};
+}
+
+template <class T>
+LabelBox<T> GraphFem<T>::LabelBoxOf(std::string text, T x, T y, T z, T kx, T ox, T oy) {
+  const auto [rx, ry, rz] = LabelRaster(text, x, y, z, kx, ox, oy);
+  return LabelBoxAt(rx, ry, rz, text);
+}
+
+template <class T>
+bool GraphFem<T>::DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room) {
+  const auto [rx, ry, rz] = LabelRaster(text, x, y, z, kx, ox, oy);
   if (room != LabelRoom::Fixed) {
-    const LabelBox<T> box = LabelBoxAt(rx, ry, rz, text.size());
+    const LabelBox<T> box = LabelBoxAt(rx, ry, rz, text);
     if (room == LabelRoom::WhereFree && !LabelsTaken.IsFree(box)) return false;
     LabelsTaken.Take(box);
   }
@@ -257,13 +268,16 @@ std::array<T, 2> GraphFem<T>::PanelPoint(T x, T y, T z) const {
 }
 
 template <class T>
-LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, std::size_t characters) const {
+LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, const std::string& text) {
   const auto [left, base] = PanelPoint(x, y, z);
+  // The glyphs of the window's font stand on the raster position, their descent below it.
+  if (const auto extent = this->MeasureText(text, LabelFontHeight(LabelUnit(*this)), LabelFontWeight))
+    return {left, base - extent->Descent, left + extent->Width, base - extent->Descent + extent->Height};
+  // Without glyphs, a label unit's share of the view for each character.
   const T pixels = this->PanelWidth / this->ViewWidth;
   const T unit = LabelUnit(*this) * this->ViewSize() * pixels;
   const T height = LabelHeight * unit;
-  // The glyphs stand on the raster position, their descent below it.
-  return {left, base - LabelDescent * height, left + static_cast<T>(characters) * LabelWidth * unit,
+  return {left, base - LabelDescent * height, left + static_cast<T>(text.size()) * LabelWidth * unit,
           base + (1 - LabelDescent) * height};
 }
 
@@ -434,7 +448,10 @@ template LabelShift<double> PlaceLabelByAngle(double);
 template void SumAreaNormalsAtPoint(const Fem<double>&, const Point<double>&, std::vector<double>&);
 template void SumAreaNormalsAtLine(const Fem<double>&, const Line<double>&, std::vector<double>&);
 template bool GraphFem<double>::DrawLabel(std::string, double, double, double, double, double, double, LabelRoom);
-template LabelBox<double> GraphFem<double>::LabelBoxAt(double, double, double, std::size_t) const;
+template LabelBox<double> GraphFem<double>::LabelBoxAt(double, double, double, const std::string&);
+template LabelBox<double> GraphFem<double>::LabelBoxOf(std::string, double, double, double, double, double, double);
+template std::array<double, 3> GraphFem<double>::LabelRaster(std::string&, double, double, double, double, double,
+                                                             double) const;
 template std::array<double, 2> GraphFem<double>::PanelPoint(double, double, double) const;
 template void GraphFem<double>::DrawNumbering();
 template void FaceNumberAnchor(const std::vector<std::vector<std::vector<double>>>&,

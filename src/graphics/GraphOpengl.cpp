@@ -145,16 +145,40 @@ void GraphOpengl<T>::EndPassList(PassListSlot slot, bool complete) {
 }
 
 template <class T>
+const std::vector<GlyphBitmap>* GraphOpengl<T>::Glyphs(int height, int weight) {
+  if (DeviceContext == nullptr) return nullptr;
+  const std::pair<int, int> key{height, weight};
+  auto font = fonts_.find(key);
+  if (font == fonts_.end()) font = fonts_.emplace(key, DeviceContext->RenderGlyphs(height, weight)).first;
+  return &font->second;
+}
+
+template <class T>
+std::optional<typename GraphOpengl<T>::TextExtent> GraphOpengl<T>::MeasureText(const std::string& text, int height,
+                                                                              int weight) {
+  const std::vector<GlyphBitmap>* glyphs = Glyphs(height, weight);
+  if (glyphs == nullptr) return std::nullopt;
+  TextExtent extent;
+  bool drawn = false;
+  for (const char c : text) {
+    const auto code = static_cast<std::size_t>(static_cast<unsigned char>(c));
+    if (code >= glyphs->size()) continue;
+    const GlyphBitmap& glyph = (*glyphs)[code];
+    extent.Width += glyph.AdvanceX;
+    if (glyph.Height <= 0) continue;
+    drawn = true;
+    extent.Height = std::max<T>(extent.Height, glyph.Height);
+    extent.Descent = std::max<T>(extent.Descent, glyph.OriginY);
+  }
+  if (!drawn) return std::nullopt;
+  return extent;
+}
+
+template <class T>
 void GraphOpengl<T>::SelectFont(int height, int weight) {
   static const std::vector<GlyphBitmap> none;
-  const std::vector<GlyphBitmap>* found = &none;
-  if (DeviceContext != nullptr) {
-    const std::pair<int, int> key{height, weight};
-    auto font = fonts_.find(key);
-    if (font == fonts_.end()) font = fonts_.emplace(key, DeviceContext->RenderGlyphs(height, weight)).first;
-    found = &font->second;
-  }
-  const std::vector<GlyphBitmap>& glyphs = *found;
+  const std::vector<GlyphBitmap>* found = Glyphs(height, weight);
+  const std::vector<GlyphBitmap>& glyphs = found != nullptr ? *found : none;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
   for (GLuint code = 0; code < 256; ++code) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,14 @@ class GraphOpengl : public Graph<T> {
   // Glyphs 0 to 255 of the window's font into the lists 1000 to 1255, list base 1000; without a
   // window the lists are emptied. The window renders each font once for the life of the view.
   void SelectFont(int height, int weight) override;
+  // The pixels the text takes in that font, as its glyphs advance and stand; none without a
+  // window or with no glyph of the text drawn.
+  struct TextExtent {
+    T Width = 0;
+    T Height = 0;
+    T Descent = 0;  // of the height, below the raster position
+  };
+  std::optional<TextExtent> MeasureText(const std::string& text, int height, int weight);
 
   void Begin(GLenum mode) override;
   void CallLists(GLsizei count, GLenum type, const void* lists) override;
@@ -84,6 +94,8 @@ class GraphOpengl : public Graph<T> {
   // The glyphs of every font asked for, by height and weight: rendering a font's 256 glyphs costs
   // some milliseconds, its lists a small part of that.
   std::map<std::pair<int, int>, std::vector<GlyphBitmap>> fonts_;
+  // The window's glyphs of the font, rendered once; null without a window.
+  const std::vector<GlyphBitmap>* Glyphs(int height, int weight);
 };
 
 extern template class GraphOpengl<double>;

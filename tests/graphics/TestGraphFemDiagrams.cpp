@@ -11,7 +11,11 @@
 #include "ViewModels.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
+#include "language/BilingualTables.h"
+#include "language/Dictionaries.h"
 #include "results/SectionStresses.h"
+#include "templates/SampleProblemsBars.h"
+#include "templates/TemplateLine.h"
 
 namespace talu {
 namespace {
@@ -487,6 +491,44 @@ TEST(GraphFemDiagrams, PlacesDoNotDependOnTheSideOfTheLinesNormal) {
     EXPECT_NEAR(turnedLabels[i].x, labels[i].x, 1e-9);
     EXPECT_NEAR(turnedLabels[i].y, labels[i].y, 1e-9);
   }
+}
+
+// The view fitted to a frame makes room for its diagrams where they would reach into the title
+// lines or past the panel: the rigid sample's beam starts with a moment of 4.96 that stands above
+// the model's box by more than the panel keeps free under its two title lines. A diagram that fits
+// leaves the view as the model's box alone gives it.
+TEST(GraphFemDiagrams, TheViewMakesRoomForTheDiagramsAndTheirLabels) {
+  BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  std::string text;
+  for (const TemplateLine& line : SampleProblemRigid()) text += TemplateLineText(line) + "\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, text, true), "");
+  fem.StateShown = 1;
+  RecordingGraph view(&fem);
+  view.Flags = 0x11B | GraphFlags::Bend;
+  view.NumberingSelector = 0x40;
+  view.SetProjection(740, 408);
+  view.ComputeDeformationScale();
+  view.Render(false, false);
+  const double pixels = view.PanelWidth / view.ViewWidth, bottom = view.GetViewBox().Bottom;
+  const double band = view.PanelHeight - 0.04 * 2 * view.ViewSize() * pixels;
+  double top = -1e300;
+  for (const RecordedCall* vertex : view.Find("Vertex"))
+    if (vertex->Colour == Blue) top = std::max(top, vertex->Values.at(1));
+  EXPECT_LT((top - bottom) * pixels, band);
+  const auto labels = LabelsOf(view);
+  const auto start = std::find_if(labels.begin(), labels.end(), [](const Label& l) { return l.text == "4.96"; });
+  ASSERT_NE(start, labels.end());
+  EXPECT_LT((start->y - bottom) * pixels, band);
+
+  DiagramView beam(SimplySupportedText(4));
+  beam.view.NumberingSelector = 0x40;
+  beam.view.SetProjection(740, 408);
+  beam.view.Render(false, false);
+  const double width = beam.view.ViewWidth;
+  beam.view.Flags = GraphFlags::Bend | GraphFlags::Shear;
+  beam.view.Render(false, false);
+  EXPECT_EQ(beam.view.ViewWidth, width);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "RecordingGraph.h"
 #include "ViewModels.h"
+#include "base/NumberFormat.h"
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/PlacedLabels.h"
 
@@ -138,6 +139,156 @@ TEST(GraphLabelRoom, LabelsOfAFrameOverlapNoneAndKeepOffTheTitleLines) {
     EXPECT_GT(blue, 0);
     EXPECT_GT(grey, 0);
     EXPECT_GT(black, 0);
+  }
+}
+
+// A window whose glyphs advance 9 pixels and stand 14 high, 3 of them below the baseline.
+class GlyphWindow : public GraphWindow {
+ public:
+  bool MakeCurrent() override { return false; }
+  void DoneCurrent() override {}
+  void SwapBuffers() override {}
+  std::vector<GlyphBitmap> RenderGlyphs(int height, int) override {
+    GlyphBitmap glyph{9, height, 0, 3, 9, 0, {}};
+    glyph.Bits.assign(static_cast<std::size_t>(2 * height), 0xFF);
+    return std::vector<GlyphBitmap>(256, glyph);
+  }
+};
+
+// A label keeps apart from those drawn before it by the room its glyphs take in the window's font,
+// whatever the view's size; without a window, by the label unit's share of the view. The view is
+// 100 pixels a metre, its size R = 4.5 m: a character 4.5 pixels wide and 7.2 high.
+TEST(GraphLabelRoom, LabelsKeepApartByTheRoomTheirGlyphsTake) {
+  struct Case {
+    const char* what;
+    bool window;
+    double left, up;  // of the second label's raster position from the first's, in pixels
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a glyph's advance before it", true, -6, 0, false},   // "4100000"
+      {"past a glyph's advance", true, -9.5, 0, true},
+      {"a glyph's advance before it, no window", false, -6, 0, true},
+      {"above it within a glyph's height", true, 0, 10, false},
+      {"above it within a glyph's height, no window", false, 0, 10, true},
+      {"above it by a glyph's height", true, 0, 14.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GlyphWindow window;
+    RecordingGraph view(nullptr);
+    if (c.window) view.DeviceContext = &window;
+    view.PanelWidth = 600;
+    view.PanelHeight = 400;
+    view.ViewWidth = 6;
+    view.ViewHeight = 4;
+    view.ViewCentre = {0, 0, 0};
+    view.LabelsTaken.Start(600, 400, 10);
+    ASSERT_TRUE(view.DrawLabel("100000", 0, 0, 0, 0, 0, 0, LabelRoom::WhereFree));
+    EXPECT_EQ(view.DrawLabel("4", c.left / 100, c.up / 100, 0, 0, 0, 0, LabelRoom::WhereFree), c.drawn);
+  }
+}
+
+// A continuous beam along x of `spans` spans of `span` m, each of `bars` frame bars that are each
+// their own line, on a pin and rollers, under `load` per metre downwards on every line.
+std::string ContinuousBeamText(int spans, double span, int bars, double load) {
+  const int count = spans * bars;
+  std::string text = "TÍTULO Viga continua\r\nPUNTOS\r\n";
+  for (int i = 0; i <= count; ++i)
+    text += "  " + std::to_string(i + 1) + " " + FormatNumber(span * i / bars, 0, 12) + " 0\r\n";
+  std::string lines = "LÍNEAS\r\n", elements = "ELEMENTOS_LÍNEAS\r\n", loads = "CARGAS_GLOBALES_LÍNEAS\r\n";
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    lines += "  " + n + " POLINOMIAL " + n + " " + std::to_string(i + 1) + "\r\n";
+    elements += "  " + n + " RÍGIDO 1 1\r\n";
+    loads += "  " + n + " 1 UNIFORME 0 " + FormatNumber(-load) + "\r\n";
+  }
+  text += lines + "MATERIALES\r\n  1 YOUNG 2e8\r\nPROPIEDADES\r\n  1 0.01 1e-4\r\n" + elements +
+          "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1 0 0 0 LIBRE\r\n";
+  for (int s = 1; s <= spans; ++s) text += "  " + std::to_string(s * bars + 1) + " 0 LIBRE 0 LIBRE\r\n";
+  return text + loads;
+}
+
+// The bending moments of a continuous beam of equal spans under a uniform load: at the supports
+// from the three-moment equations M(i-1) + 4 M(i) + M(i+1) = -q L^2 / 2, and the largest of each
+// span where its shear vanishes; each with its place along the beam.
+std::vector<std::pair<double, double>> ContinuousBeamExtremes(int spans, double span, double load) {
+  std::vector<double> m(static_cast<std::size_t>(spans) + 1, 0.0);
+  // The tridiagonal system of the interior supports by elimination.
+  const std::size_t n = static_cast<std::size_t>(spans) - 1;
+  std::vector<double> diagonal(n, 4.0), right(n, -load * span * span / 2);
+  for (std::size_t i = 1; i < n; ++i) {
+    const double f = 1 / diagonal[i - 1];
+    diagonal[i] -= f;
+    right[i] -= f * right[i - 1];
+  }
+  for (std::size_t i = n; i-- > 0;) m[i + 1] = (right[i] - (i + 1 < n ? m[i + 2] : 0.0)) / diagonal[i];
+  std::vector<std::pair<double, double>> extremes;
+  for (int s = 0; s < spans; ++s) {
+    const double a = m[static_cast<std::size_t>(s)], b = m[static_cast<std::size_t>(s) + 1];
+    const double x = span / 2 + (b - a) / (load * span);
+    extremes.push_back({s * span + x, a + (b - a) * x / span + load * x * (span - x) / 2});
+    if (s + 1 < spans) extremes.push_back({(s + 1) * span, b});
+  }
+  return extremes;
+}
+
+// The value labels of a bar diagram show its extremes: where labels of one kind collide the larger
+// is kept, and the extremes keep their room against the labels of other kinds (the deflections,
+// whose largest stands beside the span's largest moment, the loads and the numbers). Among the
+// moment labels on a side of the beam near each extreme, one reads that extreme and none a larger
+// value: a beam of one line a span, and a beam of 5,000 lines whose joints crowd every peak.
+TEST(GraphLabelRoom, DiagramLabelsShowTheExtremesOfTheDiagram) {
+  struct Case {
+    int spans;
+    double span;
+    int bars;
+    double load;
+    std::vector<std::string> texts;  // of some extremes, as the listing rounds them
+  };
+  const Case cases[] = {{2, 4, 1, 10, {"11.2", "20", "11.2"}}, {10, 5, 500, 1, {"1.94", "2.64"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bars);
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadModel(fem, ContinuousBeamText(c.spans, c.span, c.bars, c.load), true, true), "");
+    fem.StateShown = 1;
+    RecordingGraph view(&fem);
+    view.Flags = 0x11B | GraphFlags::Bend;  // as the window shows a frame after its analysis
+    view.NumberingSelector = 0x40;
+    view.SetProjection(800, 600);
+    view.ComputeDeformationScale();
+    view.Render(false, false);
+    // The moment labels: their values and the middle of each along x, above the beam (hogging)
+    // or below it.
+    struct Moment {
+      double value, x;
+      bool above;
+      std::string text;
+    };
+    std::vector<Moment> moments;
+    const double unit = LabelUnit(view) * view.ViewSize() * LabelWidth;
+    const RecordedCall* raster = nullptr;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name == "RasterPos") raster = &call;
+      if (call.Name != "CallLists" || raster == nullptr || call.Colour != std::array<double, 3>{0, 0, 1}) continue;
+      std::string text;
+      for (std::size_t k = 2; k < call.Values.size(); ++k) text += static_cast<char>(call.Values[k]);
+      const double middle = raster->Values.at(0) + 0.5 * static_cast<double>(text.size()) * unit;
+      moments.push_back({std::stod(text), middle, raster->Values.at(1) > 0, text});
+    }
+    const auto extremes = ContinuousBeamExtremes(c.spans, c.span, c.load);
+    for (std::size_t e = 0; e < c.texts.size(); ++e)
+      EXPECT_EQ(FormatNumber(std::fabs(extremes.at(e).second), 0, 3), c.texts[e]) << e;
+    for (const auto& [place, value] : extremes) {
+      const std::string text = FormatNumber(std::fabs(value), 0, 3);
+      int reading = 0;
+      for (const Moment& m : moments) {
+        if (std::fabs(m.x - place) > c.span / 4 || m.above != (value < 0)) continue;
+        reading += m.text == text;
+        EXPECT_LE(m.value, std::stod(text)) << m.text << " at " << m.x << " beside " << text << " at " << place;
+      }
+      EXPECT_EQ(reading, 1) << text << " at " << place;
+    }
   }
 }
 

@@ -29,11 +29,16 @@ inline Line<double>& AddLine(Fem<double>& fem, Point<double>* a, Point<double>* 
   return *fem.Lines.back();
 }
 
-// Reads the text and, when asked, meshes and analyses it: the message that stopped it, or "".
-inline std::string ReadModel(Fem<double>& fem, const std::string& text, bool analyse = false) {
+// Reads the text and, when asked, meshes and analyses it, with the direct solver when asked (as the
+// window solves bar models): the message that stopped it, or "".
+inline std::string ReadModel(Fem<double>& fem, const std::string& text, bool analyse = false, bool direct = false) {
   try {
     fem.ReadData(text);
     if (!analyse) return "";
+    if (direct) {
+      fem.MatrixStorage = MatrixStorageProfile;
+      fem.Iterative = 0;
+    }
     fem.Mesh(nullptr);
     AnalysisStaticLineal<double> analysis(&fem);
     if (analysis.Run(nullptr, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12)) return "analysis failed";
