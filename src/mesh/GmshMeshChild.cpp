@@ -230,9 +230,14 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
     gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
     if (run.Order >= 2) {
       TellVolumeElements();
-      gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
-      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
+      // The side nodes go onto the geometry; where the curved sides fold a cell, Gmsh's own
+      // optimizer moves them until the cells hold, and the elements' Jacobian check refuses what
+      // still folds. Quadratic cells without inner nodes (the program's 6- and 8-node shapes);
+      // cubic ones complete, for the triangle's centroid node (a quadrangle keeps its border).
+      gmsh::option::setNumber("Mesh.SecondOrderLinear", 0);
+      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", run.Order == 2 ? 1 : 0);
       gmsh::model::mesh::setOrder(run.Order);
+      gmsh::model::mesh::optimize("HighOrder");
     }
     // MSH 2.2 text, every element with its two tags (no physical groups, so all are saved).
     gmsh::option::setNumber("Mesh.MshFileVersion", 2.2);

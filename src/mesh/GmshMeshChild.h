@@ -19,7 +19,7 @@ struct GmshChildProgress {
 
 // What one meshing run needs besides the holder.
 struct GmshMeshRun : GmshChildProgress {
-  int Order = 1;  // element order; 2 and above as incomplete elements with straight sides
+  int Order = 1;  // element order; from 2 on the side nodes lie on the geometry
   int Simplex = -1;  // 1 triangles and tetrahedra, 0 recombined into quadrangles and hexahedra, -1 either
 };
 
