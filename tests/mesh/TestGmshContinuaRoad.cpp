@@ -252,3 +252,67 @@ TEST_F(GmshContinuaRoad, CurvedSidesOfGmshElementsFollowTheHole) {
     EXPECT_GT(onHole, 8);
   }
 }
+
+
+namespace {
+
+// A unit block bored through its middle along z by a cylinder of that radius, sized all over as
+// given, in linear tetrahedra.
+std::string BoredBlock(const std::string& radius, const std::string& size) {
+  return "VOLÚMENES\r\n  1  BLOQUE  0 0 0 1 1 1\r\n  2  CILINDRO  0.5 0.5 -1 0 0 3 " + radius +
+         "\r\n  3  RESTA  1 2\r\nMALLADO_ÁREAS\r\n  TODAS " + size +
+         "\r\nMATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nELEMENTOS_VOLÚMENES\r\n  3   SÓLIDO  TETRAEDRO_LINEAL  1\r\n";
+}
+
+// Meshes through Gmsh, stopped by the test after that many reports of the meshing heading (which
+// comes five times a second while Gmsh works outside its counted steps): the message that stopped
+// it, or "".
+std::string MeshWithinReports(talu::Fem<double>& fem, const std::string& text, int reports) {
+  static int left = 0;
+  left = reports;
+  const std::string read = ReadAndMesh(fem, text, false);
+  if (!read.empty()) return read;
+  try {
+    fem.Mesh([](int, const std::string& told, int, bool) {
+      if (told == "Mallando volúmenes" && --left < 0)
+        throw talu::Error<std::string>(talu::ErrorCodeData, "stopped by the test");
+    });
+  } catch (const talu::Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
+}  // namespace
+
+// A thin bore takes its sizes from its curvature, so that its face is meshed round rather than
+// across; one too thin for Gmsh is refused naming the volume and the size, and Gmsh's own words
+// come in braces.
+TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
+  struct Case {
+    const char* radius;
+    const char* size;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1e-3", "0.3", ""},
+      {"1e-2", "0.05", ""},
+      {"1e-5", "0.3",
+       "Error en mallado: Volumen [3] no mallado con tamaño [0.3] (cambiar tamaño) {Identical points in "
+       "triangulation: increase element size or Mesh.RandomFactor}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    talu::Fem<double> fem(0);
+    ASSERT_EQ(MeshWithinReports(fem, BoredBlock(c.radius, c.size), 3000), c.message);
+    if (*c.message != 0) continue;
+    // Round the bore at mid-height, as many nodes as a whole turn of curvature asks for at least.
+    const double radius = std::stod(c.radius);
+    int round = 0;
+    for (const auto& node : fem.Nodes) {
+      const auto& at = node->Coordinates;
+      if (std::abs(std::hypot(at[0] - 0.5, at[1] - 0.5) - radius) < 1e-6 * radius) ++round;
+    }
+    EXPECT_GE(round, 12 * 10);
+  }
+}
