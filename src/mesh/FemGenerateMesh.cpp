@@ -8,10 +8,12 @@
 #include <unordered_map>
 
 #include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/ElementMatrixMass.h"
 #include "geometry/Area.h"
+#include "geometry/GeometryGmsh.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
@@ -119,6 +121,27 @@ std::string UnmeshedWords(const Fem<T>& fem, int surface) {
   return words("Área [", named->Number, "no mallada", LargestPointSize<T>(*named));
 }
 
+// A closed curve of the Gmsh model (a whole circle, a bore's rim) shorter than the largest size
+// given to a point: Gmsh would put its few smallest segments on it and mesh the face it bounds
+// across at the given size, a face so stretched that its mesher may never end. Sizes from the
+// curvature then mesh such a face round.
+template <class T>
+bool HasClosedCurveBelowTheSizes(const Fem<T>& fem) {
+  T largest = 0;
+  for (const auto& point : fem.Points)
+    if (!Point<T>::IsUnsetSize(point->Size)) largest = std::max(largest, point->Size);
+  const GeometryGmsh<T>& gmsh = *fem.Gmsh;
+  for (const std::vector<int>& points : gmsh.LinePoints) {
+    if (points.size() < 3 || points.front() != points.back()) continue;
+    T length = 0;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+      length += Distance(gmsh.PointCoordinates.at(static_cast<std::size_t>(points[k])),
+                         gmsh.PointCoordinates.at(static_cast<std::size_t>(points[k + 1])));
+    if (length > 0 && length < largest) return true;
+  }
+  return false;
+}
+
 // Gmsh meshes the areas, or the volumes when there are any (its directives were sent when the
 // text was read); the mesh is brought in and the entities make their elements from it. Without a
 // callback the holder's mesh lists of the last exchange are imported.
@@ -134,6 +157,7 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     else if (!fem.Areas.empty()) run.Order = fem.Areas.front()->ElementOrder;
     run.Simplex = fem.GmshRecombines() ? 0 : 1;
     run.Unmeshed = [&fem](int surface) { return UnmeshedWords(fem, surface); };
+    run.SizesFromCurvature = HasClosedCurveBelowTheSizes(fem);
     callback(fem.ProgressId, run.Heading, 0, false);
     if (MeshAndReadGmshMesh(*fem.Gmsh, run)) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
   }

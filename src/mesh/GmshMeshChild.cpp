@@ -245,7 +245,7 @@ template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path) {
   const auto mesh = [&] {
     gmsh.MakeCurrent();
-    gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
+    if (run.SizesFromCurvature) gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
     gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
     if (run.Order >= 2) {
       TellVolumeElements();

@@ -25,6 +25,8 @@ struct GmshMeshRun : GmshChildProgress {
   // words the program knows (its own English, or its death inside the mesher): given the tag of the
   // surface Gmsh was meshing, 0 when none. None keeps Gmsh's text.
   std::function<std::string(int surface)> Unmeshed;
+  // Sizes also from the curvature of the geometry, twelve elements to a whole turn at the least.
+  bool SizesFromCurvature = false;
 };
 
 enum class GmshChildEnd { Succeeded, Failed, TimedOut, OutgrewMemory };
@@ -53,8 +55,7 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
-// Sizes follow the curvature of the geometry too, twelve elements to a whole turn at the least,
-// so that a small hole or bore is meshed round rather than across. Progress and Stop as
+// Progress and Stop as
 // RunInGmshChild; a child that fails or dies raises as RaiseMeshChildFailure with the run's
 // Unmeshed words. The caller owns the file, also when this throws.
 template <class T>
