@@ -18,6 +18,7 @@
 #include "base/MatrixHelpers.h"
 #include "geometry/GeometryGmsh.h"
 #include "geometry/LineArc.h"
+#include "model/ModelExtent.h"
 #include "mesh/GmshMeshChild.h"
 
 namespace talu {
@@ -109,6 +110,23 @@ double ModelDiagonal() {
   return diagonal;
 }
 
+// The shortest piece of a spline read from a curve, against the model's extent: four of the
+// model's negligible lengths.
+constexpr double SplinePieceFraction = 4 * ModelExtent<double>::NegligibleFraction;
+
+// From the first place through the inner places (three values each) to the last.
+template <class T>
+T PolylineLength(const std::vector<T>& first, const std::vector<double>& inner, const std::vector<T>& last) {
+  T length = 0;
+  std::vector<T> from = first;
+  for (std::size_t i = 0; i + 2 < inner.size(); i += 3) {
+    std::vector<T> to = Slice<T>(inner, i, 3);
+    length += Distance(from, to);
+    from = std::move(to);
+  }
+  return length + Distance(from, last);
+}
+
 // The unrolled lists being built, with the places as Gmsh holds them: swapped into the holder only
 // once the whole model was read.
 template <class T>
@@ -169,8 +187,19 @@ struct UnrolledModel {
           if (plane && turn < 0) std::swap(points.front(), last);
         } else {
           std::vector<double> parameters, xyz;
-          for (int i = 1; i < count; ++i) parameters.push_back(low[0] + span * i / count);
-          gmsh::model::getValue(1, tag, parameters, xyz);
+          const auto sample = [&](int pieces) {
+            parameters.clear();
+            for (int i = 1; i < pieces; ++i) parameters.push_back(low[0] + span * i / pieces);
+            gmsh::model::getValue(1, tag, parameters, xyz);
+          };
+          sample(count);
+          // Points closer than the model's negligible length are one point to the model's own
+          // checks: a curve small against its model is cut into fewer pieces, each some
+          // negligible lengths long, and a closed one into three at least.
+          const T piece = SplinePieceFraction * Extent;
+          const T length = PolylineLength(PointCoordinates.at(static_cast<std::size_t>(first)), xyz,
+                                          PointCoordinates.at(static_cast<std::size_t>(last)));
+          if (piece > 0 && length < piece * count) sample(std::max(3, static_cast<int>(length / piece)));
           if (!IsDegenerate(ends, xyz)) {
             kind = 1;
             for (std::size_t i = 0; i + 2 < xyz.size(); i += 3)

@@ -2,14 +2,18 @@
 // the model's node and element lists are put in their fixed order.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 
 #include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "base/NumberFormat.h"
 #include "elements/Element.h"
 #include "elements/ElementMatrixMass.h"
 #include "geometry/Area.h"
+#include "geometry/GeometryGmsh.h"
 #include "geometry/Line.h"
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
@@ -74,6 +78,70 @@ void ReportMeshed(const Fem<T>& fem, ProgressCallback callback) {
              0, false);
 }
 
+// The largest size given to a point of the entity's contour lines, or none.
+template <class T, class Entity>
+std::optional<T> LargestPointSize(const Entity& entity) {
+  std::optional<T> largest;
+  const auto take = [&](const Area<T>& area) {
+    for (const Line<T>* line : area.Lines)
+      for (const Point<T>* point : line->Points)
+        if (!Point<T>::IsUnsetSize(point->Size) && (!largest || point->Size > *largest)) largest = point->Size;
+  };
+  if constexpr (std::is_same_v<Entity, Volume<T>>)
+    for (const Area<T>* area : entity.Areas) take(*area);
+  else
+    take(entity);
+  return largest;
+}
+
+// The words of a mesh Gmsh failed to make: the volume (in a plane model the area) that holds the
+// surface Gmsh was meshing, else the first with elements, and the size to change.
+template <class T>
+std::string UnmeshedWords(const Fem<T>& fem, int surface) {
+  const auto words = [](const char* head, int number, const char* unmeshed, std::optional<T> size) {
+    std::string text = std::string(head) + FormatNumber(number) + "] " + unmeshed;
+    if (size) text += " con tamaño [" + FormatNumber(static_cast<double>(*size)) + "]";
+    return text + " (cambiar tamaño)";
+  };
+  const auto holds = [&](const Area<T>* area) { return surface != 0 && area->GmshTag == surface; };
+  if (!fem.Volumes.empty()) {
+    const Volume<T>* named = nullptr;
+    for (const auto& volume : fem.Volumes)
+      if (volume->ElementKind != 0 && std::any_of(volume->Areas.begin(), volume->Areas.end(), holds)) named = volume.get();
+    for (const auto& volume : fem.Volumes)
+      if (named == nullptr && volume->ElementKind != 0) named = volume.get();
+    if (named != nullptr) return words("Volumen [", named->Number, "no mallado", LargestPointSize<T>(*named));
+  }
+  const Area<T>* named = nullptr;
+  for (const auto& area : fem.Areas)
+    if (area->ElementKind != 0 && holds(area.get())) named = area.get();
+  for (const auto& area : fem.Areas)
+    if (named == nullptr && area->ElementKind != 0) named = area.get();
+  if (named == nullptr) return "Mallado no generado (cambiar tamaño)";
+  return words("Área [", named->Number, "no mallada", LargestPointSize<T>(*named));
+}
+
+// A closed curve of the Gmsh model (a whole circle, a bore's rim) shorter than the largest size
+// given to a point: Gmsh would put its few smallest segments on it and mesh the face it bounds
+// across at the given size, a face so stretched that its mesher may never end. Sizes from the
+// curvature then mesh such a face round.
+template <class T>
+bool HasClosedCurveBelowTheSizes(const Fem<T>& fem) {
+  T largest = 0;
+  for (const auto& point : fem.Points)
+    if (!Point<T>::IsUnsetSize(point->Size)) largest = std::max(largest, point->Size);
+  const GeometryGmsh<T>& gmsh = *fem.Gmsh;
+  for (const std::vector<int>& points : gmsh.LinePoints) {
+    if (points.size() < 3 || points.front() != points.back()) continue;
+    T length = 0;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+      length += Distance(gmsh.PointCoordinates.at(static_cast<std::size_t>(points[k])),
+                         gmsh.PointCoordinates.at(static_cast<std::size_t>(points[k + 1])));
+    if (length > 0 && length < largest) return true;
+  }
+  return false;
+}
+
 // Gmsh meshes the areas, or the volumes when there are any (its directives were sent when the
 // text was read); the mesh is brought in and the entities make their elements from it. Without a
 // callback the holder's mesh lists of the last exchange are imported.
@@ -88,6 +156,8 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     if (solid) run.Order = fem.Volumes.front()->ElementOrder;
     else if (!fem.Areas.empty()) run.Order = fem.Areas.front()->ElementOrder;
     run.Simplex = fem.GmshRecombines() ? 0 : 1;
+    run.Unmeshed = [&fem](int surface) { return UnmeshedWords(fem, surface); };
+    run.SizesFromCurvature = HasClosedCurveBelowTheSizes(fem);
     callback(fem.ProgressId, run.Heading, 0, false);
     if (MeshAndReadGmshMesh(*fem.Gmsh, run)) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
   }

@@ -22,17 +22,23 @@ namespace talu {
 
 namespace {
 
-// Position i of the program's node list takes the file's node p[i].
+// Position i of the program's node list takes the file's node p[i]. Gmsh lists a cubic cell's
+// side nodes side by side; the program lists the first third of every side, then the second.
 constexpr std::array<int, 10> Tetrahedron10Order{0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 constexpr std::array<int, 20> Hexahedron20Order{0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 13, 9, 16, 18, 19, 17, 10, 12, 14, 15};
+constexpr std::array<int, 10> Triangle10Order{0, 1, 2, 3, 5, 7, 4, 6, 8, 9};
+constexpr std::array<int, 12> Quadrangle12Order{0, 1, 2, 3, 4, 6, 8, 10, 5, 7, 9, 11};
 
 // Gmsh meshes a plane surface about the surface's own normal, which may face -z, and then its cells
 // run clockwise; a plane element needs them counter-clockwise. Position i of the turned cell takes
-// the cell's node p[i]: the first corner stays, the others and the sides are read backwards.
+// the cell's node p[i] (in the program's order): the first corner stays, the others and the sides
+// are read backwards.
 constexpr std::array<int, 3> Triangle3Turned{0, 2, 1};
 constexpr std::array<int, 6> Triangle6Turned{0, 2, 1, 5, 4, 3};
+constexpr std::array<int, 10> Triangle10Turned{0, 2, 1, 8, 7, 6, 5, 4, 3, 9};
 constexpr std::array<int, 4> Quadrangle4Turned{0, 3, 2, 1};
 constexpr std::array<int, 8> Quadrangle8Turned{0, 3, 2, 1, 7, 6, 5, 4};
+constexpr std::array<int, 12> Quadrangle12Turned{0, 3, 2, 1, 11, 10, 9, 8, 7, 6, 5, 4};
 
 template <class T, std::size_t N>
 void Reorder(std::vector<Node<T>*>& cell, const std::array<int, N>& order) {
@@ -45,14 +51,16 @@ void Reorder(std::vector<Node<T>*>& cell, const std::array<int, N>& order) {
 // A plane cell of the sizes a surface holder takes, turned counter-clockwise when it runs the other way.
 template <class T>
 void TurnCounterClockwise(std::vector<Node<T>*>& cell) {
-  const std::size_t corners = cell.size() == 3 || cell.size() == 6 ? 3 : 4;
+  const std::size_t corners = cell.size() == 3 || cell.size() == 6 || cell.size() == 10 ? 3 : 4;
   if (TwiceSignedArea<T>(corners, [&](std::size_t k) -> const std::vector<T>& { return cell[k]->Coordinates; }) >= 0)
     return;
   switch (cell.size()) {
     case 3: Reorder(cell, Triangle3Turned); break;
     case 6: Reorder(cell, Triangle6Turned); break;
+    case 10: Reorder(cell, Triangle10Turned); break;
     case 4: Reorder(cell, Quadrangle4Turned); break;
     case 8: Reorder(cell, Quadrangle8Turned); break;
+    case 12: Reorder(cell, Quadrangle12Turned); break;
     default: break;
   }
 }
@@ -144,15 +152,19 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
     if (index < 0 || static_cast<std::size_t>(index) >= Nodes.size()) refuse();
     return Nodes[static_cast<std::size_t>(index)].get();
   };
-  const auto cellsOf = [&](const std::vector<std::vector<int>>& cells, bool reorder) {
+  // The cells of an entity of that dimension in the program's node order.
+  const auto cellsOf = [&](const std::vector<std::vector<int>>& cells, int of) {
     std::vector<std::vector<Node<T>*>> out(cells.size());
     for (std::size_t e = 0; e < cells.size(); ++e) {
       const auto& cell = cells[e];
       out[e].reserve(cell.size());
-      if (reorder && cell.size() == Tetrahedron10Order.size())
-        for (int p : Tetrahedron10Order) out[e].push_back(nodeAt(cell[static_cast<std::size_t>(p)]));
-      else if (reorder && cell.size() == Hexahedron20Order.size())
-        for (int p : Hexahedron20Order) out[e].push_back(nodeAt(cell[static_cast<std::size_t>(p)]));
+      const auto take = [&](const auto& order) {
+        for (int p : order) out[e].push_back(nodeAt(cell[static_cast<std::size_t>(p)]));
+      };
+      if (of == 3 && cell.size() == Tetrahedron10Order.size()) take(Tetrahedron10Order);
+      else if (of == 3 && cell.size() == Hexahedron20Order.size()) take(Hexahedron20Order);
+      else if (of == 2 && cell.size() == Triangle10Order.size()) take(Triangle10Order);
+      else if (of == 2 && cell.size() == Quadrangle12Order.size()) take(Quadrangle12Order);
       else
         for (int index : cell) out[e].push_back(nodeAt(index));
     }
@@ -162,7 +174,7 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
   if (!solid) {
     for (std::size_t a = 0; a < Areas.size(); ++a) {
       Area<T>& area = *Areas[a];
-      area.ElementNodes = cellsOf(gmsh.SurfaceMeshElements[a], false);
+      area.ElementNodes = cellsOf(gmsh.SurfaceMeshElements[a], 2);
       if (coordinates == 2)
         for (auto& cell : area.ElementNodes) TurnCounterClockwise(cell);
       area.OnContour = true;
@@ -174,13 +186,13 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
     }
   } else {
     for (std::size_t s = 0; s < gmsh.SurfaceMeshElements.size(); ++s)
-      if (Area<T>* area = FindAreaOfGmshSurface(gmsh.SurfaceLines[s])) area->ElementNodes = cellsOf(gmsh.SurfaceMeshElements[s], false);
+      if (Area<T>* area = FindAreaOfGmshSurface(gmsh.SurfaceLines[s])) area->ElementNodes = cellsOf(gmsh.SurfaceMeshElements[s], 2);
     std::vector<char> onContour(Nodes.size(), 0);
     const auto indexOf = [&](const Node<T>* node) { return static_cast<std::size_t>(node->Index); };
     for (std::size_t i = 0; i < Nodes.size(); ++i) Nodes[i]->Index = static_cast<int>(i);
     for (std::size_t v = 0; v < Volumes.size(); ++v) {
       Volume<T>& volume = *Volumes[v];
-      volume.ElementNodes = cellsOf(gmsh.VolumeMeshElements[v], true);
+      volume.ElementNodes = cellsOf(gmsh.VolumeMeshElements[v], 3);
       if (callback)
         callback(ProgressId,
                  "Mallados nodos espacios volumen " + FormatNumber(volume.Number) + " (" +
@@ -216,7 +228,7 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
     Line<T>* line = FindLineOfGmshCurve(record);
     if (line == nullptr) continue;
     ClearLineMesh(*line);
-    line->ElementNodes = cellsOf(gmsh.LineMeshElements[c], false);
+    line->ElementNodes = cellsOf(gmsh.LineMeshElements[c], 1);
     const auto& cells = line->ElementNodes;
     if (cells.empty()) continue;
     const std::size_t n = cells.front().size();

@@ -31,6 +31,8 @@ namespace talu {
 namespace {
 
 constexpr int PollMilliseconds = 50;
+// Elements to a whole turn of a curved edge or face: a hole or bore then gets sizes of its own.
+constexpr double CurvatureElements = 12;
 constexpr auto ReportInterval = std::chrono::milliseconds(200);
 
 void WriteAll(int fd, std::string_view text) {
@@ -135,6 +137,8 @@ class ChildWatch {
 
   GmshProgressTexts& Counted() { return counted_; }
   const std::string& LastError() const { return lastError_; }
+  int Surface() const { return surface_; }
+  bool Meshed() const { return meshed_; }
 
  private:
   // A terminal line of Gmsh is "Level   : text".
@@ -142,8 +146,18 @@ class ChildWatch {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t colon = line.find(" : ");
     const std::string text = colon == std::string::npos ? line : line.substr(colon + 3);
+    if (text == GmshMeshedLine) {
+      meshed_ = true;
+      return;
+    }
     if (text.empty() || counted_.Take(text)) return;
     if (line.rfind("Error", 0) == 0) lastError_ = text;
+    // "[ 40%] Meshing surface 7 (Cylinder, Frontal-Delaunay)", until "Meshing 3D...".
+    const std::size_t progress = text.rfind('[', 0) == 0 ? text.find("%] ") : std::string::npos;
+    const std::string message = progress == std::string::npos ? text : text.substr(progress + 3);
+    int surface = 0;
+    if (std::sscanf(message.c_str(), "Meshing surface %d", &surface) == 1) surface_ = surface;
+    else if (message.rfind("Meshing 3D", 0) == 0) surface_ = 0;
   }
 
   pid_t child_;
@@ -151,6 +165,8 @@ class ChildWatch {
   int status_ = 0;
   std::string pending_;
   std::string lastError_;
+  int surface_ = 0;
+  bool meshed_ = false;
   GmshProgressTexts counted_;
 };
 
@@ -210,30 +226,40 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
   };
   report();
   while (!watch.Ended()) {
+    // The watch kills the child.
     if (limit > limit.zero() && std::chrono::steady_clock::now() - started >= limit)
-      return {GmshChildEnd::TimedOut, watch.LastError()};  // the watch kills the child
+      return {GmshChildEnd::TimedOut, watch.LastError(), 0, watch.Surface(), watch.Meshed()};
     if (memoryAllowed > 0 && watch.ResidentBytes() > memoryAllowed)
-      return {GmshChildEnd::OutgrewMemory, watch.LastError()};
+      return {GmshChildEnd::OutgrewMemory, watch.LastError(), 0, watch.Surface(), watch.Meshed()};
     watch.Read(PollMilliseconds);
     tellCounted();
     if (std::chrono::steady_clock::now() - reported >= ReportInterval) report();
   }
   watch.Read(0);
   tellCounted();
-  return {watch.Succeeded() ? GmshChildEnd::Succeeded : GmshChildEnd::Failed, watch.LastError(), watch.Signal()};
+  return {watch.Succeeded() ? GmshChildEnd::Succeeded : GmshChildEnd::Failed, watch.LastError(), watch.Signal(),
+          watch.Surface(), watch.Meshed()};
 }
 
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path) {
   const auto mesh = [&] {
     gmsh.MakeCurrent();
+    if (run.SizesFromCurvature) gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
     gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
     if (run.Order >= 2) {
       TellVolumeElements();
-      gmsh::option::setNumber("Mesh.SecondOrderLinear", 1);
-      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", 1);
+      // The side nodes go onto the geometry; where the curved sides fold a cell, Gmsh's own
+      // optimizer moves them until the cells hold, and the elements' Jacobian check refuses what
+      // still folds. Quadratic cells without inner nodes (the program's 6- and 8-node shapes);
+      // cubic ones complete, for the triangle's centroid node (a quadrangle keeps its border).
+      gmsh::option::setNumber("Mesh.SecondOrderLinear", 0);
+      gmsh::option::setNumber("Mesh.SecondOrderIncomplete", run.Order == 2 ? 1 : 0);
       gmsh::model::mesh::setOrder(run.Order);
+      gmsh::model::mesh::optimize("HighOrder");
     }
+    std::printf("Info    : %s\n", GmshMeshedLine);
+    std::fflush(stdout);
     // MSH 2.2 text, every element with its two tags (no physical groups, so all are saved).
     gmsh::option::setNumber("Mesh.MshFileVersion", 2.2);
     gmsh::option::setNumber("Mesh.Binary", 0);
@@ -243,10 +269,16 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
     gmsh::write(path);
   };
   const GmshChildOutcome outcome = RunInGmshChild(mesh, run);
-  if (outcome.End != GmshChildEnd::Succeeded) RaiseMeshChildFailure(outcome);
+  if (outcome.End != GmshChildEnd::Succeeded) RaiseMeshChildFailure(outcome, run.Unmeshed);
 }
 
-void RaiseMeshChildFailure(const GmshChildOutcome& outcome) {
+void RaiseMeshChildFailure(const GmshChildOutcome& outcome, const std::function<std::string(int)>& unmeshed) {
+  const bool endedFromOutside = outcome.Signal == SIGKILL || outcome.Signal == SIGTERM || outcome.Signal == SIGINT;
+  const bool unworded =
+      outcome.LastError.empty() || GeometryGmsh<double>::TranslateError(outcome.LastError) == outcome.LastError;
+  if (unmeshed && !outcome.Meshed && !endedFromOutside && unworded)
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: ", unmeshed(outcome.Surface),
+                             outcome.LastError.empty() ? std::string() : " {" + outcome.LastError + "}");
   if (outcome.LastError.empty()) {
     // Killed from outside (the system short of memory, say) or crashed inside Gmsh.
     if (outcome.Signal != 0)

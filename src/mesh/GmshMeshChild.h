@@ -19,8 +19,14 @@ struct GmshChildProgress {
 
 // What one meshing run needs besides the holder.
 struct GmshMeshRun : GmshChildProgress {
-  int Order = 1;  // element order; 2 and above as incomplete elements with straight sides
+  int Order = 1;  // element order; from 2 on the side nodes lie on the geometry
   int Simplex = -1;  // 1 triangles and tetrahedra, 0 recombined into quadrangles and hexahedra, -1 either
+  // The words, after "Error en mallado: ", of a mesh that Gmsh failed to make without saying why in
+  // words the program knows (its own English, or its death inside the mesher): given the tag of the
+  // surface Gmsh was meshing, 0 when none. None keeps Gmsh's text.
+  std::function<std::string(int surface)> Unmeshed;
+  // Sizes also from the curvature of the geometry, twelve elements to a whole turn at the least.
+  bool SizesFromCurvature = false;
 };
 
 enum class GmshChildEnd { Succeeded, Failed, TimedOut, OutgrewMemory };
@@ -29,7 +35,12 @@ struct GmshChildOutcome {
   GmshChildEnd End = GmshChildEnd::Failed;
   std::string LastError;  // Gmsh's last error line, or the text the work raised
   int Signal = 0;         // the signal that ended the child, or 0
+  int Surface = 0;        // the surface Gmsh's last message had it meshing, 0 past the surfaces
+  bool Meshed = false;    // the work told that its mesh was made (GmshMeshedLine)
 };
+
+// The line a work writes to tell that its mesh was made, whatever comes after.
+constexpr const char* GmshMeshedLine = "talu meshed";
 
 // Runs the work in a forked child on its copy of the current Gmsh model; the work reports failure
 // by raising (a Gmsh text or any exception). While the child works the callback gets, at least
@@ -44,14 +55,20 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
-// Progress and Stop as RunInGmshChild; a child that fails or dies raises as
-// RaiseMeshChildFailure. The caller owns the file, also when this throws.
+// Progress and Stop as
+// RunInGmshChild; a child that fails or dies raises as RaiseMeshChildFailure with the run's
+// Unmeshed words. The caller owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 
-// The Error of a meshing child that did not succeed: "Error en mallado: " with Gmsh's last error
-// when it gave one (Gmsh aborts right after some of its errors: the error is the cause, not the
+// The Error of a meshing child that did not succeed, "Error en mallado: " and then: the unmeshed
+// words (when given) with Gmsh's last error in braces, when the child failed or died before it
+// told its mesh made, for a reason the program has no words of its own for (Gmsh's own English,
+// or no error at all: a crash, caught by the sanitizers or not), unless something outside ended
+// it (SIGKILL, SIGTERM, SIGINT); else Gmsh's last error when it gave one, in the program's words
+// where it has them (Gmsh aborts right after some of its errors: the error is the cause, not the
 // signal), else the signal that ended it, else the mesh not generated.
-[[noreturn]] void RaiseMeshChildFailure(const GmshChildOutcome& outcome);
+[[noreturn]] void RaiseMeshChildFailure(const GmshChildOutcome& outcome,
+                                        const std::function<std::string(int surface)>& unmeshed = {});
 
 }  // namespace talu

@@ -25,36 +25,53 @@ namespace {
 enum class Holder : unsigned char { Unknown, Point, Curve, Surface, Volume, Refused };
 
 struct MshType {
-  Holder Kind;
-  int NodeCount;
-  const char* Refusal;  // of a kind the program has no element for
+  Holder Kind = Holder::Unknown;
+  int NodeCount = 0;
+  const char* Refusal = nullptr;  // of a kind the program has no element for
   int Order = 1;
   int Corners = 0;  // of a surface cell, for its orientation
+  int Kept = 0;     // the nodes the program's element takes, the first ones of the cell; 0 all
 };
 
-// By type number, 0 to 19.
-constexpr std::array<MshType, 20> MshTypes{{
-    {Holder::Unknown, 0, nullptr},
-    {Holder::Curve, 2, nullptr},
-    {Holder::Surface, 3, nullptr, 1, 3},
-    {Holder::Surface, 4, nullptr, 1, 4},
-    {Holder::Volume, 4, nullptr},
-    {Holder::Volume, 8, nullptr},
-    {Holder::Refused, 6, "Error en datos: Prisma de 6 nodos (no implementado)"},
-    {Holder::Refused, 5, "Error en datos: Pirámide de 5 nodos (no implementado)"},
-    {Holder::Curve, 3, nullptr, 2},
-    {Holder::Surface, 6, nullptr, 2, 3},
-    {Holder::Refused, 9, "Error en datos: Cuadrángulo cuadrático de 9 nodos (no implementado)"},
-    {Holder::Volume, 10, nullptr, 2},
-    {Holder::Refused, 27, "Error en datos: Hexaedro cuadrático de 27 nodos (no implementado)"},
-    {Holder::Refused, 18, "Error en datos: Prisma cuadrático de 18 nodos (no implementado)"},
-    {Holder::Refused, 14, "Error en datos: Pirámide cuadrática de 14 nodos (no implementado)"},
-    {Holder::Point, 1, nullptr},
-    {Holder::Surface, 8, nullptr, 2, 4},
-    {Holder::Volume, 20, nullptr, 2},
-    {Holder::Refused, 15, "Error en datos: Prisma cuadrático de 15 nodos (no implementado)"},
-    {Holder::Refused, 13, "Error en datos: Pirámide cuadrática de 13 nodos (no implementado)"},
-}};
+struct MshTypeRow {
+  int Number;
+  MshType Type;
+};
+
+constexpr MshTypeRow MshTypeRows[] = {
+    {1, {Holder::Curve, 2, nullptr}},
+    {2, {Holder::Surface, 3, nullptr, 1, 3}},
+    {3, {Holder::Surface, 4, nullptr, 1, 4}},
+    {4, {Holder::Volume, 4, nullptr}},
+    {5, {Holder::Volume, 8, nullptr}},
+    {6, {Holder::Refused, 6, "Error en datos: Prisma de 6 nodos (no implementado)"}},
+    {7, {Holder::Refused, 5, "Error en datos: Pirámide de 5 nodos (no implementado)"}},
+    {8, {Holder::Curve, 3, nullptr, 2}},
+    {9, {Holder::Surface, 6, nullptr, 2, 3}},
+    {10, {Holder::Refused, 9, "Error en datos: Cuadrángulo cuadrático de 9 nodos (no implementado)"}},
+    {11, {Holder::Volume, 10, nullptr, 2}},
+    {12, {Holder::Refused, 27, "Error en datos: Hexaedro cuadrático de 27 nodos (no implementado)"}},
+    {13, {Holder::Refused, 18, "Error en datos: Prisma cuadrático de 18 nodos (no implementado)"}},
+    {14, {Holder::Refused, 14, "Error en datos: Pirámide cuadrática de 14 nodos (no implementado)"}},
+    {15, {Holder::Point, 1, nullptr}},
+    {16, {Holder::Surface, 8, nullptr, 2, 4}},
+    {17, {Holder::Volume, 20, nullptr, 2}},
+    {18, {Holder::Refused, 15, "Error en datos: Prisma cuadrático de 15 nodos (no implementado)"}},
+    {19, {Holder::Refused, 13, "Error en datos: Pirámide cuadrática de 13 nodos (no implementado)"}},
+    {21, {Holder::Surface, 10, nullptr, 3, 3}},
+    {26, {Holder::Curve, 4, nullptr, 3}},
+    // The complete cubic quadrangle: its twelve border nodes, listed first, stand where those of
+    // the serendipity quadrangle stand; its four inner nodes are left out.
+    {36, {Holder::Surface, 16, nullptr, 3, 4, 12}},
+    {39, {Holder::Surface, 12, nullptr, 3, 4}},
+};
+
+// By type number.
+constexpr auto MshTypes = [] {
+  std::array<MshType, 40> types{};
+  for (const MshTypeRow& row : MshTypeRows) types[static_cast<std::size_t>(row.Number)] = row.Type;
+  return types;
+}();
 
 // Blank-separated items of the text; every read fails softly at the end or on a bad item.
 class MshCursor {
@@ -281,6 +298,7 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh, const Gmsh
     for (int k = 2; k < tagCount; ++k)
       if (!cursor.Read(physical)) return false;
     head.Type = &MshTypes[static_cast<std::size_t>(type)];
+    if (head.Type->Kind == Holder::Unknown) return false;
     if (head.Type->Kind == Holder::Refused) throw Error<std::string>(ErrorCodeData, head.Type->Refusal);
     if (!Allows(shape, *head.Type)) RefuseMesh("elemento de tipo distinto al del mallado [", head.Number, "]");
     const auto& where = head.Type->Kind == Holder::Point   ? points
@@ -320,6 +338,7 @@ bool ReadGmshMeshText(const std::string& text, GeometryGmsh<T>& gmsh, const Gmsh
       if (head.Entity < pointNodes.size()) pointNodes[head.Entity] = nodes[0];
       continue;
     }
+    if (head.Type->Kept > 0) nodes.resize(static_cast<std::size_t>(head.Type->Kept));
     sets.Add(head, nodes);
     if (head.Type->Corners > 0 && shape.Box.size() == 2) RefuseFoldedCell(head, nodes, places, surfaceOrientations.at(head.Entity));
     lists(head.Type->Kind)->at(head.Entity).push_back(std::move(nodes));

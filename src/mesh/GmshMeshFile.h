@@ -29,7 +29,8 @@ struct GmshMeshShape {
 // number that is not one, a truncated block, nodes not numbered 1, 2, 3 ... in file order, an
 // element of an unknown type, of fewer than two tags, on an entity tag the holder does not know
 // or naming a node the file lacks. Element kinds the program has no element for (9-node
-// quadrangles, 27-node hexahedra, prisms and pyramids) are an Error that names them. So is a file
+// quadrangles, 27-node hexahedra, prisms and pyramids) are an Error that names them. A complete
+// cubic quadrangle (16 nodes) is kept as its 12 border nodes. So is a file
 // whose mesh is not sound, before anything is stored ("Error en mallado: Archivo de malla no
 // válido (...)"): a coordinate that is no finite number, a count that is not the block's, an
 // element listed twice or naming one node twice, an element not of the shape's type and order, the

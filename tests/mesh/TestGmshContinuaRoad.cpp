@@ -12,6 +12,7 @@
 #include "../model/DataTextRoad.h"
 #include "EntitiesByPlace.h"
 #include "base/Error.h"
+#include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
@@ -146,7 +147,7 @@ TEST_F(GmshContinuaRoad, ThickSphereUnderInnerPressureSwellsAsLame) {
     ASSERT_GT(cut, 0) << axis;
     holds += Row(cut, heldAlong[axis]);
   }
-  // Gmsh's quadratic nodes stand on straight sides: the cavity, most curved, gets the finer facets.
+  // The cavity, most curved, gets the finer elements.
   std::string sizes = "MALLADO_PUNTOS\r\n  TODOS 0.2\r\n";
   for (const auto& point : shape.Points)
     if (OnSphere(inner)(point->Coordinates)) sizes += Row(point->Number, "0.1");
@@ -189,3 +190,130 @@ TEST_F(GmshContinuaRoad, ThickSphereUnderInnerPressureSwellsAsLame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A square plate 10 wide less a disc of radius 1, under its own weight, held along its base line.
+std::string PlateLessADisc(const std::string& shape, int base) {
+  return "PUNTOS\r\n  1   0 0\r\n  2   10 0\r\nLÍNEAS\r\n  1   POLINOMIAL  1 2\r\n"
+         "ÁREAS\r\n  1   EXTRUSIÓN  1  0 10\r\n  2   CÍRCULO  5 5 1\r\n  3   RESTA  1 2\r\n"
+         "MALLADO_PUNTOS\r\n  TODOS 2\r\n"
+         "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nPROPIEDADES\r\n  1   1.0\r\n"
+         "ELEMENTOS_ÁREAS\r\n" +
+         Row(3, "TENSIÓN_PLANA  " + shape + "  1  1") + "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" + Row(base, "0   0.0  0.0") +
+         "CARGAS_VOLUMÉTRICAS_ÁREAS\r\n" + Row(3, "1   0.0  -1");
+}
+
+}  // namespace
+
+// Gmsh's side nodes stand on the hole, so that the plate weighs 100 - π to the accuracy of its
+// element order, not the weight of a plate with a polygonal hole; every node of the hole's line
+// lies on the circle, and none inside it.
+TEST_F(GmshContinuaRoad, CurvedSidesOfGmshElementsFollowTheHole) {
+  struct Case {
+    const char* shape;
+    std::size_t nodesPerElement;
+    double tolerance;  // relative, of the weight; straight sides miss by 3e-3
+  };
+  const Case cases[] = {{"CUADRÁNGULO_CUADRÁTICO", 8, 1e-4},
+                        {"TRIÁNGULO_CUADRÁTICO", 6, 1e-4},
+                        {"TRIÁNGULO_CÚBICO", 10, 1e-5},
+                        {"CUADRÁNGULO_CÚBICO", 12, 1e-5}};
+  const double weight = 100 - std::numbers::pi;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    talu::Fem<double> shape(0);
+    ASSERT_EQ(ReadAndMesh(shape, PlateLessADisc(c.shape, 1), false), "");
+    const int base = LineWhere(shape, OnPlane(1, 0));
+    ASSERT_GT(base, 0);
+    talu::Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMeshThroughGmsh(fem, PlateLessADisc(c.shape, base)), "");
+    ASSERT_FALSE(fem.Elements.empty());
+    for (const auto& element : fem.Elements) ASSERT_EQ(element->Nodes.size(), c.nodesPerElement);
+    ASSERT_FALSE(Analyse(fem, false));
+    double held = 0;
+    int onHole = 0;
+    for (const auto& node : fem.Nodes) {
+      const auto& at = node->Coordinates;
+      if (OnPlane(1, 0)(at)) held += node->Loads[1][1];
+      const double r = std::hypot(at[0] - 5, at[1] - 5);
+      EXPECT_GE(r, 1 - 1e-12) << at[0] << " " << at[1];
+      onHole += r < 1 + 1e-12;
+    }
+    EXPECT_NEAR(held, weight, c.tolerance * weight);
+    // The hole's side nodes with its corner nodes: the nodes of the hole's line.
+    const talu::Line<double>* hole = nullptr;
+    for (const auto& line : fem.Lines)
+      if (line->Type == talu::LineTypeArc || line->Points.size() > 2)
+        if (std::abs(std::hypot(line->Points.front()->Coordinates[0] - 5, line->Points.front()->Coordinates[1] - 5) - 1) < 1e-9)
+          hole = line.get();
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(onHole), hole->Nodes.size() - 1);
+    EXPECT_GT(onHole, 8);
+  }
+}
+
+
+namespace {
+
+// A unit block bored through its middle along z by a cylinder of that radius, sized all over as
+// given, in linear tetrahedra.
+std::string BoredBlock(const std::string& radius, const std::string& size) {
+  return "VOLÚMENES\r\n  1  BLOQUE  0 0 0 1 1 1\r\n  2  CILINDRO  0.5 0.5 -1 0 0 3 " + radius +
+         "\r\n  3  RESTA  1 2\r\nMALLADO_ÁREAS\r\n  TODAS " + size +
+         "\r\nMATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nELEMENTOS_VOLÚMENES\r\n  3   SÓLIDO  TETRAEDRO_LINEAL  1\r\n";
+}
+
+// Meshes through Gmsh, stopped by the test after that many reports of the meshing heading (which
+// comes five times a second while Gmsh works outside its counted steps): the message that stopped
+// it, or "".
+std::string MeshWithinReports(talu::Fem<double>& fem, const std::string& text, int reports) {
+  static int left = 0;
+  left = reports;
+  const std::string read = ReadAndMesh(fem, text, false);
+  if (!read.empty()) return read;
+  try {
+    fem.Mesh([](int, const std::string& told, int, bool) {
+      if (told == "Mallando volúmenes" && --left < 0)
+        throw talu::Error<std::string>(talu::ErrorCodeData, "stopped by the test");
+    });
+  } catch (const talu::Error<std::string>& error) {
+    return error.message;
+  }
+  return "";
+}
+
+}  // namespace
+
+// A bore whose rim is shorter than the size given takes its sizes from its curvature, so that its
+// face is meshed round rather than across; one Gmsh cannot mesh is refused naming the volume and
+// the size, with Gmsh's own words (when it said any before it failed) in braces.
+TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
+  struct Case {
+    const char* radius;
+    const char* size;
+    const char* message;  // its start
+  };
+  const Case cases[] = {
+      {"1e-3", "0.3", ""},
+      {"1e-5", "0.3",
+       "Error en mallado: Volumen [3] no mallado con tamaño [0.3] (cambiar tamaño) {Identical points in "
+       "triangulation: increase element size or Mesh.RandomFactor}"},
+      {"1e-2", "0.05", "Error en mallado: Volumen [3] no mallado con tamaño [0.05] (cambiar tamaño)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    talu::Fem<double> fem(0);
+    const std::string message = MeshWithinReports(fem, BoredBlock(c.radius, c.size), 3000);
+    ASSERT_EQ(message.substr(0, std::string(c.message).size()), c.message) << message;
+    if (*c.message != 0) continue;
+    // Round the bore at mid-height, as many nodes as a whole turn of curvature asks for at least.
+    const double radius = std::stod(c.radius);
+    int round = 0;
+    for (const auto& node : fem.Nodes) {
+      const auto& at = node->Coordinates;
+      if (std::abs(std::hypot(at[0] - 0.5, at[1] - 0.5) - radius) < 1e-6 * radius) ++round;
+    }
+    EXPECT_GE(round, 12 * 10);
+  }
+}

@@ -240,6 +240,62 @@ TEST(GmshChild, AnErrorLineBeforeASignalIsTheCause) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// A meshing child that failed or died inside Gmsh for a reason without the program's words is a
+// mesh Gmsh could not make, said in the caller's words for the surface it was on; a child ended
+// from outside, a failure the program words itself, or one after the mesh was made is not.
+TEST(GmshChild, AMeshGmshCouldNotMakeIsSaidInTheCallersWords) {
+  const auto unmeshed = [](int surface) { return "Volumen [" + std::to_string(surface) + "] no mallado"; };
+  const auto message = [&](const talu::GmshChildOutcome& outcome) {
+    try {
+      talu::RaiseMeshChildFailure(outcome, unmeshed);
+    } catch (const talu::Error<std::string>& error) {
+      return error.message;
+    }
+    return std::string();
+  };
+  using talu::GmshChildEnd;
+  const std::string edge = "Edge 15386 15663 has no common node with edge 41 1435";
+  struct Case {
+    talu::GmshChildOutcome outcome;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{GmshChildEnd::Failed, edge, SIGABRT, 0, false}, "Error en mallado: Volumen [0] no mallado {" + edge + "}"},
+      {{GmshChildEnd::Failed, edge, 0, 7, false}, "Error en mallado: Volumen [7] no mallado {" + edge + "}"},
+      // Crashed, with the sanitizers' exit or by the signal itself.
+      {{GmshChildEnd::Failed, "", 0, 7, false}, "Error en mallado: Volumen [7] no mallado"},
+      {{GmshChildEnd::Failed, "", SIGSEGV, 7, false}, "Error en mallado: Volumen [7] no mallado"},
+      {{GmshChildEnd::Failed, "", SIGKILL, 7, false},
+       "Error en mallado: Proceso de mallado terminado por la señal [" + std::to_string(SIGKILL) + "]"},
+      {{GmshChildEnd::Failed, "12 invalid cavities", 0, 7, false},
+       "Error en mallado: 12 cavidades inválidas (cambiar densidad de malla)"},
+      {{GmshChildEnd::Failed, "", SIGXFSZ, 0, true},
+       "Error en mallado: Proceso de mallado terminado por la señal [" + std::to_string(SIGXFSZ) + "]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(message(c.outcome), c.message) << c.outcome.LastError << " " << c.outcome.Signal;
+}
+
+// The surface Gmsh's messages had it meshing when the child died, none once it went on to the
+// volumes; and whether the work told its mesh made.
+TEST(GmshChild, TellsTheSurfaceItWasMeshingAndWhetherTheMeshWasMade) {
+  const auto dying = [](std::vector<const char*> lines) {
+    return talu::RunInGmshChild(
+        [lines] {
+          for (const char* line : lines) std::printf("Info    : %s\n", line);
+          std::fflush(stdout);
+          ::raise(SIGSEGV);
+        },
+        {}, std::chrono::seconds(30));
+  };
+  const auto onSurface = dying({"[ 10%] Meshing surface 3 (Plane, Frontal-Delaunay)", "[ 40%] Meshing surface 7 (Cylinder, Frontal-Delaunay)"});
+  EXPECT_EQ(onSurface.Surface, 7);
+  EXPECT_FALSE(onSurface.Meshed);
+  const auto inVolumes = dying({"[ 40%] Meshing surface 7 (Cylinder, Frontal-Delaunay)", "Meshing 3D..."});
+  EXPECT_EQ(inVolumes.Surface, 0);
+  EXPECT_TRUE(dying({talu::GmshMeshedLine}).Meshed);
+  EXPECT_TRUE(NoChildLeft());
+}
+
 // Files of this process and its children may grow to a few kilobytes only while it lives, and
 // the signal of a file grown too far is taken or left as asked: the mesh file cannot be written
 // whole, as on a full disk.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ std::string Msh(int nodes, const std::vector<std::string>& elements) {
   text += "$EndNodes\n$Elements\n" + std::to_string(elements.size()) + "\n";
   for (std::size_t e = 0; e < elements.size(); ++e) text += std::to_string(e + 1) + " " + elements[e] + "\n";
   return text + "$EndElements\n";
+}
+
+// The shortest text that reads back as the value.
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 std::string Sequence(int first, int count) {
@@ -61,11 +68,15 @@ TEST_F(GmshMeshFile, EveryElementTypeGoesToItsEntity) {
     int nodes;
     int entity;
     const std::vector<std::vector<std::vector<int>>>* list;
+    int kept = 0;  // the nodes the cell keeps, when fewer than it lists
   };
   const auto& g = holder();
   const std::vector<Case> cases{{1, 2, 4, &g.LineMeshElements},   {8, 3, 3, &g.LineMeshElements},
+                                {26, 4, 3, &g.LineMeshElements},
                                 {2, 3, 5, &g.SurfaceMeshElements}, {3, 4, 5, &g.SurfaceMeshElements},
                                 {9, 6, 5, &g.SurfaceMeshElements}, {16, 8, 5, &g.SurfaceMeshElements},
+                                {21, 10, 5, &g.SurfaceMeshElements}, {39, 12, 5, &g.SurfaceMeshElements},
+                                {36, 16, 5, &g.SurfaceMeshElements, 12},
                                 {4, 4, 6, &g.VolumeMeshElements},  {5, 8, 6, &g.VolumeMeshElements},
                                 {11, 10, 6, &g.VolumeMeshElements}, {17, 20, 6, &g.VolumeMeshElements}};
   for (const Case& c : cases) {
@@ -76,8 +87,9 @@ TEST_F(GmshMeshFile, EveryElementTypeGoesToItsEntity) {
     std::size_t position = c.list == &g.LineMeshElements ? static_cast<std::size_t>(c.entity - 3) : 0;
     const auto& cells = c.list->at(position);
     ASSERT_EQ(cells.size(), 2u) << c.type;
-    std::vector<int> expected(static_cast<std::size_t>(c.nodes));
-    for (int k = 0; k < c.nodes; ++k) expected[static_cast<std::size_t>(k)] = k;
+    const int kept = c.kept > 0 ? c.kept : c.nodes;
+    std::vector<int> expected(static_cast<std::size_t>(kept));
+    for (int k = 0; k < kept; ++k) expected[static_cast<std::size_t>(k)] = k;
     EXPECT_EQ(cells[0], expected) << c.type;
     for (int& k : expected) ++k;
     EXPECT_EQ(cells[1], expected) << c.type;
@@ -215,7 +227,8 @@ TEST_F(GmshMeshFile, BrokenLayoutIsAFailureNeverAStrayRead) {
       Msh(3, {"2 2 0 9 1 2 3"}),                                  // surface tag 9 is none of the model's
       Msh(3, {"2 2 0 5 1 2 4"}),                                  // node 4 is not in the file
       Msh(3, {"2 2 0 5 1 2 0"}),
-      Msh(3, {"20 2 0 5 1 2 3"}),                                 // third-order and beyond
+      Msh(3, {"20 2 0 5 1 2 3"}),                                 // an incomplete cubic triangle
+      Msh(3, {"92 2 0 5 1 2 3"}),                                 // beyond the known types
       Msh(3, {"0 2 0 5 1 2 3"}),
       Msh(3, {"2 1 5 1 2 3"}),                                    // a single tag
       Msh(3, {"2 2 0 5 1 x 3"}),
@@ -305,23 +318,36 @@ TEST_F(GmshMeshImport, PlaneCellsComeCounterClockwise) {
   // (5 on the bottom), 9 its centre.
   const std::vector<std::vector<double>> places{{0, 0},   {1, 0},   {1, 1}, {0, 1},    {0.5, 0},
                                                 {1, 0.5}, {0.5, 1}, {0, 0.5}, {0.5, 0.5}};
+  // For the cubic cells the square's grid of thirds: node 1 + i + 4 j at (i / 3, j / 3).
+  std::vector<std::vector<double>> thirds;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) thirds.push_back({i / 3.0, j / 3.0});
   struct Case {
     int type;
     const char* nodes;
     std::vector<int> expected;
+    const std::vector<std::vector<double>>& at;
   };
-  const Case cases[] = {{2, "1 3 2", {1, 2, 3}},
-                        {2, "1 2 3", {1, 2, 3}},
-                        {9, "1 3 2 9 6 5", {1, 2, 3, 5, 6, 9}},
-                        {9, "2 3 1 6 9 5", {2, 3, 1, 6, 9, 5}},
-                        {3, "1 4 3 2", {1, 2, 3, 4}},
-                        {16, "1 4 3 2 8 7 6 5", {1, 2, 3, 4, 5, 6, 7, 8}},
-                        {16, "3 4 1 2 7 8 5 6", {3, 4, 1, 2, 7, 8, 5, 6}}};
+  // The program's cubic cells list the first third of every side, then the second; a complete
+  // quadrangle's inner nodes are left out.
+  const Case cases[] = {{2, "1 3 2", {1, 2, 3}, places},
+                        {2, "1 2 3", {1, 2, 3}, places},
+                        {9, "1 3 2 9 6 5", {1, 2, 3, 5, 6, 9}, places},
+                        {9, "2 3 1 6 9 5", {2, 3, 1, 6, 9, 5}, places},
+                        {3, "1 4 3 2", {1, 2, 3, 4}, places},
+                        {16, "1 4 3 2 8 7 6 5", {1, 2, 3, 4, 5, 6, 7, 8}, places},
+                        {16, "3 4 1 2 7 8 5 6", {3, 4, 1, 2, 7, 8, 5, 6}, places},
+                        {21, "1 4 16 2 3 8 12 11 6 7", {1, 4, 16, 2, 8, 11, 3, 12, 6, 7}, thirds},
+                        {21, "1 16 4 6 11 12 8 3 2 7", {1, 4, 16, 2, 8, 11, 3, 12, 6, 7}, thirds},
+                        {39, "1 4 16 13 2 3 8 12 15 14 9 5", {1, 4, 16, 13, 2, 8, 15, 9, 3, 12, 14, 5}, thirds},
+                        {39, "1 13 16 4 5 9 14 15 12 8 3 2", {1, 4, 16, 13, 2, 8, 15, 9, 3, 12, 14, 5}, thirds},
+                        {36, "1 4 16 13 2 3 8 12 15 14 9 5 6 7 11 10", {1, 4, 16, 13, 2, 8, 15, 9, 3, 12, 14, 5}, thirds},
+                        {36, "1 13 16 4 5 9 14 15 12 8 3 2 6 10 11 7", {1, 4, 16, 13, 2, 8, 15, 9, 3, 12, 14, 5}, thirds}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nodes);
-    std::string mesh = "$Nodes\n9\n";
-    for (std::size_t k = 0; k < places.size(); ++k)
-      mesh += std::to_string(k + 1) + " " + std::to_string(places[k][0]) + " " + std::to_string(places[k][1]) + " 0\n";
+    std::string mesh = "$Nodes\n" + std::to_string(c.at.size()) + "\n";
+    for (std::size_t k = 0; k < c.at.size(); ++k)
+      mesh += std::to_string(k + 1) + " " + Shortest(c.at[k][0]) + " " + Shortest(c.at[k][1]) + " 0\n";
     mesh += "$EndNodes\n$Elements\n1\n1 " + std::to_string(c.type) + " 2 0 " + std::to_string(fem->Areas[0]->GmshTag) +
             " " + c.nodes + "\n$EndElements\n";
     Load(mesh);
@@ -329,7 +355,7 @@ TEST_F(GmshMeshImport, PlaneCellsComeCounterClockwise) {
     const auto& cell = fem->Areas[0]->ElementNodes[0];
     ASSERT_EQ(cell.size(), c.expected.size());
     for (std::size_t i = 0; i < cell.size(); ++i)
-      EXPECT_EQ(cell[i]->Coordinates, places[static_cast<std::size_t>(c.expected[i] - 1)]) << i;
+      EXPECT_EQ(cell[i]->Coordinates, c.at[static_cast<std::size_t>(c.expected[i] - 1)]) << i;
   }
 }
 
