@@ -1,6 +1,6 @@
 // Finishing a read model: the state shown, the order of the entity lists, the points' mesh sizes,
-// the areas each line bounds, merged coincident line loads, the automatic divisions of bars, the divisions lent across mapped
-// areas and their coordinate planes.
+// the areas each line bounds, merged coincident line loads, the automatic divisions of bars, the
+// divisions lent across mapped areas and their coordinate planes.
 #include <algorithm>
 #include <cmath>
 #include <optional>
