@@ -60,6 +60,11 @@ void Fem<T>::FilletArea(Area<T>& source, const std::vector<Point<T>*>& corners, 
   std::vector<Area<T>*> operands{rounded};
   const T tolerance = radius * 1e-6;
   const char* const head = "Error en datos: Área radio de acuerdo [";
+  // An arc whose radius the model cannot tell from a point would have its centre and its ends at
+  // one place: the fillet is named, not the lines it would make.
+  if (radius < NegligibleLength())
+    throw Error<std::string>(ErrorCodeData, head, number, "] con radio [", radius,
+                             "] demasiado pequeño para la extensión del modelo [", Extent.Diagonal(), "]");
 
   // The model's line with these points, unless it is one of the lines the corner replaces: those
   // go at the end of the corner.

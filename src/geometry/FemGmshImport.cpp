@@ -1,5 +1,6 @@
 // The design entities rebuilt from the Gmsh model, and what ties them back to it.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -109,6 +110,28 @@ struct SavedGeometry {
   }
 };
 
+// The size of the curves given (the farthest of their places from the first), when one of them
+// ran between distinct places that became one point; 0 otherwise.
+template <class T>
+T MergedAwaySize(const GeometryGmsh<T>& gmsh, const std::vector<int>& curves, const std::vector<Point<T>*>& pointMap) {
+  bool merged = false;
+  T size = 0;
+  const std::vector<T>* first = nullptr;
+  for (const int curve : curves) {
+    const std::vector<int>& positions = gmsh.LinePoints.at(static_cast<std::size_t>(curve));
+    const auto at = [&](std::size_t k) { return static_cast<std::size_t>(positions.at(k)); };
+    merged = merged || (at(0) != at(1) && pointMap.at(at(0)) != nullptr && pointMap[at(0)] == pointMap.at(at(1)));
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      const std::vector<T>& place = gmsh.PointCoordinates.at(at(k));
+      if (first == nullptr) first = &place;
+      T squares = 0;
+      for (std::size_t j = 0; j < place.size(); ++j) squares += (place[j] - first->at(j)) * (place[j] - first->at(j));
+      size = std::max(size, std::sqrt(squares));
+    }
+  }
+  return merged ? size : 0;
+}
+
 }  // namespace
 
 template <class T>
@@ -211,6 +234,10 @@ void Fem<T>::ImportGmshEntities(bool checkErrors, bool mergePoints) {
         throw Error<std::string>(ErrorCodeData, "Error en datos: Volumen [", gmsh.VolumeTags[v],
                                  "] con superficie demasiado pequeña para la precisión de Gmsh");
     }
+    // Its curves closed up on merged points: the area is below the negligible length of the model.
+    if (const T size = MergedAwaySize(gmsh, gmsh.SurfaceLines[i], pointMap); size > 0)
+      throw Error<std::string>(ErrorCodeData, "Error en datos: Modelo con detalle menor [", size,
+                               "] demasiado pequeño para su extensión [", gmsh.Extent, "]");
     throw Error<std::string>(ErrorCodeData, "Error en datos: Área [", areaMap[i]->Number, "] sin líneas");
   }
 

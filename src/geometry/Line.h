@@ -51,7 +51,7 @@ class Line {
   ::talu::Material<T>* Material = nullptr;
   std::vector<PropertySet<T>*> PropertySets;  // one constant set, or the values at the start and the end
   std::vector<Point<T>*> Points;
-  std::vector<Area<T>*> Areas;
+  std::vector<Area<T>*> Areas;  // whose contours hold the line, once per slot, from the model's preparation
   std::vector<T> RequiredPositions;  // ascending, -1 and 1 included when not empty
   std::vector<std::vector<T>> PrescribedValues;
   std::vector<std::vector<char>> PrescribedFlags;

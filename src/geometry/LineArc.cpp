@@ -216,10 +216,11 @@ void LineArc<T>::MeshNodes(NodeOwnerList<T>& nodes, int dofs, int results, int s
       const T theta = angles.at(j);
       T u, v;
       if (circular) {
-        // On long arcs the nodes next to the ends move out onto the end tangents, the push fading
-        // towards the middle.
+        // On long bar arcs the nodes next to the ends move out onto the end tangents, the push
+        // fading towards the middle; an arc that bounds an area keeps every node on it, as the
+        // area's boundary is taken from them.
         T radius = SemiAxisX;
-        if (count >= 26 && (j < h || j >= count - h)) {
+        if (count >= 26 && this->Areas.empty() && (j < h || j >= count - h)) {
           const T f = j < h ? static_cast<T>(h - j) / (h - 1) : static_cast<T>(j + 1 + h - count) / (h - 1);
           const T step = j < h ? angles[1] - angles[0] : angles[count - 1] - angles[count - 2];
           radius = SemiAxisX * (1 + f * (1 / std::cos(step) - 1));

@@ -18,6 +18,7 @@ const Table TableMessages1 = {
     {"coeficiente de Poisson definido innecesariamente", "Poisson ratio unnecessarily defined"},
     {"se agradecería que enviara el archivo de datos a", "it would be appreciated if you sent the data file to"},
     {"un contorno interior fuera del contorno exterior", "an inner contour outside the outer contour"},
+    {"demasiado pequeño para la extensión del modelo", "too small for the model's extent"},
     {"módulo de elasticidad longitudinal no positivo", "non-positive modulus of elasticity"},
     {"número de conjuntos de propiedades incorrecto", "wrong number of property sets"},
     {"falta una sección de elementos antes de esta", "an element section is missing before this one"},

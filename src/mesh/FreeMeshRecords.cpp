@@ -36,11 +36,12 @@ void FreeMeshFace<T>::ComputeGeometry(T extent) {
   // side is vertical and has no slope.
   const T abx = (ax + bx) / 2, aby = (ay + by) / 2;
   const T bcx = (bx + cx) / 2, bcy = (by + cy) / 2;
-  const T h = std::max(std::hypot(bx - ax, by - ay), std::hypot(cx - bx, cy - by));
+  const T ab = std::hypot(bx - ax, by - ay), bc = std::hypot(cx - bx, cy - by);
   T x = ax, y = ay;
-  if (h >= T(1e-12) * extent) {
-    const bool abLevel = std::fabs(by - ay) / h < T(1e-6);
-    const bool bcLevel = std::fabs(cy - by) / h < T(1e-6);
+  if (std::max(ab, bc) >= T(1e-12) * extent) {
+    // Each side is level by its own length: a short slanted side beside a long one is no level side.
+    const bool abLevel = std::fabs(by - ay) <= T(1e-6) * ab;
+    const bool bcLevel = std::fabs(cy - by) <= T(1e-6) * bc;
     if (abLevel && bcLevel) {
       x = Centroid[0];
       y = Centroid[1];

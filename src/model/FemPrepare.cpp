@@ -1,6 +1,6 @@
 // Finishing a read model: the state shown, the order of the entity lists, the points' mesh sizes,
-// merged coincident line loads, the automatic divisions of bars, the divisions lent across mapped
-// areas and their coordinate planes.
+// the areas each line bounds, merged coincident line loads, the automatic divisions of bars, the
+// divisions lent across mapped areas and their coordinate planes.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -105,6 +105,11 @@ void Fem<T>::PrepareGmshMeshing() {
   }
 
   AddGmshMeshingDirectives();
+
+  // Every line learns the areas it bounds, once per slot of their contours.
+  for (const auto& line : Lines) line->Areas.clear();
+  for (const auto& area : Areas)
+    for (Line<T>* line : area->Lines) line->Areas.push_back(area.get());
 
   const int primaryStates = LoadStateCount - static_cast<int>(CombinationStates.size());
   const std::size_t dim = static_cast<std::size_t>(std::max(GetDimension(), 0));

@@ -7,6 +7,7 @@
 #include "LineTestSupport.h"
 #include "elements/PropertySet.h"
 #include "expression/ExpressionEvaluator.h"
+#include "geometry/AreaFree.h"
 #include "geometry/LineArc.h"
 #include "geometry/LinePolynomial.h"
 #include "geometry/LineSpline.h"
@@ -226,12 +227,22 @@ TEST_F(Meshing, SplineNodesLieOnItsInnerPoints) {
   EXPECT_NEAR(xi[5], (xi[4] + xi[6]) / 2, 1e-15);
 }
 
-TEST_F(Meshing, LongCircularArcsPushTheNodesNextToTheEndsOntoTheTangents) {
-  for (int divisions : {24, 25}) {
+// A bar arc's nodes next to its ends move onto the end tangents; an arc that bounds an area keeps
+// every node on itself, however finely divided, as the area's boundary is taken from them.
+TEST_F(Meshing, LongCircularBarArcsPushTheNodesNextToTheEndsOntoTheTangents) {
+  AreaFree<double> area(false);
+  struct Case {
+    int divisions;
+    bool bounds;
+  };
+  for (const Case& c : {Case{24, false}, Case{25, false}, Case{25, true}, Case{64, true}}) {
+    const int divisions = c.divisions;
+    const bool pushed = divisions >= 25 && !c.bounds;
     LineArc<double> arc;
     PointSet::Through(arc, {points.Add({3, 0}), points.Add({0, 0}), points.Add({0, 3})});
     arc.PrepareGeometry(points.Negligible());
     arc.Divisions = divisions;
+    if (c.bounds) arc.Areas = {&area};
     Mesh(arc);
     const auto& n = arc.Nodes;
     ASSERT_EQ(n.size(), static_cast<std::size_t>(divisions + 1));
@@ -239,12 +250,12 @@ TEST_F(Meshing, LongCircularArcsPushTheNodesNextToTheEndsOntoTheTangents) {
     for (std::size_t j = 0; j < n.size(); ++j) {
       // With 26 nodes the push fades from the end tangent (f = 1) to nothing over 11 nodes.
       const double position = static_cast<double>(j);
-      const double f = divisions == 24 ? 0 : j < 12 ? (12 - position) / 11 : j >= 14 ? (position - 13) / 11 : 0;
+      const double f = !pushed ? 0 : j < 12 ? (12 - position) / 11 : j >= 14 ? (position - 13) / 11 : 0;
       const double radius = j == 0 || j == n.size() - 1 ? 3 : 3 * (1 + f * (1 / std::cos(step) - 1));
-      EXPECT_NEAR(Distance(n[j]->Coordinates, {0, 0}), radius, 1e-12) << divisions << " " << j;
+      EXPECT_NEAR(Distance(n[j]->Coordinates, {0, 0}), radius, 1e-12) << divisions << " " << c.bounds << " " << j;
       EXPECT_NEAR(std::atan2(n[j]->Coordinates[1], n[j]->Coordinates[0]), j * step, 1e-12);
     }
-    if (divisions == 25) {
+    if (pushed) {
       EXPECT_NEAR(n[1]->Coordinates[0], 3, 1e-12);  // on the tangent at (3, 0)
       EXPECT_NEAR(n[n.size() - 2]->Coordinates[1], 3, 1e-12);
     }

@@ -432,5 +432,8 @@ TEST_F(AreasReader, MessagesReadInEnglish) {
             "Error in data: Area polygon [4] with non-integer number of sides [3.5]");
   EXPECT_EQ(Translate("Error en datos: Área extrusión [5] con dirección de eje no válida [0, 1, 0]"),
             "Error in data: Area extrusion [5] with invalid axis direction [0, 1, 0]");
+  EXPECT_EQ(Translate("Error en datos: Área radio de acuerdo [2] con radio [2e-06] demasiado pequeño para la extensión "
+                      "del modelo [2.23607]"),
+            "Error in data: Area fillet radius [2] with radius [2e-06] too small for the model's extent [2.23607]");
   LanguageCurrent = language;
 }

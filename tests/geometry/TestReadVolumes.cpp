@@ -322,6 +322,11 @@ TEST_F(VolumesReader, ProportionsNoMeshCanHonourAreRefusedAtTheRead) {
        "Error en datos: Modelo con detalle menor [1] demasiado pequeño para su extensión [1e+23]"},
       {"VOLÚMENES\r\n1 CILINDRO 0 0 0 0 0 1e10 1",
        "Error en datos: Modelo con detalle menor [2] demasiado pequeño para su extensión [1e+10]"},
+      // A unit square of Gmsh ten million away from one of the program's own: at that extent both
+      // are below the negligible length, and the Gmsh one closes up on merged points.
+      {"PUNTOS\r\n1 1e7 0\r\n2 10000001 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\nÁREAS\r\n1 EXTRUSIÓN 1 0 1\r\n"
+       "2 RECTÁNGULO 0 0 1 1",
+       "Error en datos: Modelo con detalle menor [1.41421] demasiado pequeño para su extensión [1e+07]"},
   });
   // A sphere is the same at any size, but OpenCASCADE's fixed tolerance leaves tiny faces at the
   // poles of one so large; the volume is named, not a face of Gmsh's numbering.

@@ -125,6 +125,9 @@ TEST_F(FreeMeshKernel, FaceGeometry) {
       {"same y: the centroid", {0, 5}, {1, 5}, {5, 5}, 2, 5},
       {"closer than 1e-12: the first vertex", {3, 4}, {3 + 1e-13, 4}, {3, 4 + 5e-13}, 3, 4},
       {"collinear slanted: the middle of the first side", {0, 0}, {1, 1}, {3, 3}, 0.5, 0.5},
+      // A side is level by its own slope, not by its rise against the longer side.
+      {"short slanted first side beside a long one", {0, 0}, {1e-7, 1e-7}, {0, 1}, 1e-7 - 0.5, 0.5},
+      {"short slanted second side beside a long one", {0, 1}, {0, 0}, {1e-7, 1e-7}, 1e-7 - 0.5, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "../model/DataTextRoad.h"
 #include "EntitiesByPlace.h"
 #include "base/Error.h"
+#include "elements/Element.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
@@ -196,6 +197,58 @@ TEST_F(PlacementInvariance, MappedQuarterAnnulusMeshesAlikeWhereverItStands) {
     EXPECT_EQ(outcome.Nodes, reference.Nodes);
     EXPECT_EQ(outcome.Elements, reference.Elements);
     EXPECT_NEAR(outcome.Largest / at.Scale, reference.Largest, 1e-6 * reference.Largest);
+  }
+}
+
+// A 2 x 1 rectangle rounded at its four corners, meshed freely in linear triangles of 1/6: with
+// radii of some negligible lengths (the fillet's arc one element beside elements ten thousand
+// times longer) it meshes wherever it stands and in any unit, into triangles that cover it with
+// the arcs' nodes on them; below the negligible length the fillet itself is refused.
+TEST_F(PlacementInvariance, RectangleWithTinyRoundedCornersMeshesOrIsRefusedAlikeWhereverItStands) {
+  const auto rounded = [](const Placement& at, double radius) {
+    return "ÁREAS\r\n1 RECTÁNGULO " + at.At(0, 0) + " " + at.Length(2) + " " + at.Length(1) +
+           "\r\n2 RADIO_ACUERDO 1 1:4 " + at.Length(radius) + "\r\nMALLADO_ÁREAS\r\n2 " + at.Length(1.0 / 6) +
+           "\r\n" + std::string(Steel) +
+           "PROPIEDADES\r\n1 1.0\r\nELEMENTOS_ÁREAS\r\n2 TENSIÓN_PLANA TRIÁNGULO_LINEAL 1 1\r\n";
+  };
+  for (const Placement& at : {AtTheOrigin, FarOut, OnASitePlan, InASmallUnit, InALargeUnit}) {
+    const std::string where = at.At(0, 0) + " scaled by " + at.Number(at.Scale);
+    for (double radius : {5e-6, 1e-5, 2e-5, 3e-5}) {
+      SCOPED_TRACE(where + ", radius " + at.Number(radius));
+      talu::Fem<double> fem(0);
+      ASSERT_EQ(ReadAndMesh(fem, rounded(at, radius)), "");
+      // Each corner loses the triangle between its tangent points: r²/2.
+      double covered = 0;
+      for (const auto& element : fem.Elements) {
+        const auto& a = element->Nodes.at(0)->Coordinates;
+        const auto& b = element->Nodes.at(1)->Coordinates;
+        const auto& c = element->Nodes.at(2)->Coordinates;
+        const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+        EXPECT_GT(twice, 0);
+        covered += twice / 2;
+      }
+      const double scale2 = at.Scale * at.Scale;
+      EXPECT_NEAR(covered / scale2, 2 - 2 * radius * radius, 1e-9);
+      for (const auto& line : fem.Lines) {
+        if (line->Type != talu::LineTypeArc) continue;
+        const auto& centre = line->Points.at(1)->Coordinates;
+        for (const talu::Node<double>* node : line->Nodes)
+          EXPECT_NEAR(std::hypot(node->Coordinates[0] - centre[0], node->Coordinates[1] - centre[1]) / at.Scale,
+                      radius, 1e-9);
+      }
+    }
+    // Numbers as messages write them: six significant digits.
+    const auto g = [](double value) {
+      std::ostringstream text;
+      text << value;
+      return text.str();
+    };
+    talu::Fem<double> fem(0);
+    EXPECT_EQ(ReadAndMesh(fem, rounded(at, 2e-6)), "Error en datos: Área radio de acuerdo [2] con radio [" +
+                                                       g(2e-6 * at.Scale) +
+                                                       "] demasiado pequeño para la extensión del modelo [" +
+                                                       g(std::sqrt(5.0) * at.Scale) + "]")
+        << where;
   }
 }
 

@@ -1,0 +1,119 @@
+// An area bounded by arcs, taken from a data text through mesh and analysis: its boundary nodes lie
+// on its arcs, so that refining them brings the answer closer to the closed form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../model/DataTextRoad.h"
+#include "analysis/AnalysisStaticLineal.h"
+#include "elements/Element.h"
+#include "geometry/Line.h"
+#include "model/Fem.h"
+
+using namespace talu;
+using talu::testing_support::Analyse;
+using talu::testing_support::ReadAndMesh;
+
+namespace {
+
+// A quarter of a thick cylinder, radii 1 and 2, in plane stress (E 2e8, nu 0.3, thickness 1), held
+// on its straight lines by rollers and pressed by 1000 on its inner arc (line 4). Line 1 runs out
+// from (1, 0) with the radial divisions and spacing ratio given; both arcs take the same divisions.
+std::string QuarterAnnulus(int radial, const std::string& ratio, int round, const std::string& shape) {
+  const std::string arcs = std::to_string(round);
+  return "PUNTOS\r\n"
+         "  1  0 0\r\n  2  1 0\r\n  3  2 0\r\n  4  0 2\r\n  5  0 1\r\n"
+         "LÍNEAS\r\n"
+         "  1  POLINOMIAL 2 3\r\n  2  ARCO 1 3 4\r\n  3  POLINOMIAL 4 5\r\n  4  ARCO 1 2 5\r\n"
+         "ÁREAS\r\n"
+         "  1  MAPEADA 1:4\r\n"
+         "MALLADO_LÍNEAS\r\n"
+         "  1 " + std::to_string(radial) + " " + ratio + "\r\n  2 " + arcs + "\r\n  4 " + arcs + "\r\n"
+         "MATERIALES\r\n"
+         "  1  YOUNG 2e8  POISSON 0.3\r\n"
+         "PROPIEDADES\r\n"
+         "  1  1\r\n"
+         "ELEMENTOS_ÁREAS\r\n"
+         "  1  TENSIÓN_PLANA  " + shape + "  1  1\r\n"
+         "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n"
+         "  1  0  LIBRE 0.0\r\n  3  0  0.0 LIBRE\r\n"
+         "CARGAS_LOCALES_LÍNEAS\r\n"
+         "  4  1  UNIFORME 0.0 -1000\r\n";
+}
+
+// Lamé at the bore: radial stress -p, hoop stress p (b² + a²)/(b² - a²), von Mises of the two.
+double LameVonMises() {
+  const double p = 1000, a = 1, b = 2;
+  const double radial = -p, hoop = p * (b * b + a * a) / (b * b - a * a);
+  return std::sqrt(radial * radial - radial * hoop + hoop * hoop);
+}
+
+// Meshes and solves the model; checks that every node of both arcs lies on its circle to
+// round-off and returns the von Mises stress at (1, 0) from the plane stresses there.
+double VonMisesAtTheBore(const std::string& text, const std::string& where) {
+  Fem<double> fem(0);
+  EXPECT_EQ(ReadAndMesh(fem, text), "") << where;
+  if (fem.Nodes.empty()) return 0;
+  for (const auto& line : fem.Lines) {
+    if (line->Number != 2 && line->Number != 4) continue;
+    const double radius = line->Number == 2 ? 2 : 1;
+    for (const Node<double>* node : line->Nodes)
+      EXPECT_NEAR(std::hypot(node->Coordinates[0], node->Coordinates[1]), radius, 4e-16 * radius)
+          << where << ", line " << line->Number;
+  }
+  EXPECT_FALSE(Analyse(fem, false)) << where;
+  for (const auto& node : fem.Nodes)
+    if (node->Coordinates[0] == 1 && node->Coordinates[1] == 0) {
+      const auto& s = node->Stresses.at(1);
+      return std::sqrt(s.at(0) * s.at(0) - s[0] * s.at(1) + s[1] * s[1] + 3 * s.at(2) * s[2]);
+    }
+  ADD_FAILURE() << where << ": no node at (1, 0)";
+  return 0;
+}
+
+const char* const kShapes[] = {"CUADRÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO"};
+
+}  // namespace
+
+// Refined alike in both directions, the quarter annulus closes in on Lamé from one mesh to the next.
+TEST(CurvedBoundary, RefiningTheQuarterAnnulusClosesInOnLame) {
+  const double exact = LameVonMises();
+  for (const char* shape : kShapes) {
+    std::vector<double> errors;
+    for (int round : {8, 16, 32}) {
+      const std::string where = std::string(shape) + " " + std::to_string(round);
+      errors.push_back(std::fabs(VonMisesAtTheBore(QuarterAnnulus(round / 2, "1", round, shape), where) - exact));
+    }
+    EXPECT_LT(errors[1], errors[0] / 2) << shape;
+    EXPECT_LT(errors[2], errors[1] / 2) << shape;
+    EXPECT_LT(errors[2], 1e-3 * exact) << shape;
+  }
+}
+
+// With the radial divisions kept, dividing the arcs more changes the answer ever less, one way,
+// and it stays within the radial divisions' own error of Lamé.
+TEST(CurvedBoundary, MoreArcDivisionsChangeTheAnswerEverLessOneWay) {
+  const double exact = LameVonMises();
+  for (const char* shape : kShapes) {
+    std::vector<double> found;
+    for (int round : {8, 16, 32})
+      found.push_back(VonMisesAtTheBore(QuarterAnnulus(20, "1", round, shape), std::string(shape) + " " +
+                                                                                  std::to_string(round)));
+    const double first = found[1] - found[0], second = found[2] - found[1];
+    EXPECT_GE(first * second, 0) << shape;
+    EXPECT_LT(std::fabs(second), std::fabs(first) / 2) << shape;
+    for (double value : found) EXPECT_NEAR(value, exact, 5e-4 * exact) << shape;
+  }
+}
+
+// A first row of elements thinner than the arc's sagitta per division meshes and solves: the arc's
+// nodes stay on it, so the thin row cannot fold against them.
+TEST(CurvedBoundary, AStronglyGradedRowAtTheArcMeshesAndSolves) {
+  const double exact = LameVonMises();
+  for (const char* ratio : {"1000", "0.001"}) {
+    const double found = VonMisesAtTheBore(QuarterAnnulus(20, ratio, 32, kShapes[0]), ratio);
+    EXPECT_NEAR(found, exact, 0.02 * exact) << ratio;
+  }
+}
