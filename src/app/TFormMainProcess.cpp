@@ -116,13 +116,14 @@ void TFormMain::MenuActualizeClick() {
       SyncOptionsWithModel(tab);
     }
     PopCursor(tab);
-    IsActualizing = false;
   } catch (const ModelError& error) {
     ReportUpdateFailure(tab, error.code, error.message);
   } catch (...) {
     ReportUpdateFailure(tab, talu::ErrorCodeInternal, talu::UnforeseenFailureText("lectura de datos"));
   }
   UpdateControls(tab, true);
+  // The update ends here: the controls it showed or hid have resized the panel without drawing.
+  IsActualizing = false;
   // Drawn once, after the commands: a model frame of many bars costs seconds.
   RedrawGraph(tab, true);
 }
