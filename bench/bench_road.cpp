@@ -124,9 +124,7 @@ void Road(benchmark::State& state, const std::string& road, bool freePoints, Fra
       const ProgressCallback report = &WindowProgress::Report;
       read = Seconds([&] { fem.ReadData(data, report); });
       state.SetLabel(TakeSolver(fem, solver));
-      // The window meshes a model of bars alone without progress.
-      const bool barsAlone = (fem.HasLinkBars() || fem.HasFrameBars()) && !fem.HasContinuumElements();
-      mesh = Seconds([&] { analyse.Run(barsAlone ? nullptr : report, PhaseMesh, true, 1e12); });
+      mesh = Seconds([&] { analyse.Run(report, PhaseMesh, true, 1e12); });
       analysis = Seconds([&] { analyse.Run(report, PhaseElementMatrices | PhaseSolve | PhaseStresses, true, 1e12); });
       std::string listing, translated;
       spanish = Seconds([&] { listing = ComposeResultsListing(fem, -1, report); });

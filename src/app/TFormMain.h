@@ -297,9 +297,10 @@ class TFormMain : public QMainWindow {
   void ShowMeshResult(int tab);
   void ShowModelSummary(int tab);
   void ShowAnalysisResult(int tab);
-  // The tab's listing of state (-1: all), kept or composed now with progress and Stop; null when
-  // the user stopped it.
-  const std::string* ComposeResultsListing(int tab, int state);
+  // The tab's listing of state (-1: all), kept or composed now with progress and Stop, and with
+  // show put into the results pane (in pieces, with progress and Stop); null when the user
+  // stopped it.
+  const std::string* ComposeResultsListing(int tab, int state, bool show = false);
   // The tab's model has new results, or may have: its listings are composed again when asked for.
   void DropResultsListings(int tab);
   void SetStatusState(int tab, const std::string& text);
@@ -437,6 +438,9 @@ class TFormMain : public QMainWindow {
   void InsertTemplate(const std::vector<talu::TemplateLine>& lines, bool replaceAll);
   void SaveResults(bool withTabs);
   void SetResultsPaneText(int tab, const std::string& text);
+  // The listing into the tab's pane piece by piece, reporting how far it has come; a stop leaves
+  // the pane empty.
+  void FillResultsPane(int tab, const std::string& listing);
 
   QTabWidget* pageControl = nullptr;
   std::vector<std::unique_ptr<ProblemTab>> tabs;

@@ -147,25 +147,19 @@ void TFormMain::SyncOptionsWithModel(int tab) {
     MenuWireModel->setChecked(fem->WireModel);
   }
   if (fem->DataError) return;
+  // The mesh made here belongs to the update's process: a large model reports its progress,
+  // and Stop ends it.
   if (bars && !continuum) {
-    // The mesh of a bar model is quick and silent; a failure leaves the model idle as well.
-    fem->StopFlag = 0;
-    try {
-      problem.Analysis->Run(nullptr, talu::PhaseMesh, true, 1e12);
-    } catch (...) {
-      fem->StopFlag = 1;
-      throw;
-    }
-    fem->StopFlag = 1;
+    problem.Analysis->Run(&ReportProgress, talu::PhaseMesh, true, 1e12);
     fem->Meshed = 1;
     ShowModelSummary(tab);
     SetStatusMessage(tab, "");
   } else if (fem->ElementModel) {
-    fem->GenerateMesh(nullptr);
-    fem->NumberDofs(nullptr, true);
-    fem->CoupleDofs(nullptr);
-    fem->ApplyLoads(nullptr);
-    fem->ComputeElementMasses(nullptr);
+    fem->GenerateMesh(&ReportProgress);
+    fem->NumberDofs(&ReportProgress, true);
+    fem->CoupleDofs(&ReportProgress);
+    fem->ApplyLoads(&ReportProgress);
+    fem->ComputeElementMasses(&ReportProgress);
     ShowMeshResult(tab);
   } else {
     ShowModelSummary(tab);

@@ -6,6 +6,8 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <optional>
 
@@ -105,22 +107,23 @@ void TFormMain::MenuActualizeClick() {
     ResetModel(tab);
     {
       // Marked running before any event is pumped: an event that updates the commands then
-      // leaves them held, and the pump of the mark shows them held. The reading reports its
-      // progress, and Stop ends it.
+      // leaves them held, and the pump of the mark shows them held. The reading and the mesh of
+      // a model of bars or elements report their progress, and Stop ends either.
       const RunningProcess running(*problem);
       HoldCommands(true);
       problem->Fem->ReadData(talu::DataTextOf(*problem->MemoData->document()), &ReportProgress);
+      BindGraphToModel(tab);
+      SyncOptionsWithModel(tab);
     }
-    BindGraphToModel(tab);
-    SyncOptionsWithModel(tab);
     PopCursor(tab);
-    IsActualizing = false;
   } catch (const ModelError& error) {
     ReportUpdateFailure(tab, error.code, error.message);
   } catch (...) {
     ReportUpdateFailure(tab, talu::ErrorCodeInternal, talu::UnforeseenFailureText("lectura de datos"));
   }
   UpdateControls(tab, true);
+  // The update ends here: the controls it showed or hid have resized the panel without drawing.
+  IsActualizing = false;
   // Drawn once, after the commands: a model frame of many bars costs seconds.
   RedrawGraph(tab, true);
 }
@@ -227,7 +230,7 @@ void TFormMain::AnalyzeTab() {
       throw ModelError(talu::ErrorCodeData, NoLoadStates);
     std::optional<RunningProcess> running(std::in_place, *problem);
     DisableControls(true);
-    problem->Analysis->Run(barsAlone ? nullptr : &ReportProgress, talu::PhaseMesh, true, ConditionLimit);
+    problem->Analysis->Run(&ReportProgress, talu::PhaseMesh, true, ConditionLimit);
     meshed = true;
     if (barsAlone || fem->ElementModel)
       ShowModelSummary(TabIndexOf(problem));
@@ -337,18 +340,22 @@ void TFormMain::MenuAnalyzeAllClick() {
   UpdateControls(ActiveTab(), true);
 }
 
-const std::string* TFormMain::ComposeResultsListing(int tab, int state) {
+const std::string* TFormMain::ComposeResultsListing(int tab, int state, bool show) {
   ProblemTab& problem = *tabs.at(static_cast<std::size_t>(tab));
   const Fem<double>& fem = *problem.Fem;
-  if (const std::string* kept = problem.Listings.Find(fem, state)) return kept;
-  // A long listing runs as a process of the tab: it shows its progress and Stop ends it; the
-  // status it found and the Stop button come back as they were.
+  const std::string* kept = problem.Listings.Find(fem, state);
+  // Setting a long text costs about as much as composing it: a pane that still holds this very
+  // listing keeps it.
+  if (kept != nullptr && (!show || problem.Listings.IsShown(*kept))) return kept;
+  // A long listing runs as a process of the tab, composed and put into the pane: it shows its
+  // progress and Stop ends it; the status it found and the Stop button come back as they were.
   const std::string status = problem.StatusMessage;
   const bool stopEnabled = ToolButtonStop->isEnabled();
   ToolButtonStop->setEnabled(true);
   try {
     const RunningProcess running(problem);
-    const std::string& listing = problem.Listings.Listing(fem, state, &ReportProgress);
+    const std::string& listing = kept != nullptr ? *kept : problem.Listings.Listing(fem, state, &ReportProgress);
+    if (show) FillResultsPane(tab, listing);
     ToolButtonStop->setEnabled(stopEnabled);
     SetStatusMessage(tab, status);
     return &listing;
@@ -357,6 +364,38 @@ const std::string* TFormMain::ComposeResultsListing(int tab, int state) {
     ReportMessage(tab, error.code, error.message, true);
     return nullptr;
   }
+}
+
+void TFormMain::FillResultsPane(int tab, const std::string& listing) {
+  ProblemTab& problem = *tabs.at(static_cast<std::size_t>(tab));
+  QPlainTextEdit* pane = problem.MemoResults;
+  pane->clear();
+  problem.Listings.ForgetShown();
+  QTextDocument* document = pane->document();
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  QTextCursor end(document);
+  // Pieces of about a megabyte, each ending at a line end so that its CR LF stays whole; each
+  // takes a fraction of a second, so every report is shown. A listing of one piece goes in
+  // without a report.
+  constexpr std::size_t Piece = std::size_t{1} << 20;
+  try {
+    for (std::size_t at = 0; at < listing.size();) {
+      if (at > 0)
+        ReportProgressText(tab, "Copiando resultados (" + std::to_string(at * 100 / listing.size()) + " %)", false);
+      const std::size_t lineEnd = at + Piece < listing.size() ? listing.find('\n', at + Piece) : std::string::npos;
+      const std::size_t next = lineEnd == std::string::npos ? listing.size() : lineEnd + 1;
+      end.movePosition(QTextCursor::End);
+      end.insertText(talu::DataTextToEditor(listing.substr(at, next - at)));
+      at = next;
+    }
+  } catch (...) {
+    pane->clear();
+    document->setUndoRedoEnabled(undo);
+    throw;
+  }
+  document->setUndoRedoEnabled(undo);
+  problem.Listings.MarkShown(listing);
 }
 
 void TFormMain::ToolButtonStopClick() {

@@ -43,14 +43,7 @@ void TFormMain::ShowResultsListing(int tab, int state) {
   const talu::Fem<double>* fem = Model(tab);
   // A running process is still building what the listing reads.
   if (fem == nullptr || TabHasProcess(tab)) return;
-  ProblemTab& problem = *tabs[tab];
-  const std::string* listing = ComposeResultsListing(tab, state);
-  if (listing == nullptr) return;
-  // Setting a long text costs about as much as composing it: a pane that still holds this very
-  // listing keeps it.
-  if (problem.Listings.IsShown(*listing)) return;
-  SetResultsPaneText(tab, *listing);
-  problem.Listings.MarkShown(*listing);
+  ComposeResultsListing(tab, state, true);
 }
 
 void TFormMain::ShowElementHeading(int tab) {

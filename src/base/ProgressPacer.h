@@ -3,6 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "base/ProgressCallback.h"
 
 namespace talu {
 
@@ -25,5 +29,13 @@ class ProgressPacer {
  private:
   Clock::time_point next_{};
 };
+
+// The per-item text of a long step, text + " (" + (item + 1) + ")" with busy 1 and throttle set,
+// sent when a callback is given and the pacer says a report is due.
+inline void ReportPacedItem(ProgressCallback callback, ProgressPacer& pacer, int progressId, const char* text,
+                            std::size_t item) {
+  if (callback == nullptr || !pacer.Due()) return;
+  callback(progressId, std::string(text) + " (" + std::to_string(item + 1) + ")", 1, true);
+}
 
 }  // namespace talu

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/ProgressPacer.h"
 #include "elements/Element.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Area.h"
@@ -58,6 +59,9 @@ void Fem<T>::ImposeDisplacements(ProgressCallback callback) {
 template <class T>
 void Fem<T>::ApplyLoads(ProgressCallback callback) {
   if (callback != nullptr) callback(ProgressId, "Aplicando cargas", 1, false);
+  // The lines of each state, state after state, are the items of the progress: bar loads cost most.
+  ProgressPacer pacer;
+  pacer.Restart();
   for (const auto& node : Nodes)
     if (node->Active) ZeroRows(node->Loads);
   for (const auto& element : Elements) {
@@ -88,7 +92,10 @@ void Fem<T>::ApplyLoads(ProgressCallback callback) {
         if (volume->ElementKind != 0 && !IsField(volume->ElementKind)) setGravity(volume->Accelerations);
     }
     for (const auto& point : Points) ApplyPointLoads(*point, m);
-    for (const auto& line : Lines) ApplyLineLoads(*line, m);
+    for (std::size_t k = 0; k < Lines.size(); ++k) {
+      ReportPacedItem(callback, pacer, ProgressId, "Aplicando cargas", state * Lines.size() + k);
+      ApplyLineLoads(*Lines[k], m);
+    }
     for (const auto& area : Areas) ApplyAreaLoads(*area, m, callback);
     for (const auto& volume : Volumes) ApplyVolumeLoads(*volume, m);
   }

@@ -10,6 +10,7 @@
 #include "base/Error.h"
 #include "base/MatrixHelpers.h"
 #include "base/NumberFormat.h"
+#include "base/ProgressPacer.h"
 #include "elements/Element.h"
 #include "elements/ElementMatrixMass.h"
 #include "geometry/Area.h"
@@ -231,12 +232,17 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
 
   int nodeCount = 0;
   int elementCount = 0;
-  const auto meshLine = [&](Line<T>& line) {
+  // A model of many bars takes a while: each line is an item of the progress, by its position.
+  ProgressPacer pacer;
+  pacer.Restart();
+  const auto meshLine = [&](std::size_t k) {
+    ReportPacedItem(callback, pacer, ProgressId, "Mallando líneas", k);
+    Line<T>& line = *Lines[k];
     elementCount += line.MeshElements(Nodes, Elements, LoadStateCount);
     for (Node<T>* node : line.Nodes) CountNew(node, nodeCount);
   };
-  for (const auto& line : Lines)
-    if (IsFrame(line->ElementKind)) meshLine(*line);
+  for (std::size_t k = 0; k < Lines.size(); ++k)
+    if (IsFrame(Lines[k]->ElementKind)) meshLine(k);
   for (const auto& volume : Volumes)
     if (volume->ElementKind != 0) {
       volume->MeshElements(Nodes, Elements, LoadStateCount, callback, ProgressId);
@@ -254,8 +260,8 @@ void Fem<T>::GenerateMesh(ProgressCallback callback) {
     CountNew(spring->Nodes.at(1), nodeCount);
     ++elementCount;
   }
-  for (const auto& line : Lines)
-    if (line->ElementKind != 0 && !IsFrame(line->ElementKind)) meshLine(*line);
+  for (std::size_t k = 0; k < Lines.size(); ++k)
+    if (Lines[k]->ElementKind != 0 && !IsFrame(Lines[k]->ElementKind)) meshLine(k);
   for (const auto& point : Points)
     if (point->ElementKind != 0) {
       MeshPointMass(*point, Nodes, Elements, LoadStateCount);

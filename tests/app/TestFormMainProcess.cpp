@@ -300,10 +300,11 @@ class TestFormMainProcess : public QObject {
     StartWindow(window, 1);
     window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
     // The time stands still: no throttled report is shown, so that Stop comes at the same report
-    // however long the reading takes.
+    // however long the reading takes: the first one after the mesh.
     const talu::testing::PacerClock still(std::chrono::milliseconds(0));
     window.ProgressThrottle.Restart();
-    WhileRunning during(window, 0, [&] { window.ToolButtonStop->trigger(); });
+    WhileRunning during(window, 0, [&] { window.ToolButtonStop->trigger(); },
+                        [&] { return window.Tab(0).StatusMessage == "Calculando matrices de elementos"; });
     window.MenuAnalyzeClick();
     QVERIFY(during.Ran());
     QCOMPARE(script.errors, QStringList{});  // a stop is no error
@@ -329,15 +330,18 @@ class TestFormMainProcess : public QObject {
     window.CreateTab(folder.filePath("otro.talu"));
     window.PageControl()->setCurrentIndex(0);
     bool idleTabControls = false;
-    WhileRunning during(window, 0, [&] {
-      window.PageControl()->setCurrentIndex(1);
-      // The idle tab may be edited and updated, but no second process starts and no tab closes.
-      idleTabControls = window.MenuActualize->isEnabled() && !window.MenuAnalyze->isEnabled() &&
-                        !window.MenuAnalyzeAll->isEnabled() && !window.MenuClose->isEnabled() &&
-                        !window.ToolButtonStop->isEnabled();
-      // Stop acts on the active tab only, which has no process.
-      window.ToolButtonStopClick();
-    });
+    WhileRunning during(
+        window, 0,
+        [&] {
+          window.PageControl()->setCurrentIndex(1);
+          // The idle tab may be edited and updated, but no second process starts and no tab closes.
+          idleTabControls = window.MenuActualize->isEnabled() && !window.MenuAnalyze->isEnabled() &&
+                            !window.MenuAnalyzeAll->isEnabled() && !window.MenuClose->isEnabled() &&
+                            !window.ToolButtonStop->isEnabled();
+          // Stop acts on the active tab only, which has no process.
+          window.ToolButtonStopClick();
+        },
+        [&] { return window.IsAnalyzing; });
     window.MenuAnalyzeClick();
     QVERIFY(during.Ran());
     QVERIFY(idleTabControls);

@@ -345,6 +345,10 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
        "Computing results of case 1 (point 33 of 41)"},
       {"Calculando sección más solicitada del estado 12 (línea 1 de 40)", AlignmentPlain, 0,
        "Computing most stressed section of case 12 (line 1 of 40)"},
+      // The mesh phase's progress, line by line, and the listing's way into its pane.
+      {"Mallando líneas (17)", AlignmentPlain, 0, "Meshing lines (17)"},
+      {"Aplicando cargas (17)", AlignmentPlain, 0, "Applying loads (17)"},
+      {"Copiando resultados (45 %)", AlignmentPlain, 0, "Copying results (45 %)"},
       {" Operaciones         = ", AlignmentLeft, 0, " Operations          = "},
       {"    estado", AlignmentRight, 3333, "      case"},
       {"  densidad  dilatación", AlignmentRight, 0, "   density   expansion"},
