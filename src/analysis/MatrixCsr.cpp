@@ -79,19 +79,23 @@ void MatrixCsr<T>::Compact() {
 
 template <class T>
 void MatrixCsr<T>::DropSmall(T tolerance) {
-  T largest = 0;
+  std::vector<T> diagonal(static_cast<std::size_t>(RowCount), 0);
   for (int i = 0; i < RowCount; ++i)
     for (std::uint64_t k = RowStart[i]; k < RowStart[i] + RowFill[i]; ++k)
-      largest = std::max(largest, std::abs(Values[k]));
-  if (largest == 0) return;
-  const T threshold = largest * tolerance;
+      if (Columns[k] == static_cast<std::uint64_t>(i)) diagonal[static_cast<std::size_t>(i)] = Values[k];
+  // Written so that a term beside a diagonal that is missing, negative or not a number stays.
+  const auto negligible = [&](int i, std::uint64_t k) {
+    const std::uint64_t j = Columns[k];
+    if (j == static_cast<std::uint64_t>(i) || j >= diagonal.size()) return false;
+    return std::abs(Values[k]) < tolerance * std::sqrt(diagonal[static_cast<std::size_t>(i)] * diagonal[j]);
+  };
   std::uint64_t kept = 0;
   for (int i = 0; i < RowCount; ++i) {
     const std::uint64_t begin = RowStart[i];
     const std::uint64_t end = begin + RowFill[i];
     RowStart[i] = kept;
     for (std::uint64_t k = begin; k < end; ++k) {
-      if (std::abs(Values[k]) < threshold) continue;
+      if (negligible(i, k)) continue;
       Columns[kept] = Columns[k];
       Values[kept] = Values[k];
       ++kept;

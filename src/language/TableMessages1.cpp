@@ -7,6 +7,7 @@
 namespace talu {
 
 const Table TableMessages1 = {
+    {"elementos demasiado numerosos o pequeños para la precisión de la aritmética", "too many or too small elements for the precision of the arithmetic"},
     {"módulo de elasticidad longitudinal definido innecesariamente", "modulus of elasticity unnecessarily defined"},
     {"coeficiente de dilatación térmica definido innecesariamente", "thermal expansion coefficient unnecessarily defined"},
     {"número de coordenadas del centro, más el radio, no válido", "invalid number of centre coordinates plus the radius"},
@@ -208,6 +209,7 @@ const Table TableMessages1 = {
     {"tensiones no finitas", "non-finite stresses"},
     {"valor final definido", "final value defined"},
     {"volumen mal generado", "badly generated volume"},
+    {"use menos divisiones", "use fewer divisions"},
     {"al abrir el archivo", "opening the file"},
     {"argumento no válido", "invalid argument"},
     {"carga local puntual", "local point load"},

@@ -26,12 +26,17 @@ struct RefinedRun {
   RefinedRun(const SymmetricSystem& factored, const SymmetricSystem& model) {
     LoadSystem(solver, factored, MatrixStorageProfile);
     solver.Model.Residual = [this, &model](int, const std::vector<double>& x, const std::vector<double>& f,
-                                           std::vector<double>& r) {
+                                           std::vector<double>& r, std::vector<double>& scale) {
       ++residuals;
       r.resize(f.size());
+      scale.resize(f.size());
       for (int i = 0; i < model.size; ++i) {
         CompensatedSum<double> sum{f[i], 0};
-        for (const auto& [column, value] : model.rows[i]) sum.AddProduct(-value, x[column]);
+        scale[i] = std::fabs(f[i]);
+        for (const auto& [column, value] : model.rows[i]) {
+          sum.AddProduct(-value, x[column]);
+          scale[i] += std::fabs(value * x[column]);
+        }
         r[i] = sum.Value();
       }
     };
