@@ -62,10 +62,11 @@ bool Solve<T>::CheckSolution(int state, const std::vector<T>& f, ProgressCallbac
     correction.assign(x.size(), T(0));
     if (Correct(state, residual, correction, callback)) return Model.NotConverging || refuse();
     const T size = largestFree(correction) / largestFree(x);
-    if (size <= kRoundoffUnits * precision) return false;
-    // Once corrected, a solution is corrected to round-off while the corrections keep shrinking.
-    const bool determined = backward <= kBackwardUnits * precision && size <= static_cast<T>(kForwardShare);
+    // Once corrected, a solution is corrected to round-off, componentwise too, while the
+    // corrections keep shrinking.
     const bool first = std::isinf(previous);
+    if (size <= kRoundoffUnits * precision && (first || backward <= precision)) return false;
+    const bool determined = backward <= kBackwardUnits * precision && size <= static_cast<T>(kForwardShare);
     if (first && determined) return false;
     if (size > previous / 2) {
       if (determined) return false;

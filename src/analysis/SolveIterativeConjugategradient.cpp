@@ -46,7 +46,7 @@ void SolveIterativeConjugategradient<T>::RequireAssembledMatrix() const {
 template <class T>
 void SolveIterativeConjugategradient<T>::PrepareSystem() {
   RequireAssembledMatrix();
-  if (this->Model.Residual) GivenLoads = this->Loads;
+  KeepGivenLoads();
   MatrixCsr<T>& matrix = this->Matrix;
   const int n = this->Model.DofCount;
   const int rows = std::min(matrix.RowCount, static_cast<int>(this->Prescribed.size()));

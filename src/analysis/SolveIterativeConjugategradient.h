@@ -65,6 +65,8 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
 
  protected:
   bool IsFree(int equation) const { return this->Prescribed[equation] == 0; }
+  // The loads as given, for the check of the solution: called before the prescribed values leave them.
+  void KeepGivenLoads() { GivenLoads = this->Model.Residual ? this->Loads : std::vector<T>(); }
   // The iteration on the loads from the starting values into Solution, lapping the timer before
   // the first iteration when timed and at a failure; true on failure, as SolveState.
   bool Iterate(int state, ProgressCallback callback, bool timed);
