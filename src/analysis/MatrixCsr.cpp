@@ -80,12 +80,19 @@ void MatrixCsr<T>::Compact() {
 template <class T>
 void MatrixCsr<T>::DropSmall(T tolerance) {
   std::vector<T> diagonal(static_cast<std::size_t>(RowCount), 0);
+  bool anyTerm = false;
   for (int i = 0; i < RowCount; ++i)
-    for (std::uint64_t k = RowStart[i]; k < RowStart[i] + RowFill[i]; ++k)
+    for (std::uint64_t k = RowStart[i]; k < RowStart[i] + RowFill[i]; ++k) {
+      anyTerm = anyTerm || Values[k] != 0;
       if (Columns[k] == static_cast<std::uint64_t>(i)) diagonal[static_cast<std::size_t>(i)] = Values[k];
-  // Written so that a term beside a diagonal that is missing, negative or not a number stays.
+    }
+  // A matrix of zeros keeps them, for the checks of its equations to find.
+  if (!anyTerm) return;
+  // An exact zero goes; written so that another term beside a diagonal that is missing, negative
+  // or not a number stays, and so does every other diagonal term.
   const auto negligible = [&](int i, std::uint64_t k) {
     const std::uint64_t j = Columns[k];
+    if (Values[k] == 0) return true;
     if (j == static_cast<std::uint64_t>(i) || j >= diagonal.size()) return false;
     return std::abs(Values[k]) < tolerance * std::sqrt(diagonal[static_cast<std::size_t>(i)] * diagonal[j]);
   };

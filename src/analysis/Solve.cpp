@@ -48,6 +48,7 @@ bool Solve<T>::CheckSolution(int state, const std::vector<T>& f, ProgressCallbac
     return true;
   };
   std::vector<T> residual, scale, correction;
+  Model.Corrections = 0;
   for (T previous = std::numeric_limits<T>::infinity();;) {
     Model.Residual(state, x, f, residual, scale);
     T backward = 0;  // infinite when a residual is not a number or has nothing to stand against
@@ -59,22 +60,26 @@ bool Solve<T>::CheckSolution(int state, const std::vector<T>& f, ProgressCallbac
     // A residual beyond the range of numbers leaves the solution as it stands, for the checks of
     // the results to judge.
     if (!std::isfinite(largestFree(residual))) return false;
+    const bool first = std::isinf(previous);
+    const bool stable = backward <= kBackwardUnits * precision;
+    const auto small = [&](T size) { return size <= static_cast<T>(kForwardShare); };
+    // Corrected by a small correction into a backward-stable solution: no further one is needed.
+    if (stable && !first && small(previous)) return false;
     correction.assign(x.size(), T(0));
     if (Correct(state, residual, correction, callback)) return Model.NotConverging || refuse();
     const T size = largestFree(correction) / largestFree(x);
-    // Once corrected, a solution is corrected to round-off, componentwise too, while the
-    // corrections keep shrinking.
-    const bool first = std::isinf(previous);
-    if (size <= kRoundoffUnits * precision && (first || backward <= precision)) return false;
-    const bool determined = backward <= kBackwardUnits * precision && size <= static_cast<T>(kForwardShare);
-    if (first && determined) return false;
+    if (size <= kRoundoffUnits * precision) return false;
+    // A backward-stable first solution with a small correction keeps its bits.
+    if (first && stable && small(size)) return false;
     if (size > previous / 2) {
-      if (determined) return false;
+      if (stable && small(size)) return false;
       Model.ConditionNumber = std::max(Model.ConditionNumber, size / previous / precision);
       return refuse();
     }
     for (std::size_t i = 0; i < x.size(); ++i)
       if (Prescribed[i] == 0) x[i] += correction[i];
+    ++Model.Corrections;
+    if (stable && small(size)) return false;
     previous = size;
   }
 }

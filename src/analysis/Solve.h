@@ -32,6 +32,7 @@ struct SolveContext {
   // Written by the check of the solution when it fails: true when its corrections stopped
   // shrinking, the system too ill-conditioned for the precision of the numbers.
   bool Unrefinable = false;
+  int Corrections = 0;  // written by the check of the solution: the corrections it took
   // r = f - K x at every equation of the state, K from the model's element matrices (in the
   // state's axes), every product exact and every sum compensated: the residual of the model
   // itself, which keeps the digits that the assembled terms lost when they were rounded. Also
@@ -68,15 +69,17 @@ class Solve {
   // ones; r may be changed. True when it fails or is not finite.
   virtual bool Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) = 0;
   // Checks the solution of the loads f against the model's residual and corrects it by the
-  // solver's solutions of that residual. The first solution stands as it is when its componentwise
+  // solver's solutions of that residual. A solution is backward-stable when its componentwise
   // backward error, max |r_i| / (|K| |x| + |f|)_i over the free equations, is within
-  // kBackwardUnits units of round-off and its correction within kForwardShare of the largest free
-  // unknown: it keeps its bits. Otherwise it takes the corrections until they fall below
-  // round-off (kRoundoffUnits units of that unknown) or, backward-stable, stop shrinking. True,
-  // with Unrefinable set, when a correction is more than half the one before or cannot be found:
-  // the system is then too ill-conditioned for the precision of the numbers, its condition number
-  // at least the last ratio of corrections over the precision. Without a residual the solution
-  // stands unchecked.
+  // kBackwardUnits units of round-off, and a correction small within kForwardShare of the largest
+  // free unknown. A backward-stable first solution with a small correction keeps its bits, and
+  // any correction below round-off (kRoundoffUnits units of that unknown) is left out; otherwise
+  // the solution takes the corrections until it is backward-stable after a small one. True, with
+  // Unrefinable set, when a correction that is not small, or that leaves a solution short of
+  // backward stability, is more than half the one before, or when one cannot be found: the system
+  // is then too ill-conditioned for the precision of the numbers, its condition number at least
+  // the last ratio of corrections over the precision. Without a residual the solution stands
+  // unchecked.
   bool CheckSolution(int state, const std::vector<T>& f, ProgressCallback callback);
 
   static constexpr int kBackwardUnits = 4;

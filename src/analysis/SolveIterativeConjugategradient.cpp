@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -138,9 +139,11 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
   SolveContext<T>& model = this->Model;
   Setup(state, callback);
 
-  // The stop test measures the residual against the loads, not against the first residual.
+  // The stop test measures the residual against the loads, not against the first residual. A
+  // correction's loads are a residual, however small: they are measured against themselves.
   const T loadNorm = ResidualNorm();
-  const T referenceNorm = loadNorm < kNormFloor ? T(1) : loadNorm;
+  const T floor = timed ? static_cast<T>(kNormFloor) : std::numeric_limits<T>::min();
+  const T referenceNorm = loadNorm < floor ? T(1) : loadNorm;
 
   const T startNorm = SolutionNorm();
   SubtractProduct();

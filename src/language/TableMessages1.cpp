@@ -7,7 +7,6 @@
 namespace talu {
 
 const Table TableMessages1 = {
-    {"elementos demasiado numerosos o pequeños para la precisión de la aritmética", "too many or too small elements for the precision of the arithmetic"},
     {"módulo de elasticidad longitudinal definido innecesariamente", "modulus of elasticity unnecessarily defined"},
     {"coeficiente de dilatación térmica definido innecesariamente", "thermal expansion coefficient unnecessarily defined"},
     {"número de coordenadas del centro, más el radio, no válido", "invalid number of centre coordinates plus the radius"},
@@ -27,6 +26,7 @@ const Table TableMessages1 = {
     {"número de divisiones previamente definido", "number of divisions previously defined"},
     {"proceso de mallado terminado por la señal", "meshing process ended by signal"},
     {"elemento de tipo distinto al del mallado", "element of a type other than the mesh's"},
+    {"elementos demasiado numerosos o pequeños", "too many or too small elements"},
     {"programa de uso exclusivamente académico", "this program is for academic purpose only"},
     {"sólo se ha definido el estado de cargas", "the only load case defined is"},
     {"se debe escribir en la misma línea que", "must be written on the same line as"},
@@ -43,6 +43,7 @@ const Table TableMessages1 = {
     {"intersección de líneas no resuelta", "unresolved line intersection"},
     {"los datos y resultados se perderán", "data and results will be lost"},
     {"módulo de elasticidad longitudinal", "modulus of elasticity"},
+    {"para la precisión de la aritmética", "for the precision of the arithmetic"},
     {"resultados de elementos no finitos", "non-finite element results"},
     {"sin espacio para escribir la malla", "no room to write the mesh"},
     {"carga local distribuida no válida", "invalid local distributed load"},
@@ -207,9 +208,9 @@ const Table TableMessages1 = {
     {"propiedad inesperada", "unexpected property"},
     {"radio final negativo", "negative final radius"},
     {"tensiones no finitas", "non-finite stresses"},
+    {"use menos divisiones", "use fewer divisions"},
     {"valor final definido", "final value defined"},
     {"volumen mal generado", "badly generated volume"},
-    {"use menos divisiones", "use fewer divisions"},
     {"al abrir el archivo", "opening the file"},
     {"argumento no válido", "invalid argument"},
     {"carga local puntual", "local point load"},

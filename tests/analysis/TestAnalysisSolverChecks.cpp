@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/AnalysisStaticLineal.h"
 #include "base/Error.h"
+#include "base/WorkerPool.h"
 #include "elements/Element.h"
 #include "geometry/Point.h"
 #include "model/Fem.h"
@@ -184,6 +186,43 @@ TEST(SolverChecks, EveryAnswerMatchesItsClosedFormOrTheDirectAnswer) {
     const Balance i = ForcesAlong(iterative, c.axis, c.applied);
     EXPECT_NEAR(i.sum, 0, c.balance * i.magnitude);
   }
+}
+
+// The condition estimate of the direct solver, the trace over the smallest pivot squared, is
+// written for the solution diagnostic but refuses nothing: a 10 m cantilever whose first bar is
+// 10 um estimates 1e18 and is solved to its closed form above.
+TEST(SolverChecks, TheEstimateIsShownNotJudged) {
+  Fem<double> fem(0);
+  ASSERT_EQ(Analyse(fem,
+                    "PUNTOS\r\n1 0 0\r\n2 0.00001 0\r\n3 10 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n" +
+                        kFrame +
+                        "ELEMENTOS_LÍNEAS\r\n1:2 RÍGIDO 1 1\r\nDESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0 0\r\n"
+                        "CARGAS_GLOBALES_PUNTOS\r\n3 1 0 -1 0\r\n",
+                    false),
+            "");
+  EXPECT_GT(fem.ConditionNumber, 1e17);
+  EXPECT_EQ(fem.FailedState, 0);
+}
+
+// The model's residual is summed row by row on every thread, each row in element order: the
+// checked answer of a beam of 18,003 equations has the bits of one thread's.
+TEST(SolverChecks, TheCheckedAnswerIsThatOfOneThread) {
+  const int saved = WorkerPool::Shared().Threads();
+  std::vector<std::vector<double>> answers;
+  for (int threads : {1, 5}) {
+    WorkerPool::Shared().SetThreads(threads);
+    Fem<double> fem(0);
+    EXPECT_EQ(Analyse(fem, Beam(6000, 6000, kFrame, false), false), "");
+    std::vector<double> all;
+    for (const auto& node : fem.Nodes) {
+      all.insert(all.end(), node->Displacements[1].begin(), node->Displacements[1].end());
+      all.insert(all.end(), node->Loads[1].begin(), node->Loads[1].end());
+    }
+    answers.push_back(all);
+  }
+  WorkerPool::Shared().SetThreads(saved);
+  ASSERT_EQ(answers[0].size(), answers[1].size());
+  EXPECT_EQ(std::memcmp(answers[0].data(), answers[1].data(), answers[0].size() * sizeof(double)), 0);
 }
 
 // Beams of 50,000 bars of 0.01 are beyond the precision of the numbers: no solver in double gets

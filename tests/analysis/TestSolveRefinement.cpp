@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "SystemBuilders.h"
 #include "analysis/SolveDirectCholesky.h"
+#include "analysis/SolveIterativeConjugategradient.h"
 #include "base/CompensatedSum.h"
 
 using namespace talu;
@@ -16,15 +18,17 @@ namespace {
 constexpr double kLimit = 1e12;
 constexpr double kPrecision = std::numeric_limits<double>::epsilon();
 
-// The direct solver factorising `factored` with the residual of `model`, r = f - K x summed
-// exactly, counting the residuals asked for.
+// The direct solver factorising `factored`, or the conjugate gradients iterating on it, with the
+// residual of `model`, r = f - K x summed exactly, counting the residuals asked for.
+template <class Solver = SolveDirectCholesky<double>>
 struct RefinedRun {
-  SolveDirectCholesky<double> solver{SolveContext<double>{}};
+  Solver solver{SolveContext<double>{}};
   int residuals = 0;
   bool failed = false;
 
   RefinedRun(const SymmetricSystem& factored, const SymmetricSystem& model) {
-    LoadSystem(solver, factored, MatrixStorageProfile);
+    constexpr bool direct = std::is_same_v<Solver, SolveDirectCholesky<double>>;
+    LoadSystem(solver, factored, direct ? MatrixStorageProfile : MatrixStorageSparse);
     solver.Model.Residual = [this, &model](int, const std::vector<double>& x, const std::vector<double>& f,
                                            std::vector<double>& r, std::vector<double>& scale) {
       ++residuals;
@@ -78,15 +82,22 @@ TEST(SolveRefinement, AWellConditionedSolutionKeepsItsBits) {
   EXPECT_EQ(plain.solver.Unknowns, unrefined.Unknowns);
 }
 
-// The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off; refined against
-// the model, it is the model's to round-off.
-TEST(SolveRefinement, CorrectionsReachTheModelsSolution) {
+// The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off, and so does the
+// iteration on it, which also stops at its own ratio; refined against the model, each is the
+// model's to round-off.
+template <class Solver>
+void ExpectTheModelsSolution() {
   const SymmetricSystem model = UnitChain();
-  RefinedRun run(GroundedBy(model, 1e-9), model);
+  RefinedRun<Solver> run(GroundedBy(model, 1e-9), model);
   ASSERT_FALSE(run.failed);
   EXPECT_GT(run.residuals, 2);
   for (int i = 0; i < model.size; ++i)
     EXPECT_NEAR(run.solver.Unknowns[i], model.solution[i], 4 * kPrecision * 200) << i;
+}
+
+TEST(SolveRefinement, CorrectionsReachTheModelsSolution) {
+  ExpectTheModelsSolution<SolveDirectCholesky<double>>();
+  ExpectTheModelsSolution<SolveIterativeConjugategradientCpu<double>>();
 }
 
 // A factor three times too flexible doubles each correction: the system is ill-conditioned for
@@ -95,8 +106,14 @@ TEST(SolveRefinement, CorrectionsThatDoNotShrinkFailAsIllConditioned) {
   const SymmetricSystem model = UnitChain();
   RefinedRun run(Scaled(model, 1.0 / 3), model);
   EXPECT_TRUE(run.failed);
+  EXPECT_TRUE(run.solver.Model.Unrefinable);
   EXPECT_EQ(run.residuals, 2);
   EXPECT_NEAR(run.solver.Model.ConditionNumber * kPrecision, 2, 1e-9);
+  // The iteration on the same matrix is refused for the same reason.
+  RefinedRun<SolveIterativeConjugategradientCpu<double>> iterated(Scaled(model, 1.0 / 3), model);
+  EXPECT_TRUE(iterated.failed);
+  EXPECT_TRUE(iterated.solver.Model.Unrefinable);
+  EXPECT_FALSE(iterated.solver.Model.NotConverging);
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1067u);
+  ASSERT_EQ(DictionaryMessages.size(), 1070u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -319,6 +319,11 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
        "Error in analysis: System of equations of case 2 with singular stiffness matrix"},
       {"Error en análisis: Sistema de ecuaciones del estado 2 no converge (use el método directo)", AlignmentPlain, 0,
        "Error in analysis: System of equations of case 2 does not converge (use the direct method)"},
+      {"Sistema de ecuaciones del estado 1 (elementos demasiado numerosos o pequeños para la precisión de la "
+       "aritmética: use menos divisiones)",
+       AlignmentPlain, 0,
+       "System of equations of case 1 (too many or too small elements for the precision of the arithmetic: use fewer "
+       "divisions)"},
       // The listing's progress.
       {"Calculando resultados del estado 1 (punto 33 de 41)", AlignmentPlain, 0,
        "Computing results of case 1 (point 33 of 41)"},
