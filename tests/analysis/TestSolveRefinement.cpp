@@ -84,13 +84,15 @@ TEST(SolveRefinement, AWellConditionedSolutionKeepsItsBits) {
 
 // The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off, and so does the
 // iteration on it, which also stops at its own ratio; refined against the model, each is the
-// model's to round-off.
+// model's to round-off: the second residual shows the corrected solution backward-stable, and its
+// small correction is taken without a third.
 template <class Solver>
 void ExpectTheModelsSolution() {
   const SymmetricSystem model = UnitChain();
   RefinedRun<Solver> run(GroundedBy(model, 1e-9), model);
   ASSERT_FALSE(run.failed);
-  EXPECT_GT(run.residuals, 2);
+  EXPECT_EQ(run.residuals, 2);
+  EXPECT_EQ(run.solver.Model.Corrections, 2);
   for (int i = 0; i < model.size; ++i)
     EXPECT_NEAR(run.solver.Unknowns[i], model.solution[i], 4 * kPrecision * 200) << i;
 }
