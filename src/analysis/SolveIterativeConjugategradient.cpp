@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -118,11 +118,28 @@ bool SolveIterativeConjugategradient<T>::Correct(int state, std::vector<T>& r, s
   for (int i = 0; i < this->Model.DofCount; ++i)
     if (!IsFree(i)) r[i] = 0;
   const int iterations = this->Model.IterationCount;
-  std::swap(this->Loads, r);
-  std::swap(this->Unknowns, d);
-  const bool failed = Iterate(state, callback, false);
-  std::swap(this->Loads, r);
-  std::swap(this->Unknowns, d);
+  // The iteration runs on r from zero; the state's own loads and solution come back also when it
+  // throws.
+  struct Exchange {
+    std::vector<T>& loads;
+    std::vector<T>& unknowns;
+    std::vector<T>& r;
+    std::vector<T>& d;
+    Exchange(std::vector<T>& l, std::vector<T>& u, std::vector<T>& rr, std::vector<T>& dd)
+        : loads(l), unknowns(u), r(rr), d(dd) {
+      std::swap(loads, r);
+      std::swap(unknowns, d);
+    }
+    ~Exchange() {
+      std::swap(loads, r);
+      std::swap(unknowns, d);
+    }
+  };
+  bool failed = false;
+  {
+    const Exchange exchange(this->Loads, this->Unknowns, r, d);
+    failed = Iterate(state, callback, false);
+  }
   this->Model.IterationCount += iterations;
   if (failed) return true;
   bool finite = true;
