@@ -67,7 +67,9 @@ bool Solve<T>::CheckSolution(int state, const std::vector<T>& f, ProgressCallbac
     if (stable && !first && small(previous)) return false;
     correction.assign(x.size(), T(0));
     if (Correct(state, residual, correction, callback)) return Model.NotConverging || refuse();
-    const T size = largestFree(correction) / largestFree(x);
+    // Relative to the solution; none where there is nothing to correct, also for a zero solution.
+    const T change = largestFree(correction);
+    const T size = change == 0 ? T(0) : change / largestFree(x);
     if (size <= kRoundoffUnits * precision) return false;
     // A backward-stable first solution with a small correction keeps its bits.
     if (first && stable && small(size)) return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -80,6 +81,25 @@ TEST(SolveRefinement, AWellConditionedSolutionKeepsItsBits) {
   ASSERT_FALSE(plain.failed);
   EXPECT_EQ(plain.residuals, 1);
   EXPECT_EQ(plain.solver.Unknowns, unrefined.Unknowns);
+}
+
+// A state without loads has the zero solution, checked by one residual and one correction of
+// zero, with either solver.
+TEST(SolveRefinement, AnUnloadedStateIsCheckedOnce) {
+  SymmetricSystem system = UnitChain();
+  std::fill(system.loads.begin(), system.loads.end(), 0.0);
+  RefinedRun direct(system, system);
+  RefinedRun<SolveIterativeConjugategradientCpu<double>> iterated(system, system);
+  for (const auto* run : {&direct.solver.Model, &iterated.solver.Model}) {
+    EXPECT_FALSE(run->Unrefinable);
+    EXPECT_EQ(run->Corrections, 0);
+  }
+  EXPECT_FALSE(direct.failed);
+  EXPECT_FALSE(iterated.failed);
+  EXPECT_EQ(direct.residuals, 1);
+  EXPECT_EQ(iterated.residuals, 1);
+  EXPECT_EQ(direct.solver.Unknowns, std::vector<double>(system.size, 0.0));
+  EXPECT_EQ(iterated.solver.Unknowns, std::vector<double>(system.size, 0.0));
 }
 
 // The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off, and so does the
