@@ -98,7 +98,6 @@ class SolveDirect : public Solve<T> {
   std::uint64_t MemoryBytes() const override;
   // The profile in the storage kind of the model, built from the compressed rows.
   void PrepareSystem() override;
-
 };
 
 template <class T>
