@@ -28,6 +28,7 @@
 #include "BenchCholesky.h"
 #include "BenchModels.h"
 #include "StreamTriad.h"
+#include "analysis/AnalysisStaticLineal.h"
 #include "analysis/ElementProducts.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/SolveIterativeConjugategradient.h"
@@ -641,6 +642,52 @@ void CopySubstitutions(benchmark::State& state, Builder build, int variant) {
   state.counters["substitutions/triad"] = 16 * entries / substitutions / triad;
 }
 
+// The direct solver inside the analysis, its answer checked against the model: the time between
+// the solver's laps (factorisation, substitution and the check: the model's residual, its
+// backward error and the substitution that measures the correction, plus a residual and a
+// substitution for every correction taken) beside the copy, factorisation and substitution alone
+// on the same system. Each is the best of the iterations, as the machine is shared.
+void CheckedSolution(benchmark::State& state, Builder build, int variant) {
+  const auto model = build(variant, state.range(0));
+  Select(*model, false);
+  double solution = 1e300, bare = 1e300;
+  int corrections = 0;
+  for (auto _ : state) {
+    AnalysisStaticLineal<double> analysis(model.get());
+    model->Timer.Laps.clear();
+    if (analysis.Run(nullptr, PhaseSolve, true, 1e12)) {
+      state.SkipWithError("the analysis failed");
+      break;
+    }
+    // The laps before and after the solution of state 1.
+    const auto& laps = model->Timer.Laps;
+    const double checked = laps.size() >= 4 ? laps[3] - laps[2] : 0;
+    corrections = analysis.Solver->Model.Corrections;
+    SolveDirectCholesky<double> solver(ContextOf(*model));
+    model->AssembleStiffness(solver.Matrix, false, nullptr);
+    model->AssembleLoads(1, solver.Loads, solver.Unknowns, solver.Prescribed, false);
+    double estimate = 0;
+    bool failed = false;
+    const double alone = Seconds([&] {
+      solver.PrepareSystem();
+      failed = FactorizeCholeskyProfile(0, 1, solver.Profile, solver.Loads, solver.Unknowns, solver.Prescribed, 1e12,
+                                        true, true, estimate, nullptr);
+    });
+    if (failed) {
+      state.SkipWithError("the profile Cholesky failed");
+      break;
+    }
+    solution = std::min(solution, checked);
+    bare = std::min(bare, alone);
+    state.SetIterationTime(checked + alone);
+  }
+  state.counters["dof"] = model->DofCount;
+  state.counters["checked_s"] = solution;
+  state.counters["unchecked_s"] = bare;
+  state.counters["check_share"] = (solution - bare) / bare;
+  state.counters["corrections"] = corrections;
+}
+
 // 10^5 and 3 10^5 degrees of freedom as far as the Cholesky's own sizes go, on one thread and on all.
 template <long Cap>
 void CopySubstitutionSizes(benchmark::internal::Benchmark* benchmark) {
@@ -652,6 +699,9 @@ void CopySubstitutionSizes(benchmark::internal::Benchmark* benchmark) {
 
 }  // namespace
 
+BENCHMARK_CAPTURE(CheckedSolution, plane, Frame, 2)->Apply(Sizes<100000, 100000>)->Iterations(3);
+BENCHMARK_CAPTURE(CheckedSolution, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(3);
+BENCHMARK_CAPTURE(CheckedSolution, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(3);
 BENCHMARK_CAPTURE(CopySubstitutions, plane, Frame, 2)->Apply(CopySubstitutionSizes<300000>);
 BENCHMARK_CAPTURE(CopySubstitutions, space, Frame, 3)->Apply(CopySubstitutionSizes<100000>);
 BENCHMARK_CAPTURE(CopySubstitutions, block, Block, 1)->Apply(CopySubstitutionSizes<100000>);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/PieceSums.h"
 #include "analysis/SolveIterativeConjugategradient.h"
 #include "base/CompensatedSum.h"
 #include "base/Error.h"
@@ -36,10 +37,15 @@ void AnalysisStateLoop<T>::CopyModelSettings() {
   context.MatrixStorage = model_.MatrixStorage;
   context.ProgressId = model_.ProgressId;
   context.Timer = &model_.Timer;
-  context.Residual = [this](int state, const std::vector<T>& x, const std::vector<T>& f, std::vector<T>& r) {
+  context.Residual = [this](int state, const std::vector<T>& x, const std::vector<T>& f, std::vector<T>& r,
+                            std::vector<T>& scale) {
     r.resize(f.size());
-    for (std::size_t e = 0; e < f.size(); ++e) r[e] = -f[e];
-    AddElementProducts(state, x, r, true);
+    scale.resize(f.size());
+    for (std::size_t e = 0; e < f.size(); ++e) {
+      r[e] = -f[e];
+      scale[e] = std::fabs(f[e]);
+    }
+    AddElementProducts(state, x, r, true, &scale);
     for (T& value : r) value = -value;
   };
 }
@@ -144,6 +150,10 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
 
   solver_.Model.ConditionNumber = 0;
   solver_.Model.NotConverging = false;
+  solver_.Model.Unrefinable = false;
+  incidence_.reset();
+  if (!model_.HasInclinedSupports())
+    incidence_ = std::make_unique<RowIncidence<T>>(model_.Elements, model_.DofCount, false);
   bool failed = model_.Iterative != 0 && model_.MatrixStorage != MatrixStorageUnassembled && HasZeroFreeDiagonal();
   if (!failed) failed = solver_.SolveState(state, callback, conditionLimit);
   model_.ConditionNumber = solver_.Model.ConditionNumber;
@@ -158,6 +168,10 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
     if (solver_.Model.NotConverging)
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " no converge (use el método directo)");
+    if (solver_.Model.Unrefinable)
+      throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                               " mal condicionado (elementos demasiado numerosos o pequeños para la precisión de la "
+                               "aritmética: use menos divisiones)");
     const T c = model_.ConditionNumber;
     if (!(c == 0))
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
@@ -193,63 +207,80 @@ void AnalysisStateLoop<T>::ComputeReactions(int state) {
 
 template <class T>
 void AnalysisStateLoop<T>::AddElementProducts(int state, const std::vector<T>& x, std::vector<T>& sums,
-                                              bool everyEquation) const {
+                                              bool everyEquation, std::vector<T>* magnitudes) const {
   if (model_.Elements.empty()) return;
   const std::vector<char>& prescribed = solver_.Prescribed;
+
+  if (incidence_ != nullptr) {
+    const RowIncidence<T>& incidence = *incidence_;
+    std::vector<const SymmetricMatrix<T>*> stiffness(model_.Elements.size(), nullptr);
+    std::vector<T> factors(model_.Elements.size(), 0);
+    for (std::size_t j = 0; j < model_.Elements.size(); ++j)
+      if (model_.Elements[j]->Active) {
+        stiffness[j] = &model_.Elements[j]->MatrixOwner()->Stiffness;
+        factors[j] = model_.DensityFactor(*model_.Elements[j]);
+      }
+    const std::size_t rows = std::min(sums.size(), incidence.RowStart.size() - 1);
+    ForPieces(rows, [&](std::size_t first, std::size_t last) {
+      for (std::size_t e = first; e < last; ++e) {
+        if (!everyEquation && prescribed.at(e) == 0) continue;
+        CompensatedSum<T> sum{sums[e], 0};
+        T magnitude = 0;
+        for (std::size_t h = incidence.RowStart[e]; h < incidence.RowStart[e + 1]; ++h) {
+          const auto [j, r] = incidence.Holders[h];
+          const auto element = static_cast<std::size_t>(j);
+          const int* equations = incidence.Equations.data() + incidence.ElementStart[element];
+          const std::size_t size = incidence.ElementStart[element + 1] - incidence.ElementStart[element];
+          const SymmetricMatrix<T>& k = *stiffness[element];
+          const auto local = static_cast<std::size_t>(r);
+          for (std::size_t c = 0; c < size; ++c) {
+            const int f = equations[c];
+            if (f < 0) continue;
+            const T term = factors[element] * k.at(std::max(local, c)).at(std::min(local, c));
+            const T value = x.at(static_cast<std::size_t>(f));
+            sum.AddProduct(term, value);
+            magnitude += std::fabs(term * value);
+          }
+        }
+        sums[e] = sum.Value();
+        if (magnitudes != nullptr) (*magnitudes)[e] += magnitude;
+      }
+    });
+    return;
+  }
   std::vector<CompensatedSum<T>> compensated(sums.size());
   for (std::size_t e = 0; e < sums.size(); ++e) compensated[e].High = sums[e];
   const auto add = [&](int e, T term, int f) {
-    compensated.at(static_cast<std::size_t>(e)).AddProduct(term, x.at(static_cast<std::size_t>(f)));
+    const T value = x.at(static_cast<std::size_t>(f));
+    compensated.at(static_cast<std::size_t>(e)).AddProduct(term, value);
+    if (magnitudes != nullptr) magnitudes->at(static_cast<std::size_t>(e)) += std::fabs(term * value);
   };
-
-  if (!model_.HasInclinedSupports()) {
-    std::vector<int> equations;
-    for (const auto& pointer : model_.Elements) {
-      Element<T>& element = *pointer;
-      if (!element.Active || element.Nodes.empty()) continue;
-      const SymmetricMatrix<T>& k = element.MatrixOwner()->Stiffness;
-      const T factor = model_.DensityFactor(element);
-      equations.clear();
-      for (const Node<T>* node : element.Nodes)
-        for (int d = 0; d < element.DofsPerNode; ++d)
-          equations.push_back(d < static_cast<int>(node->EquationsCoupled.size())
-                                  ? node->EquationsCoupled[static_cast<std::size_t>(d)]
-                                  : -1);
-      for (std::size_t r = 0; r < equations.size(); ++r) {
-        const int e = equations[r];
-        if (e < 0 || (!everyEquation && prescribed.at(static_cast<std::size_t>(e)) == 0)) continue;
-        for (std::size_t c = 0; c < equations.size(); ++c)
-          if (const int f = equations[c]; f >= 0) add(e, factor * k.at(std::max(r, c)).at(std::min(r, c)), f);
-      }
-    }
-  } else {
-    const auto s = static_cast<std::size_t>(state);
-    DenseMatrix<T> block;
-    for (const auto& pointer : model_.Elements) {
-      Element<T>& element = *pointer;
-      if (!element.Active) continue;
-      const int count = static_cast<int>(element.Nodes.size());
-      for (int g = 0; g < count; ++g) {
-        const Node<T>& rowNode = *element.Nodes[static_cast<std::size_t>(g)];
-        bool anyPrescribed = everyEquation;
-        for (std::size_t d = 0; d < rowNode.EquationsCoupled.size(); ++d)
-          anyPrescribed = anyPrescribed || IsPrescribedIn(rowNode.PrescribedFlags, s, d);
-        if (!anyPrescribed) continue;
-        const std::vector<T> rowAxes = StateAxes(rowNode, state);
-        for (int h = 0; h < count; ++h) {
-          const Node<T>& columnNode = *element.Nodes[static_cast<std::size_t>(h)];
-          const std::vector<T> columnAxes = StateAxes(columnNode, state);
-          ElementBlock(element, g, h, block);
-          if (!rowAxes.empty()) RotateBlockRows(NodeRotation(rowAxes), block);
-          if (!columnAxes.empty()) RotateBlockColumns(NodeRotation(columnAxes), block);
-          const auto dofs = static_cast<std::size_t>(element.DofsPerNode);
-          for (std::size_t p = 0; p < dofs && p < rowNode.EquationsCoupled.size(); ++p) {
-            const int e = rowNode.EquationsCoupled[p];
-            if (e < 0 || (!everyEquation && rowAxes.empty() && prescribed.at(static_cast<std::size_t>(e)) == 0))
-              continue;
-            for (std::size_t q = 0; q < dofs && q < columnNode.EquationsCoupled.size(); ++q)
-              if (const int f = columnNode.EquationsCoupled[q]; f >= 0) add(e, block[p][q], f);
-          }
+  const auto s = static_cast<std::size_t>(state);
+  DenseMatrix<T> block;
+  for (const auto& pointer : model_.Elements) {
+    Element<T>& element = *pointer;
+    if (!element.Active) continue;
+    const int count = static_cast<int>(element.Nodes.size());
+    for (int g = 0; g < count; ++g) {
+      const Node<T>& rowNode = *element.Nodes[static_cast<std::size_t>(g)];
+      bool anyPrescribed = everyEquation;
+      for (std::size_t d = 0; d < rowNode.EquationsCoupled.size(); ++d)
+        anyPrescribed = anyPrescribed || IsPrescribedIn(rowNode.PrescribedFlags, s, d);
+      if (!anyPrescribed) continue;
+      const std::vector<T> rowAxes = StateAxes(rowNode, state);
+      for (int h = 0; h < count; ++h) {
+        const Node<T>& columnNode = *element.Nodes[static_cast<std::size_t>(h)];
+        const std::vector<T> columnAxes = StateAxes(columnNode, state);
+        ElementBlock(element, g, h, block);
+        if (!rowAxes.empty()) RotateBlockRows(NodeRotation(rowAxes), block);
+        if (!columnAxes.empty()) RotateBlockColumns(NodeRotation(columnAxes), block);
+        const auto dofs = static_cast<std::size_t>(element.DofsPerNode);
+        for (std::size_t p = 0; p < dofs && p < rowNode.EquationsCoupled.size(); ++p) {
+          const int e = rowNode.EquationsCoupled[p];
+          if (e < 0 || (!everyEquation && rowAxes.empty() && prescribed.at(static_cast<std::size_t>(e)) == 0))
+            continue;
+          for (std::size_t q = 0; q < dofs && q < columnNode.EquationsCoupled.size(); ++q)
+            if (const int f = columnNode.EquationsCoupled[q]; f >= 0) add(e, block[p][q], f);
         }
       }
     }

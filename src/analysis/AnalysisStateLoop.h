@@ -2,8 +2,10 @@
 // equations of inclined supports into their local axes and back, and the combination states.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "analysis/RowIncidence.h"
 #include "analysis/Solve.h"
 #include "base/MatrixHelpers.h"
 #include "base/ProgressCallback.h"
@@ -53,7 +55,10 @@ class AnalysisStateLoop {
   // state's axes at the nodes that have them), with every product exact and each sum compensated
   // from sums[e] on, then rounded once. Every equation, or only those that take a reaction: the
   // prescribed ones and, at nodes with axes, every equation of a node prescribed in some DOF.
-  void AddElementProducts(int state, const std::vector<T>& x, std::vector<T>& sums, bool everyEquation) const;
+  // With magnitudes, adds (|K| |x|)_e to them as well. Rows apart on every thread where no node
+  // has axes, each row's terms in element order: the same bits whatever the thread count.
+  void AddElementProducts(int state, const std::vector<T>& x, std::vector<T>& sums, bool everyEquation,
+                          std::vector<T>* magnitudes = nullptr) const;
   void StoreResults(int state);
   // A displacement or reaction of the state beyond the range of numbers fails the state, as a
   // failed solution does: true without reportErrors, an Error naming the state with it.
@@ -73,6 +78,8 @@ class AnalysisStateLoop {
 
   Fem<T>& model_;
   Solve<T>& solver_;
+  // The element terms of every equation, built for each state solved without axes at the nodes.
+  std::unique_ptr<RowIncidence<T>> incidence_;
 };
 
 extern template class AnalysisStateLoop<double>;

@@ -77,6 +77,7 @@ void SolveIterativeConjugategradientElements<T>::BuildElementStructures() {
 
 template <class T>
 void SolveIterativeConjugategradientElements<T>::PrepareSystem() {
+  this->KeepGivenLoads();
   if (!HasNonzeroValue(this->Unknowns)) return;
   for (const auto& pointer : model_.Elements) {
     Element<T>& element = *pointer;

@@ -79,19 +79,30 @@ void MatrixCsr<T>::Compact() {
 
 template <class T>
 void MatrixCsr<T>::DropSmall(T tolerance) {
-  T largest = 0;
+  std::vector<T> diagonal(static_cast<std::size_t>(RowCount), 0);
+  bool anyTerm = false;
   for (int i = 0; i < RowCount; ++i)
-    for (std::uint64_t k = RowStart[i]; k < RowStart[i] + RowFill[i]; ++k)
-      largest = std::max(largest, std::abs(Values[k]));
-  if (largest == 0) return;
-  const T threshold = largest * tolerance;
+    for (std::uint64_t k = RowStart[i]; k < RowStart[i] + RowFill[i]; ++k) {
+      anyTerm = anyTerm || Values[k] != 0;
+      if (Columns[k] == static_cast<std::uint64_t>(i)) diagonal[static_cast<std::size_t>(i)] = Values[k];
+    }
+  // A matrix of zeros keeps them, for the checks of its equations to find.
+  if (!anyTerm) return;
+  // An exact zero goes; written so that another term beside a diagonal that is missing, negative
+  // or not a number stays, and so does every other diagonal term.
+  const auto negligible = [&](int i, std::uint64_t k) {
+    const std::uint64_t j = Columns[k];
+    if (Values[k] == 0) return true;
+    if (j == static_cast<std::uint64_t>(i) || j >= diagonal.size()) return false;
+    return std::abs(Values[k]) < tolerance * std::sqrt(diagonal[static_cast<std::size_t>(i)] * diagonal[j]);
+  };
   std::uint64_t kept = 0;
   for (int i = 0; i < RowCount; ++i) {
     const std::uint64_t begin = RowStart[i];
     const std::uint64_t end = begin + RowFill[i];
     RowStart[i] = kept;
     for (std::uint64_t k = begin; k < end; ++k) {
-      if (std::abs(Values[k]) < threshold) continue;
+      if (negligible(i, k)) continue;
       Columns[kept] = Columns[k];
       Values[kept] = Values[k];
       ++kept;

@@ -29,7 +29,9 @@ class MatrixCsr {
   void Add(std::int64_t row, std::int64_t column, T value);
   // Closes the unused reserved positions between rows.
   void Compact();
-  // Removes the terms smaller than tolerance times the largest magnitude.
+  // Removes the exact zeros and the off-diagonal terms smaller than tolerance times the geometric
+  // mean of their row's and their column's diagonal terms, sqrt(K_ii K_jj): negligible against
+  // those two equations alone, whatever the stiffness elsewhere in the matrix.
   void DropSmall(T tolerance);
   // The stored term, or the spare entry (0 after assembly) when the row does not hold it.
   T& At(std::int64_t row, std::int64_t column);

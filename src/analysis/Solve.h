@@ -29,12 +29,17 @@ struct SolveContext {
   // Written by the iterative solver when it fails: true when it reached its iteration limit with
   // its solution within the singular limit (a slow system, not a singular one).
   bool NotConverging = false;
+  // Written by the check of the solution when it fails: true when its corrections stopped
+  // shrinking, the system too ill-conditioned for the precision of the numbers.
+  bool Unrefinable = false;
+  int Corrections = 0;  // written by the check of the solution: the corrections it took
   // r = f - K x at every equation of the state, K from the model's element matrices (in the
   // state's axes), every product exact and every sum compensated: the residual of the model
-  // itself, which keeps the digits that the assembled terms lost when they were rounded. The
-  // direct solver refines its solution against it; none when empty.
+  // itself, which keeps the digits that the assembled terms lost when they were rounded. Also
+  // writes scale = |K| |x| + |f|, the terms' magnitudes, against which the residual is judged.
+  // The solvers check their solutions against it; none when empty.
   using ResidualFunction = std::function<void(int state, const std::vector<T>& x, const std::vector<T>& f,
-                                               std::vector<T>& r)>;
+                                               std::vector<T>& r, std::vector<T>& scale)>;
   ResidualFunction Residual = nullptr;
 };
 
@@ -60,6 +65,28 @@ class Solve {
 
  protected:
   void LapTimer();
+  // The solver's solution of K d = r at the free equations, d zero in and kept at the prescribed
+  // ones; r may be changed. True when it fails or is not finite.
+  virtual bool Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) = 0;
+  // Checks the solution of the loads f against the model's residual and corrects it by the
+  // solver's solutions of that residual. A solution is backward-stable when its componentwise
+  // backward error, max |r_i| / (|K| |x| + |f|)_i over the free equations, is within
+  // kBackwardUnits units of round-off, and a correction small within kForwardShare of the largest
+  // free unknown. A backward-stable first solution with a small correction keeps its bits, and
+  // any correction below round-off (kRoundoffUnits units of that unknown) is left out; otherwise
+  // the solution takes the corrections until it is backward-stable after a small one. True, with
+  // Unrefinable set, when a correction that is not small, or that leaves a solution short of
+  // backward stability, is more than half the one before, or when one cannot be found: the system
+  // is then too ill-conditioned for the precision of the numbers, its condition number at least
+  // the last ratio of corrections over the precision. Without a residual the solution stands
+  // unchecked.
+  bool CheckSolution(int state, const std::vector<T>& f, ProgressCallback callback);
+
+  static constexpr int kBackwardUnits = 4;
+  static constexpr int kRoundoffUnits = 4;
+  // A backward-stable solution whose correction is below this share of it has the digits its
+  // rounded data determine; one above it is corrected, and one that cannot be is refused.
+  static constexpr double kForwardShare = 1e-10;
 };
 
 template <class T>
@@ -71,19 +98,6 @@ class SolveDirect : public Solve<T> {
   std::uint64_t MemoryBytes() const override;
   // The profile in the storage kind of the model, built from the compressed rows.
   void PrepareSystem() override;
-
- protected:
-  // The factor's solution of K d = r at the free equations, d zero in and kept at the prescribed
-  // ones. True when it is not finite.
-  virtual bool Substitute(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) = 0;
-  // Corrects the factor's solution of the loads f by the factor's solutions of its residual while
-  // each correction is at most half the one before and above round-off (kRoundoffUnits units of
-  // the largest free unknown): a first correction below round-off leaves the solution as it is.
-  // True when the corrections stop shrinking above round-off, the system too ill-conditioned for
-  // them: the condition number is then at least the last ratio of corrections over the precision.
-  bool RefineSolution(int state, const std::vector<T>& f, ProgressCallback callback);
-
-  static constexpr int kRoundoffUnits = 4;
 };
 
 template <class T>

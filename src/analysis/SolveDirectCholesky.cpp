@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -1256,18 +1257,21 @@ template <class T>
 bool SolveDirectCholesky<T>::SolveState(int state, ProgressCallback callback, T conditionLimit) {
   this->LapTimer();
   T estimate = 0;
+  const bool checked = static_cast<bool>(this->Model.Residual);
   // The loads as given, before the prescribed values' terms leave them.
-  const std::vector<T> loads = this->Model.Residual ? this->Loads : std::vector<T>();
+  const std::vector<T> loads = checked ? this->Loads : std::vector<T>();
+  // A solution checked against the model is judged by that check: its estimate is only shown.
+  const T limit = checked && conditionLimit > 0 ? std::numeric_limits<T>::infinity() : conditionLimit;
   bool failed = FactorizeCholeskyProfile(this->Model.ProgressId, state, this->Profile, this->Loads, this->Unknowns,
-                                         this->Prescribed, conditionLimit, true, true, estimate, callback);
+                                         this->Prescribed, limit, true, true, estimate, callback);
   this->Model.ConditionNumber = estimate;
-  if (!failed) failed = this->RefineSolution(state, loads, callback);
+  if (!failed) failed = this->CheckSolution(state, loads, callback);
   this->LapTimer();
   return failed;
 }
 
 template <class T>
-bool SolveDirectCholesky<T>::Substitute(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) {
+bool SolveDirectCholesky<T>::Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) {
   T noEstimate = 0;
   return FactorizeCholeskyProfile(this->Model.ProgressId, state, this->Profile, r, d, this->Prescribed, T(0), false,
                                   true, noEstimate, callback);

@@ -44,12 +44,14 @@ template <class T>
 class SolveDirectCholesky : public SolveDirect<T> {
  public:
   using SolveDirect<T>::SolveDirect;
-  // Laps the timer before and after the factorisation and the refinement of its solution, and
-  // writes the condition estimate to the model, also when the system is singular.
+  // Laps the timer before and after the factorisation and the check of its solution, and writes
+  // the condition estimate to the model, also when the system is singular. With the model's
+  // residual the check is the verdict and the estimate never refuses; without it, the estimate
+  // is judged against the condition limit.
   bool SolveState(int state, ProgressCallback callback, T conditionLimit) override;
 
  protected:
-  bool Substitute(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) override;
+  bool Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) override;
 };
 
 }  // namespace talu

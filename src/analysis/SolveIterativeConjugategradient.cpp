@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "base/Error.h"
 #include "base/MatrixHelpers.h"
@@ -32,7 +34,8 @@ std::uint64_t SolveIterativeConjugategradient<T>::MemoryBytes() const {
   return Solve<T>::MemoryBytes() + OuterCapacityBytes(ElementDofs) + OuterCapacityBytes(ElementMatrices) +
          OuterCapacityBytes(ElementMatrixOf) + OuterCapacityBytes(DofElements) +
          OuterCapacityBytes(DofLocals) + OuterCapacityBytes(InverseDiagonal) + OuterCapacityBytes(Solution) +
-         OuterCapacityBytes(Residual) + OuterCapacityBytes(Direction) + OuterCapacityBytes(Product);
+         OuterCapacityBytes(Residual) + OuterCapacityBytes(Direction) + OuterCapacityBytes(Product) +
+         OuterCapacityBytes(GivenLoads);
 }
 
 template <class T>
@@ -44,6 +47,7 @@ void SolveIterativeConjugategradient<T>::RequireAssembledMatrix() const {
 template <class T>
 void SolveIterativeConjugategradient<T>::PrepareSystem() {
   RequireAssembledMatrix();
+  KeepGivenLoads();
   MatrixCsr<T>& matrix = this->Matrix;
   const int n = this->Model.DofCount;
   const int rows = std::min(matrix.RowCount, static_cast<int>(this->Prescribed.size()));
@@ -100,12 +104,63 @@ T SolveIterativeConjugategradient<T>::SolutionNorm() const {
 
 template <class T>
 bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback callback, T) {
+  if (Iterate(state, callback, true)) return true;
+  for (int i = 0; i < this->Model.DofCount; ++i)
+    if (IsFree(i)) this->Unknowns[i] = Solution[i];
+  const bool failed = this->CheckSolution(state, GivenLoads, callback);
+  this->LapTimer();
+  return failed;
+}
+
+template <class T>
+bool SolveIterativeConjugategradient<T>::Correct(int state, std::vector<T>& r, std::vector<T>& d,
+                                                 ProgressCallback callback) {
+  for (int i = 0; i < this->Model.DofCount; ++i)
+    if (!IsFree(i)) r[i] = 0;
+  const int iterations = this->Model.IterationCount;
+  // The iteration runs on r from zero; the state's own loads and solution come back also when it
+  // throws.
+  struct Exchange {
+    std::vector<T>& loads;
+    std::vector<T>& unknowns;
+    std::vector<T>& r;
+    std::vector<T>& d;
+    Exchange(std::vector<T>& l, std::vector<T>& u, std::vector<T>& rr, std::vector<T>& dd)
+        : loads(l), unknowns(u), r(rr), d(dd) {
+      std::swap(loads, r);
+      std::swap(unknowns, d);
+    }
+    ~Exchange() {
+      std::swap(loads, r);
+      std::swap(unknowns, d);
+    }
+  };
+  bool failed = false;
+  {
+    const Exchange exchange(this->Loads, this->Unknowns, r, d);
+    failed = Iterate(state, callback, false);
+  }
+  this->Model.IterationCount += iterations;
+  if (failed) return true;
+  bool finite = true;
+  for (int i = 0; i < this->Model.DofCount; ++i) {
+    if (!IsFree(i)) continue;
+    d[i] = Solution[i];
+    finite = finite && std::isfinite(d[i]);
+  }
+  return !finite;
+}
+
+template <class T>
+bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback callback, bool timed) {
   SolveContext<T>& model = this->Model;
   Setup(state, callback);
 
-  // The stop test measures the residual against the loads, not against the first residual.
+  // The stop test measures the residual against the loads, not against the first residual. A
+  // correction's loads are a residual, however small: they are measured against themselves.
   const T loadNorm = ResidualNorm();
-  const T referenceNorm = loadNorm < kNormFloor ? T(1) : loadNorm;
+  const T floor = timed ? static_cast<T>(kNormFloor) : std::numeric_limits<T>::min();
+  const T referenceNorm = loadNorm < floor ? T(1) : loadNorm;
 
   const T startNorm = SolutionNorm();
   SubtractProduct();
@@ -118,14 +173,14 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   // any one element or the units of any one equation.
   const T limit = startNorm + static_cast<T>(kSingularSolutionFactor) * std::sqrt(rho);
   const auto bounded = [&] { return SolutionNorm() <= limit; };
-  this->LapTimer();
+  if (timed) this->LapTimer();
   model.IterationCount = 0;
   model.NotConverging = false;
   const std::string stateText = std::to_string(state);
   const auto fail = [&](bool notConverging) {
     Finish();
     model.NotConverging = notConverging && bounded();
-    this->LapTimer();
+    if (timed) this->LapTimer();
     return true;
   };
 
@@ -156,9 +211,6 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   if (!bounded())
     throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                              " con matriz de rigidez singular");
-  for (int i = 0; i < model.DofCount; ++i)
-    if (IsFree(i)) this->Unknowns[i] = Solution[i];
-  this->LapTimer();
   return false;
 }
 

@@ -29,6 +29,7 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   std::vector<T> Residual;         // r
   std::vector<T> Direction;        // d
   std::vector<T> Product;          // q = A d
+  std::vector<T> GivenLoads;       // the loads before the prescribed values leave them, when checked
 
   static constexpr int IterationLimit = 100000;
   static constexpr double ConvergenceRatio = 1e-8;
@@ -44,7 +45,9 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   // The condition limit is not used. Laps the timer before the first iteration and at the end.
   // Fails as soon as a watch finds the solution past the singular limit, or at the iteration limit
   // (then with SolveContext::NotConverging set when the solution is within that limit); a
-  // converged solution past it throws.
+  // converged solution past it throws. A converged solution is then checked against the model
+  // and corrected by the iteration on its residual (Solve::CheckSolution); the iteration count
+  // is that of every iteration.
   bool SolveState(int state, ProgressCallback callback, T conditionLimit) override;
 
   // The common set-up: x and r from the starting values and the loads of the free equations.
@@ -62,6 +65,13 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
 
  protected:
   bool IsFree(int equation) const { return this->Prescribed[equation] == 0; }
+  // The loads as given, for the check of the solution: called before the prescribed values leave them.
+  void KeepGivenLoads() { GivenLoads = this->Model.Residual ? this->Loads : std::vector<T>(); }
+  // The iteration on the loads from the starting values into Solution; true on failure, as
+  // SolveState. Timed, it laps the timer before the first iteration and at a failure, and a load
+  // norm below kNormFloor counts as none; a correction's loads, however small, count as they are.
+  bool Iterate(int state, ProgressCallback callback, bool timed);
+  bool Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) override;
   // The solution in the norm of the diagonal, sqrt(sum of x_i^2 / M_i) over the free equations
   // with a preconditioner: the length of x in the variables that M scales to a unit diagonal.
   T SolutionNorm() const;

@@ -83,20 +83,37 @@ TEST(MatrixCsr, CompactClosesTheUnusedSlots) {
   EXPECT_EQ(y, (std::vector<double>{1, 32, 604}));
 }
 
-TEST(MatrixCsr, DropSmallRemovesNegligibleTermsAndZeros) {
+// A term is judged against its own row's and column's diagonal, sqrt(K_ii K_jj): a stiff spring
+// on equation 0 drops its own negligible coupling but none of the ordinary equations' couplings,
+// however small against the spring.
+TEST(MatrixCsr, DropSmallJudgesATermByItsOwnDiagonals) {
   MatrixCsr<double> m;
-  m.Reserve({2, 3});
-  m.Add(0, 0, 1e6);
-  m.Add(0, 1, 1e-7);  // below 1e6 * 1e-12
-  m.Add(1, 0, 0.0);   // an exact zero of cancellation
-  m.Add(1, 1, 2.0);
-  m.Add(1, 2, 1e-6);  // exactly at the threshold: kept
+  m.Reserve({3, 3, 3});
+  const struct {
+    int row, column;
+    double value;
+  } terms[] = {
+      {0, 0, 1e16}, {0, 1, 1e-5}, {0, 2, 0.0},           // 1e-5 below 1e-12 sqrt(1e16 1): dropped
+      {1, 0, 1e-5}, {1, 1, 1.0},  {1, 2, 1e-11},         // 1e-11 above 1e-12 sqrt(1 4): kept
+      {2, 0, 0.0},  {2, 1, 1e-11}, {2, 2, 4.0},          // an exact zero of cancellation: dropped
+  };
+  for (const auto& t : terms) m.Add(t.row, t.column, t.value);
   m.DropSmall(1e-12);
-  EXPECT_EQ(m.TermCount, 3u);
-  EXPECT_EQ(m.RowStart, (std::vector<std::uint64_t>{0, 1, 3}));
+  EXPECT_EQ(m.TermCount, 5u);
+  EXPECT_EQ(m.RowStart, (std::vector<std::uint64_t>{0, 1, 3, 5}));
   EXPECT_EQ(RowColumns(m, 1), (std::vector<std::uint64_t>{1, 2}));
-  EXPECT_EQ(m.At(1, 2), 1e-6);
+  EXPECT_EQ(RowColumns(m, 2), (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(m.At(2, 1), 1e-11);
   EXPECT_EQ(m.Columns[m.TermCount], 0u);
+  // Exactly at the threshold a term stays; a diagonal, however small, always does.
+  MatrixCsr<double> edge;
+  edge.Reserve({2, 2});
+  edge.Add(0, 0, 1e-30);
+  edge.Add(0, 1, 2e-12);
+  edge.Add(1, 0, 2e-12);
+  edge.Add(1, 1, 4e30);
+  edge.DropSmall(1e-12);
+  EXPECT_EQ(edge.TermCount, 4u);
 }
 
 TEST(MatrixCsr, DropSmallOfAZeroMatrixKeepsEverything) {

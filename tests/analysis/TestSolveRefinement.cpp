@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "SystemBuilders.h"
 #include "analysis/SolveDirectCholesky.h"
+#include "analysis/SolveIterativeConjugategradient.h"
 #include "base/CompensatedSum.h"
 
 using namespace talu;
@@ -16,22 +19,29 @@ namespace {
 constexpr double kLimit = 1e12;
 constexpr double kPrecision = std::numeric_limits<double>::epsilon();
 
-// The direct solver factorising `factored` with the residual of `model`, r = f - K x summed
-// exactly, counting the residuals asked for.
+// The direct solver factorising `factored`, or the conjugate gradients iterating on it, with the
+// residual of `model`, r = f - K x summed exactly, counting the residuals asked for.
+template <class Solver = SolveDirectCholesky<double>>
 struct RefinedRun {
-  SolveDirectCholesky<double> solver{SolveContext<double>{}};
+  Solver solver{SolveContext<double>{}};
   int residuals = 0;
   bool failed = false;
 
   RefinedRun(const SymmetricSystem& factored, const SymmetricSystem& model) {
-    LoadSystem(solver, factored, MatrixStorageProfile);
+    constexpr bool direct = std::is_same_v<Solver, SolveDirectCholesky<double>>;
+    LoadSystem(solver, factored, direct ? MatrixStorageProfile : MatrixStorageSparse);
     solver.Model.Residual = [this, &model](int, const std::vector<double>& x, const std::vector<double>& f,
-                                           std::vector<double>& r) {
+                                           std::vector<double>& r, std::vector<double>& scale) {
       ++residuals;
       r.resize(f.size());
+      scale.resize(f.size());
       for (int i = 0; i < model.size; ++i) {
         CompensatedSum<double> sum{f[i], 0};
-        for (const auto& [column, value] : model.rows[i]) sum.AddProduct(-value, x[column]);
+        scale[i] = std::fabs(f[i]);
+        for (const auto& [column, value] : model.rows[i]) {
+          sum.AddProduct(-value, x[column]);
+          scale[i] += std::fabs(value * x[column]);
+        }
         r[i] = sum.Value();
       }
     };
@@ -73,15 +83,43 @@ TEST(SolveRefinement, AWellConditionedSolutionKeepsItsBits) {
   EXPECT_EQ(plain.solver.Unknowns, unrefined.Unknowns);
 }
 
-// The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off; refined against
-// the model, it is the model's to round-off.
-TEST(SolveRefinement, CorrectionsReachTheModelsSolution) {
+// A state without loads has the zero solution, checked by one residual and one correction of
+// zero, with either solver.
+TEST(SolveRefinement, AnUnloadedStateIsCheckedOnce) {
+  SymmetricSystem system = UnitChain();
+  std::fill(system.loads.begin(), system.loads.end(), 0.0);
+  RefinedRun direct(system, system);
+  RefinedRun<SolveIterativeConjugategradientCpu<double>> iterated(system, system);
+  for (const auto* run : {&direct.solver.Model, &iterated.solver.Model}) {
+    EXPECT_FALSE(run->Unrefinable);
+    EXPECT_EQ(run->Corrections, 0);
+  }
+  EXPECT_FALSE(direct.failed);
+  EXPECT_FALSE(iterated.failed);
+  EXPECT_EQ(direct.residuals, 1);
+  EXPECT_EQ(iterated.residuals, 1);
+  EXPECT_EQ(direct.solver.Unknowns, std::vector<double>(system.size, 0.0));
+  EXPECT_EQ(iterated.solver.Unknowns, std::vector<double>(system.size, 0.0));
+}
+
+// The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off, and so does the
+// iteration on it, which also stops at its own ratio; refined against the model, each is the
+// model's to round-off: the second residual shows the corrected solution backward-stable, and its
+// small correction is taken without a third.
+template <class Solver>
+void ExpectTheModelsSolution() {
   const SymmetricSystem model = UnitChain();
-  RefinedRun run(GroundedBy(model, 1e-9), model);
+  RefinedRun<Solver> run(GroundedBy(model, 1e-9), model);
   ASSERT_FALSE(run.failed);
-  EXPECT_GT(run.residuals, 2);
+  EXPECT_EQ(run.residuals, 2);
+  EXPECT_EQ(run.solver.Model.Corrections, 2);
   for (int i = 0; i < model.size; ++i)
     EXPECT_NEAR(run.solver.Unknowns[i], model.solution[i], 4 * kPrecision * 200) << i;
+}
+
+TEST(SolveRefinement, CorrectionsReachTheModelsSolution) {
+  ExpectTheModelsSolution<SolveDirectCholesky<double>>();
+  ExpectTheModelsSolution<SolveIterativeConjugategradientCpu<double>>();
 }
 
 // A factor three times too flexible doubles each correction: the system is ill-conditioned for
@@ -90,8 +128,14 @@ TEST(SolveRefinement, CorrectionsThatDoNotShrinkFailAsIllConditioned) {
   const SymmetricSystem model = UnitChain();
   RefinedRun run(Scaled(model, 1.0 / 3), model);
   EXPECT_TRUE(run.failed);
+  EXPECT_TRUE(run.solver.Model.Unrefinable);
   EXPECT_EQ(run.residuals, 2);
   EXPECT_NEAR(run.solver.Model.ConditionNumber * kPrecision, 2, 1e-9);
+  // The iteration on the same matrix is refused for the same reason.
+  RefinedRun<SolveIterativeConjugategradientCpu<double>> iterated(Scaled(model, 1.0 / 3), model);
+  EXPECT_TRUE(iterated.failed);
+  EXPECT_TRUE(iterated.solver.Model.Unrefinable);
+  EXPECT_FALSE(iterated.solver.Model.NotConverging);
 }
 
 }  // namespace
