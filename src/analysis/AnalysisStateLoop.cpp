@@ -168,10 +168,13 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
     if (solver_.Model.NotConverging)
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " no converge (use el método directo)");
+    // Corrections that stop shrinking show a system singular to the precision of the numbers: a
+    // chain of many short elements and a mechanism that rounding keeps barely stiff look alike
+    // there, so the words name both, each with its way out.
     if (solver_.Model.Unrefinable)
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " mal condicionado (elementos demasiado numerosos o pequeños para la precisión de la "
-                               "aritmética: use menos divisiones)");
+                               "aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y uniones)");
     const T c = model_.ConditionNumber;
     if (!(c == 0))
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,

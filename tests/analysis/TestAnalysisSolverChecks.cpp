@@ -227,15 +227,34 @@ TEST(SolverChecks, TheCheckedAnswerIsThatOfOneThread) {
 
 // Beams of 50,000 bars of 0.01 are beyond the precision of the numbers: no solver in double gets
 // them right, and the check says so, cause and way out, rather than report them or call them
-// mechanisms.
-TEST(SolverChecks, TooManyShortBarsAreRefusedInWords) {
+// mechanisms alone. A mechanism whose pivots rounding leaves barely positive (an inclined
+// quadrilateral of pin-jointed bars, a frame on rollers) is singular to that precision too, and
+// the same words name it.
+TEST(SolverChecks, SystemsSingularToThePrecisionAreRefusedInWordsNamingBothCauses) {
   const std::string words =
-      " mal condicionado (elementos demasiado numerosos o pequeños para la precisión de la aritmética: use menos "
-      "divisiones)";
+      "Error en análisis: Sistema de ecuaciones del estado 1 mal condicionado (elementos demasiado numerosos o "
+      "pequeños para la precisión de la aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y "
+      "uniones)";
   for (bool clamped : {false, true}) {
     Fem<double> fem(0);
-    const std::string message = Analyse(fem, Beam(50000, 50000, kFrame, clamped), false);
-    EXPECT_EQ(message, "Error en análisis: Sistema de ecuaciones del estado 1" + words) << clamped;
+    EXPECT_EQ(Analyse(fem, Beam(50000, 50000, kFrame, clamped), false), words) << clamped;
+  }
+  const std::string mechanisms[] = {
+      "PUNTOS\r\n1 0 0\r\n2 3 1\r\n3 4 4\r\n4 1 3\r\n"
+      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n"
+      "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01\r\nELEMENTOS_LÍNEAS\r\n1:4 ARTICULADO 1 1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0\r\n2 1 LIBRE 0\r\nCARGAS_GLOBALES_PUNTOS\r\n3 1 1 0.3\r\n",
+      "PUNTOS\r\n1 0 0\r\n2 0.3 4\r\n3 6.1 4.2\r\n4 6 0\r\n"
+      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n" +
+          kFrame +
+          "ELEMENTOS_LÍNEAS\r\n1:3 RÍGIDO 1 1\r\nMALLADO_LÍNEAS\r\n1:3 7\r\n"
+          "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 LIBRE 0 LIBRE\r\n4 1 LIBRE 0 LIBRE\r\n"
+          "CARGAS_GLOBALES_PUNTOS\r\n2 1 10 -3 0\r\n",
+  };
+  for (const std::string& text : mechanisms) {
+    Fem<double> direct(0), iterative(0);
+    EXPECT_EQ(Analyse(direct, text, false), words);
+    EXPECT_EQ(Analyse(iterative, text, true), "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular");
   }
 }
 

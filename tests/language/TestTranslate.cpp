@@ -261,7 +261,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1093u);
+  ASSERT_EQ(DictionaryMessages.size(), 1095u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -340,11 +340,11 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
        "Error in mesh: Volume [3] not meshed with size [0.3] (change the size)"},
       {"Error en mallado: Área [2] no mallada (cambiar tamaño)", AlignmentPlain, 0,
        "Error in mesh: Area [2] not meshed (change the size)"},
-      {"Sistema de ecuaciones del estado 1 (elementos demasiado numerosos o pequeños para la precisión de la "
-       "aritmética: use menos divisiones)",
+      {"Sistema de ecuaciones del estado 1 mal condicionado (elementos demasiado numerosos o pequeños para la precisión "
+       "de la aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y uniones)",
        AlignmentPlain, 0,
-       "System of equations of case 1 (too many or too small elements for the precision of the arithmetic: use fewer "
-       "divisions)"},
+       "System of equations of case 1 ill-conditioned (too many or too small elements for the precision of the "
+       "arithmetic: use fewer divisions) or singular (a mechanism: check supports and joints)"},
       // The listing's progress.
       {"Calculando resultados del estado 1 (punto 33 de 41)", AlignmentPlain, 0,
        "Computing results of case 1 (point 33 of 41)"},
