@@ -75,10 +75,10 @@ template <class T>
 GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size);
 
 // The most elements that the sizes from the curvature may ask before the mesh is refused: the
-// largest meshes the program is measured on (10^6 free triangles; the Gmsh solid of 10^6 degrees
-// of freedom) hold about 10^6 elements, and a sound model's curved details ask far fewer (a bore
-// of a thousandth of its block's side some 2 x 10^5). A model past it would have Gmsh mesh for
-// many minutes and gigabytes before the program could refuse it.
+// largest meshes the program is measured on hold about 10^6 elements (the free mesher's square) or
+// 10^6 degrees of freedom (the Gmsh solid), and a sound model's curved details ask far fewer (a
+// bore of a thousandth of its block's side 1.6 x 10^5; Gmsh makes 1.85 x 10^5). A model past it
+// would have Gmsh mesh for many minutes and gigabytes before the program could refuse it.
 constexpr double GmshCurvatureElementsAllowed = 1e6;
 
 // The Error of a meshing child that did not succeed, "Error en mallado: " and then: the unmeshed
