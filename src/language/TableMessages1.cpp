@@ -169,6 +169,7 @@ const Table TableMessages1 = {
     {"carga global no válida", "invalid global load"},
     {"carga local tangencial", "local tangential load"},
     {"coordenadas no válidas", "invalid coordinates"},
+    {"detalle curvo de radio", "curved detail of radius"},
     {"distancias incorrectas", "wrong distances"},
     {"instrucción incorrecta", "wrong instruction"},
     {"matrices multirrejilla", "multigrid matrices"},

@@ -19,6 +19,7 @@
 #include "geometry/LineCoupling.h"
 #include "geometry/Point.h"
 #include "geometry/Volume.h"
+#include "mesh/GmshMeshChild.h"
 #include "mesh/GmshMeshFile.h"
 #include "mesh/MeshSteps.h"
 #include "model/Fem.h"
@@ -95,14 +96,15 @@ std::optional<T> LargestPointSize(const Entity& entity) {
   return largest;
 }
 
-// The words of a mesh Gmsh failed to make: the volume (in a plane model the area) that holds the
-// surface Gmsh was meshing, else the first with elements, and the size to change.
+// The words of a mesh Gmsh failed or would fail to make: the volume (in a plane model the area)
+// that holds the surface Gmsh was meshing, else the first with elements, the size to change, and
+// the cause when one is known (", cause").
 template <class T>
-std::string UnmeshedWords(const Fem<T>& fem, int surface) {
-  const auto words = [](const char* head, int number, const char* unmeshed, std::optional<T> size) {
+std::string UnmeshedWords(const Fem<T>& fem, int surface, const std::string& cause = "") {
+  const auto words = [&cause](const char* head, int number, const char* unmeshed, std::optional<T> size) {
     std::string text = std::string(head) + FormatNumber(number) + "] " + unmeshed;
     if (size) text += " con tamaño [" + FormatNumber(static_cast<double>(*size)) + "]";
-    return text + " (cambiar tamaño)";
+    return text + cause + " (cambiar tamaño)";
   };
   const auto holds = [&](const Area<T>* area) { return surface != 0 && area->GmshTag == surface; };
   if (!fem.Volumes.empty()) {
@@ -122,15 +124,21 @@ std::string UnmeshedWords(const Fem<T>& fem, int surface) {
   return words("Área [", named->Number, "no mallada", LargestPointSize<T>(*named));
 }
 
+// The largest size given to a point, 0 when none is.
+template <class T>
+T LargestGivenSize(const Fem<T>& fem) {
+  T largest = 0;
+  for (const auto& point : fem.Points)
+    if (!Point<T>::IsUnsetSize(point->Size)) largest = std::max(largest, point->Size);
+  return largest;
+}
+
 // A closed curve of the Gmsh model (a whole circle, a bore's rim) shorter than the largest size
 // given to a point: Gmsh would put its few smallest segments on it and mesh the face it bounds
 // across at the given size, a face so stretched that its mesher may never end. Sizes from the
 // curvature then mesh such a face round.
 template <class T>
-bool HasClosedCurveBelowTheSizes(const Fem<T>& fem) {
-  T largest = 0;
-  for (const auto& point : fem.Points)
-    if (!Point<T>::IsUnsetSize(point->Size)) largest = std::max(largest, point->Size);
+bool HasClosedCurveBelowTheSizes(const Fem<T>& fem, T largest) {
   const GeometryGmsh<T>& gmsh = *fem.Gmsh;
   for (const std::vector<int>& points : gmsh.LinePoints) {
     if (points.size() < 3 || points.front() != points.back()) continue;
@@ -158,7 +166,17 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     else if (!fem.Areas.empty()) run.Order = fem.Areas.front()->ElementOrder;
     run.Simplex = fem.GmshRecombines() ? 0 : 1;
     run.Unmeshed = [&fem](int surface) { return UnmeshedWords(fem, surface); };
-    run.SizesFromCurvature = HasClosedCurveBelowTheSizes(fem);
+    const T largest = LargestGivenSize(fem);
+    run.SizesFromCurvature = HasClosedCurveBelowTheSizes(fem, largest);
+    // A curved detail so much smaller than the sizes that its curvature would ask more elements
+    // than any sound model is refused before Gmsh spends minutes and gigabytes on it.
+    if (run.SizesFromCurvature) {
+      const GmshCurvedDetail detail = CurvedDetailBelowSize(*fem.Gmsh, static_cast<double>(largest));
+      if (detail.Elements > GmshCurvatureElementsAllowed)
+        throw Error<std::string>(ErrorCodeData, "Error en mallado: ",
+                                 UnmeshedWords(fem, detail.Surface,
+                                               ", detalle curvo de radio [" + FormatNumber(detail.Radius) + "]"));
+    }
     callback(fem.ProgressId, run.Heading, 0, false);
     if (MeshAndReadGmshMesh(*fem.Gmsh, run)) throw Error<std::string>(ErrorCodeData, MeshNotGeneratedMessage());
   }

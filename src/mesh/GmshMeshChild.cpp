@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <numbers>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -33,6 +35,13 @@ namespace {
 constexpr int PollMilliseconds = 50;
 // Elements to a whole turn of a curved edge or face: a hole or bore then gets sizes of its own.
 constexpr double CurvatureElements = 12;
+// Triangles of side h to an area of h^2: an equilateral triangle covers sqrt(3) / 4 h^2.
+constexpr double TrianglesPerSquareSize = 2.3094010767585030;
+// Gmsh fills a volume with more than two tetrahedra to each triangle of a finely meshed face
+// (2.4 around a bore of a thousandth of its block's side).
+constexpr double TetrahedraPerTriangle = 2;
+// Samples of a surface's curvature and area along each of its two parameters.
+constexpr int CurvatureSamples = 16;
 constexpr auto ReportInterval = std::chrono::milliseconds(200);
 
 void WriteAll(int fd, std::string_view text) {
@@ -272,6 +281,59 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
   if (outcome.End != GmshChildEnd::Succeeded) RaiseMeshChildFailure(outcome, run.Unmeshed);
 }
 
+template <class T>
+GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size) {
+  GmshCurvedDetail detail;
+  try {
+    gmsh.MakeCurrent();
+    gmsh::vectorpair surfaces;
+    gmsh::model::getEntities(surfaces, 2);
+    double most = 0;
+    for (const auto& [dimension, tag] : surfaces) {
+      std::vector<double> low, high, places, curvatures, derivatives;
+      gmsh::model::getParametrizationBounds(dimension, tag, low, high);
+      const double du = (high[0] - low[0]) / CurvatureSamples, dv = (high[1] - low[1]) / CurvatureSamples;
+      for (int i = 0; i < CurvatureSamples; ++i)
+        for (int j = 0; j < CurvatureSamples; ++j) {
+          places.push_back(low[0] + (i + 0.5) * du);
+          places.push_back(low[1] + (j + 0.5) * dv);
+        }
+      gmsh::model::getCurvature(dimension, tag, places, curvatures);
+      gmsh::model::getDerivative(dimension, tag, places, derivatives);
+      // The midpoint rule over the parameters' box, each cell's area from the two derivatives.
+      double area = 0, asked = 0, curvature = 0;
+      for (std::size_t k = 0; k < curvatures.size() && 6 * k + 5 < derivatives.size(); ++k) {
+        const double* u = &derivatives[6 * k];
+        const double* v = u + 3;
+        const double cell = std::abs(du * dv) * std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                                           u[0] * v[1] - u[1] * v[0]);
+        area += cell;
+        const double bend = std::abs(curvatures[k]);
+        const double curved = bend > 0 ? 2 * std::numbers::pi / (CurvatureElements * bend) : size;
+        if (curved >= size) continue;
+        asked += cell / (curved * curved);
+        curvature = std::max(curvature, bend);
+      }
+      if (asked == 0) continue;
+      // The box of a trimmed face holds more than the face.
+      double mass = 0;
+      gmsh::model::occ::getMass(dimension, tag, mass);
+      if (mass > 0 && mass < area) asked *= mass / area;
+      asked *= TrianglesPerSquareSize;
+      detail.Elements += asked;
+      if (asked > most) {
+        most = asked;
+        detail.Surface = tag;
+        detail.Radius = 1 / curvature;
+      }
+    }
+  } catch (...) {
+    GeometryGmsh<double>::RethrowAsError("Error en mallado: ");
+  }
+  if (!gmsh.VolumeTags.empty()) detail.Elements *= 1 + TetrahedraPerTriangle;
+  return detail;
+}
+
 void RaiseMeshChildFailure(const GmshChildOutcome& outcome, const std::function<std::string(int)>& unmeshed) {
   const bool endedFromOutside = outcome.Signal == SIGKILL || outcome.Signal == SIGTERM || outcome.Signal == SIGINT;
   const bool unworded =
@@ -295,5 +357,6 @@ void RaiseMeshChildFailure(const GmshChildOutcome& outcome, const std::function<
 }
 
 template void MeshGmshModelInChild(const GeometryGmsh<double>&, const GmshMeshRun&, const std::string&);
+template GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<double>&, double);
 
 }  // namespace talu

@@ -61,6 +61,26 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 
+// What the sizes from the curvature (SizesFromCurvature) would ask of the holder's model where
+// they fall below the size given: the elements they alone would make (a surface's area over the
+// square of the size its curvature gives it, in a model of volumes with the tetrahedra that fill
+// around those triangles), and the surface that would take the most of them, with its smallest
+// radius of curvature. Surface 0 when no surface curves below the size.
+struct GmshCurvedDetail {
+  double Elements = 0;
+  int Surface = 0;
+  double Radius = 0;
+};
+template <class T>
+GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size);
+
+// The most elements that the sizes from the curvature may ask before the mesh is refused: the
+// largest meshes the program is measured on hold about 10^6 elements (the free mesher's square) or
+// 10^6 degrees of freedom (the Gmsh solid), and a sound model's curved details ask far fewer (a
+// bore of a thousandth of its block's side 1.6 x 10^5; Gmsh makes 1.85 x 10^5). A model past it
+// would have Gmsh mesh for many minutes and gigabytes before the program could refuse it.
+constexpr double GmshCurvatureElementsAllowed = 1e6;
+
 // The Error of a meshing child that did not succeed, "Error en mallado: " and then: the unmeshed
 // words (when given) with Gmsh's last error in braces, when the child failed or died before it
 // told its mesh made, for a reason the program has no words of its own for (Gmsh's own English,

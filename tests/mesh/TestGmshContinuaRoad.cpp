@@ -287,24 +287,34 @@ std::string MeshWithinReports(talu::Fem<double>& fem, const std::string& text, i
 
 // A bore whose rim is shorter than the size given takes its sizes from its curvature, so that its
 // face is meshed round rather than across; one Gmsh cannot mesh is refused naming the volume and
-// the size, with Gmsh's own words (when it said any before it failed) in braces.
+// the size, with Gmsh's own words (when it said any before it failed) in braces; one whose
+// curvature would ask more elements than a sound model is refused before Gmsh meshes, naming its
+// radius too.
 TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
   struct Case {
     const char* radius;
     const char* size;
-    const char* message;  // its start
+    const char* message;  // its start, or all of it when refused before Gmsh meshed
+    int reports;          // of the meshing heading before the test stops it
   };
   const Case cases[] = {
-      {"1e-3", "0.3", ""},
+      {"1e-3", "0.3", "", 3000},
+      {"1e-4", "0.3",
+       "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [0.0001] (cambiar tamaño)",
+       0},
       {"1e-5", "0.3",
-       "Error en mallado: Volumen [3] no mallado con tamaño [0.3] (cambiar tamaño) {Identical points in "
-       "triangulation: increase element size or Mesh.RandomFactor}"},
-      {"1e-2", "0.05", "Error en mallado: Volumen [3] no mallado con tamaño [0.05] (cambiar tamaño)"},
+       "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [1e-05] (cambiar tamaño)",
+       0},
+      {"1e-2", "0.05", "Error en mallado: Volumen [3] no mallado con tamaño [0.05] (cambiar tamaño)", 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radius);
     talu::Fem<double> fem(0);
-    const std::string message = MeshWithinReports(fem, BoredBlock(c.radius, c.size), 3000);
+    const std::string message = MeshWithinReports(fem, BoredBlock(c.radius, c.size), c.reports);
+    if (c.reports == 0) {
+      EXPECT_EQ(message, c.message);
+      continue;
+    }
     ASSERT_EQ(message.substr(0, std::string(c.message).size()), c.message) << message;
     if (*c.message != 0) continue;
     // Round the bore at mid-height, as many nodes as a whole turn of curvature asks for at least.

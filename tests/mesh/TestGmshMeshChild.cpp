@@ -425,3 +425,47 @@ TEST_F(GmshMeshRoadEndToEnd, SolidCantileverOfGmshHexahedra) {
 }
 
 }  // namespace
+
+// What the sizes from the curvature (twelve elements to a turn) would ask, in closed form: a sphere
+// of radius R, at sizes of 2 pi R / 12, takes (4 / sqrt 3) 4 pi R^2 / (2 pi R / 12)^2 triangles
+// whatever R, a bore of radius r through a unit block (4 / sqrt 3) 2 pi r / (2 pi r / 12)^2, and
+// the volume twice as many tetrahedra besides; none where the size given is already finer, or on
+// a block without curved faces.
+using GmshCurvatureDemand = GmshModel;
+TEST_F(GmshCurvatureDemand, ElementsAskedByTheCurvatureBelowTheSizeGiven) {
+  const double triangles = 4 / std::sqrt(3.0) * 144 / (2 * M_PI);
+  struct Case {
+    std::string geo;
+    double size, elements, radius;
+    double area;  // of the surface named, 0 when none is
+  };
+  const auto sphere = [](double radius) { return "Sphere(1) = {0, 0, 0, " + std::to_string(radius) + "};"; };
+  const auto bore = [](double radius) {
+    return "Box(1) = {0, 0, 0, 1, 1, 1};\nCylinder(2) = {0.5, 0.5, -1, 0, 0, 3, " + std::to_string(radius) +
+           "};\nBooleanDifference(3) = {Volume{1}; Delete;}{Volume{2}; Delete;};";
+  };
+  const Case cases[] = {
+      {sphere(1e-3), 1e-2, 3 * 2 * triangles, 1e-3, 4 * M_PI * 1e-6},
+      {sphere(1e3), 1e4, 3 * 2 * triangles, 1e3, 4 * M_PI * 1e6},
+      {sphere(1), 0.5, 0, 0, 0},
+      {bore(1e-3), 0.3, 3 * triangles / 1e-3, 1e-3, 2 * M_PI * 1e-3},
+      {bore(1e-4), 0.3, 3 * triangles / 1e-4, 1e-4, 2 * M_PI * 1e-4},
+      {"Box(1) = {0, 0, 0, 1, 1, 1};", 0.3, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.geo);
+    fem = std::make_unique<talu::Fem<double>>(0);
+    Import(c.geo);
+    const talu::GmshCurvedDetail detail = talu::CurvedDetailBelowSize(*fem->Gmsh, c.size);
+    EXPECT_NEAR(detail.Elements, c.elements, 1e-6 * c.elements);
+    EXPECT_NEAR(detail.Radius, c.radius, 1e-9 * c.radius);
+    if (c.area == 0) {
+      EXPECT_EQ(detail.Surface, 0);
+      continue;
+    }
+    const auto named = std::find_if(fem->Areas.begin(), fem->Areas.end(),
+                                    [&](const auto& area) { return area->GmshTag == detail.Surface; });
+    ASSERT_NE(named, fem->Areas.end());
+    EXPECT_NEAR(Mass(2, detail.Surface), c.area, 1e-9 * c.area);
+  }
+}
