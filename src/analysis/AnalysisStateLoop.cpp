@@ -54,6 +54,10 @@ template <class T>
 bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErrors, T conditionLimit) {
   const int primaryStates = model_.LoadStateCount - static_cast<int>(model_.CombinationStates.size());
   CopyModelSettings();
+  // The numbering is that of every state: the rows' element terms are gathered once.
+  incidence_.reset();
+  if (!model_.HasInclinedSupports())
+    incidence_ = std::make_unique<RowIncidence<T>>(model_.Elements, model_.DofCount, false);
   const T stiffest = StiffestTerm();
   model_.UnloadedStates.clear();
   for (int k = 1; k < primaryStates; ++k) {
@@ -151,9 +155,6 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   solver_.Model.ConditionNumber = 0;
   solver_.Model.NotConverging = false;
   solver_.Model.Unrefinable = false;
-  incidence_.reset();
-  if (!model_.HasInclinedSupports())
-    incidence_ = std::make_unique<RowIncidence<T>>(model_.Elements, model_.DofCount, false);
   bool failed = model_.Iterative != 0 && model_.MatrixStorage != MatrixStorageUnassembled && HasZeroFreeDiagonal();
   if (!failed) failed = solver_.SolveState(state, callback, conditionLimit);
   model_.ConditionNumber = solver_.Model.ConditionNumber;

@@ -78,7 +78,7 @@ class AnalysisStateLoop {
 
   Fem<T>& model_;
   Solve<T>& solver_;
-  // The element terms of every equation, built for each state solved without axes at the nodes.
+  // The element terms of every equation, gathered once for the states when no node has axes.
   std::unique_ptr<RowIncidence<T>> incidence_;
 };
 
