@@ -152,14 +152,14 @@ bool SolveIterativeConjugategradient<T>::Correct(int state, std::vector<T>& r, s
 }
 
 template <class T>
-bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback callback, bool timed) {
+bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback callback, bool stateLoads) {
   SolveContext<T>& model = this->Model;
   Setup(state, callback);
 
   // The stop test measures the residual against the loads, not against the first residual. A
   // correction's loads are a residual, however small: they are measured against themselves.
   const T loadNorm = ResidualNorm();
-  const T floor = timed ? static_cast<T>(kNormFloor) : std::numeric_limits<T>::min();
+  const T floor = stateLoads ? static_cast<T>(kNormFloor) : std::numeric_limits<T>::min();
   const T referenceNorm = loadNorm < floor ? T(1) : loadNorm;
 
   const T startNorm = SolutionNorm();
@@ -173,14 +173,14 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
   // any one element or the units of any one equation.
   const T limit = startNorm + static_cast<T>(kSingularSolutionFactor) * std::sqrt(rho);
   const auto bounded = [&] { return SolutionNorm() <= limit; };
-  if (timed) this->LapTimer();
+  if (stateLoads) this->LapTimer();
   model.IterationCount = 0;
   model.NotConverging = false;
   const std::string stateText = std::to_string(state);
   const auto fail = [&](bool notConverging) {
     Finish();
     model.NotConverging = notConverging && bounded();
-    if (timed) this->LapTimer();
+    if (stateLoads) this->LapTimer();
     return true;
   };
 

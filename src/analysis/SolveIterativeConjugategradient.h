@@ -68,9 +68,10 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   // The loads as given, for the check of the solution: called before the prescribed values leave them.
   void KeepGivenLoads() { GivenLoads = this->Model.Residual ? this->Loads : std::vector<T>(); }
   // The iteration on the loads from the starting values into Solution; true on failure, as
-  // SolveState. Timed, it laps the timer before the first iteration and at a failure, and a load
-  // norm below kNormFloor counts as none; a correction's loads, however small, count as they are.
-  bool Iterate(int state, ProgressCallback callback, bool timed);
+  // SolveState. On the state's own loads it laps the timer before the first iteration and at a
+  // failure, and a load norm below kNormFloor counts as none; a correction's loads, however small,
+  // count as they are.
+  bool Iterate(int state, ProgressCallback callback, bool stateLoads);
   bool Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) override;
   // The solution in the norm of the diagonal, sqrt(sum of x_i^2 / M_i) over the free equations
   // with a preconditioner: the length of x in the variables that M scales to a unit diagonal.

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/Error.h"
+#include "base/MatrixHelpers.h"
 #include "base/NumberFormat.h"
 #include "geometry/AreaGmsh.h"
 #include "geometry/LineArc.h"
@@ -124,9 +125,7 @@ T MergedAwaySize(const GeometryGmsh<T>& gmsh, const std::vector<int>& curves, co
     for (std::size_t k = 0; k < positions.size(); ++k) {
       const std::vector<T>& place = gmsh.PointCoordinates.at(at(k));
       if (first == nullptr) first = &place;
-      T squares = 0;
-      for (std::size_t j = 0; j < place.size(); ++j) squares += (place[j] - first->at(j)) * (place[j] - first->at(j));
-      size = std::max(size, std::sqrt(squares));
+      size = std::max(size, Distance(place, *first));
     }
   }
   return merged ? size : 0;

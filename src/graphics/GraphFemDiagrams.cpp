@@ -137,6 +137,18 @@ bool IsElementAtBranchNode(const Element<T>& element) {
   return false;
 }
 
+// The signed value that the diagram of component (0 axial, 1 shear, 2 moment, 3 stress) sets off
+// from a bar at the section arcLength along the line, of the forces there: the moment with its
+// sign turned, as its diagram is drawn.
+template <class T>
+T DiagramValue(const Fem<T>& fem, const Line<T>& line, const ZeroRules<T>& zero, int component, T arcLength,
+               const std::vector<T>& forces) {
+  if (component == 3)
+    return zero.Stress(ComputeSectionStressMaximum(fem, line, arcLength, forces[0], forces[1], forces[2]));
+  if (component == 2) return -forces[2];
+  return forces[static_cast<std::size_t>(component)];
+}
+
 }  // namespace
 
 template <class T>
@@ -290,14 +302,8 @@ void GraphFem<T>::SampleDiagramElement(int lineIndex, int elementIndex, int comp
     const T pz = spatial ? (1 - r) * a.at(2) + r * b.at(2) : T(0);
     bar.ComputeForcesAt(state, u, forces);
     forces.resize(3, 0);
-    T offset;
-    if (component == 3)
-      offset = DiagramScales[3] *
-               zero.Stress(ComputeSectionStressMaximum(*Fem, line, before + u, forces[0], forces[1], forces[2]));
-    else if (component == 2)
-      offset = -DiagramScales[2] * forces[2];
-    else
-      offset = DiagramScales[static_cast<std::size_t>(component)] * forces[static_cast<std::size_t>(component)];
+    const T offset =
+        DiagramScales[static_cast<std::size_t>(component)] * DiagramValue(*Fem, line, zero, component, before + u, forces);
     this->Vertex(px + offset * nx, py + offset * ny, pz);
   }
 }
@@ -339,12 +345,8 @@ void GraphFem<T>::FitDiagrams() {
         forces.resize(3, 0);
         for (int k = 0; k < 4; ++k) {
           if (!IsDrawnOn(k, line, Flags, DiagramScales)) continue;
-          const T scale = DiagramScales[static_cast<std::size_t>(k)] / size;
-          const T offset =
-              k == 3 ? scale * zero.Stress(ComputeSectionStressMaximum(*Fem, line, before + r * bar.Length, forces[0],
-                                                                       forces[1], forces[2]))
-              : k == 2 ? -scale * forces[2]
-                       : scale * forces[static_cast<std::size_t>(k)];
+          const T offset = DiagramScales[static_cast<std::size_t>(k)] / size *
+                           DiagramValue(*Fem, line, zero, k, before + r * bar.Length, forces);
           reaches.push_back({(1 - r) * a.at(0) + r * b.at(0), (1 - r) * a.at(1) + r * b.at(1), offset * nx, offset * ny});
         }
       }

@@ -107,21 +107,22 @@ std::string UnmeshedWords(const Fem<T>& fem, int surface, const std::string& cau
     return text + cause + " (cambiar tamaño)";
   };
   const auto holds = [&](const Area<T>* area) { return surface != 0 && area->GmshTag == surface; };
-  if (!fem.Volumes.empty()) {
-    const Volume<T>* named = nullptr;
-    for (const auto& volume : fem.Volumes)
-      if (volume->ElementKind != 0 && std::any_of(volume->Areas.begin(), volume->Areas.end(), holds)) named = volume.get();
-    for (const auto& volume : fem.Volumes)
-      if (named == nullptr && volume->ElementKind != 0) named = volume.get();
-    if (named != nullptr) return words("Volumen [", named->Number, "no mallado", LargestPointSize<T>(*named));
-  }
-  const Area<T>* named = nullptr;
-  for (const auto& area : fem.Areas)
-    if (area->ElementKind != 0 && holds(area.get())) named = area.get();
-  for (const auto& area : fem.Areas)
-    if (named == nullptr && area->ElementKind != 0) named = area.get();
-  if (named == nullptr) return "Mallado no generado (cambiar tamaño)";
-  return words("Área [", named->Number, "no mallada", LargestPointSize<T>(*named));
+  // The last entity with elements that holds the surface, else the first with elements.
+  const auto named = [](const auto& entities, const auto& holdsSurface) {
+    decltype(entities.front().get()) found = nullptr;
+    for (const auto& entity : entities)
+      if (entity->ElementKind != 0 && holdsSurface(*entity)) found = entity.get();
+    for (const auto& entity : entities)
+      if (found == nullptr && entity->ElementKind != 0) found = entity.get();
+    return found;
+  };
+  const Volume<T>* volume = named(fem.Volumes, [&](const Volume<T>& each) {
+    return std::any_of(each.Areas.begin(), each.Areas.end(), holds);
+  });
+  if (volume != nullptr) return words("Volumen [", volume->Number, "no mallado", LargestPointSize<T>(*volume));
+  const Area<T>* area = named(fem.Areas, [&](const Area<T>& each) { return holds(&each); });
+  if (area == nullptr) return "Mallado no generado (cambiar tamaño)";
+  return words("Área [", area->Number, "no mallada", LargestPointSize<T>(*area));
 }
 
 // The largest size given to a point, 0 when none is.

@@ -55,9 +55,8 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
-// Progress and Stop as
-// RunInGmshChild; a child that fails or dies raises as RaiseMeshChildFailure with the run's
-// Unmeshed words. The caller owns the file, also when this throws.
+// Progress and Stop as RunInGmshChild; a child that fails or dies raises as RaiseMeshChildFailure
+// with the run's Unmeshed words. The caller owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 

@@ -10,13 +10,15 @@
 #include "templates/SampleProblemsBars.h"
 
 namespace {
-// The cantilever of 3 m, fixed at its first point (when fixed) and loaded at its tip.
+// A rigid bar of 3 m, neither supported nor loaded.
+QString Bar() {
+  return Q("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\n"
+           "PROPIEDADES\n1 0.01 1e-4\nELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n");
+}
+
+// The bar as a cantilever, fixed at its first point (when fixed) and loaded at its tip.
 QString Cantilever(bool fixed) {
-  return Q(std::string("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\n"
-                       "PROPIEDADES\n1 0.01 1e-4\nELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n")
-               .append(fixed ? "DESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 0 0 0 0\n" : "")
-               .append("CARGAS_GLOBALES_PUNTOS\n2 1 0 -10 0\n")
-               .c_str());
+  return Bar() + (fixed ? "DESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 0 0 0 0\n" : "") + "CARGAS_GLOBALES_PUNTOS\n2 1 0 -10 0\n";
 }
 
 bool MarkedAsError(QPlainTextEdit* editor, int position) {
@@ -93,9 +95,7 @@ class TestFormMainProcess : public QObject {
   // state has a load, the warning says that the model has none. The box comes once the analysis is
   // over: Stop is no longer lit under it, and the commands are offered again.
   void aStateWithoutLoadsIsSolvedWithAWarning() {
-    const QString supportedInState1 = Q("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\n"
-                                        "PROPIEDADES\n1 0.01 1e-4\nELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n"
-                                        "DESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 1 0 0 0\n1 2 0 0 0\n");
+    const QString supportedInState1 = Bar() + "DESPLAZAMIENTOS_GLOBALES_PUNTOS\n1 1 0 0 0\n1 2 0 0 0\n";
     const struct {
       QString text;
       QString warning;
@@ -134,9 +134,7 @@ class TestFormMainProcess : public QObject {
     } cases[] = {
         {Cantilever(false), "Error en an\xE1lisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular",
          true},
-        {Q("PUNTOS\n1 0 0\n2 3 0\nL\xCDNEAS\n1 POLINOMIAL 1 2\nMATERIALES\n1 YOUNG 2e8\n"
-           "PROPIEDADES\n1 0.01 1e-4\nELEMENTOS_L\xCDNEAS\n1 R\xCDGIDO 1 1\n"),
-         "Error en an\xE1lisis: No hay ning\xFAn estado de cargas definido", false},
+        {Bar(), "Error en an\xE1lisis: No hay ning\xFAn estado de cargas definido", false},
     };
     for (const auto& each : cases) {
       DialogScript script;
