@@ -1,6 +1,7 @@
 // The loads of an area carried onto the mesh for one load state: the surface loads integrated
 // over the area's mesh faces onto the face nodes, the body loads written into the area's
 // elements for their own integration.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -172,6 +173,23 @@ class SurfaceLoad {
   int progressId_;
 };
 
+// The warning of a global load row of an area that reaches nothing: a partial load whose window
+// holds no face, or a component along an axis the area runs parallel to (its projection across
+// that axis vanishes beside the area). Empty when every component given loads the area.
+template <class T>
+std::string UnreachedGlobalLoad(int area, int state, const std::vector<T>& row, T reached,
+                                const std::array<T, 3>& projected) {
+  const std::string head =
+      "Aviso: Carga global en área [" + std::to_string(area) + "] del estado " + std::to_string(state) + " sin efecto";
+  if (!(reached > 0)) return head + " (ninguna cara en su ventana)";
+  constexpr T kProjectionShare = 1e-9;
+  constexpr const char* axes[] = {"X", "Y", "Z"};
+  for (std::size_t m = 0; m < 3; ++m)
+    if (!(row.at(m) == 0) && projected[m] <= kProjectionShare * reached)
+      return head + " en " + axes[m] + " (el área es paralela al eje " + axes[m] + ")";
+  return "";
+}
+
 }  // namespace
 
 template <class T>
@@ -268,6 +286,9 @@ void Fem<T>::ApplyAreaLoads(Area<T>& area, int state, ProgressCallback callback)
   if (const std::vector<T>* row = StateRow(area.GlobalLoads, s)) {
     const SurfaceLoad<T> load(area, kGlobalTexts, callback, ProgressId);
     openEquivalents();
+    // The area the load reaches, and its projection across each axis.
+    T reached = 0;
+    std::array<T, 3> projected{0, 0, 0};
     load.ForEachFace(LoadedFaces(area, *row),
                      [&](std::size_t f, const std::vector<Node<T>*>& face, const std::vector<T>& shares) {
                        // Each component acts per unit of the face's projection across its axis.
@@ -277,10 +298,16 @@ void Fem<T>::ApplyAreaLoads(Area<T>& area, int state, ProgressCallback callback)
                        equivalents[s][f].assign(face.size() * 3, T(0));
                        std::vector<T> force(3);
                        for (std::size_t k = 0; k < face.size(); ++k) {
-                         for (std::size_t m = 0; m < 3; ++m) force[m] = shares[k] * row->at(m) * std::fabs(normal[m]);
+                         reached += std::fabs(shares[k]);
+                         for (std::size_t m = 0; m < 3; ++m) {
+                           projected[m] += std::fabs(shares[k] * normal[m]);
+                           force[m] = shares[k] * row->at(m) * std::fabs(normal[m]);
+                         }
                          addForce(f, face, k, 3, force, T(1));
                        }
                      });
+    if (std::string warning = UnreachedGlobalLoad(number, state, *row, reached, projected); !warning.empty())
+      LoadWarnings.push_back(std::move(warning));
   }
 
   if (const std::vector<T>* row = StateRow(area.LocalLoads, s)) {

@@ -285,6 +285,8 @@ void TFormMain::AnalyzeTab() {
   // box comes once the analysis is over, with Stop no longer offered. When no state has a load,
   // the model has none: one warning says so.
   if (analysed && !IsAnalyzingAll) {
+    // A load row that reaches nothing is named first: it is the likely cause of a state without loads.
+    for (const std::string& warning : fem->LoadWarnings) ReportMessage(tab, talu::ErrorCodeData, warning, false);
     const std::size_t primaryStates =
         static_cast<std::size_t>(fem->LoadStateCount - 1) - fem->CombinationStates.size();
     if (fem->UnloadedStates.size() == primaryStates)

@@ -83,6 +83,13 @@ std::size_t CountRowWords(std::istream& stream) {
   return count;
 }
 
+// The kind words a line takes, named when a row gives none of them.
+std::string LineKindList() {
+  std::string list;
+  for (const ElementKindWord& kind : LineKindWords) list += (list.empty() ? "" : ", ") + std::string(kind.Word);
+  return list;
+}
+
 }  // namespace
 
 template <class T>
@@ -94,7 +101,8 @@ void Fem<T>::AssignLineElement(std::istream& stream, Line<T>& line) {
   int kind = 0;
   for (int k = 0; k < static_cast<int>(std::size(LineKindWords)) && kind == 0; ++k)
     if (MatchKeyword(word, LineKindWords[k].Word)) kind = ElementKindLink + k;
-  if (kind == 0) throw Raise(ErrorCodeData, kLinePrefix, " [", n, "] con tipo no válido [", word, "]");
+  if (kind == 0)
+    throw Raise(ErrorCodeData, kLinePrefix, " [", n, "] con tipo no válido [", word, "] (tipos: ", LineKindList(), ")");
   LineKinds.Assign(line, kind);
 
   if (kind == ElementKindSemirigid || kind == ElementKindSemirigidLink || kind == ElementKindSemirigidRigid)

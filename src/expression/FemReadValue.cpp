@@ -16,9 +16,14 @@ constexpr double kListTolerance = 1e-12;
 template <class T>
 void ExpandItem(const T (&slots)[3], int count, bool lastItem, const std::string& stepText, std::vector<T>& values) {
   const T start = slots[0];
-  const T end = count >= 2 ? slots[1] : start;
+  // A lone value stands for itself, however large: no step has to move it.
+  if (count == 1) {
+    values.push_back(lastItem && std::fabs(start) <= kListTolerance ? T(0) : start);
+    return;
+  }
+  const T end = slots[1];
   const T step = count == 3 ? slots[2] : T(1);
-  if (count >= 2 && std::fabs((end - start) / step) >= ValueCountLimit)
+  if (std::fabs((end - start) / step) >= ValueCountLimit)
     RaiseTooManyValues("Vector", static_cast<double>(start), static_cast<double>(end));
   auto within = [&](T value) {
     if (!lastItem) return (value <= end && step > 0) || (value >= end && step < 0);
@@ -29,7 +34,8 @@ void ExpandItem(const T (&slots)[3], int count, bool lastItem, const std::string
     values.push_back(lastItem && std::fabs(value) <= kListTolerance ? T(0) : value);
     // A step too small to move the running value would never reach the end.
     if (value + step == value)
-      throw Error<std::string>(ErrorCodeData, "Error en datos: Vector (:", stepText, "] con incremento nulo");
+      throw Error<std::string>(ErrorCodeData, "Error en datos: Vector (:", stepText.empty() ? std::string("1") : stepText,
+                               "] con incremento nulo");
   }
 }
 

@@ -1,5 +1,6 @@
-// The built-in Spanish/English vocabulary, compiled into the program and read only by the
-// dictionary builder. Keyword rows: Spanish, English, kind; name and phrase rows: Spanish, English.
+// The built-in Spanish/English vocabulary, compiled into the program and read by the dictionary
+// builder (and the column headings by the translator). Keyword rows: Spanish, English, kind; name,
+// phrase and heading rows: Spanish, English.
 #pragma once
 
 #include "language/Dictionaries.h"
@@ -12,5 +13,8 @@ extern const Table TableFunctionNames;
 extern const Table TableResultNames;
 extern const Table TableMessages1;
 extern const Table TableMessages2;
+// Abbreviated column headings of the listing whose English the phrases would derive wrongly ("errEst"
+// would read as the structural error, "nor" as "normal"): translated first, as written.
+extern const Table TableColumnHeadings;
 
 }  // namespace talu

@@ -116,4 +116,9 @@ const Table TableResultNames = {
     {"volumen", "volumen"},
 };
 
+const Table TableColumnHeadings = {
+    {"errEst", "estErr"},
+    {"nor", "norStr"},
+};
+
 }  // namespace talu

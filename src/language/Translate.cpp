@@ -10,6 +10,7 @@
 
 #include "base/NumberFormat.h"
 #include "base/SpanishLetters.h"
+#include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 
 namespace talu {
@@ -286,6 +287,7 @@ class Translation {
     KeywordPass(false);
     KeywordPass(true);
     if (letters > 0) {
+      HeadingPass();
       PhrasePass(letters, true, true);
       PhrasePass(0, false, true);
     } else {
@@ -315,6 +317,13 @@ class Translation {
         Replace(spanish, english, static_cast<std::size_t>(p));
       } while (!ended_ && (p = Find(spanish, false)) >= 0);
     }
+  }
+
+  // The column headings with an English of their own, found as whole words.
+  void HeadingPass() {
+    for (const TableRow& row : TableColumnHeadings)
+      for (std::int64_t p = Find(row.at(0), false); !ended_ && p >= 0; p = Find(row.at(0), false))
+        Replace(row.at(0), row.at(1), static_cast<std::size_t>(p));
   }
 
   // letters: the letter counts the forms are abbreviated with (0: whole phrases); the English
@@ -370,12 +379,13 @@ class Translation {
     return FindAsWritten(spanish);
   }
 
-  // The capital of the occurrence goes over to the English form, and a plural "s" is replaced too.
+  // The capital of the occurrence goes over to the English form, and a plural "s" is replaced too;
+  // an English participle ("renumbered") takes no plural.
   void FitToOccurrence(std::size_t p, std::string& spanish, std::string& english) const {
     if (IsUpperLetter(work_[p])) Capitalise(english);
     if (p + spanish.size() < work_.size() && work_[p + spanish.size()] == 's') {
       spanish += 's';
-      english += 's';
+      if (!english.ends_with("ed")) english += 's';
     }
   }
 

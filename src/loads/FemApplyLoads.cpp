@@ -62,6 +62,7 @@ void Fem<T>::ApplyLoads(ProgressCallback callback) {
   // The lines of each state, state after state, are the items of the progress: bar loads cost most.
   ProgressPacer pacer;
   pacer.Restart();
+  LoadWarnings.clear();
   for (const auto& node : Nodes)
     if (node->Active) ZeroRows(node->Loads);
   for (const auto& element : Elements) {
@@ -93,7 +94,11 @@ void Fem<T>::ApplyLoads(ProgressCallback callback) {
     }
     for (const auto& point : Points) ApplyPointLoads(*point, m);
     for (std::size_t k = 0; k < Lines.size(); ++k) {
-      ReportPacedItem(callback, pacer, ProgressId, "Aplicando cargas", state * Lines.size() + k);
+      if (callback != nullptr && pacer.Due())
+        callback(ProgressId,
+                 "Aplicando cargas del estado " + std::to_string(m) + " (línea " + std::to_string(k + 1) + " de " +
+                     std::to_string(Lines.size()) + ")",
+                 1, true);
       ApplyLineLoads(*Lines[k], m);
     }
     for (const auto& area : Areas) ApplyAreaLoads(*area, m, callback);

@@ -147,6 +147,8 @@ class Fem {
   T ConditionNumber = 0.0;
   // The load states of the last analysis whose loads and prescribed displacements all came to zero.
   std::vector<int> UnloadedStates;
+  // Warnings of the last load application, one per load row that reaches nothing.
+  std::vector<std::string> LoadWarnings;
   std::array<T, 3> ResultMaxima{0.0, 0.0, 0.0};
   char DesignModel = 0;
   char ElementModel = 0;
@@ -165,6 +167,8 @@ class Fem {
   // read model is checked; a report may throw the stop request.
   ProgressCallback ReadProgress = nullptr;
   ProgressPacer ReadPacer;
+  // The furthest the reading has come: a loop that reads its rows again does not move it back.
+  std::streamoff ReadFurthest = 0;
   void ReportReadProgress();
   void ReportCheckProgress(std::size_t done, std::size_t total);
   // Look-up by number: the first entity of the list, in stored order, with that number, or null.

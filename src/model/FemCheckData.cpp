@@ -249,10 +249,11 @@ void Fem<T>::CheckData() {
   if (!barProblem && !EnvelopeStates.empty())
     throw Error<std::string>(ErrorCodeData, "Error en datos: Estado envolvente en un problema que no es de barras");
 
+  // State 0 holds what every state shares; without a state of its own the model has no loads.
   if (LoadStateCount - static_cast<int>(CombinationStates.size()) == 1)
     throw Error<std::string>(ErrorCodeData,
-                             "Error en datos: Sólo se ha definido el estado de cargas 0 (debe haber al menos un "
-                             "estado > 0)");
+                             "Error en datos: No hay ningún estado de cargas definido (sólo se ha definido el estado "
+                             "de cargas 0: debe haber al menos un estado > 0)");
 
   if (StateDerived.size() >= 2 && StateDerived[0] == 0)
     for (std::size_t k = 1; k < StateDerived.size(); ++k)

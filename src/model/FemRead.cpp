@@ -60,6 +60,7 @@ void Fem<T>::ReadData(const std::string& text, ProgressCallback callback) {
     ReadingProgress(Fem& model, ProgressCallback report) : fem(model) {
       fem.ReadProgress = report;
       fem.ReadPacer.Restart();
+      fem.ReadFurthest = 0;
     }
     ~ReadingProgress() { fem.ReadProgress = nullptr; }
   } progress(*this, callback);
@@ -118,7 +119,9 @@ template <class T>
 void Fem<T>::ReportReadProgress() {
   if (ReadProgress == nullptr || !ReadPacer.Due()) return;
   // Where the reading stands in the text; the stream's own state is left alone.
-  const std::streamoff position = DataStream.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+  ReadFurthest =
+      std::max(ReadFurthest, static_cast<std::streamoff>(DataStream.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)));
+  const std::streamoff position = ReadFurthest;
   const std::size_t size = DataStream.view().size();
   const long long percent = position > 0 && size > 0 ? position * 100LL / static_cast<long long>(size) : 0;
   std::string text = "Lectura de datos (" + std::to_string(percent) + " %";

@@ -62,10 +62,11 @@ class StorageTable {
   void Group(const StorageCase& figures) {
     text_ += kSeparator;
     text_ += FormatNumber(figures.Terms, termsWidth_);
-    text_ += Translate(" t\xE9r");
+    // The table's columns keep their widths: the term count's unit stays abbreviated in English.
+    text_ += Translate(" t\xE9r", AlignmentPlain, 3);
     text_ += kSeparator;
     text_ += FormatNumber(figures.TermsPerEquation, perEquationWidth_, 1, NotationFixed);
-    text_ += Translate(" t\xE9r/gdl");
+    text_ += Translate(" t\xE9r/gdl", AlignmentPlain, 3);
     text_ += kSeparator;
     text_ += FormatField(FormatNumber(figures.Bytes, 0, 4, NotationGeneral, UnitBytes), 12, ' ');
     text_ += kSeparator;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../model/DataTextRoad.h"
 #include "SolidBlockText.h"
@@ -99,3 +100,26 @@ TEST(SolidAreaLoads, EveryAreaLoadKindGivesTheUniformStressExactly) {
 }
 
 }  // namespace
+
+// A global row with a component that reaches nothing is named, with its area, state and why; a row
+// that loads its face is not. Face 3 is the end x = 2: it has no projection across Y or Z (a row
+// with no component across it at all is refused as it is read).
+TEST(SolidAreaLoads, AGlobalLoadThatReachesNothingIsNamed) {
+  struct Case {
+    const char* row;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"  3  1  UNIFORME  50.0  0.0  0.0\r\n", {}},
+      {"  3  1  UNIFORME  50.0  0.0  5.0\r\n",
+       {"Aviso: Carga global en área [3] del estado 1 sin efecto en Z (el área es paralela al eje Z)"}},
+      {"  3  1  UNIFORME  50.0  -5.0  0.0\r\n",
+       {"Aviso: Carga global en área [3] del estado 1 sin efecto en Y (el área es paralela al eje Y)"}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Block("  1:12  1\r\n", "HEXAEDRO_LINEAL") + kGlobalHolds + "CARGAS_GLOBALES_ÁREAS\r\n" + c.row;
+    Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMesh(fem, text), "") << c.row;
+    EXPECT_EQ(fem.LoadWarnings, c.warnings) << c.row;
+  }
+}

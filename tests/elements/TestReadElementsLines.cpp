@@ -470,7 +470,13 @@ TEST_F(ReadLineElements, LineMessages) {
       {"NO RÍGIDO", "Error en datos: Elemento en línea no válida [NO]"},
       {"1", "Error en datos: Elemento en línea [1] sin tipo definido"},
       {"99 RÍGIDO 1 2", "Error en datos: Elemento en línea inexistente [99]"},
-      {"1 MASA", "Error en datos: Elemento en línea [1] con tipo no válido [MASA]"},
+      // A number too large for any step to move is still one line's number.
+      {"1e17 RÍGIDO 1 1", "Error en datos: Elemento en línea no válida [1e+17]"},
+      // The refusal names the kinds a line takes: their English keywords too read as what to write.
+      {"1 MASA",
+       "Error en datos: Elemento en línea [1] con tipo no válido [MASA] (tipos: ARTICULADO, RÍGIDO, "
+       "ARTICULADO_ARTICULADO, ARTICULADO_RÍGIDO, RÍGIDO_ARTICULADO, SEMIRRÍGIDO, ARTICULADO_SEMIRRÍGIDO, "
+       "SEMIRRÍGIDO_ARTICULADO, RÍGIDO_SEMIRRÍGIDO, SEMIRRÍGIDO_RÍGIDO, RÍGIDO_MEDIO, MUELLE)"},
       {"5 RÍGIDO 1 2", "Error en datos: Elemento en línea [5] con puntos coincidentes [1 y 5]"},
       {"6 ARTICULADO 1 1", "Error en datos: Elemento en línea [6] con puntos coincidentes [2 y 6]"},
       {"1 RÍGIDO 1.5", "Error en datos: Elemento en línea [1] con material no válido [1.5]"},

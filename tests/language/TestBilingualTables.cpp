@@ -67,7 +67,7 @@ TEST(BilingualTables, RowCounts) {
   EXPECT_EQ(TableKeywords2.size(), 132u);
   EXPECT_EQ(TableFunctionNames.size(), 18u);
   EXPECT_EQ(TableResultNames.size(), 87u);
-  EXPECT_EQ(TableMessages1.size(), 657u);
+  EXPECT_EQ(TableMessages1.size(), 662u);
   EXPECT_EQ(TableMessages2.size(), 439u);
 }
 
@@ -121,12 +121,9 @@ TEST(BilingualTables, EveryTextIsOneTrimmedLine) {
 }
 
 TEST(BilingualTables, EnglishUsesNoSpanishLetters) {
-  // Result names are the same in both languages; "cuña" is kept as the Spanish word.
+  // Result names are the same in both languages.
   for (const Table* table : {&TableKeywords1, &TableKeywords2, &TableFunctionNames, &TableMessages1, &TableMessages2})
-    for (const TableRow& row : *table)
-      if (row.at(1) != "cuña") {
-        EXPECT_FALSE(HasSpanishLetter(row.at(1))) << row.at(0) << " -> " << row.at(1);
-      }
+    for (const TableRow& row : *table) EXPECT_FALSE(HasSpanishLetter(row.at(1))) << row.at(0) << " -> " << row.at(1);
 }
 
 TEST(BilingualTables, ResultNamesReadTheSameInBothLanguages) {
@@ -299,7 +296,7 @@ TEST(BilingualTables, PhraseEnglishForms) {
 }
 
 TEST(BilingualTables, SomePhrasesKeepTheirSpanishSpelling) {
-  for (const char* word : {"incompatible", "solver", "spline", "torsor", "flops", "cuña"}) {
+  for (const char* word : {"incompatible", "solver", "spline", "torsor", "flops"}) {
     const TableRow* found = FindPhrase(word);
     ASSERT_NE(found, nullptr) << word;
     EXPECT_EQ(found->at(1), word);

@@ -351,7 +351,9 @@ class ComposedMessages : public testing_support::DictionaryState {
     AddWords(own, spanish);
     for (const std::string& word : WordsOf(english)) {
       if (spanish_.count(word) != 0 || word.find_first_of("ñ") != std::string::npos) return "Spanish '" + word + "'";
-      const bool plural = word.size() > 1 && word.back() == 's' && english_.count(word.substr(0, word.size() - 1)) != 0;
+      // A participle takes no plural: "renumbereds" is no English.
+      const std::string singular = word.size() > 1 && word.back() == 's' ? word.substr(0, word.size() - 1) : "";
+      const bool plural = !singular.ends_with("ed") && english_.count(singular) != 0;
       // The English of an abbreviation the Spanish text writes.
       const bool abbreviated = std::any_of(abbreviations_.begin(), abbreviations_.end(), [&](const auto& pair) {
         return pair.second == word && own.count(pair.first) != 0;

@@ -261,7 +261,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1096u);
+  ASSERT_EQ(DictionaryMessages.size(), 1101u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -355,7 +355,27 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
        "Computing most stressed section of case 12 (line 1 of 40)"},
       // The mesh phase's progress, line by line, and the listing's way into its pane.
       {"Mallando líneas (17)", AlignmentPlain, 0, "Meshing lines (17)"},
-      {"Aplicando cargas (17)", AlignmentPlain, 0, "Applying loads (17)"},
+      {"Aplicando cargas del estado 1 (línea 17 de 40)", AlignmentPlain, 0, "Applying loads of case 1 (line 17 of 40)"},
+      // Words a student meets on the first day: each reads in one language.
+      {"Renumerados grados de libertad", AlignmentPlain, 0, "Renumbered degrees of freedom"},
+      {"Ensamblada matriz de rigidez (tér = 20, tér/gdl = 3.33, mem = 936 bytes)", AlignmentPlain, 0,
+       "Assembled stiffness matrix (terms = 20, terms/dof = 3.33, mem = 936 bytes)"},
+      {"Error en datos: Volumen cuña [1] con dimensión no positiva [0]", AlignmentPlain, 0,
+       "Error in data: Volume wedge [1] with non-positive dimension [0]"},
+      {"Error en datos: Instrucción incorrecta [&x] (debe empezar por letra)", AlignmentPlain, 0,
+       "Error in data: Invalid instruction [&x] (must begin with a letter)"},
+      {"Error en datos: Elemento en línea [1] con tipo no válido [PIN_JOINTED] (tipos: ARTICULADO, RÍGIDO_MEDIO, "
+       "MUELLE)",
+       AlignmentPlain, 0,
+       "Error in data: Element in line [1] with invalid type [PIN_JOINTED] (types: LINK, RIGID_ENVIRONMENT, SPRING)"},
+      {"Error en datos: No hay ningún estado de cargas definido (sólo se ha definido el estado de cargas 0: debe "
+       "haber al menos un estado > 0)",
+       AlignmentPlain, 0,
+       "Error in data: No load case defined (the only load case defined is 0: must be at least one case > 0)"},
+      {"Aviso: Carga global en área [3] del estado 1 sin efecto en Z (el área es paralela al eje Z)", AlignmentPlain,
+       0, "Warning: Global load in area [3] of case 1 without effect in Z (the area is parallel to axis Z)"},
+      {"Aviso: Carga global en área [3] del estado 1 sin efecto (ninguna cara en su ventana)", AlignmentPlain, 0,
+       "Warning: Global load in area [3] of case 1 without effect (no face in its window)"},
       {"Copiando resultados (45 %)", AlignmentPlain, 0, "Copying results (45 %)"},
       {" Operaciones         = ", AlignmentLeft, 0, " Operations          = "},
       {"    estado", AlignmentRight, 3333, "      case"},

@@ -48,21 +48,27 @@ class MeshProgress : public FemTest {
 
 }  // namespace
 
-// The loads count the lines of state 0 and then those of state 1.
+// The loads count the lines of state 0 and then those of state 1, each state out of the lines.
 TEST_F(MeshProgress, EveryLineIsReportedWhileItIsMeshedAndWhileItIsLoaded) {
   ReadBeam();
   fem->Mesh(&Observe);
-  for (const auto& [step, items] : {std::pair<std::string, std::size_t>{"Mallando líneas", Bars},
-                                    std::pair<std::string, std::size_t>{"Aplicando cargas", 2 * Bars}}) {
-    std::vector<std::string> expected;
-    for (std::size_t k = 1; k <= items; ++k) expected.push_back(step + " (" + std::to_string(k) + ")");
-    EXPECT_EQ(ItemsOf(step), expected) << step;
-  }
+  std::vector<std::string> meshed;
+  for (std::size_t k = 1; k <= Bars; ++k) meshed.push_back("Mallando líneas (" + std::to_string(k) + ")");
+  EXPECT_EQ(ItemsOf("Mallando líneas"), meshed);
+  std::vector<std::string> loaded;
+  for (int state : {0, 1})
+    for (std::size_t k = 1; k <= Bars; ++k)
+      loaded.push_back("Aplicando cargas del estado " + std::to_string(state) + " (línea " + std::to_string(k) +
+                       " de " + std::to_string(Bars) + ")");
+  std::vector<std::string> loadTexts;
+  for (const std::string& text : texts)
+    if (text.rfind("Aplicando cargas del estado ", 0) == 0) loadTexts.push_back(text);
+  EXPECT_EQ(loadTexts, loaded);
   EXPECT_EQ(texts.back(), "Finalizado mallado (nod = 41, ele = 40, gdl = 123)");
 }
 
 TEST_F(MeshProgress, StopIsHeardInsideTheMeshingAndTheLoadingOfTheLines) {
-  for (const std::string stop : {"Mallando líneas (17)", "Aplicando cargas (17)"}) {
+  for (const std::string stop : {"Mallando líneas (17)", "Aplicando cargas del estado 0 (línea 17 de 40)"}) {
     ReadBeam();
     stopText = stop;
     try {

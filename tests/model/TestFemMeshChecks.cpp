@@ -284,7 +284,8 @@ TEST_F(ChecksAfterReading, LoadStateChecks) {
   AddLine(1, 2, {p, q});
   p->Loads = {{0, -1}};
   EXPECT_EQ(ErrorOf([&] { fem->CheckData(); }),
-            "Error en datos: Sólo se ha definido el estado de cargas 0 (debe haber al menos un estado > 0)");
+            "Error en datos: No hay ningún estado de cargas definido (sólo se ha definido el estado de cargas 0: debe "
+            "haber al menos un estado > 0)");
   EXPECT_EQ(fem->LoadStateCount, 1);
 
   fem->LoadStateCount = 0;
@@ -301,7 +302,8 @@ TEST_F(ChecksAfterReading, LoadStateChecks) {
   fem->StateDerived = {1, 1, 1};
   fem->CombinationStates = {{2, 1}, {3, 1}};
   EXPECT_EQ(ErrorOf([&] { fem->CheckData(); }),
-            "Error en datos: Sólo se ha definido el estado de cargas 0 (debe haber al menos un estado > 0)");
+            "Error en datos: No hay ningún estado de cargas definido (sólo se ha definido el estado de cargas 0: debe "
+            "haber al menos un estado > 0)");
 }
 
 TEST_F(ChecksAfterReading, EnvelopesBelongToBarProblems) {

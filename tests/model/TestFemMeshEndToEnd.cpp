@@ -100,7 +100,8 @@ TEST_F(MeshFromText, OverlappingBarsAreRefusedAfterReading) {
 TEST_F(MeshFromText, LoadsOfStateZeroAloneAreRefused) {
   EXPECT_EQ(Meshed(std::string("PUNTOS\r\n1 0 0\r\n2 4 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n") + kRecords +
                    "ELEMENTOS_LÍNEAS\r\n1 ARTICULADO 1 1\r\nCARGAS_GLOBALES_PUNTOS\r\n2 0 0 -10\r\n"),
-            "Error en datos: Sólo se ha definido el estado de cargas 0 (debe haber al menos un estado > 0)");
+            "Error en datos: No hay ningún estado de cargas definido (sólo se ha definido el estado de cargas 0: debe "
+            "haber al menos un estado > 0)");
 }
 
 TEST_F(MeshFromText, EntitiesAreSortedAfterReading) {

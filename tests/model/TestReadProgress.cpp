@@ -135,3 +135,20 @@ TEST_F(ReadProgress, StopIsHeardInsideTheChecks) {
     EXPECT_EQ(seen.LoadedLines.back(), std::size_t{Bars}) << k;
   }
 }
+
+// The loops read their rows again and again: the share of the text read never goes back.
+TEST_F(ReadProgress, TheShareReadNeverGoesBack) {
+  ASSERT_EQ(Read(BeamDataText(Bars)), std::make_pair(0, std::string()));
+  const std::regex percent(R"(Lectura de datos \((\d+) %.*)");
+  int last = 0;
+  std::size_t reports = 0;
+  for (const std::string& text : seen.Texts) {
+    std::smatch match;
+    if (!std::regex_match(text, match, percent)) continue;
+    ++reports;
+    const int now = std::stoi(match[1]);
+    EXPECT_GE(now, last) << text;
+    last = now;
+  }
+  EXPECT_GT(reports, std::size_t{Bars});
+}
