@@ -78,7 +78,9 @@ std::string Environment(const char* name) {
 std::vector<std::string> KeepFolders() {
   std::vector<std::string> folders;
   std::string state = Environment("XDG_STATE_HOME");
-  if (state.empty() || state.front() != '/') state = Environment("HOME").empty() ? "" : Environment("HOME") + "/.local/state";
+  const std::string home = Environment("HOME");
+  // A relative path is to be ignored, as the desktop's base folders are.
+  if (state.empty() || state.front() != '/') state = home.empty() ? "" : home + "/.local/state";
   if (!state.empty()) {
     std::error_code ignored;
     std::filesystem::create_directories(state, ignored);

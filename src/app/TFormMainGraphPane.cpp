@@ -146,8 +146,9 @@ void TFormMain::CaptureGraph(int tab, const QString& path) {
   QBuffer buffer(&bitmap);
   buffer.open(QIODevice::WriteOnly);
   const talu::SaveOutcome failure =
-      picture.save(&buffer, "BMP") ? talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), bitmap.toStdString())
-                                   : talu::SaveOutcome{ENOMEM};
+      picture.save(&buffer, "BMP")
+          ? talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), bitmap.toStdString())
+          : talu::SaveOutcome(ENOMEM);
   if (failure)
     ReportMessage(tab, talu::ErrorCodeData,
                   talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), failure), true);

@@ -231,7 +231,9 @@ class TestFormMainEditor : public QObject {
     Activate(window);
     QCOMPARE(window.MenuOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(window.MenuSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-    const auto press = [&](Qt::Key key) { QTest::keyClick(window.DataEditor(window.ActiveTab()), key, Qt::ControlModifier); };
+    const auto press = [&](Qt::Key key) {
+      QTest::keyClick(window.DataEditor(window.ActiveTab()), key, Qt::ControlModifier);
+    };
     int tabs = 1;
     for (const QString language : {"es", "en"}) {
       if (language == "en") window.MenuEnglishClick();

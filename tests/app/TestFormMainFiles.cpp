@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "FileSaving.h"
 #include "WindowFixture.h"
@@ -401,7 +402,8 @@ class TestFormMainFiles : public QObject {
          "Error saving the file 'a.talu' (no such folder)"},
         {EIO, "Error al guardar el archivo 'a.talu' (error de entrada/salida)",
          "Error saving the file 'a.talu' (input/output error)"},
-        {ETXTBSY, "Error al guardar el archivo 'a.talu' (archivo en uso)", "Error saving the file 'a.talu' (file in use)"},
+        {ETXTBSY, "Error al guardar el archivo 'a.talu' (archivo en uso)",
+         "Error saving the file 'a.talu' (file in use)"},
         {ENOMEM, "Error al guardar el archivo 'a.talu' (memoria insuficiente)",
          "Error saving the file 'a.talu' (not enough memory)"},
         {EMFILE, "Error al guardar el archivo 'a.talu' (demasiados archivos abiertos)",
@@ -452,7 +454,8 @@ class TestFormMainFiles : public QObject {
       QVERIFY(script.questions.isEmpty());
       if (c.putInPlace) {
         WriteBytes(own.filePath("otro"), c.theirs);
-        QVERIFY(::rename(QFile::encodeName(own.filePath("otro")).constData(), QFile::encodeName(path).constData()) == 0);
+        const QByteArray from = QFile::encodeName(own.filePath("otro")), to = QFile::encodeName(path);
+        QVERIFY(::rename(from.constData(), to.constData()) == 0);
       } else {
         WriteBytes(path, c.theirs);
       }
