@@ -129,7 +129,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
   const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
   QList<QAction*> claiming;
   for (QAction* action : findChildren<QAction*>())
-    if (action->shortcut() == pressed) claiming << action;
+    if (action->shortcuts().contains(pressed)) claiming << action;
   if (claiming.isEmpty()) return QMainWindow::eventFilter(watched, event);
   if (event->type() == QEvent::ShortcutOverride) {
     event->ignore();
@@ -203,12 +203,15 @@ void TFormMain::BuildMenus() {
 
   QMenu* file = topMenu("Archivo");
   MenuFile = file->menuAction();
-  MenuNew = AddItem(file, "Nuevo", &TFormMain::MenuNewClick);
-  MenuOpen = AddItem(file, "Abrir...", &TFormMain::MenuOpenClick, QKeySequence(Qt::CTRL | Qt::Key_A));
+  // The window's own keys come first, as the menu shows them; the desktop's usual ones also act.
+  MenuNew = AddItem(file, "Nuevo", &TFormMain::MenuNewClick, QKeySequence(Qt::CTRL | Qt::Key_N));
+  MenuOpen = AddItem(file, "Abrir...", &TFormMain::MenuOpenClick);
+  MenuOpen->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_O)});
   MenuClose = AddItem(file, "Cerrar", &TFormMain::MenuCloseClick);
   MenuCloseAll = AddItem(file, "Cerrar todo", &TFormMain::MenuCloseAllClick);
   file->addSeparator();
-  MenuSave = AddItem(file, "Guardar", nullptr, QKeySequence(Qt::CTRL | Qt::Key_G));
+  MenuSave = AddItem(file, "Guardar", nullptr);
+  MenuSave->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::CTRL | Qt::Key_S)});
   connect(MenuSave, &QAction::triggered, this, [this] { MenuSaveClick(); });
   MenuSaveAs = AddItem(file, "Guardar como...", nullptr);
   connect(MenuSaveAs, &QAction::triggered, this, [this] { MenuSaveAsClick(); });

@@ -8,9 +8,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FileSaving.h"
 #include "ResultsListingCache.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "graphics/GraphFem.h"
@@ -64,6 +66,8 @@ struct ProblemTab {
   talu::GraphViewState ViewState;  // the view values while there is no view
   QString FileName;     // full path, or the untitled name
   bool Titled = false;  // opened from or saved to FileName
+  // FileName's file as this tab last read or wrote it: a save asks before it replaces another stamp.
+  std::optional<talu::FileStamp> DiskStamp;
   QWidget* Page = nullptr;
   QSplitter* SplitterHor = nullptr;
   QSplitter* SplitterVerUp = nullptr;  // data editor | graphics panel
@@ -410,8 +414,10 @@ class TFormMain : public QMainWindow {
   bool TabHasProcess(int tab) const;
   bool AnyProcessRunning() const;
   bool IsUntitled(int tab) const;
-  // 0, or the errno of the failed write (the old file is then intact).
-  int WriteDataFile(int tab, const QString& path);
+  // The tab's data text to the file at path; on success the tab's stamp is the written file's.
+  talu::SaveOutcome WriteDataFile(int tab, const QString& path);
+  // The titled tab whose file is the one at path, or -1.
+  int TabOfFile(const QString& path) const;
   std::string FileNameOf(int tab) const;
   // A file named name proposed by a save dialog of tab: in the folder of the tab's data file, or
   // bare for an untitled tab, whose name has no folder.

@@ -73,7 +73,19 @@ void TFormMain::MenuNewClick() {
   UpdateControls(ActiveTab(), true);
 }
 
+int TFormMain::TabOfFile(const QString& path) const {
+  const std::string file = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+  for (int t = 0; t < TabCount(); ++t)
+    if (tabs[t]->Titled && talu::SameFile(QFile::encodeName(tabs[t]->FileName).toStdString(), file)) return t;
+  return -1;
+}
+
 bool TFormMain::OpenDataFile(const QString& path) {
+  // A second tab of the same file would let one save overwrite the other: its own tab is shown.
+  if (const int open = path.isEmpty() ? -1 : TabOfFile(path); open >= 0) {
+    ActivateTab(open);
+    return true;
+  }
   const int before = ActiveTab();
   const int count = TabCount();
   // The tab keeps the full path: a later save must not depend on the current folder.
@@ -82,6 +94,8 @@ bool TFormMain::OpenDataFile(const QString& path) {
   ProblemTab& tab = *tabs[t];
   const std::string name = FileNameOf(t);
   std::string text, refusal;
+  // Taken before the read, so that a change made while it reads is seen as a change.
+  const auto stamp = talu::StampOfFile(QFile::encodeName(tab.FileName).toStdString(), 3 * off_t{DataFileLimit});
   try {
     refusal = ReadDataFile(tab.FileName, name, text);
   } catch (const talu::Error<std::string>& error) {
@@ -112,6 +126,7 @@ bool TFormMain::OpenDataFile(const QString& path) {
   }
   try {
     tab.Titled = true;
+    tab.DiskStamp = stamp;
     DisableControls(false);
     {
       const QSignalBlocker blocker(tab.MemoData);
@@ -217,21 +232,32 @@ void TFormMain::MenuCloseAllClick() {
     PageControlChange();
 }
 
-int TFormMain::WriteDataFile(int tab, const QString& path) {
-  return talu::WriteFileReplacing(QFile::encodeName(path).toStdString(),
-                                  talu::DataTextOf(*tabs[tab]->MemoData->document()));
+talu::SaveOutcome TFormMain::WriteDataFile(int tab, const QString& path) {
+  talu::SaveOutcome outcome = talu::WriteFileReplacing(QFile::encodeName(path).toStdString(),
+                                                       talu::DataTextOf(*tabs[tab]->MemoData->document()));
+  if (!outcome) tabs[tab]->DiskStamp = outcome.Written;
+  return outcome;
 }
 
 bool TFormMain::SaveTab(int tab) {
   if (tab < 0 || tab >= TabCount()) return false;
   if (!tabs[tab]->Titled) return SaveTabAs(tab);
   // A file that cannot be written gets a new name instead; the status bar says why the dialog came.
-  if (const int refusal = talu::FileWritable(QFile::encodeName(tabs[tab]->FileName).toStdString())) {
-    ReportMessage(tab, 0, talu::SaveFailureMessage(FileNameOf(tab), refusal), false);
+  const std::string file = QFile::encodeName(tabs[tab]->FileName).toStdString();
+  if (const int refusal = talu::FileWritable(file)) {
+    ReportMessage(tab, 0, talu::SaveFailureMessage(FileNameOf(tab), {refusal}), false);
     return SaveTabAs(tab);
   }
-  if (const int error = WriteDataFile(tab, tabs[tab]->FileName)) {
-    ReportMessage(tab, talu::ErrorCodeData, talu::SaveFailureMessage(FileNameOf(tab), error), true);
+  // Another program (or another tab) wrote the file since this tab read or wrote it: its text
+  // goes only when the user says so. A file gone or a device in its place holds no text to lose.
+  if (talu::FileChangedSince(file, tabs[tab]->DiskStamp) &&
+      talu::ShowMessage(this, talu::MessageKind::Confirmation,
+                        talu::TranslatedText("El archivo '" + FileNameOf(tab) +
+                                             "' ha cambiado en el disco desde que se abrió o se guardó. "
+                                             "¿Desea reemplazarlo?")) != talu::MessageAnswer::Yes)
+    return false;
+  if (const auto failure = WriteDataFile(tab, tabs[tab]->FileName)) {
+    ReportMessage(tab, talu::ErrorCodeData, talu::SaveFailureMessage(FileNameOf(tab), failure), true);
     return false;
   }
   tabs[tab]->MemoData->document()->setModified(false);
@@ -246,9 +272,9 @@ bool TFormMain::SaveTabAs(int tab) {
                                          ProposedFile(tab, QFileInfo(tabs[tab]->FileName).fileName()),
                                          talu::TranslatedText(DataFilter), QStringLiteral("talu"));
   if (path.isEmpty()) return false;
-  if (const int error = WriteDataFile(tab, path)) {
+  if (const auto failure = WriteDataFile(tab, path)) {
     ReportMessage(tab, talu::ErrorCodeData,
-                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), error), true);
+                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), failure), true);
     return false;
   }
   tabs[tab]->FileName = path;

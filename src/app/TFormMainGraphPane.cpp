@@ -145,10 +145,11 @@ void TFormMain::CaptureGraph(int tab, const QString& path) {
   QByteArray bitmap;
   QBuffer buffer(&bitmap);
   buffer.open(QIODevice::WriteOnly);
-  const int error = picture.save(&buffer, "BMP")
-                        ? talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), bitmap.toStdString())
-                        : ENOMEM;
-  if (error != 0)
+  const talu::SaveOutcome failure =
+      picture.save(&buffer, "BMP")
+          ? talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), bitmap.toStdString())
+          : talu::SaveOutcome(ENOMEM);
+  if (failure)
     ReportMessage(tab, talu::ErrorCodeData,
-                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), error), true);
+                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), failure), true);
 }

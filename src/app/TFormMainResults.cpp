@@ -82,8 +82,8 @@ void TFormMain::SaveResults(bool withTabs) {
   } else {
     talu::NormalizeSpaces(text, false, false);
   }
-  if (const int error = talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), text))
+  if (const auto failure = talu::WriteFileReplacing(QFile::encodeName(path).toStdString(), text))
     ReportMessage(tab, talu::ErrorCodeData,
-                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), error), true);
+                  talu::SaveFailureMessage(talu::ToModelText(QFileInfo(path).fileName()), failure), true);
   ShowResultsListing(tab, fem->StateShown);
 }

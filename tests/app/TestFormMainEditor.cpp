@@ -221,6 +221,51 @@ class TestFormMainEditor : public QObject {
     QVERIFY(script.errors.isEmpty());
   }
 
+  // Ctrl+N, Ctrl+O and Ctrl+S act as in the desktop's other programs, in either language, beside
+  // the window's own Ctrl+A and Ctrl+G, which the menu shows.
+  void theDesktopsFileKeysActBesideTheWindowsOwn() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    Activate(window);
+    QCOMPARE(window.MenuOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(window.MenuSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    const auto press = [&](Qt::Key key) {
+      QTest::keyClick(window.DataEditor(window.ActiveTab()), key, Qt::ControlModifier);
+    };
+    int tabs = 1;
+    for (const QString language : {"es", "en"}) {
+      if (language == "en") window.MenuEnglishClick();
+      QTest::keyClicks(window.DataEditor(window.ActiveTab()), "TITULO " + language);
+      press(Qt::Key_N);
+      QCOMPARE(window.TabCount(), ++tabs);
+      QCOMPARE(window.ActiveTab(), tabs - 1);
+      QTest::keyClicks(window.DataEditor(tabs - 1), "% nuevo");
+      const QString fresh = folder.filePath("nuevo-" + language + ".talu");
+      script.saveNames = {fresh};
+      press(Qt::Key_S);
+      QCOMPARE(ReadBytes(fresh), QByteArray("% nuevo"));
+      const QString opened = folder.filePath("abierto-" + language + ".talu");
+      WriteBytes(opened, "TITULO Abierto\r\n");
+      script.openNames = {{opened}};
+      press(Qt::Key_O);
+      QCOMPARE(window.TabCount(), ++tabs);
+      QCOMPARE(window.PageControl()->tabText(tabs - 1), QFileInfo(opened).fileName());
+      QTest::keyClicks(window.DataEditor(tabs - 1), "% ");
+      press(Qt::Key_S);
+      QCOMPARE(ReadBytes(opened), QByteArray("% TITULO Abierto\r\n"));
+      // The window's own keys still act.
+      QTest::keyClicks(window.DataEditor(tabs - 1), "% ");
+      press(Qt::Key_G);
+      QCOMPARE(ReadBytes(opened), QByteArray("% % TITULO Abierto\r\n"));
+      script.openNames = {QStringList()};
+      press(Qt::Key_A);
+      QVERIFY(script.openNames.empty() && script.saveNames.empty());
+    }
+    QVERIFY(script.errors.isEmpty());
+  }
+
   // The window's keys stay the window's after a results save, while another window is active
   // and while their item is not offered: Ctrl+A opens or does nothing, it never selects the data
   // text for the next keys to replace.

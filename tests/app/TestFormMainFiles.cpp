@@ -11,7 +11,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "FileSaving.h"
 #include "WindowFixture.h"
@@ -136,6 +138,7 @@ class TestFormMainFiles : public QObject {
     QVERIFY(window.Model(0)->DataRead && !window.Model(0)->DataError);
     QCOMPARE(window.StatusPanel(1)->text(), QString());
     window.MenuEnglishClick();
+    window.MenuCloseClick();  // a file open in a tab would only show that tab again
     script.openNames = {{path}};
     window.MenuOpenClick();
     QCOMPARE(script.warnings.size(), 2);
@@ -295,37 +298,93 @@ class TestFormMainFiles : public QObject {
     }
   }
 
-  // A disk without room refuses the reservation, at once or after a part, and a file system may
-  // be unable to reserve at all: the rewrite stops there, and the old file keeps every byte and
-  // its size.
-  void aRewriteWithoutRoomLeavesTheOldFileWhole() {
+  // A rewrite in place that fails at any step leaves the old file byte for byte as it was, or,
+  // when the disk refuses the old bytes too, says so and names the private copy that holds them.
+  // Where the file system cannot reserve, the rewrite goes on without the reservation.
+  void aRewriteInPlaceThatFailsAtAnyStepLeavesTheOldFileOrSaysWhereItIs() {
     QTemporaryDir own;
     const std::string path = QFile::encodeName(own.filePath("lleno.talu")).toStdString();
-    const QByteArray old = "TITULO Antiguo\r\n" + QByteArray(5000, '%') + "\r\n";
-    const std::string fresh = "TITULO Nuevo\r\n" + std::string(40000, '%') + "\r\n";
+    const QByteArray old = "TITULO Antiguo\r\n" + QByteArray(20000, '%') + "\r\n";
+    const std::string fresh = "TITULO Nuevo\r\n" + std::string(12000, '#') + "\r\n";
+    const QDir kept(qEnvironmentVariable("XDG_STATE_HOME") + "/talu");
+    enum Step { Reserve, Write, Cut, Sync };
     const struct {
-      const char* disk;
-      talu::RoomReserver reserve;
+      const char* fault;
+      Step step;
       int error;
+      int from, through;  // the calls of the step that fail, counted from 1
+      int outcome;
+      bool keptCopy;
     } cases[] = {
-        {"without room", [](int, off_t) { return ENOSPC; }, ENOSPC},
-        {"with room for a part",
-         [](int descriptor, off_t) {
-           struct stat file {};
-           if (::fstat(descriptor, &file) != 0 || ::ftruncate(descriptor, file.st_size + 8192) != 0) return errno;
-           return ENOSPC;
-         },
-         ENOSPC},
-        {"that cannot reserve", [](int, off_t) { return EOPNOTSUPP; }, EOPNOTSUPP},
+        {"the reservation", Reserve, ENOSPC, 1, 1, ENOSPC, false},
+        {"a file system that cannot reserve", Reserve, EOPNOTSUPP, 1, 1, 0, false},
+        {"the first write", Write, ENOSPC, 1, 1, ENOSPC, false},
+        {"a later write", Write, EIO, 2, 2, EIO, false},
+        {"the cut", Cut, EIO, 1, 1, EIO, false},
+        {"the sync", Sync, EIO, 1, 1, EIO, false},
+        {"every write after the first", Write, EIO, 2, 1000, EIO, true},
+        {"every sync", Sync, EIO, 1, 1000, EIO, true},
     };
     for (const auto& c : cases) {
       WriteBytes(QString::fromStdString(path), old);
-      QCOMPARE(talu::RewriteInPlace(path, fresh, c.reserve), c.error);
-      QVERIFY2(ReadBytes(QString::fromStdString(path)) == old, c.disk);
+      int calls = 0;
+      const auto fails = [&](Step step) { return step == c.step && ++calls >= c.from && calls <= c.through; };
+      talu::InPlaceCalls disk;
+      // A disk without room may first have grown the file by what it had.
+      disk.Reserve = [&](int descriptor, off_t size) {
+        if (!fails(Reserve)) return talu::ReserveRoom(descriptor, size);
+        struct stat file {};
+        if (c.error == ENOSPC && (::fstat(descriptor, &file) != 0 || ::ftruncate(descriptor, file.st_size + 8192) != 0))
+          return errno;
+        return c.error;
+      };
+      // Short writes of at most 4096 bytes, so that a later write finds the head already new.
+      disk.Write = [&](int descriptor, const void* data, std::size_t count, off_t offset) -> ssize_t {
+        if (!fails(Write)) return ::pwrite(descriptor, data, std::min<std::size_t>(count, 4096), offset);
+        errno = c.error;
+        return -1;
+      };
+      disk.Cut = [&](int descriptor, off_t size) {
+        if (!fails(Cut)) return ::ftruncate(descriptor, size);
+        errno = c.error;
+        return -1;
+      };
+      disk.Sync = [&](int descriptor) {
+        if (!fails(Sync)) return ::fsync(descriptor);
+        errno = c.error;
+        return -1;
+      };
+      const talu::SaveOutcome outcome = talu::RewriteInPlace(path, fresh, disk);
+      QVERIFY2(outcome.Error == c.outcome, c.fault);
+      const QByteArray now = ReadBytes(QString::fromStdString(path));
+      QVERIFY2(now == (c.outcome == 0 ? QByteArray::fromStdString(fresh) : old) || c.keptCopy, c.fault);
+      QVERIFY2(outcome.Written.has_value() == (c.outcome == 0), c.fault);
+      QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lleno.talu"});
+      const QStringList copies = kept.entryList({"lleno.talu.*"}, QDir::Files);
+      if (!c.keptCopy) {
+        QVERIFY2(outcome.OldTextKept.empty() && copies.isEmpty(), c.fault);
+        continue;
+      }
+      // The file may have been left changed: the message says so, and where the old text is.
+      QCOMPARE(copies.size(), 1);
+      const QString copy = kept.filePath(copies.first());
+      QCOMPARE(QString::fromStdString(outcome.OldTextKept), copy);
+      QCOMPARE(ReadBytes(copy), old);
+      QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadUser | QFile::WriteUser),
+               QFile::ReadOwner | QFile::WriteOwner);
+      const std::string message = talu::SaveFailureMessage("lleno.talu", outcome);
+      QCOMPARE(talu::ToQString(message), QStringLiteral(u"Error al guardar el archivo 'lleno.talu' (error de "
+                                                        u"entrada/salida). El archivo ha quedado modificado: su "
+                                                        u"texto anterior está guardado en '") +
+                                             copy + "'");
+      talu::LanguageCurrent = talu::LanguageEnglish;
+      const std::string english = talu::Translate(message);
+      talu::LanguageCurrent = talu::LanguageSpanish;
+      QCOMPARE(talu::ToQString(english), "Error saving the file 'lleno.talu' (input/output error). "
+                                         "The file was left modified: its former text is kept in '" +
+                                             copy + "'");
+      QVERIFY(QFile::remove(copy));
     }
-    // Where the disk gives the room, the same rewrite goes through.
-    QCOMPARE(talu::RewriteInPlace(path, fresh), 0);
-    QCOMPARE(ReadBytes(QString::fromStdString(path)), QByteArray::fromStdString(fresh));
   }
 
   void aSaveFailureSaysWhyInEitherLanguage() {
@@ -343,17 +402,129 @@ class TestFormMainFiles : public QObject {
          "Error saving the file 'a.talu' (no such folder)"},
         {EIO, "Error al guardar el archivo 'a.talu' (error de entrada/salida)",
          "Error saving the file 'a.talu' (input/output error)"},
-        {ETXTBSY, "Error al guardar el archivo 'a.talu' ([Text file busy])",
-         "Error saving the file 'a.talu' ([Text file busy])"},
+        {ETXTBSY, "Error al guardar el archivo 'a.talu' (archivo en uso)",
+         "Error saving the file 'a.talu' (file in use)"},
+        {ENOMEM, "Error al guardar el archivo 'a.talu' (memoria insuficiente)",
+         "Error saving the file 'a.talu' (not enough memory)"},
+        {EMFILE, "Error al guardar el archivo 'a.talu' (demasiados archivos abiertos)",
+         "Error saving the file 'a.talu' (too many open files)"},
+        // No text of the system's own, which is English whatever the interface language.
+        {EXDEV, "Error al guardar el archivo 'a.talu' (error del sistema [18])",
+         "Error saving the file 'a.talu' (system error [18])"},
     };
     for (const auto& c : cases) {
-      const std::string message = talu::SaveFailureMessage("a.talu", c.error);
+      const std::string message = talu::SaveFailureMessage("a.talu", {c.error});
       QCOMPARE(talu::ToQString(message), talu::ToQString(c.spanish));
       talu::LanguageCurrent = talu::LanguageEnglish;
       const std::string english = talu::Translate(message);
       talu::LanguageCurrent = talu::LanguageSpanish;
       QCOMPARE(talu::ToQString(english), talu::ToQString(c.english));
     }
+  }
+
+  // A file that another program wrote after the tab read it, over it or as a new file put in its
+  // place, is replaced only when the user says so; the same bytes put back, or the tab's own
+  // saves, ask nothing.
+  void aFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo() {
+    const struct {
+      const char* change;
+      QByteArray theirs;
+      bool putInPlace;  // written to a new file renamed over the old one
+      MessageAnswer answer;
+    } cases[] = {
+        {"written over", "TITULO Otro programa\r\n", false, MessageAnswer::No},
+        {"written over with as many bytes", "% TITULO Dos\r\n", false, MessageAnswer::Yes},
+        {"replaced by a file of as many bytes", "% TITULO Dos\r\n", true, MessageAnswer::No},
+        {"replaced", "TITULO Otro programa\r\n", true, MessageAnswer::Yes},
+    };
+    for (const auto& c : cases) {
+      QTemporaryDir own;
+      const QString path = own.filePath("compartido.talu");
+      WriteBytes(path, "TITULO Uno\r\n");
+      DialogScript script;
+      script.Install();
+      TFormMain window({path});
+      StartWindow(window, 1);
+      QTest::keyClicks(window.DataEditor(0), "% ");
+      QVERIFY(window.MenuSaveClick());
+      QVERIFY(script.questions.isEmpty());
+      // The same bytes written again are no change.
+      WriteBytes(path, "% TITULO Uno\r\n");
+      QVERIFY(window.MenuSaveClick());
+      QVERIFY(script.questions.isEmpty());
+      if (c.putInPlace) {
+        WriteBytes(own.filePath("otro"), c.theirs);
+        const QByteArray from = QFile::encodeName(own.filePath("otro")), to = QFile::encodeName(path);
+        QVERIFY(::rename(from.constData(), to.constData()) == 0);
+      } else {
+        WriteBytes(path, c.theirs);
+      }
+      window.DataEditor(0)->moveCursor(QTextCursor::Start);
+      QTest::keyClicks(window.DataEditor(0), "%");
+      script.answers = {c.answer};
+      const bool yes = c.answer == MessageAnswer::Yes;
+      QVERIFY2(window.MenuSaveClick() == yes, c.change);
+      QCOMPARE(script.questions,
+               QStringList{QStringLiteral(u"El archivo 'compartido.talu' ha cambiado en el disco desde que se abrió o "
+                                          u"se guardó. ¿Desea reemplazarlo?")});
+      QVERIFY2(ReadBytes(path) == (yes ? QByteArray("%% TITULO Uno\r\n") : c.theirs), c.change);
+      QCOMPARE(window.DataEditor(0)->document()->isModified(), !yes);
+      QVERIFY(script.errors.isEmpty());
+      // Once replaced, the file is the tab's again; kept, it is asked about again, in English too.
+      window.MenuEnglishClick();
+      script.answers = {MessageAnswer::No};
+      QCOMPARE(window.MenuSaveClick(), yes);
+      QCOMPARE(script.questions.size(), yes ? 1 : 2);
+      if (!yes)
+        QCOMPARE(script.questions.last(), QString("The file 'compartido.talu' has changed on disk since it was opened "
+                                                  "or saved. Do you want to replace it?"));
+      window.MenuSpanishClick();
+    }
+  }
+
+  // Opening a file that a tab holds, by its name, a link or a hard link, shows that tab and keeps
+  // what was typed in it; a tab saved as that file makes the other one ask before it saves.
+  void aFileAlreadyOpenIsShownInItsOwnTab() {
+    QTemporaryDir own;
+    const QString path = own.filePath("viga.talu"), other = own.filePath("otra.talu");
+    WriteBytes(path, "TITULO Viga\r\n");
+    WriteBytes(other, "TITULO Otra\r\n");
+    QVERIFY(QFile::link(path, own.filePath("enlace.talu")));
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(own.filePath("duro.talu")).constData()) == 0);
+    DialogScript script;
+    script.Install();
+    TFormMain window({path, other});
+    StartWindow(window, 2);
+    window.PageControl()->setCurrentIndex(0);
+    QTest::keyClicks(window.DataEditor(0), "% ");
+    for (const QString& again : {path, own.filePath("enlace.talu"), own.filePath("duro.talu"),
+                                 own.filePath("./viga.talu")}) {
+      window.PageControl()->setCurrentIndex(1);
+      script.openNames = {{again}};
+      window.MenuOpenClick();
+      QCOMPARE(window.TabCount(), 2);
+      QCOMPARE(window.ActiveTab(), 0);
+      QCOMPARE(window.StatusPanel(5)->text(), QString("1/2"));
+    }
+    QCOMPARE(window.DataEditor(0)->toPlainText(), QString("% TITULO Viga\n"));
+    // Among several files, the one open goes to its tab and the new one gets its own.
+    const QString third = own.filePath("tercera.talu");
+    WriteBytes(third, "TITULO Tercera\r\n");
+    script.openNames = {{other, third}};
+    window.MenuOpenClick();
+    QCOMPARE(window.TabCount(), 3);
+    QCOMPARE(window.ActiveTab(), 1);
+    QCOMPARE(window.PageControl()->tabText(2), QString("tercera.talu"));
+    // The third tab saved as the first one's file: the first asks before it writes over it.
+    script.saveNames = {path};
+    window.PageControl()->setCurrentIndex(2);
+    QVERIFY(window.MenuSaveAsClick());
+    window.PageControl()->setCurrentIndex(0);
+    script.answers = {MessageAnswer::No};
+    QVERIFY(!window.MenuSaveClick());
+    QCOMPARE(script.questions.size(), 1);
+    QCOMPARE(ReadBytes(path), QByteArray("TITULO Tercera\r\n"));
+    QVERIFY(script.errors.isEmpty());
   }
 
   void devicesFoldersAndPipesAreRefusedWithoutReadingThem() {
