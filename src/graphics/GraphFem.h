@@ -48,10 +48,10 @@ T ComputeBoundaryAngleAtNode(const talu::Fem<T>& fem, const Node<T>& node);
 // on the panel (title, legend, logo), whose band the frame keeps from its start.
 enum class LabelRoom { Kept, WhereFree, Fixed };
 
-// A value label of the bar diagrams, planned before it is drawn: where DrawLabel puts it, the
-// label group (one kind on one line) it belongs to, and its claim to room. The larger ordinate
-// wins among labels that overlap (of one kind, the larger value); a line's extremes claim their
-// room before the other labels of the frame are drawn, the rest when the diagrams are.
+// A value label of the bar diagrams, one for each extreme of a diagram along a chain of bar lines,
+// planned before it is drawn: where DrawLabel puts it, the label group (one kind on one chain) it
+// belongs to, and its claim to room. The labels claim their room before the other labels of the
+// frame are drawn, the larger ordinate first.
 template <class T>
 struct DiagramLabel {
   std::string Text;
@@ -60,7 +60,6 @@ struct DiagramLabel {
   LabelBox<T> Box;
   std::size_t Group = 0;
   T Ordinate = 0;  // the tip's distance from the bar
-  bool Extreme = false;
   bool Kept = false;
 };
 
@@ -265,7 +264,7 @@ class GraphFem : public GraphOpengl<T> {
   // The panel box of that label.
   LabelBox<T> LabelBoxOf(std::string text, T x, T y, T z, T kx, T ox, T oy);
   // The value labels of the bar diagrams of the state shown, when they are asked: their places,
-  // and the room of each line's extremes taken from the frame's label places.
+  // their room taken from the frame's label places.
   void PlanDiagramLabels();
   // Empties the label places for the frame and keeps the bands of the title lines at the top and
   // of the legend at the bottom.

@@ -291,11 +291,10 @@ void GraphFem<T>::DrawNumbering() {
   const bool solid = dimension == 3;
   const bool deformed = (Flags & GraphFlags::Deform) != 0;
   const auto wants = [&](int bit) { return (NumberingSelector & (bit | 0x40)) != 0; };
-  const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal,
-                                  LabelRoom room = LabelRoom::Kept) {
-    const T offset = NormalOffset * size * unit;
+  const T offset = NormalOffset * size * unit;
+  const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal) {
     DrawLabel(text, Coordinate(at, 0) + offset * normal[0], Coordinate(at, 1) + offset * normal[1],
-              Coordinate(at, 2) + offset * normal[2], 0, 0, 0, room);
+              Coordinate(at, 2) + offset * normal[2], 0, 0, 0, LabelRoom::WhereFree);
   };
 
   this->PushView();
@@ -307,6 +306,47 @@ void GraphFem<T>::DrawNumbering() {
         if (set != nullptr && !set->Values.empty()) lift = std::max(lift, set->Values.front());
   this->Translate(0, 0, lift <= size ? 0.5 * lift : T(0));
   SelectLabelFont(*this);
+
+  // The area and face numbers, one an area, claim their room before the many point and line
+  // numbers; those that find none are left out.
+  struct NumberLabel {
+    std::string Text;
+    T X, Y, Z, PerCharacter, Up;
+    bool Kept;
+  };
+  std::vector<NumberLabel> areaLabels;
+  if (wants(0x8)) {
+    const auto& faces = model.SurfaceTriangulation;
+    const std::vector<T> viewer = TowardViewer(this->RotationX, this->RotationY);
+    std::vector<T> at, normal;
+    for (std::size_t a = 0; a < model.Areas.size(); ++a) {
+      const Area<T>& area = *model.Areas[a];
+      if (area.Number == Area<T>::UnsetNumber) continue;
+      const std::string text = FormatNumber(area.Number);
+      const bool triangulated = a < faces.TrianglePoints.size() && !faces.TrianglePoints[a].empty();
+      if (solid && triangulated) {
+        FaceNumberAnchor(faces.TrianglePoints[a], faces.TriangleNormals.at(a), viewer, at, normal);
+      } else {
+        at.assign(dimension, 0);
+        area.ComputePosition(0, 0, at);
+        if (solid) {
+          normal.assign(3, 0);
+          area.ComputeNormal(0, 0, normal, {}, false, -1);
+          normal.resize(3, 0);
+        }
+      }
+      NumberLabel label = solid ? NumberLabel{text, Coordinate(at, 0) + offset * normal[0],
+                                              Coordinate(at, 1) + offset * normal[1],
+                                              Coordinate(at, 2) + offset * normal[2], 0, 0, false}
+                                : NumberLabel{text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, -0.4, false};
+      const LabelBox<T> box = LabelBoxOf(label.Text, label.X, label.Y, label.Z, label.PerCharacter, 0, label.Up);
+      if (LabelsTaken.IsFree(box)) {
+        LabelsTaken.Take(box);
+        label.Kept = true;
+      }
+      areaLabels.push_back(std::move(label));
+    }
+  }
 
   if (wants(0x2)) {
     this->Color(0, 0, 0);
@@ -340,7 +380,7 @@ void GraphFem<T>::DrawNumbering() {
                     LabelRoom::WhereFree);
         } else if (numbered) {
           SumAreaNormalsAtPoint(model, *point, normal);
-          labelAtNormal(FormatNumber(point->Number), at, normal, LabelRoom::WhereFree);
+          labelAtNormal(FormatNumber(point->Number), at, normal);
         }
         continue;
       }
@@ -388,7 +428,7 @@ void GraphFem<T>::DrawNumbering() {
       if (solid) {
         if (model.Areas.empty()) normal = {0, 0, 0};
         else SumAreaNormalsAtLine(model, *line, normal);
-        labelAtNormal(text, at, normal, LabelRoom::WhereFree);
+        labelAtNormal(text, at, normal);
       } else {
         const LabelShift<T> shift = PlaceLabelByAngle(line->ComputeTangentAngle(x0) + std::numbers::pi_v<T>);
         DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, shift.PerCharacter, shift.Across, shift.Up,
@@ -405,30 +445,8 @@ void GraphFem<T>::DrawNumbering() {
       this->Disable(GL_DEPTH_TEST);
       this->Disable(GL_LIGHTING);
     }
-    const auto& faces = model.SurfaceTriangulation;
-    const std::vector<T> viewer = TowardViewer(this->RotationX, this->RotationY);
-    std::vector<T> at, normal;
-    for (std::size_t a = 0; a < model.Areas.size(); ++a) {
-      const Area<T>& area = *model.Areas[a];
-      if (area.Number == Area<T>::UnsetNumber) continue;
-      const std::string text = FormatNumber(area.Number);
-      const bool triangulated = a < faces.TrianglePoints.size() && !faces.TrianglePoints[a].empty();
-      if (solid && triangulated) {
-        FaceNumberAnchor(faces.TrianglePoints[a], faces.TriangleNormals.at(a), viewer, at, normal);
-        labelAtNormal(text, at, normal);
-        continue;
-      }
-      at.assign(dimension, 0);
-      area.ComputePosition(0, 0, at);
-      if (solid) {
-        normal.assign(3, 0);
-        area.ComputeNormal(0, 0, normal, {}, false, -1);
-        normal.resize(3, 0);
-        labelAtNormal(text, at, normal);
-      } else {
-        DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, 0, -0.4);
-      }
-    }
+    for (const NumberLabel& label : areaLabels)
+      if (label.Kept) DrawLabel(label.Text, label.X, label.Y, label.Z, label.PerCharacter, 0, label.Up, LabelRoom::Fixed);
     if (solid) {
       this->Enable(GL_LIGHTING);
       this->Enable(GL_DEPTH_TEST);

@@ -10,6 +10,7 @@
 #include "RecordingGraph.h"
 #include "ViewModels.h"
 #include "base/NumberFormat.h"
+#include "graphics/DiagramChains.h"
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/PlacedLabels.h"
 
@@ -47,6 +48,17 @@ TEST(PlacedLabels, ABoxIsFreeOnThePanelWhereItOverlapsNoneTaken) {
   // A new frame starts empty.
   places.Start(100, 50, 10);
   EXPECT_TRUE(places.IsFree(taken));
+  // With a gap, a box that touches one taken, or stands nearer than the gap, is not free.
+  places.Start(100, 50, 10, 2);
+  places.Take(taken);
+  for (const Case& c : {Case{"touching its side", {30, 10, 40, 20}, false},
+                        Case{"touching its top", {10, 20, 30, 28}, false},
+                        Case{"nearer than the gap", {31.5, 10, 40, 20}, false},
+                        Case{"a gap to its right", {32, 10, 40, 20}, true},
+                        Case{"a gap below it", {10, 0, 30, 8}, true},
+                        Case{"a gap from its corner", {32, 22, 40, 30}, true},
+                        Case{"within the gap of its corner", {31, 21, 40, 30}, false}})
+    EXPECT_EQ(places.IsFree(c.box), c.free) << c.name << " with a gap";
 }
 
 // A propped cantilever along x of n frame bars, each its own line, under a uniform load on each.
@@ -244,9 +256,9 @@ TEST(GraphLabelRoom, DiagramLabelsShowTheExtremesOfTheDiagram) {
     double span;
     int bars;
     double load;
-    std::vector<std::string> texts;  // of some extremes, as the listing rounds them
+    std::vector<std::string> texts;  // of some extremes
   };
-  const Case cases[] = {{2, 4, 1, 10, {"11.2", "20", "11.2"}}, {10, 5, 500, 1, {"1.94", "2.64"}}};
+  const Case cases[] = {{2, 4, 1, 10, {"11.25", "20", "11.25"}}, {10, 5, 500, 1, {"1.944", "2.642"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bars);
     Fem<double> fem(0);
@@ -278,9 +290,9 @@ TEST(GraphLabelRoom, DiagramLabelsShowTheExtremesOfTheDiagram) {
     }
     const auto extremes = ContinuousBeamExtremes(c.spans, c.span, c.load);
     for (std::size_t e = 0; e < c.texts.size(); ++e)
-      EXPECT_EQ(FormatNumber(std::fabs(extremes.at(e).second), 0, 3), c.texts[e]) << e;
+      EXPECT_EQ(DiagramValueText(extremes.at(e).second, false), c.texts[e]) << e;
     for (const auto& [place, value] : extremes) {
-      const std::string text = FormatNumber(std::fabs(value), 0, 3);
+      const std::string text = DiagramValueText(value, false);
       int reading = 0;
       for (const Moment& m : moments) {
         if (std::fabs(m.x - place) > c.span / 4 || m.above != (value < 0)) continue;
