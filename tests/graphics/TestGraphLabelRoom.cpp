@@ -154,6 +154,107 @@ TEST(GraphLabelRoom, LabelsOfAFrameOverlapNoneAndKeepOffTheTitleLines) {
   }
 }
 
+// No two labels drawn come nearer than the gap the frame keeps between them, a third of the font.
+void ExpectApart(const RecordingGraph& view, const std::vector<DrawnLabel>& labels, const std::string& what) {
+  const double gap = LabelFontHeight(LabelUnit(view)) / 3.0 - 1e-9;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const LabelBox<double>& a = labels[i].Box;
+    const LabelBox<double> clear{a.Left - gap, a.Bottom - gap, a.Right + gap, a.Top + gap};
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(Overlap(clear, labels[j].Box)) << labels[i].Text << " and " << labels[j].Text << ", " << what;
+  }
+}
+
+// The propped beam of 2,000 bars of 0.1 m, each its own line, under 1 per metre: its moment
+// diagram has two extremes, qL²/8 = 5000 over the clamp and 9qL²/128 = 2812.5 at x = 5L/8, and
+// each is labelled once, not again at the joints beside it; zoomed in, a label reads one of them
+// or is not drawn. No label touches another, nor do the point numbers run into one string.
+TEST(GraphLabelRoom, AFineProppedBeamLabelsEachExtremeOnceAndNoLabelsTouch) {
+  constexpr int Bars = 2000;
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, BeamText(Bars), true, true), "");
+  fem.StateShown = 1;
+  for (const double zoom : {1.0, 4.0}) {
+    SCOPED_TRACE(zoom);
+    RecordingGraph view(&fem);
+    view.Flags = 0x11B | GraphFlags::Bend;
+    view.NumberingSelector = 0x40;
+    view.Zoom = zoom;
+    view.SetProjection(800, 600);
+    view.ComputeDeformationScale();
+    view.Render(false, false);
+    const std::vector<DrawnLabel> labels = DrawnLabels(view);
+    ExpectApart(view, labels, "zoom " + std::to_string(zoom));
+    // The moments' labels in blue, above the band of the rulers.
+    const double rulers = 0.11 * view.ViewSize() * view.PanelWidth / view.ViewWidth;
+    std::vector<double> moments;
+    std::size_t k = 0;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name != "CallLists") continue;
+      const DrawnLabel& label = labels.at(k++);
+      if (call.Colour == std::array<double, 3>{0, 0, 1} && !label.Text.starts_with("Momentos") &&
+          label.Box.Bottom > rulers)
+        moments.push_back(std::stod(label.Text));
+    }
+    if (zoom == 1) {
+      ASSERT_EQ(moments.size(), 2u);
+    }
+    int hogging = 0, sagging = 0;
+    for (const double m : moments) {
+      hogging += std::fabs(m - 5000) < 1;
+      sagging += std::fabs(m - 2812.5) < 1;
+    }
+    EXPECT_EQ(hogging + sagging, static_cast<int>(moments.size()));
+    EXPECT_LE(hogging, 1);
+    EXPECT_LE(sagging, 1);
+  }
+}
+
+// A Pratt truss of twelve panels 1 m square, every bar its own line, numbered whole with its axial
+// forces: the numbers of the bars that meet at a joint keep apart, as do the forces.
+TEST(GraphLabelRoom, TheNumbersOfATrussKeepApart) {
+  constexpr int Panels = 12;
+  std::string points = "PUNTOS\r\n", lines = "LÍNEAS\r\n", elements = "ELEMENTOS_LÍNEAS\r\n";
+  for (int i = 0; i <= Panels; ++i) {
+    points += "  " + std::to_string(i + 1) + " " + std::to_string(i) + " 0\r\n";
+    points += "  " + std::to_string(Panels + i + 2) + " " + std::to_string(i) + " 1\r\n";
+  }
+  int line = 0;
+  const auto add = [&](int a, int b) {
+    ++line;
+    lines += "  " + std::to_string(line) + " POLINOMIAL " + std::to_string(a) + " " + std::to_string(b) + "\r\n";
+    elements += "  " + std::to_string(line) + " ARTICULADO 1 1\r\n";
+  };
+  for (int i = 1; i <= Panels; ++i) {
+    add(i, i + 1);                            // bottom chord
+    add(Panels + i + 1, Panels + i + 2);      // top chord
+    add(i, Panels + i + 1);                   // vertical
+    if (i <= Panels / 2) add(Panels + i + 1, i + 1);  // diagonals falling to the middle
+    else add(i, Panels + i + 2);
+  }
+  add(Panels + 1, 2 * Panels + 2);
+  std::string loads = "CARGAS_GLOBALES_PUNTOS\r\n";
+  for (int i = 2; i <= Panels; ++i) loads += "  " + std::to_string(i) + " 1 0 -10\r\n";
+  const std::string text = points + lines + "MATERIALES\r\n  1 YOUNG 2e8\r\nPROPIEDADES\r\n  1 0.01\r\n" + elements +
+                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1 0 0 0\r\n  " + std::to_string(Panels + 1) +
+                           " 0 LIBRE 0\r\n" + loads;
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, text, true), "");
+  fem.StateShown = 1;
+  for (const double zoom : {1.0, 3.0}) {
+    RecordingGraph view(&fem);
+    view.Flags = 0x11B | GraphFlags::Axil;
+    view.NumberingSelector = 0x40;
+    view.Zoom = zoom;
+    view.SetProjection(600, 400);
+    view.ComputeDeformationScale();
+    view.Render(false, false);
+    const std::vector<DrawnLabel> labels = DrawnLabels(view);
+    EXPECT_GT(labels.size(), 20u);
+    ExpectApart(view, labels, "zoom " + std::to_string(zoom));
+  }
+}
+
 // A window whose glyphs advance 9 pixels and stand 14 high, 3 of them below the baseline.
 class GlyphWindow : public GraphWindow {
  public:
