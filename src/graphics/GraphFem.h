@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/GraphFlags.h"
@@ -91,8 +92,10 @@ class GraphFem : public GraphOpengl<T> {
   bool LabelFontShared = false;
   bool LabelFontMade = false;
   std::array<T, 4> DiagramScales{0, 0, 0, 0};
-  // The places of the labels of the frame drawn, started by the normal pass.
+  // The places of the labels of the frame drawn, started by the normal pass; the texts and panel
+  // anchors of the distributed loads' values of the line-load pass drawn.
   PlacedLabels<T> LabelsTaken;
+  std::vector<std::pair<std::string, std::array<T, 2>>> SpreadValuesShown;
   // The diagram labels of the frame, planned as it starts.
   DiagramLabelPlan<T> DiagramLabels;
   // The sign markers of the diagram pass drawn.
@@ -240,8 +243,12 @@ class GraphFem : public GraphOpengl<T> {
   void DrawArrowArc(T x, T y, T z, T radius, T a1, T a, T b, T head, const T* colour = nullptr);
   // An arrow from (x, y, z) to (x + dx, y + dy, z + dz).
   void DrawVectorLine(T x, T y, T z, T dx, T dy, T dz, const T* colour = nullptr);
-  // The text beside (x, y, z) on the side the angle points to, through the current font.
-  void DrawValueLabel(const std::string& text, T x, T y, T z, T angle);
+  // The text beside (x, y, z) on the side the angle points to, through the current font; true when
+  // it found room.
+  bool DrawValueLabel(const std::string& text, T x, T y, T z, T angle);
+  // The same for the value of a distributed load, left out where the same value of a distributed
+  // load stands written near: a load spread over many short lines reads once, not along a band.
+  void DrawSpreadValueLabel(const std::string& text, T x, T y, T z, T angle);
 
   // The support symbols of one state. The symbol of a point, oriented by its lines, its local axes
   // and its place in the model box; one symbol at a position (the restrained components of flags

@@ -240,6 +240,7 @@ template <class T>
 void GraphFem<T>::DrawLoadsLines(int state, T factor) {
   if ((Flags & GraphFlags::Loads) == 0 || Fem == nullptr) return;
   this->PushMatrix();
+  SpreadValuesShown.clear();
   for (const auto& owned : Fem->Lines) {
     Line<T>& line = *owned;
     for (int j = 0; j < SlotCount; ++j) {
@@ -404,7 +405,7 @@ void GraphFem<T>::DrawLoadsLineGlobalDistributed(Line<T>& line, int state, int s
       if (!(h > 1e-6)) continue;
       std::array<T, 3> anchor = anchorAt(s);
       anchor[axis] = base + sigma * h;
-      DrawValueLabel(FormatNumber(std::fabs(stretch.Value(axis, s))), anchor[0], anchor[1], anchor[2],
+      DrawSpreadValueLabel(FormatNumber(std::fabs(stretch.Value(axis, s))), anchor[0], anchor[1], anchor[2],
                      LabelAngles[axis][side]);
     }
   }
@@ -453,7 +454,7 @@ void GraphFem<T>::DrawLoadsLineLocalDistributed(Line<T>& line, int state, int sl
       if (!(h > 1e-6)) continue;
       const Direction d = directionAt(s, false);
       const std::array<T, 3> anchor = offset(s, d, gap + h);
-      DrawValueLabel(FormatNumber(value), anchor[0], anchor[1], 0, d.Angle);
+      DrawSpreadValueLabel(FormatNumber(value), anchor[0], anchor[1], 0, d.Angle);
     }
   };
   if (!Fem->HasMechanicalElements()) {

@@ -168,7 +168,8 @@ void ExpectApart(const RecordingGraph& view, const std::vector<DrawnLabel>& labe
 // The propped beam of 2,000 bars of 0.1 m, each its own line, under 1 per metre: its moment
 // diagram has two extremes, qL²/8 = 5000 over the clamp and 9qL²/128 = 2812.5 at x = 5L/8, and
 // each is labelled once, not again at the joints beside it; zoomed in, a label reads one of them
-// or is not drawn. No label touches another, nor do the point numbers run into one string.
+// or is not drawn. No label touches another, nor do the point numbers or the loads' values run
+// into one string.
 TEST(GraphLabelRoom, AFineProppedBeamLabelsEachExtremeOnceAndNoLabelsTouch) {
   constexpr int Bars = 2000;
   Fem<double> fem(0);
@@ -207,6 +208,17 @@ TEST(GraphLabelRoom, AFineProppedBeamLabelsEachExtremeOnceAndNoLabelsTouch) {
     EXPECT_EQ(hogging + sagging, static_cast<int>(moments.size()));
     EXPECT_LE(hogging, 1);
     EXPECT_LE(sagging, 1);
+    // The load of each line reads "1" a fifth of the view apart, not once a line.
+    std::vector<double> loads;
+    k = 0;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name != "CallLists") continue;
+      const DrawnLabel& label = labels.at(k++);
+      if (call.Colour == std::array<double, 3>{1, 0, 0} && label.Text == "1") loads.push_back(label.Box.Left);
+    }
+    ASSERT_FALSE(loads.empty());
+    const double near = 0.2 * view.ViewSize() * view.PanelWidth / view.ViewWidth;
+    for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_GT(std::fabs(loads[i] - loads[i - 1]), near - 1) << i;
   }
 }
 
