@@ -264,9 +264,10 @@ class GraphFem : public GraphOpengl<T> {
   void DrawSupportsLocalAxes(const std::vector<T>& position, const std::vector<T>& displacements,
                              const std::vector<std::vector<T>>& axes, const std::vector<char>& flags);
 
-  // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
-  // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5"). True when
-  // drawn: a label that must find room may be left out.
+  // The text through the current font at (x, y, z), moved kx times its width and ox label widths
+  // across and oy times its height up (its width len label widths and its height a label height,
+  // or as the window's glyphs measure it); exponents lose their leading zero ("1e-05" becomes
+  // "1e-5"). True when drawn: a label that must find room may be left out.
   bool DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room = LabelRoom::Kept);
   // The panel box of that label.
   LabelBox<T> LabelBoxOf(std::string text, T x, T y, T z, T kx, T ox, T oy);
@@ -328,9 +329,11 @@ class GraphFem : public GraphOpengl<T> {
   // turned by the view: as the window's label font draws it.
   LabelBox<T> LabelBoxAt(T x, T y, T z, const std::string& text);
   // DrawLabel's text, its exponents shortened in place, and its raster position.
-  std::array<T, 3> LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) const;
+  std::array<T, 3> LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy);
   // The panel pixel, y upwards, of (x, y, z) in model coordinates turned by the view.
   std::array<T, 2> PanelPoint(T x, T y, T z) const;
+  // Keeps the labels drawn later off a round symbol of the radius about (x, y, z): a moment.
+  void TakeSymbolRoom(T x, T y, T z, T radius);
   // A plane concentrated force and moment at p of a line with normal angle theta there.
   void DrawLineConcentrated(const std::array<T, 3>& p, T theta, T force, T phi, T moment);
   T UpperLabelAngle(const Line<T>& line) const;

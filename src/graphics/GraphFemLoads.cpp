@@ -232,7 +232,9 @@ void GraphFem<T>::DrawLoadsPoint(Point<T>& point, int state, T factor) {
       DrawArrowArc(x, y, 0, radius / 2, 0, -Pi / 2, Pi, 1.5);
     else
       DrawArrowArc(x, y, 0, -radius / 2, 0, 0, 3 * Pi / 2, 1.5);
-    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), x, y + radius / 2, 0, Pi / 2);
+    // Above the arc and its head, not within it, where it would read as a point's number.
+    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), x, y + 0.75 * radius, 0, Pi / 2);
+    TakeSymbolRoom(x, y, 0, radius / 2);
   }
 }
 
@@ -283,7 +285,8 @@ void GraphFem<T>::DrawLineConcentrated(const std::array<T, 3>& p, T theta, T for
       DrawArrowArc(p[0], p[1], 0, 0.5 * r, 0, -Pi / 2, Pi, 1.5);
     else
       DrawArrowArc(p[0], p[1], 0, -0.5 * r, 0, 0, 3 * Pi / 2, 1.5);
-    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), p[0], p[1] + 0.5 * r, 0, Pi / 2);
+    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), p[0], p[1] + 0.75 * r, 0, Pi / 2);
+    TakeSymbolRoom(p[0], p[1], 0, 0.5 * r);
   }
 }
 

@@ -223,16 +223,24 @@ void SumAreaNormalsAtLine(const Fem<T>& fem, const Line<T>& line, std::vector<T>
 }
 
 template <class T>
-std::array<T, 3> GraphFem<T>::LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) const {
+std::array<T, 3> GraphFem<T>::LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) {
   ReplaceAll(text, "e+0", "e");
   ReplaceAll(text, "e-0", "e-");
   const T size = this->ViewSize();
   const T unit = LabelUnit(*this);
-  const T length = static_cast<T>(text.size());
+  T width = static_cast<T>(text.size()) * LabelWidth * size * unit, height = LabelHeight * size * unit;
+  // Shifted by its own size, a label is shifted by the size its glyphs take in the window's font:
+  // one set beside its anchor then never reaches over it.
+  if (kx != 0 || oy != 0)
+    if (const auto extent = this->MeasureText(text, LabelFontHeight(unit), LabelFontWeight);
+        extent && this->PanelWidth > 0) {
+      const T perPixel = this->ViewWidth / this->PanelWidth;
+      width = extent->Width * perPixel;
+      height = extent->Height * perPixel;
+    }
   // A plane model's labels stand just in front of its drawing.
   const bool plane = Fem == nullptr || Fem->GetDimension() != 3;
-  return {x + (length * kx + ox) * LabelWidth * size * unit, y + oy * LabelHeight * size * unit,
-          plane ? z + 0.02 * size : z};
+  return {x + kx * width + ox * LabelWidth * size * unit, y + oy * height, plane ? z + 0.02 * size : z};
 }
 
 template <class T>
@@ -295,6 +303,19 @@ void GraphFem<T>::DrawNumbering() {
   const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal) {
     DrawLabel(text, Coordinate(at, 0) + offset * normal[0], Coordinate(at, 1) + offset * normal[1],
               Coordinate(at, 2) + offset * normal[2], 0, 0, 0, LabelRoom::WhereFree);
+  };
+
+  // A plane point's number at its place, ox label widths right and oy heights up; where that is
+  // taken, in the same place mirrored above or below, then to the left, then as much again farther
+  // out (clear of a support or a moment drawn there).
+  const auto besidePoint = [&](const std::string& text, const std::vector<T>& at, T ox, T oy) {
+    const T middle = oy + T(0.5);  // of the label, from the point
+    for (const T ring : {T(1), T(2.5)})
+      for (const T side : {T(1), T(-1)})
+        for (const T vertical : {T(1), T(-1)})
+          if (DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, side > 0 ? T(0) : T(-1), side * ring * ox,
+                        vertical * ring * middle - T(0.5), LabelRoom::WhereFree))
+            return;
   };
 
   this->PushView();
@@ -365,8 +386,7 @@ void GraphFem<T>::DrawNumbering() {
       }
       if (numbers.size() < 2) continue;
       grouped.insert(grouped.end(), numbers.begin(), numbers.end());
-      DrawLabel(text, Coordinate(first.Coordinates, 0), Coordinate(first.Coordinates, 1), 0, 0,
-                first.PrescribedFlags.empty() ? 1.5 : 3.5, -2, LabelRoom::WhereFree);
+      besidePoint(text, first.Coordinates, first.PrescribedFlags.empty() ? 1.5 : 3.5, -2);
     }
     std::vector<T> normal;
     std::vector<T> found;
@@ -386,11 +406,9 @@ void GraphFem<T>::DrawNumbering() {
       }
       if (numbered) {
         if (model.Lines.empty() || model.HasContinuumElements())
-          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0, 0.7, 0.35,
-                    LabelRoom::WhereFree);
+          besidePoint(FormatNumber(point->Number), at, 0.7, 0.35);
         else
-          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0,
-                    point->PrescribedFlags.empty() ? 1.0 : 2.5, -1.5, LabelRoom::WhereFree);
+          besidePoint(FormatNumber(point->Number), at, point->PrescribedFlags.empty() ? 1.0 : 2.5, -1.5);
       }
       if (model.ElementModel) continue;
       // A loose point inside a meshed area: a cross on the node found there.
@@ -469,7 +487,7 @@ template bool GraphFem<double>::DrawLabel(std::string, double, double, double, d
 template LabelBox<double> GraphFem<double>::LabelBoxAt(double, double, double, const std::string&);
 template LabelBox<double> GraphFem<double>::LabelBoxOf(std::string, double, double, double, double, double, double);
 template std::array<double, 3> GraphFem<double>::LabelRaster(std::string&, double, double, double, double, double,
-                                                             double) const;
+                                                             double);
 template std::array<double, 2> GraphFem<double>::PanelPoint(double, double, double) const;
 template void GraphFem<double>::DrawNumbering();
 template void FaceNumberAnchor(const std::vector<std::vector<std::vector<double>>>&,

@@ -117,6 +117,14 @@ bool GraphFem<T>::DrawValueLabel(const std::string& text, T x, T y, T z, T angle
 }
 
 template <class T>
+void GraphFem<T>::TakeSymbolRoom(T x, T y, T z, T radius) {
+  if (!(this->ViewWidth > 0)) return;
+  const std::array<T, 2> at = PanelPoint(x, y, z);
+  const T reach = std::fabs(radius) * this->PanelWidth / this->ViewWidth;
+  LabelsTaken.Take({at[0] - reach, at[1] - reach, at[0] + reach, at[1] + reach});
+}
+
+template <class T>
 void GraphFem<T>::DrawSpreadValueLabel(const std::string& text, T x, T y, T z, T angle) {
   // Near: within a fifth of the view size on the panel.
   const std::array<T, 2> at = PanelPoint(x, y, z);
@@ -134,6 +142,7 @@ template void GraphFem<double>::DrawArrowArc(double, double, double, double, dou
                                              const double*);
 template void GraphFem<double>::DrawVectorLine(double, double, double, double, double, double, const double*);
 template bool GraphFem<double>::DrawValueLabel(const std::string&, double, double, double, double);
+template void GraphFem<double>::TakeSymbolRoom(double, double, double, double);
 template void GraphFem<double>::DrawSpreadValueLabel(const std::string&, double, double, double, double);
 
 }  // namespace talu

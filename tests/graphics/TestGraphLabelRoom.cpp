@@ -2,6 +2,7 @@
 // before it in the frame, on the panel and off the band of the title lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,6 +14,10 @@
 #include "graphics/DiagramChains.h"
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/PlacedLabels.h"
+#include "language/BilingualTables.h"
+#include "language/Dictionaries.h"
+#include "templates/SampleProblemsBars.h"
+#include "templates/TemplateLine.h"
 
 namespace talu {
 namespace {
@@ -311,6 +316,60 @@ TEST(GraphLabelRoom, LabelsKeepApartByTheRoomTheirGlyphsTake) {
     view.LabelsTaken.Start(600, 400, 10);
     ASSERT_TRUE(view.DrawLabel("100000", 0, 0, 0, 0, 0, 0, LabelRoom::WhereFree));
     EXPECT_EQ(view.DrawLabel("4", c.left / 100, c.up / 100, 0, 0, 0, 0, LabelRoom::WhereFree), c.drawn);
+  }
+}
+
+// The rigid sample drawn in glyphs 9 pixels wide, 14 high: the column's largest deflection,
+// labelled to the left of its dash, ends before the column does, and the moment load's value and
+// the number of the point it acts on keep off its arc.
+TEST(GraphLabelRoom, TheRigidSamplesLabelsKeepOffItsColumnAndItsMoments) {
+  BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  std::string text;
+  for (const TemplateLine& line : SampleProblemRigid()) text += TemplateLineText(line) + "\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, text, true), "");
+  fem.StateShown = 1;
+  GlyphWindow window;
+  RecordingGraph view(&fem);
+  view.DeviceContext = &window;
+  view.Flags = 0x11B | GraphFlags::Bend;
+  view.NumberingSelector = 0x40;
+  view.SetProjection(740, 408);
+  view.ComputeDeformationScale();
+  view.Render(false, false);
+  const double pixels = view.PanelWidth / view.ViewWidth;
+  const ViewBox<double> box = view.GetViewBox();
+  const auto panel = [&](double x, double y) { return std::array<double, 2>{(x - box.Left) * pixels, (y - box.Bottom) * pixels}; };
+  struct Glyphs {
+    std::string text;
+    std::array<double, 3> colour;
+    LabelBox<double> box;
+  };
+  std::vector<Glyphs> labels;
+  const RecordedCall* raster = nullptr;
+  for (const RecordedCall& call : view.Calls) {
+    if (call.Name == "RasterPos") raster = &call;
+    if (call.Name != "CallLists" || raster == nullptr) continue;
+    std::string t;
+    for (std::size_t k = 2; k < call.Values.size(); ++k) t += static_cast<char>(call.Values[k]);
+    const auto at = panel(raster->Values.at(0), raster->Values.at(1));
+    labels.push_back({t, call.Colour, {at[0], at[1] - 3, at[0] + 9.0 * static_cast<double>(t.size()), at[1] + 11}});
+  }
+  const double column = panel(0, 0)[0];
+  const auto deflection = std::find_if(labels.begin(), labels.end(), [](const Glyphs& g) { return g.text.starts_with("0.000746"); });
+  ASSERT_NE(deflection, labels.end());
+  EXPECT_LT(deflection->box.Right, column);
+  // The moment of 3 at point 2, the corner, drawn as an arc of radius 0.035 R: its value stands
+  // beyond it, and so does the corner's number.
+  const double radius = 0.5 * 0.07 * view.SymbolFactor * view.ViewSize() * pixels;
+  const auto corner = panel(0, 3);
+  const LabelBox<double> arc{corner[0] - radius, corner[1] - radius, corner[0] + radius, corner[1] + radius};
+  for (const std::array<double, 3> colour : {std::array<double, 3>{1, 0, 0}, std::array<double, 3>{0, 0, 0}}) {
+    const std::string text = colour[0] == 1 ? "3" : "2";
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [&](const Glyphs& g) { return g.text == text && g.colour == colour; });
+    ASSERT_NE(label, labels.end()) << text;
+    EXPECT_FALSE(Overlap(label->box, arc)) << text;
   }
 }
 
