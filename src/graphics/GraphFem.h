@@ -20,6 +20,8 @@ namespace talu {
 template <class T>
 class Fem;
 template <class T>
+class Area;
+template <class T>
 class Element;
 template <class T>
 class LineCoupling;
@@ -332,6 +334,8 @@ class GraphFem : public GraphOpengl<T> {
   std::array<T, 3> LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy);
   // The panel pixel, y upwards, of (x, y, z) in model coordinates turned by the view.
   std::array<T, 2> PanelPoint(T x, T y, T z) const;
+  // The panel box of the points of the area's contour lines.
+  LabelBox<T> PanelExtent(const Area<T>& area) const;
   // Keeps the labels drawn later off a round symbol of the radius about (x, y, z): a moment.
   void TakeSymbolRoom(T x, T y, T z, T radius);
   // A plane concentrated force and moment at p of a line with normal angle theta there.

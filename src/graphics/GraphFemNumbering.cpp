@@ -276,6 +276,22 @@ std::array<T, 2> GraphFem<T>::PanelPoint(T x, T y, T z) const {
 }
 
 template <class T>
+LabelBox<T> GraphFem<T>::PanelExtent(const Area<T>& area) const {
+  LabelBox<T> extent{std::numeric_limits<T>::max(), std::numeric_limits<T>::max(), std::numeric_limits<T>::lowest(),
+                     std::numeric_limits<T>::lowest()};
+  for (const Line<T>* line : area.Lines)
+    for (std::size_t k = 0; k < line->Points.size(); ++k) {
+      // An arc's middle point is its centre, off the area's contour.
+      if (line->Type == LineTypeArc && k == 1) continue;
+      const std::vector<T>& c = line->Points[k]->Coordinates;
+      const std::array<T, 2> at = PanelPoint(Coordinate(c, 0), Coordinate(c, 1), Coordinate(c, 2));
+      extent = {std::min(extent.Left, at[0]), std::min(extent.Bottom, at[1]), std::max(extent.Right, at[0]),
+                std::max(extent.Top, at[1])};
+    }
+  return extent;
+}
+
+template <class T>
 LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, const std::string& text) {
   const auto [left, base] = PanelPoint(x, y, z);
   // The glyphs of the window's font stand on the raster position, their descent below it.
@@ -332,7 +348,7 @@ void GraphFem<T>::DrawNumbering() {
   // numbers; those that find none are left out.
   struct NumberLabel {
     std::string Text;
-    T X, Y, Z, PerCharacter, Up;
+    T X, Y, Z, PerCharacter, Across, Up;
     bool Kept;
   };
   std::vector<NumberLabel> areaLabels;
@@ -358,9 +374,29 @@ void GraphFem<T>::DrawNumbering() {
       }
       NumberLabel label = solid ? NumberLabel{text, Coordinate(at, 0) + offset * normal[0],
                                               Coordinate(at, 1) + offset * normal[1],
-                                              Coordinate(at, 2) + offset * normal[2], 0, 0, false}
-                                : NumberLabel{text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, -0.4, false};
-      const LabelBox<T> box = LabelBoxOf(label.Text, label.X, label.Y, label.Z, label.PerCharacter, 0, label.Up);
+                                              Coordinate(at, 2) + offset * normal[2], 0, 0, 0, false}
+                                : NumberLabel{text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, 0, -0.4, false};
+      LabelBox<T> box = LabelBoxOf(label.Text, label.X, label.Y, label.Z, label.PerCharacter, label.Across, label.Up);
+      // An area narrower or lower than its number would carry it over its own sides: it stands
+      // beside the area instead, above it or to its right.
+      if (!solid) {
+        const LabelBox<T> extent = PanelExtent(area);
+        const bool low = extent.Top - extent.Bottom < box.Top - box.Bottom;
+        const bool narrow = extent.Right - extent.Left < box.Right - box.Left;
+        const T perPixel = this->PanelWidth > 0 ? this->ViewWidth / this->PanelWidth : T(0);
+        const auto model = [&](T px, T py) {
+          const ViewBox<T> view = this->GetViewBox();
+          return std::array<T, 2>{view.Left + px * perPixel, view.Bottom + py * perPixel};
+        };
+        if (low && perPixel > 0) {
+          const auto top = model((extent.Left + extent.Right) / 2, extent.Top);
+          label = {text, top[0], top[1], 0, -0.5, 0, 0.6, false};
+        } else if (narrow && perPixel > 0) {
+          const auto right = model(extent.Right, (extent.Bottom + extent.Top) / 2);
+          label = {text, right[0], right[1], 0, 0, 0.6, -0.4, false};
+        }
+        box = LabelBoxOf(label.Text, label.X, label.Y, label.Z, label.PerCharacter, label.Across, label.Up);
+      }
       if (LabelsTaken.IsFree(box)) {
         LabelsTaken.Take(box);
         label.Kept = true;
@@ -464,7 +500,8 @@ void GraphFem<T>::DrawNumbering() {
       this->Disable(GL_LIGHTING);
     }
     for (const NumberLabel& label : areaLabels)
-      if (label.Kept) DrawLabel(label.Text, label.X, label.Y, label.Z, label.PerCharacter, 0, label.Up, LabelRoom::Fixed);
+      if (label.Kept)
+        DrawLabel(label.Text, label.X, label.Y, label.Z, label.PerCharacter, label.Across, label.Up, LabelRoom::Fixed);
     if (solid) {
       this->Enable(GL_LIGHTING);
       this->Enable(GL_DEPTH_TEST);
@@ -489,6 +526,7 @@ template LabelBox<double> GraphFem<double>::LabelBoxOf(std::string, double, doub
 template std::array<double, 3> GraphFem<double>::LabelRaster(std::string&, double, double, double, double, double,
                                                              double);
 template std::array<double, 2> GraphFem<double>::PanelPoint(double, double, double) const;
+template LabelBox<double> GraphFem<double>::PanelExtent(const Area<double>&) const;
 template void GraphFem<double>::DrawNumbering();
 template void FaceNumberAnchor(const std::vector<std::vector<std::vector<double>>>&,
                                const std::vector<std::vector<std::vector<double>>>&, const std::vector<double>&,

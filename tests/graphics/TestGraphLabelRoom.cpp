@@ -17,6 +17,7 @@
 #include "language/BilingualTables.h"
 #include "language/Dictionaries.h"
 #include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsSolids.h"
 #include "templates/TemplateLine.h"
 
 namespace talu {
@@ -370,6 +371,43 @@ TEST(GraphLabelRoom, TheRigidSamplesLabelsKeepOffItsColumnAndItsMoments) {
                                     [&](const Glyphs& g) { return g.text == text && g.colour == colour; });
     ASSERT_NE(label, labels.end()) << text;
     EXPECT_FALSE(Overlap(label->box, arc)) << text;
+  }
+}
+
+// The axisymmetric sample's area is a ring 100 mm wide and 6.25 mm high: in a wide panel its
+// number stands inside it, in a narrow one, where the ring is lower than the number, above it;
+// never across its lower or upper side (lines 1 and 3).
+TEST(GraphLabelRoom, TheNumberOfAnAreaCrossesNoneOfItsSides) {
+  BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  std::string text;
+  for (const TemplateLine& line : SampleProblemAxisymmetry()) text += TemplateLineText(line) + "\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, text, true), "");
+  fem.StateShown = 1;
+  for (const double width : {740.0, 200.0}) {
+    SCOPED_TRACE(width);
+    GlyphWindow window;
+    RecordingGraph view(&fem);
+    view.DeviceContext = &window;
+    view.Flags = 0x11B;
+    view.NumberingSelector = 0x40;
+    view.SetProjection(width, 408);
+    view.Render(false, false);
+    const double pixels = view.PanelWidth / view.ViewWidth, bottom = view.GetViewBox().Bottom;
+    int areas = 0;
+    const RecordedCall* raster = nullptr;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name == "RasterPos") raster = &call;
+      if (call.Name != "CallLists" || raster == nullptr || call.Colour != AreaNumberColour) continue;
+      ++areas;
+      // The glyph's 14 pixels, 3 of them below the raster position.
+      const double base = (raster->Values.at(1) - bottom) * pixels;
+      for (const double side : {0.0, 0.1 / 16}) {
+        const double y = (side - bottom) * pixels;
+        EXPECT_TRUE(base + 11 <= y || base - 3 >= y) << side;
+      }
+    }
+    EXPECT_EQ(areas, 1);
   }
 }
 
