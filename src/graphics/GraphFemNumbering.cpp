@@ -229,14 +229,14 @@ std::array<T, 3> GraphFem<T>::LabelRaster(std::string& text, T x, T y, T z, T kx
   const T size = this->ViewSize();
   const T unit = LabelUnit(*this);
   T width = static_cast<T>(text.size()) * LabelWidth * size * unit, height = LabelHeight * size * unit;
-  // Shifted by its own size, a label is shifted by the size its glyphs take in the window's font:
-  // one set beside its anchor then never reaches over it.
+  // Shifted by its own size, a label is shifted by the size it takes in the window's font, its
+  // glyphs' width and the font's height: one set beside its anchor then never reaches over it.
   if (kx != 0 || oy != 0)
     if (const auto extent = this->MeasureText(text, LabelFontHeight(unit), LabelFontWeight);
         extent && this->PanelWidth > 0) {
       const T perPixel = this->ViewWidth / this->PanelWidth;
       width = extent->Width * perPixel;
-      height = extent->Height * perPixel;
+      height = static_cast<T>(LabelFontHeight(unit)) * perPixel;
     }
   // A plane model's labels stand just in front of its drawing.
   const bool plane = Fem == nullptr || Fem->GetDimension() != 3;
