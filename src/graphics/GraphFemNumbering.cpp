@@ -383,16 +383,17 @@ void GraphFem<T>::DrawNumbering() {
         const LabelBox<T> extent = PanelExtent(area);
         const bool low = extent.Top - extent.Bottom < box.Top - box.Bottom;
         const bool narrow = extent.Right - extent.Left < box.Right - box.Left;
+        // A plane model's view is not turned: a panel pixel maps back through the view's box.
         const T perPixel = this->PanelWidth > 0 ? this->ViewWidth / this->PanelWidth : T(0);
-        const auto model = [&](T px, T py) {
-          const ViewBox<T> view = this->GetViewBox();
+        const ViewBox<T> view = this->GetViewBox();
+        const auto fromPanel = [&](T px, T py) {
           return std::array<T, 2>{view.Left + px * perPixel, view.Bottom + py * perPixel};
         };
         if (low && perPixel > 0) {
-          const auto top = model((extent.Left + extent.Right) / 2, extent.Top);
+          const auto top = fromPanel((extent.Left + extent.Right) / 2, extent.Top);
           label = {text, top[0], top[1], 0, -0.5, 0, 0.6, false};
         } else if (narrow && perPixel > 0) {
-          const auto right = model(extent.Right, (extent.Bottom + extent.Top) / 2);
+          const auto right = fromPanel(extent.Right, (extent.Bottom + extent.Top) / 2);
           label = {text, right[0], right[1], 0, 0, 0.6, -0.4, false};
         }
         box = LabelBoxOf(label.Text, label.X, label.Y, label.Z, label.PerCharacter, label.Across, label.Up);
