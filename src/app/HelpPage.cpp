@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <iterator>
@@ -204,6 +205,12 @@ QString ComposeHelpPage(int language, const QString& page) {
   html.replace(QStringLiteral("<!-- volumes -->"), KindRows(VolumeKindHelp()));
   html.replace(QStringLiteral("<!-- element words -->"), ElementWords());
   html.replace(QStringLiteral("<!-- element kinds -->"), ElementKinds());
+  // The window's rich text lays every line of a listing out as a paragraph of its own, each with
+  // its own band of the background: a listing stands in a cell, whose band is one.
+  static const QRegularExpression listing(QStringLiteral("(<pre\\b.*?</pre>)"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+  html.replace(listing, QStringLiteral("<table class=\"listing\" width=\"100%\"><tr><td class=\"listing\" "
+                                       "bgcolor=\"#f2f2f2\">\\1</td></tr></table>"));
   return html;
 }
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "Dialogs.h"
@@ -150,6 +151,9 @@ void TFormMain::ResumeDataEditor() {
   if (data == nullptr) return;
   data->setUpdatesEnabled(true);
   data->viewport()->update();
+  // The scroll bars moved while nothing painted: their handles are drawn again where they stand.
+  data->verticalScrollBar()->update();
+  data->horizontalScrollBar()->update();
   data->blockSignals(false);
   data->setEnabled(true);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/GraphFlags.h"
@@ -18,6 +19,8 @@ namespace talu {
 
 template <class T>
 class Fem;
+template <class T>
+class Area;
 template <class T>
 class Element;
 template <class T>
@@ -48,10 +51,10 @@ T ComputeBoundaryAngleAtNode(const talu::Fem<T>& fem, const Node<T>& node);
 // on the panel (title, legend, logo), whose band the frame keeps from its start.
 enum class LabelRoom { Kept, WhereFree, Fixed };
 
-// A value label of the bar diagrams, planned before it is drawn: where DrawLabel puts it, the
-// label group (one kind on one line) it belongs to, and its claim to room. The larger ordinate
-// wins among labels that overlap (of one kind, the larger value); a line's extremes claim their
-// room before the other labels of the frame are drawn, the rest when the diagrams are.
+// A value label of the bar diagrams, one for each extreme of a diagram along a chain of bar lines,
+// planned before it is drawn: where DrawLabel puts it, the label group (one kind on one chain) it
+// belongs to, and its claim to room. The labels claim their room before the other labels of the
+// frame are drawn, the larger ordinate first.
 template <class T>
 struct DiagramLabel {
   std::string Text;
@@ -60,7 +63,6 @@ struct DiagramLabel {
   LabelBox<T> Box;
   std::size_t Group = 0;
   T Ordinate = 0;  // the tip's distance from the bar
-  bool Extreme = false;
   bool Kept = false;
 };
 
@@ -92,8 +94,10 @@ class GraphFem : public GraphOpengl<T> {
   bool LabelFontShared = false;
   bool LabelFontMade = false;
   std::array<T, 4> DiagramScales{0, 0, 0, 0};
-  // The places of the labels of the frame drawn, started by the normal pass.
+  // The places of the labels of the frame drawn, started by the normal pass; the texts and panel
+  // anchors of the distributed loads' values of the line-load pass drawn.
   PlacedLabels<T> LabelsTaken;
+  std::vector<std::pair<std::string, std::array<T, 2>>> SpreadValuesShown;
   // The diagram labels of the frame, planned as it starts.
   DiagramLabelPlan<T> DiagramLabels;
   // The sign markers of the diagram pass drawn.
@@ -241,8 +245,12 @@ class GraphFem : public GraphOpengl<T> {
   void DrawArrowArc(T x, T y, T z, T radius, T a1, T a, T b, T head, const T* colour = nullptr);
   // An arrow from (x, y, z) to (x + dx, y + dy, z + dz).
   void DrawVectorLine(T x, T y, T z, T dx, T dy, T dz, const T* colour = nullptr);
-  // The text beside (x, y, z) on the side the angle points to, through the current font.
-  void DrawValueLabel(const std::string& text, T x, T y, T z, T angle);
+  // The text beside (x, y, z) on the side the angle points to, through the current font; true when
+  // it found room.
+  bool DrawValueLabel(const std::string& text, T x, T y, T z, T angle);
+  // The same for the value of a distributed load, left out where the same value of a distributed
+  // load stands written near: a load spread over many short lines reads once, not along a band.
+  void DrawSpreadValueLabel(const std::string& text, T x, T y, T z, T angle);
 
   // The support symbols of one state. The symbol of a point, oriented by its lines, its local axes
   // and its place in the model box; one symbol at a position (the restrained components of flags
@@ -258,14 +266,15 @@ class GraphFem : public GraphOpengl<T> {
   void DrawSupportsLocalAxes(const std::vector<T>& position, const std::vector<T>& displacements,
                              const std::vector<std::vector<T>>& axes, const std::vector<char>& flags);
 
-  // The text through the current font at (x, y, z), moved (len * kx + ox) label widths across and
-  // oy label heights up; exponents lose their leading zero ("1e-05" becomes "1e-5"). True when
-  // drawn: a label that must find room may be left out.
+  // The text through the current font at (x, y, z), moved kx times its width and ox label widths
+  // across and oy times its height up (its width len label widths and its height a label height,
+  // or as the window's glyphs measure it); exponents lose their leading zero ("1e-05" becomes
+  // "1e-5"). True when drawn: a label that must find room may be left out.
   bool DrawLabel(std::string text, T x, T y, T z, T kx, T ox, T oy, LabelRoom room = LabelRoom::Kept);
   // The panel box of that label.
   LabelBox<T> LabelBoxOf(std::string text, T x, T y, T z, T kx, T ox, T oy);
   // The value labels of the bar diagrams of the state shown, when they are asked: their places,
-  // and the room of each line's extremes taken from the frame's label places.
+  // their room taken from the frame's label places.
   void PlanDiagramLabels();
   // Empties the label places for the frame and keeps the bands of the title lines at the top and
   // of the legend at the bottom.
@@ -322,9 +331,13 @@ class GraphFem : public GraphOpengl<T> {
   // turned by the view: as the window's label font draws it.
   LabelBox<T> LabelBoxAt(T x, T y, T z, const std::string& text);
   // DrawLabel's text, its exponents shortened in place, and its raster position.
-  std::array<T, 3> LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) const;
+  std::array<T, 3> LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy);
   // The panel pixel, y upwards, of (x, y, z) in model coordinates turned by the view.
   std::array<T, 2> PanelPoint(T x, T y, T z) const;
+  // The panel box of the points of the area's contour lines.
+  LabelBox<T> PanelExtent(const Area<T>& area) const;
+  // Keeps the labels drawn later off a round symbol of the radius about (x, y, z): a moment.
+  void TakeSymbolRoom(T x, T y, T z, T radius);
   // A plane concentrated force and moment at p of a line with normal angle theta there.
   void DrawLineConcentrated(const std::array<T, 3>& p, T theta, T force, T phi, T moment);
   T UpperLabelAngle(const Line<T>& line) const;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "base/NumberFormat.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
+#include "graphics/DiagramChains.h"
 #include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/GraphFemSymbols.h"
@@ -68,7 +68,6 @@ void GraphFem<T>::DrawDeformedBarMarkers() {
   const T scale = model.DeformScale;
   const bool plane = model.GetDimension() == 2;
   const bool values = (NumberingSelector & (0x20 | 0x40)) != 0;
-  const int precision = model.LongFormat ? 5 : 3;
   this->Color(0.5, 0, 0);  // dark red, as the deformed shape
 
   // A value label at the displaced point Q, on the side of the normal angle a that its sign and
@@ -77,7 +76,7 @@ void GraphFem<T>::DrawDeformedBarMarkers() {
     const LabelFontScope<T> scope(*this);
     const bool turned = line.NormalLeft ? value < 0 : value > 0;
     const LabelShift<T> shift = PlaceLabelByAngle(turned ? a + std::numbers::pi_v<T> : a);
-    DrawLabel(FormatNumber(static_cast<double>(std::fabs(value)), 0, precision), qx, qy, 0, shift.PerCharacter,
+    DrawLabel(DiagramValueText(static_cast<double>(value), model.LongFormat), qx, qy, 0, shift.PerCharacter,
               shift.Across, shift.Up, LabelRoom::WhereFree);
   };
   // The displaced point of the bar chain at arc length s, and its displacement.

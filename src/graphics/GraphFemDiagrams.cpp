@@ -14,6 +14,7 @@
 #include "geometry/Line.h"
 #include "geometry/Node.h"
 #include "geometry/Point.h"
+#include "graphics/DiagramChains.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
@@ -31,10 +32,10 @@ namespace {
 
 using namespace diagrams;
 
-// Slots of the sign-change and extreme searches that the markers and the scales ask for, and of
-// the extreme searches of the labels.
+// Slots of the sign-change and extreme searches that the markers and the scales ask for.
 constexpr std::size_t SearchSlots = 1000;
-constexpr std::size_t LabelSlots = 200;
+// Candidates of one bar's own extreme search.
+constexpr std::size_t BarPeakSlots = 10;
 constexpr int DiagramFlags = GraphFlags::Axil | GraphFlags::Shear | GraphFlags::Torsor | GraphFlags::Bend |
                              GraphFlags::VonMises;
 
@@ -493,8 +494,6 @@ void GraphFem<T>::PlanDiagramLabels() {
   if (state < 0 || state >= Fem->LoadStateCount) return;
   ComputeDiagramScales();
   const ZeroRules<T> zero(*Fem);
-  const int dimension = Fem->GetDimension();
-  const int precision = Fem->LongFormat ? 5 : 3;
   std::vector<std::size_t> indices;
   std::vector<const Line<T>*> lines;
   for (std::size_t index = 0; index < Fem->Lines.size(); ++index)
@@ -502,140 +501,138 @@ void GraphFem<T>::PlanDiagramLabels() {
       indices.push_back(index);
       lines.push_back(Fem->Lines[index].get());
     }
-  std::vector<const Point<T>*> points;
+  // A point inside a line, where another line may start, ends the chains there.
+  std::vector<const Point<T>*> points, stops;
   for (const auto& point : Fem->Points) points.push_back(point.get());
-  // Design points strictly inside each line, with their fraction of it.
-  const auto inside = FindPointsInsideLines(*Fem, points, lines);
-  // Extreme searches of the components that carry labels.
-  std::array<LineSearchSlots<T>, 3> searches;
-  std::vector<T> p;
-  for (std::size_t selected = 0; selected < lines.size(); ++selected) {
-    const std::size_t index = indices[selected];
-    const Line<T>& line = *lines[selected];
-    const bool rigid = IsFrame(line.ElementKind);
-    const T length = line.ComputeLength(1.0);
-    const BarChain<T> chain(line);
-    const int components = std::min(line.Elements.front()->ResultCount, 3);
-    for (int c = 0; c < (rigid ? 3 : 1); ++c) {
-      LineSearchSlots<T>& search = searches[static_cast<std::size_t>(c)];
-      search.Fit(line, LabelSlots);
-      FindDiagramExtremes(line, state, c, search.Values, search.Positions, search.Elements);
-    }
-    const auto found = [&](int c) {
-      const LineSearchSlots<T>& search = searches[static_cast<std::size_t>(c)];
-      return search.Elements.size() > 1 && search.Elements[1] != nullptr;
-    };
-    const Element<T>& first = *line.Elements.front();
-    const Element<T>& last = *line.Elements.back();
-    const auto endForce = [&](bool atEnd, int c) {
-      return components > c ? EndForce(atEnd ? last : first, state, atEnd ? 1 : 0, c) : T(0);
-    };
-    std::vector<T> fractions;
-    for (const auto& [point, f] : inside[selected]) fractions.push_back(f);
-    // The group's values v at the line's natural coordinates t; the main interior extreme, when
-    // there is one, at `interior`. The group's largest value and that extreme are the line's.
-    const auto addGroup = [&](int kind, const std::vector<T>& v, const std::vector<T>& t, std::size_t interior) {
-      const std::size_t group = plan.GroupKinds.size();
-      plan.GroupKinds.push_back(kind);
-      const T side = line.NormalLeft ? T(1) : T(-1);
-      const std::size_t largest = static_cast<std::size_t>(
-          std::max_element(v.begin(), v.end(), [](T a, T b) { return std::fabs(a) < std::fabs(b); }) - v.begin());
-      for (std::size_t i = 0; i < v.size(); ++i) {
-        p.assign(static_cast<std::size_t>(dimension), 0);
-        line.ComputePosition(t[i], p);
-        const T a = line.ComputeTangentAngle(t[i]);
-        const T h = side * (kind == 2 ? -1 : 1) * DiagramScales[static_cast<std::size_t>(kind)] * v[i];
-        const LabelShift<T> shift = PlaceLabelByAngle<T>(h < 0 ? a + std::numbers::pi_v<T> : a);
-        DiagramLabel<T> label{FormatNumber(static_cast<double>(std::fabs(v[i])), 0, precision),
-                              p[0] + h * std::cos(a),
-                              p[1] + h * std::sin(a),
-                              shift.PerCharacter,
-                              shift.Across,
-                              shift.Up,
-                              {},
-                              group,
-                              std::fabs(h),
-                              i == largest || i == interior,
-                              false};
-        label.Box = LabelBoxOf(label.Text, label.X, label.Y, 0, label.PerCharacter, label.Across, label.Up);
-        plan.Labels.push_back(std::move(label));
-      }
-    };
-    constexpr std::size_t none = static_cast<std::size_t>(-1);
-    for (int k = 0; k < components; ++k) {
-      if ((Flags & KindFlags[k]) == 0 || !(DiagramScales[static_cast<std::size_t>(k)] > 0)) continue;
-      std::vector<T> v, t;
-      std::size_t interior = none;
-      // Diagram values of the end forces: axial and moment turn sign at the start, shear at the end.
-      const T startSign = k == 1 ? T(1) : T(-1);
-      if (!rigid) {
-        if (const T start = zero.Force(-endForce(false, 0)); start != 0) v.push_back(start), t.push_back(0);
-      } else {
-        if (const T start = zero.Force(startSign * endForce(false, k)); start != 0) v.push_back(start), t.push_back(-1);
-        if (const T end = zero.Force(-startSign * endForce(true, k)); end != 0) v.push_back(end), t.push_back(1);
-      }
-      if (found(k)) {
-        interior = v.size();
-        v.push_back(zero.Force(searches[static_cast<std::size_t>(k)].Values[1]));
-        t.push_back(2 * searches[static_cast<std::size_t>(k)].Positions[1] / length - 1);
-      }
-      for (T f : fractions)
-        if (const T value = zero.Force(ForcesAt(chain, state, f * length)[static_cast<std::size_t>(k)]); value != 0)
-          v.push_back(value), t.push_back(2 * f - 1);
-      addGroup(k, v, t, interior);
-    }
-    if ((Flags & GraphFlags::VonMises) != 0 && DiagramScales[3] > 0 && components > 0) {
-      const auto sigma = [&](T x, const std::vector<T>& f) {
-        return zero.Stress(ComputeSectionStressMaximum(*Fem, line, x, f[0], f[1], f[2]));
-      };
-      std::vector<T> v, t;
-      std::size_t interior = none;
-      const T chainLength = chain.Length();
-      if (!rigid) {
-        if (const T s0 = sigma(0, {-endForce(false, 0), 0, 0}); s0 != 0) v.push_back(s0), t.push_back(0);
-      } else {
-        if (const T s0 = sigma(0, {-endForce(false, 0), endForce(false, 1), -endForce(false, 2)}); s0 != 0)
-          v.push_back(s0), t.push_back(-1);
-        if (const T s1 = sigma(chainLength, {endForce(true, 0), -endForce(true, 1), endForce(true, 2)}); s1 != 0)
-          v.push_back(s1), t.push_back(1);
+  for (const auto& found : FindPointsInsideLines(*Fem, points, lines))
+    for (const auto& [point, fraction] : found) stops.push_back(point);
+  // A sample of a diagram along its chain: the section of a bar of a line, and the sign that turns
+  // the bar's ordinate into the chain's (a line walked backwards has its normal turned).
+  struct Sample {
+    ElementMatrixBar<T>* Bar;
+    const Line<T>* Owner;
+    T Abscissa, LineArc, Sign;
+  };
+  struct Diagram {
+    int Kind = 0;
+    std::vector<Sample> Samples;
+    std::vector<T> Arcs, Values;
+  };
+  const auto ordinate = [&](const Sample& place, int kind) {
+    std::vector<T> forces(3, 0);
+    place.Bar->ComputeForcesAt(state, place.Abscissa, forces);
+    forces.resize(3, 0);
+    return place.Sign * DiagramValue(*Fem, *place.Owner, zero, kind, place.LineArc, forces);
+  };
+  std::vector<Diagram> diagrams;
+  std::array<T, 4> largest{0, 0, 0, 0};
+  std::vector<T> peakValues(BarPeakSlots), peakPositions(BarPeakSlots), offsets, at;
+  for (const std::vector<ChainLink>& chain : FindBarChains(lines, stops)) {
+    const Line<T>& head = *lines[chain.front().Line];
+    const int components = std::min(head.Elements.front()->ResultCount, 3);
+    for (int kind = 0; kind < 4; ++kind) {
+      if (!IsDrawnOn(kind, head, Flags, DiagramScales) || components <= (kind < 3 ? kind : 0)) continue;
+      Diagram& diagram = diagrams.emplace_back();
+      diagram.Kind = kind;
+      // The stress peaks where the moment does, on a pin-jointed bar where the axial force does.
+      const int peaks = kind < 3 ? kind : IsFrame(head.ElementKind) ? std::min(2, components - 1) : 0;
+      T arc = 0;
+      for (const ChainLink& link : chain) {
+        const Line<T>& line = *lines[link.Line];
+        const std::size_t count = line.Elements.size();
+        offsets.assign(1, 0);
+        for (const Element<T>* element : line.Elements)
+          offsets.push_back(offsets.back() + dynamic_cast<const ElementMatrixBar<T>&>(*element).Length);
+        // A section that varies along the line peaks where the line's most stressed section lies.
+        T most = -1;
         const bool varies = !line.PropertySets.empty() &&
                             (line.PropertySets.size() >= 2 ||
                              (line.PropertySets.front() != nullptr && line.PropertySets.front()->DependsOnX1));
-        if (varies) {
-          int found = static_cast<int>(index);
-          const SectionSearch most = FindSectionMostStressed(*Fem, state, found);
-          const T q = static_cast<T>(most.Position);
-          if (std::fabs(q) > 1e-6 && std::fabs(q - chainLength) > 1e-6) {
-            interior = v.size();
-            v.push_back(static_cast<T>(most.Stress)), t.push_back(2 * q / length - 1);
+        if (kind == 3 && varies) {
+          int index = static_cast<int>(indices[link.Line]);
+          most = static_cast<T>(FindSectionMostStressed(*Fem, state, index).Position);
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+          const std::size_t e = link.Reversed ? count - 1 - n : n;
+          auto& bar = dynamic_cast<ElementMatrixBar<T>&>(*line.Elements[e]);
+          const T length = bar.Length;
+          bar.FindForceExtremes(state, peaks, peakValues, peakPositions);
+          at.assign(1, 0);
+          for (const T u : peakPositions)
+            if (u > 0 && u < length) at.push_back(u);
+          if (most > offsets[e] && most < offsets[e + 1]) at.push_back(most - offsets[e]);
+          at.push_back(length);
+          std::sort(at.begin(), at.end());
+          at.erase(std::unique(at.begin(), at.end()), at.end());
+          if (link.Reversed) std::reverse(at.begin(), at.end());
+          for (const T u : at) {
+            const Sample sample{&bar, &line, u, offsets[e] + u, link.Reversed ? T(-1) : T(1)};
+            const T value = ordinate(sample, kind);
+            diagram.Samples.push_back(sample);
+            diagram.Arcs.push_back(arc + (link.Reversed ? length - u : u));
+            diagram.Values.push_back(value);
+            largest[static_cast<std::size_t>(kind)] = std::max(largest[static_cast<std::size_t>(kind)], std::fabs(value));
           }
-        } else if (found(2)) {
-          const T q = searches[2].Positions[1];
-          const T below = sigma(q, ForcesAt(chain, state, q - 1e-12));
-          const T above = sigma(q, ForcesAt(chain, state, q + 1e-12));
-          interior = v.size();
-          v.push_back(above > below ? above : below);
-          t.push_back(2 * q / length - 1);
+          arc += length;
         }
       }
-      for (T f : fractions)
-        if (const T s = sigma(f * length, ForcesAt(chain, state, f * length)); s != 0)
-          v.push_back(s), t.push_back(2 * f - 1);
-      addGroup(3, v, t, interior);
     }
   }
-  // The claims to room: the lines' extremes first, each rank by the larger ordinate, then the
+  // Each diagram's extremes, compared within its kind's share of the largest value shown.
+  for (const Diagram& diagram : diagrams) {
+    const int kind = diagram.Kind;
+    const std::size_t group = plan.GroupKinds.size();
+    plan.GroupKinds.push_back(kind);
+    const T tolerance = static_cast<T>(DiagramRelativeTolerance) * largest[static_cast<std::size_t>(kind)];
+    for (const DiagramExtreme& extreme : FindChainExtremes(diagram.Arcs, diagram.Values, tolerance)) {
+      Sample place = diagram.Samples[extreme.Peak];
+      T value = diagram.Values[extreme.Peak];
+      if (extreme.Middle) {
+        // The section at the stretch's middle, between the two samples about it.
+        const T middle = (diagram.Arcs[extreme.First] + diagram.Arcs[extreme.Last]) / 2;
+        std::size_t j = extreme.First;
+        while (j + 1 < extreme.Last && diagram.Arcs[j + 1] < middle) ++j;
+        place = diagram.Samples[j];
+        const Sample& next = diagram.Samples[j + 1];
+        const T span = diagram.Arcs[j + 1] - diagram.Arcs[j];
+        if (next.Bar == place.Bar && span > 0) {
+          const T w = (middle - diagram.Arcs[j]) / span;
+          place.Abscissa += w * (next.Abscissa - place.Abscissa);
+          place.LineArc += w * (next.LineArc - place.LineArc);
+        }
+        value = ordinate(place, kind);
+      }
+      // The tip of the outline there: the bar's ordinate along its left normal.
+      const ElementMatrixBar<T>& bar = *place.Bar;
+      const std::vector<T>& a = bar.NodeAt(0).Coordinates;
+      const std::vector<T>& b = bar.NodeAt(1).Coordinates;
+      const T r = bar.Length > 0 ? place.Abscissa / bar.Length : T(0);
+      const T nx = -bar.Axes.at(0).at(1), ny = bar.Axes.at(0).at(0);
+      const T h = DiagramScales[static_cast<std::size_t>(kind)] * place.Sign * value;
+      const T normal = std::atan2(ny, nx);
+      const LabelShift<T> shift = PlaceLabelByAngle<T>(h < 0 ? normal + std::numbers::pi_v<T> : normal);
+      DiagramLabel<T> label{DiagramValueText(static_cast<double>(value), Fem->LongFormat),
+                            (1 - r) * a.at(0) + r * b.at(0) + h * nx,
+                            (1 - r) * a.at(1) + r * b.at(1) + h * ny,
+                            shift.PerCharacter,
+                            shift.Across,
+                            shift.Up,
+                            {},
+                            group,
+                            std::fabs(h),
+                            false};
+      label.Box = LabelBoxOf(label.Text, label.X, label.Y, 0, label.PerCharacter, label.Across, label.Up);
+      plan.Labels.push_back(std::move(label));
+    }
+  }
+  // The claims to room, before the other labels of the frame: the larger ordinate first, then the
   // order of drawing.
   plan.Order.resize(plan.Labels.size());
   for (std::size_t i = 0; i < plan.Order.size(); ++i) plan.Order[i] = i;
   std::stable_sort(plan.Order.begin(), plan.Order.end(), [&](std::size_t a, std::size_t b) {
-    const DiagramLabel<T>& first = plan.Labels[a];
-    const DiagramLabel<T>& second = plan.Labels[b];
-    if (first.Extreme != second.Extreme) return first.Extreme;
-    return first.Ordinate > second.Ordinate;
+    return plan.Labels[a].Ordinate > plan.Labels[b].Ordinate;
   });
-  for (std::size_t i : plan.Order)
-    if (plan.Labels[i].Extreme) ClaimDiagramLabel(plan.Labels[i]);
+  for (std::size_t i : plan.Order) ClaimDiagramLabel(plan.Labels[i]);
 }
 
 template <class T>
@@ -652,8 +649,6 @@ void GraphFem<T>::DrawDiagramLabels() {
   DiagramLabelPlan<T>& plan = DiagramLabels;
   plan.Made = false;
   if (plan.GroupKinds.empty()) return;
-  for (std::size_t i : plan.Order)
-    if (!plan.Labels[i].Extreme) ClaimDiagramLabel(plan.Labels[i]);
   // Every group of every line draws in the one font of the pass.
   const LabelFontPass<T> font(*this);
   std::size_t next = 0;

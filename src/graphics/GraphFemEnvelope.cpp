@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/NumberFormat.h"
 #include "elements/ElementKinds.h"
 #include "elements/ElementMatrixBar.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
+#include "graphics/DiagramChains.h"
 #include "graphics/GraphFem.h"
 #include "graphics/GraphFemDiagrams.h"
 #include "graphics/GraphFemNumbering.h"
@@ -285,7 +285,6 @@ void DrawEnvelopeLabels(GraphFem<T>& view, const Line<T>& line) {
   const int dimension = fem.GetDimension();
   const bool rigid = IsFrame(line.ElementKind);
   const int components = std::clamp(line.Elements.front()->ResultCount, 0, 3);
-  const int precision = fem.LongFormat ? 5 : 3;
   const T s = line.NormalLeft ? T(1) : T(-1);
   struct Places {
     std::vector<T> values, at;
@@ -303,7 +302,7 @@ void DrawEnvelopeLabels(GraphFem<T>& view, const Line<T>& line) {
       const LinePlace<T> place(line, dimension, places.at[i]);
       const T h = (kind == 2 ? -1 : 1) * s * view.DiagramScales[static_cast<std::size_t>(kind)] * v;
       const LabelShift<T> shift = PlaceLabelByAngle(h < 0 ? place.angle + std::numbers::pi_v<T> : place.angle);
-      view.DrawLabel(FormatNumber(static_cast<double>(std::fabs(v)), 0, precision), place.point[0] + h * place.dx,
+      view.DrawLabel(DiagramValueText(static_cast<double>(v), fem.LongFormat), place.point[0] + h * place.dx,
                      place.point[1] + h * place.dy, 0, shift.PerCharacter, shift.Across, shift.Up,
                      LabelRoom::WhereFree);
     }

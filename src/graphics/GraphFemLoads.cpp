@@ -232,7 +232,9 @@ void GraphFem<T>::DrawLoadsPoint(Point<T>& point, int state, T factor) {
       DrawArrowArc(x, y, 0, radius / 2, 0, -Pi / 2, Pi, 1.5);
     else
       DrawArrowArc(x, y, 0, -radius / 2, 0, 0, 3 * Pi / 2, 1.5);
-    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), x, y + radius / 2, 0, Pi / 2);
+    // Above the arc and its head, not within it, where it would read as a point's number.
+    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), x, y + 0.75 * radius, 0, Pi / 2);
+    TakeSymbolRoom(x, y, 0, radius / 2);
   }
 }
 
@@ -240,6 +242,7 @@ template <class T>
 void GraphFem<T>::DrawLoadsLines(int state, T factor) {
   if ((Flags & GraphFlags::Loads) == 0 || Fem == nullptr) return;
   this->PushMatrix();
+  SpreadValuesShown.clear();
   for (const auto& owned : Fem->Lines) {
     Line<T>& line = *owned;
     for (int j = 0; j < SlotCount; ++j) {
@@ -282,7 +285,8 @@ void GraphFem<T>::DrawLineConcentrated(const std::array<T, 3>& p, T theta, T for
       DrawArrowArc(p[0], p[1], 0, 0.5 * r, 0, -Pi / 2, Pi, 1.5);
     else
       DrawArrowArc(p[0], p[1], 0, -0.5 * r, 0, 0, 3 * Pi / 2, 1.5);
-    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), p[0], p[1] + 0.5 * r, 0, Pi / 2);
+    if (labels) DrawValueLabel(FormatNumber(std::fabs(moment)), p[0], p[1] + 0.75 * r, 0, Pi / 2);
+    TakeSymbolRoom(p[0], p[1], 0, 0.5 * r);
   }
 }
 
@@ -404,7 +408,7 @@ void GraphFem<T>::DrawLoadsLineGlobalDistributed(Line<T>& line, int state, int s
       if (!(h > 1e-6)) continue;
       std::array<T, 3> anchor = anchorAt(s);
       anchor[axis] = base + sigma * h;
-      DrawValueLabel(FormatNumber(std::fabs(stretch.Value(axis, s))), anchor[0], anchor[1], anchor[2],
+      DrawSpreadValueLabel(FormatNumber(std::fabs(stretch.Value(axis, s))), anchor[0], anchor[1], anchor[2],
                      LabelAngles[axis][side]);
     }
   }
@@ -453,7 +457,7 @@ void GraphFem<T>::DrawLoadsLineLocalDistributed(Line<T>& line, int state, int sl
       if (!(h > 1e-6)) continue;
       const Direction d = directionAt(s, false);
       const std::array<T, 3> anchor = offset(s, d, gap + h);
-      DrawValueLabel(FormatNumber(value), anchor[0], anchor[1], 0, d.Angle);
+      DrawSpreadValueLabel(FormatNumber(value), anchor[0], anchor[1], 0, d.Angle);
     }
   };
   if (!Fem->HasMechanicalElements()) {

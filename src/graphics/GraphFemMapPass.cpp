@@ -499,7 +499,8 @@ void GraphFem<T>::StartLabelPlaces() {
   const T size = this->ViewSize() * pixels;  // in pixels
   const T height = LabelHeight * LabelUnit(*this) * size;
   const T width = this->PanelWidth, top = this->PanelHeight;
-  LabelsTaken.Start(width, top, height);
+  // A third of the font's height apart, about a blank's width, two numbers side by side read as two.
+  LabelsTaken.Start(width, top, height, T(LabelFontHeight(LabelUnit(*this))) / 3);
   if (Fem == nullptr) return;
   // The title lines, 0.04 view sizes apart from the top down; the last with its descent.
   const int lines = TitleLineCount();

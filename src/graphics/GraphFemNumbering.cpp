@@ -223,16 +223,24 @@ void SumAreaNormalsAtLine(const Fem<T>& fem, const Line<T>& line, std::vector<T>
 }
 
 template <class T>
-std::array<T, 3> GraphFem<T>::LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) const {
+std::array<T, 3> GraphFem<T>::LabelRaster(std::string& text, T x, T y, T z, T kx, T ox, T oy) {
   ReplaceAll(text, "e+0", "e");
   ReplaceAll(text, "e-0", "e-");
   const T size = this->ViewSize();
   const T unit = LabelUnit(*this);
-  const T length = static_cast<T>(text.size());
+  T width = static_cast<T>(text.size()) * LabelWidth * size * unit, height = LabelHeight * size * unit;
+  // Shifted by its own size, a label is shifted by the size it takes in the window's font, its
+  // glyphs' width and the font's height: one set beside its anchor then never reaches over it.
+  if (kx != 0 || oy != 0)
+    if (const auto extent = this->MeasureText(text, LabelFontHeight(unit), LabelFontWeight);
+        extent && this->PanelWidth > 0) {
+      const T perPixel = this->ViewWidth / this->PanelWidth;
+      width = extent->Width * perPixel;
+      height = static_cast<T>(LabelFontHeight(unit)) * perPixel;
+    }
   // A plane model's labels stand just in front of its drawing.
   const bool plane = Fem == nullptr || Fem->GetDimension() != 3;
-  return {x + (length * kx + ox) * LabelWidth * size * unit, y + oy * LabelHeight * size * unit,
-          plane ? z + 0.02 * size : z};
+  return {x + kx * width + ox * LabelWidth * size * unit, y + oy * height, plane ? z + 0.02 * size : z};
 }
 
 template <class T>
@@ -268,6 +276,22 @@ std::array<T, 2> GraphFem<T>::PanelPoint(T x, T y, T z) const {
 }
 
 template <class T>
+LabelBox<T> GraphFem<T>::PanelExtent(const Area<T>& area) const {
+  LabelBox<T> extent{std::numeric_limits<T>::max(), std::numeric_limits<T>::max(), std::numeric_limits<T>::lowest(),
+                     std::numeric_limits<T>::lowest()};
+  for (const Line<T>* line : area.Lines)
+    for (std::size_t k = 0; k < line->Points.size(); ++k) {
+      // An arc's middle point is its centre, off the area's contour.
+      if (line->Type == LineTypeArc && k == 1) continue;
+      const std::vector<T>& c = line->Points[k]->Coordinates;
+      const std::array<T, 2> at = PanelPoint(Coordinate(c, 0), Coordinate(c, 1), Coordinate(c, 2));
+      extent = {std::min(extent.Left, at[0]), std::min(extent.Bottom, at[1]), std::max(extent.Right, at[0]),
+                std::max(extent.Top, at[1])};
+    }
+  return extent;
+}
+
+template <class T>
 LabelBox<T> GraphFem<T>::LabelBoxAt(T x, T y, T z, const std::string& text) {
   const auto [left, base] = PanelPoint(x, y, z);
   // The glyphs of the window's font stand on the raster position, their descent below it.
@@ -291,11 +315,23 @@ void GraphFem<T>::DrawNumbering() {
   const bool solid = dimension == 3;
   const bool deformed = (Flags & GraphFlags::Deform) != 0;
   const auto wants = [&](int bit) { return (NumberingSelector & (bit | 0x40)) != 0; };
-  const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal,
-                                  LabelRoom room = LabelRoom::Kept) {
-    const T offset = NormalOffset * size * unit;
+  const T offset = NormalOffset * size * unit;
+  const auto labelAtNormal = [&](const std::string& text, const std::vector<T>& at, const std::vector<T>& normal) {
     DrawLabel(text, Coordinate(at, 0) + offset * normal[0], Coordinate(at, 1) + offset * normal[1],
-              Coordinate(at, 2) + offset * normal[2], 0, 0, 0, room);
+              Coordinate(at, 2) + offset * normal[2], 0, 0, 0, LabelRoom::WhereFree);
+  };
+
+  // A plane point's number at its place, ox label widths right and oy heights up; where that is
+  // taken, in the same place mirrored above or below, then to the left, then as much again farther
+  // out (clear of a support or a moment drawn there).
+  const auto besidePoint = [&](const std::string& text, const std::vector<T>& at, T ox, T oy) {
+    const T middle = oy + T(0.5);  // of the label, from the point
+    for (const T ring : {T(1), T(2.5)})
+      for (const T side : {T(1), T(-1)})
+        for (const T vertical : {T(1), T(-1)})
+          if (DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, side > 0 ? T(0) : T(-1), side * ring * ox,
+                        vertical * ring * middle - T(0.5), LabelRoom::WhereFree))
+            return;
   };
 
   this->PushView();
@@ -307,6 +343,68 @@ void GraphFem<T>::DrawNumbering() {
         if (set != nullptr && !set->Values.empty()) lift = std::max(lift, set->Values.front());
   this->Translate(0, 0, lift <= size ? 0.5 * lift : T(0));
   SelectLabelFont(*this);
+
+  // The area and face numbers, one an area, claim their room before the many point and line
+  // numbers; those that find none are left out.
+  struct NumberLabel {
+    std::string Text;
+    T X, Y, Z, PerCharacter, Across, Up;
+    bool Kept;
+  };
+  std::vector<NumberLabel> areaLabels;
+  if (wants(0x8)) {
+    const auto& faces = model.SurfaceTriangulation;
+    const std::vector<T> viewer = TowardViewer(this->RotationX, this->RotationY);
+    std::vector<T> at, normal;
+    for (std::size_t a = 0; a < model.Areas.size(); ++a) {
+      const Area<T>& area = *model.Areas[a];
+      if (area.Number == Area<T>::UnsetNumber) continue;
+      const std::string text = FormatNumber(area.Number);
+      const bool triangulated = a < faces.TrianglePoints.size() && !faces.TrianglePoints[a].empty();
+      if (solid && triangulated) {
+        FaceNumberAnchor(faces.TrianglePoints[a], faces.TriangleNormals.at(a), viewer, at, normal);
+      } else {
+        at.assign(dimension, 0);
+        area.ComputePosition(0, 0, at);
+        if (solid) {
+          normal.assign(3, 0);
+          area.ComputeNormal(0, 0, normal, {}, false, -1);
+          normal.resize(3, 0);
+        }
+      }
+      NumberLabel label = solid ? NumberLabel{text, Coordinate(at, 0) + offset * normal[0],
+                                              Coordinate(at, 1) + offset * normal[1],
+                                              Coordinate(at, 2) + offset * normal[2], 0, 0, 0, false}
+                                : NumberLabel{text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, 0, -0.4, false};
+      LabelBox<T> box = LabelBoxOf(label.Text, label.X, label.Y, label.Z, label.PerCharacter, label.Across, label.Up);
+      // An area narrower or lower than its number would carry it over its own sides: it stands
+      // beside the area instead, above it or to its right.
+      if (!solid) {
+        const LabelBox<T> extent = PanelExtent(area);
+        const bool low = extent.Top - extent.Bottom < box.Top - box.Bottom;
+        const bool narrow = extent.Right - extent.Left < box.Right - box.Left;
+        // A plane model's view is not turned: a panel pixel maps back through the view's box.
+        const T perPixel = this->PanelWidth > 0 ? this->ViewWidth / this->PanelWidth : T(0);
+        const ViewBox<T> view = this->GetViewBox();
+        const auto fromPanel = [&](T px, T py) {
+          return std::array<T, 2>{view.Left + px * perPixel, view.Bottom + py * perPixel};
+        };
+        if (low && perPixel > 0) {
+          const auto top = fromPanel((extent.Left + extent.Right) / 2, extent.Top);
+          label = {text, top[0], top[1], 0, -0.5, 0, 0.6, false};
+        } else if (narrow && perPixel > 0) {
+          const auto right = fromPanel(extent.Right, (extent.Bottom + extent.Top) / 2);
+          label = {text, right[0], right[1], 0, 0, 0.6, -0.4, false};
+        }
+        box = LabelBoxOf(label.Text, label.X, label.Y, label.Z, label.PerCharacter, label.Across, label.Up);
+      }
+      if (LabelsTaken.IsFree(box)) {
+        LabelsTaken.Take(box);
+        label.Kept = true;
+      }
+      areaLabels.push_back(std::move(label));
+    }
+  }
 
   if (wants(0x2)) {
     this->Color(0, 0, 0);
@@ -325,8 +423,7 @@ void GraphFem<T>::DrawNumbering() {
       }
       if (numbers.size() < 2) continue;
       grouped.insert(grouped.end(), numbers.begin(), numbers.end());
-      DrawLabel(text, Coordinate(first.Coordinates, 0), Coordinate(first.Coordinates, 1), 0, 0,
-                first.PrescribedFlags.empty() ? 1.5 : 3.5, -2, LabelRoom::WhereFree);
+      besidePoint(text, first.Coordinates, first.PrescribedFlags.empty() ? 1.5 : 3.5, -2);
     }
     std::vector<T> normal;
     std::vector<T> found;
@@ -340,17 +437,15 @@ void GraphFem<T>::DrawNumbering() {
                     LabelRoom::WhereFree);
         } else if (numbered) {
           SumAreaNormalsAtPoint(model, *point, normal);
-          labelAtNormal(FormatNumber(point->Number), at, normal, LabelRoom::WhereFree);
+          labelAtNormal(FormatNumber(point->Number), at, normal);
         }
         continue;
       }
       if (numbered) {
         if (model.Lines.empty() || model.HasContinuumElements())
-          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0, 0.7, 0.35,
-                    LabelRoom::WhereFree);
+          besidePoint(FormatNumber(point->Number), at, 0.7, 0.35);
         else
-          DrawLabel(FormatNumber(point->Number), Coordinate(at, 0), Coordinate(at, 1), 0, 0,
-                    point->PrescribedFlags.empty() ? 1.0 : 2.5, -1.5, LabelRoom::WhereFree);
+          besidePoint(FormatNumber(point->Number), at, point->PrescribedFlags.empty() ? 1.0 : 2.5, -1.5);
       }
       if (model.ElementModel) continue;
       // A loose point inside a meshed area: a cross on the node found there.
@@ -388,7 +483,7 @@ void GraphFem<T>::DrawNumbering() {
       if (solid) {
         if (model.Areas.empty()) normal = {0, 0, 0};
         else SumAreaNormalsAtLine(model, *line, normal);
-        labelAtNormal(text, at, normal, LabelRoom::WhereFree);
+        labelAtNormal(text, at, normal);
       } else {
         const LabelShift<T> shift = PlaceLabelByAngle(line->ComputeTangentAngle(x0) + std::numbers::pi_v<T>);
         DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, shift.PerCharacter, shift.Across, shift.Up,
@@ -405,30 +500,9 @@ void GraphFem<T>::DrawNumbering() {
       this->Disable(GL_DEPTH_TEST);
       this->Disable(GL_LIGHTING);
     }
-    const auto& faces = model.SurfaceTriangulation;
-    const std::vector<T> viewer = TowardViewer(this->RotationX, this->RotationY);
-    std::vector<T> at, normal;
-    for (std::size_t a = 0; a < model.Areas.size(); ++a) {
-      const Area<T>& area = *model.Areas[a];
-      if (area.Number == Area<T>::UnsetNumber) continue;
-      const std::string text = FormatNumber(area.Number);
-      const bool triangulated = a < faces.TrianglePoints.size() && !faces.TrianglePoints[a].empty();
-      if (solid && triangulated) {
-        FaceNumberAnchor(faces.TrianglePoints[a], faces.TriangleNormals.at(a), viewer, at, normal);
-        labelAtNormal(text, at, normal);
-        continue;
-      }
-      at.assign(dimension, 0);
-      area.ComputePosition(0, 0, at);
-      if (solid) {
-        normal.assign(3, 0);
-        area.ComputeNormal(0, 0, normal, {}, false, -1);
-        normal.resize(3, 0);
-        labelAtNormal(text, at, normal);
-      } else {
-        DrawLabel(text, Coordinate(at, 0), Coordinate(at, 1), 0, -0.5, 0, -0.4);
-      }
-    }
+    for (const NumberLabel& label : areaLabels)
+      if (label.Kept)
+        DrawLabel(label.Text, label.X, label.Y, label.Z, label.PerCharacter, label.Across, label.Up, LabelRoom::Fixed);
     if (solid) {
       this->Enable(GL_LIGHTING);
       this->Enable(GL_DEPTH_TEST);
@@ -451,8 +525,9 @@ template bool GraphFem<double>::DrawLabel(std::string, double, double, double, d
 template LabelBox<double> GraphFem<double>::LabelBoxAt(double, double, double, const std::string&);
 template LabelBox<double> GraphFem<double>::LabelBoxOf(std::string, double, double, double, double, double, double);
 template std::array<double, 3> GraphFem<double>::LabelRaster(std::string&, double, double, double, double, double,
-                                                             double) const;
+                                                             double);
 template std::array<double, 2> GraphFem<double>::PanelPoint(double, double, double) const;
+template LabelBox<double> GraphFem<double>::PanelExtent(const Area<double>&) const;
 template void GraphFem<double>::DrawNumbering();
 template void FaceNumberAnchor(const std::vector<std::vector<std::vector<double>>>&,
                                const std::vector<std::vector<std::vector<double>>>&, const std::vector<double>&,

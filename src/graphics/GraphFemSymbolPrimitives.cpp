@@ -104,7 +104,7 @@ void GraphFem<T>::DrawVectorLine(T x, T y, T z, T dx, T dy, T dz, const T* colou
 }
 
 template <class T>
-void GraphFem<T>::DrawValueLabel(const std::string& text, T x, T y, T z, T angle) {
+bool GraphFem<T>::DrawValueLabel(const std::string& text, T x, T y, T z, T angle) {
   // Compacted here, searching again from the start, so that three exponent digits lose both
   // zeros (1e-007 becomes 1e-7) and the label is placed by the length drawn.
   std::string compact = text;
@@ -113,7 +113,25 @@ void GraphFem<T>::DrawValueLabel(const std::string& text, T x, T y, T z, T angle
   // Per character half a width back, then 0.8 widths along the angle from the text's middle.
   const T c = std::cos(angle);
   const T d = std::sin(angle);
-  DrawLabel(std::move(compact), x, y, z, 0.5 * c - 0.5, 0.8 * c, 0.8 * d - 0.4, LabelRoom::WhereFree);
+  return DrawLabel(std::move(compact), x, y, z, 0.5 * c - 0.5, 0.8 * c, 0.8 * d - 0.4, LabelRoom::WhereFree);
+}
+
+template <class T>
+void GraphFem<T>::TakeSymbolRoom(T x, T y, T z, T radius) {
+  if (!(this->ViewWidth > 0)) return;
+  const std::array<T, 2> at = PanelPoint(x, y, z);
+  const T reach = std::fabs(radius) * this->PanelWidth / this->ViewWidth;
+  LabelsTaken.Take({at[0] - reach, at[1] - reach, at[0] + reach, at[1] + reach});
+}
+
+template <class T>
+void GraphFem<T>::DrawSpreadValueLabel(const std::string& text, T x, T y, T z, T angle) {
+  // Near: within a fifth of the view size on the panel.
+  const std::array<T, 2> at = PanelPoint(x, y, z);
+  const T near = 0.2 * this->ViewSize() * this->PanelWidth / this->ViewWidth;
+  for (const auto& [shown, place] : SpreadValuesShown)
+    if (shown == text && std::hypot(place[0] - at[0], place[1] - at[1]) < near) return;
+  if (DrawValueLabel(text, x, y, z, angle)) SpreadValuesShown.push_back({text, at});
 }
 
 template DirectionTurns<double> ComputeDirectionTurns(double, double, double);
@@ -123,6 +141,8 @@ template void GraphFem<double>::DrawArrow(double, double, double, double, double
 template void GraphFem<double>::DrawArrowArc(double, double, double, double, double, double, double, double,
                                              const double*);
 template void GraphFem<double>::DrawVectorLine(double, double, double, double, double, double, const double*);
-template void GraphFem<double>::DrawValueLabel(const std::string&, double, double, double, double);
+template bool GraphFem<double>::DrawValueLabel(const std::string&, double, double, double, double);
+template void GraphFem<double>::TakeSymbolRoom(double, double, double, double);
+template void GraphFem<double>::DrawSpreadValueLabel(const std::string&, double, double, double, double);
 
 }  // namespace talu

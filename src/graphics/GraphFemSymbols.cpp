@@ -400,6 +400,7 @@ void GraphFem<T>::DrawReactionsNode(const Node<T>& node, int state, T factor) {
       DrawArrowArc(at[0], at[1], 0, radius, 0, -Pi / 2, Pi, 1.5);
     else
       DrawArrowArc(at[0], at[1], 0, -radius, 0, 0, 3 * Pi / 2, 1.5);
+    TakeSymbolRoom(at[0], at[1], 0, radius);
   }
 }
 

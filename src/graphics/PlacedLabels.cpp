@@ -15,8 +15,9 @@ bool Overlap(const LabelBox<T>& a, const LabelBox<T>& b) {
 }  // namespace
 
 template <class T>
-void PlacedLabels<T>::Start(T width, T height, T cell) {
+void PlacedLabels<T>::Start(T width, T height, T cell, T gap) {
   cell_ = cell > 0 ? cell : T(1);
+  gap_ = gap > 0 ? gap : T(0);
   // A panel of no size, or absurd cells, still gives a grid of at least one cell and at most a
   // million.
   const auto count = [&](T extent) {
@@ -45,13 +46,15 @@ typename PlacedLabels<T>::Span PlacedLabels<T>::Cells(T low, T high, T extent, i
 template <class T>
 bool PlacedLabels<T>::IsFree(const LabelBox<T>& box) const {
   if (!started_) return true;
-  const Span columns = Cells(box.Left, box.Right, width_, columns_),
-             rows = Cells(box.Bottom, box.Top, height_, rows_);
-  if (columns.Last < columns.First || rows.Last < rows.First) return false;
+  if (Cells(box.Left, box.Right, width_, columns_).Last < 0 || Cells(box.Bottom, box.Top, height_, rows_).Last < 0)
+    return false;
+  const LabelBox<T> clear{box.Left - gap_, box.Bottom - gap_, box.Right + gap_, box.Top + gap_};
+  const Span columns = Cells(clear.Left, clear.Right, width_, columns_),
+             rows = Cells(clear.Bottom, clear.Top, height_, rows_);
   for (int row = rows.First; row <= rows.Last; ++row)
     for (int column = columns.First; column <= columns.Last; ++column)
       for (const LabelBox<T>& taken : cells_[static_cast<std::size_t>(row * columns_ + column)])
-        if (Overlap(box, taken)) return false;
+        if (Overlap(clear, taken)) return false;
   return true;
 }
 

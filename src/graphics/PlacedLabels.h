@@ -1,5 +1,5 @@
-// The places on the panel taken by the labels of one frame: a label that would overlap one drawn
-// before it, or lie off the panel, is left out. The boxes are kept in square cells about a label
+// The places on the panel taken by the labels of one frame: a label that would overlap or touch
+// one drawn before it (come nearer than the gap), or lie off the panel, is left out. The boxes are kept in square cells about a label
 // tall, so that a label is tested against the few boxes of the cells it covers, however many
 // labels the frame asks for.
 #pragma once
@@ -20,10 +20,10 @@ struct LabelBox {
 template <class T>
 class PlacedLabels {
  public:
-  // Empties the places for a panel of width × height pixels in cells of the given side. Until the
-  // first start no place is kept and every label is free.
-  void Start(T width, T height, T cell);
-  // Whether the box overlaps the panel and no box taken since the start.
+  // Empties the places for a panel of width × height pixels in cells of the given side, labels to
+  // keep the gap between them. Until the first start no place is kept and every label is free.
+  void Start(T width, T height, T cell, T gap = 0);
+  // Whether the box overlaps the panel and stands the gap clear of every box taken since the start.
   bool IsFree(const LabelBox<T>& box) const;
   // Keeps the part of the box on the panel.
   void Take(const LabelBox<T>& box);
@@ -38,6 +38,7 @@ class PlacedLabels {
   Span Cells(T low, T high, T extent, int count) const;
 
   T cell_ = 1;
+  T gap_ = 0;
   T width_ = 0;
   T height_ = 0;
   int columns_ = 0;

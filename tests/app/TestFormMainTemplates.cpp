@@ -59,6 +59,15 @@ class TestFormMainTemplates : public QObject {
     QVERIFY(editor->verticalScrollBar()->maximum() > 0);
     QCOMPARE(editor->verticalScrollBar()->value(), 0);
     QCOMPARE(editor->horizontalScrollBar()->value(), 0);
+    // Once the window has laid the text out and painted it, the handle still stands at the top,
+    // where the text shows its first line.
+    for (int round = 0; round < 3; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    editor->repaint();
+    QCOMPARE(editor->verticalScrollBar()->value(), 0);
+    QCOMPARE(editor->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
 
     // The editor is back to normal: enabled, painting and reporting edits, such as the one undo
     // that brings the old text back.
@@ -79,6 +88,33 @@ class TestFormMainTemplates : public QObject {
 
   // A sample in place of an analysed text takes the old model's graph and listing with it: the
   // panel shows an empty view, white, as before the first model.
+  // A sample that replaces a long text read at its end shows its first line at the top, and the
+  // scroll handle stands at the top with it, once the window has laid the text out and painted it.
+  void aSampleShowsItsTopWithTheScrollHandleThere() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.resize(900, 600);
+    QPlainTextEdit* editor = window.DataEditor(0);
+    QString old;
+    for (int line = 0; line < 400; ++line) old += QStringLiteral("%% línea %1 de un texto largo que se lee al final\n").arg(line);
+    editor->setPlainText(old);
+    editor->moveCursor(QTextCursor::End);
+    editor->ensureCursorVisible();
+    QCoreApplication::processEvents();
+    QVERIFY(editor->verticalScrollBar()->value() > 0);
+    window.MenuProblemRigidClick();
+    for (int round = 0; round < 3; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(editor->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(editor->verticalScrollBar()->value(), 0);
+    QCOMPARE(editor->cursorForPosition(QPoint(2, 2)).blockNumber(), 0);
+    QCOMPARE(editor->textCursor().position(), 0);
+  }
+
   void aSampleClearsTheGraphAndListingOfTheTextItReplaced() {
     DialogScript script;
     script.Install();

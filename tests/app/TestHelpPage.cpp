@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 
 #include <cmath>
 #include <sstream>
@@ -50,7 +55,7 @@ struct QuotedFigure {
 
 QList<QuotedFigure> QuotedFigures(const QString& page) {
   const auto dot = QRegularExpression::DotMatchesEverythingOption;
-  const QRegularExpression after(QStringLiteral("<pre class=\"worked\">.*?</pre>\\s*<p>(.*?)</p>"), dot);
+  const QRegularExpression after(QStringLiteral("<pre class=\"worked\">.*?</pre>[</>a-z]*\\s*<p>(.*?)</p>"), dot);
   const QRegularExpression point(QStringLiteral("<code class=\"point\">(\\d+)</code>"));
   const QRegularExpression value(QStringLiteral("<code class=\"desX\">([^<]+)</code>"));
   QList<QuotedFigure> figures;
@@ -309,6 +314,40 @@ class TestHelpPage : public QObject {
 
   // Every built-in function stands in the page of each language as a call in that language's
   // spelling, and the call as the page writes it reads as a value.
+  // Every listing of the page, the statement examples, the worked examples and the samples, stands
+  // as the help window lays it out in one grey band: its lines lie in one cell of that colour and
+  // carry no band of another.
+  void everyListingStandsInOneBand() {
+    QFile sheet(QCoreApplication::applicationDirPath() + QStringLiteral("/help/help.css"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    for (const int language : {talu::LanguageSpanish, talu::LanguageEnglish}) {
+      QTextDocument document;
+      document.setDefaultStyleSheet(QString::fromUtf8(sheet.readAll()));
+      sheet.seek(0);
+      document.setHtml(ComposedPage(language));
+      int lines = 0;
+      QSet<const QTextFrame*> cells;
+      for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().nonBreakableLines()) continue;
+        ++lines;
+        const QTextCursor at(block);
+        QTextTable* table = at.currentTable();
+        QVERIFY2(table != nullptr, qPrintable(block.text()));
+        const QTextTableCell cell = table->cellAt(at);
+        QCOMPARE(table->rows() * table->columns(), 1);
+        const QColor grey(0xf2, 0xf2, 0xf2);
+        QCOMPARE(cell.format().background().color(), grey);
+        // A line's own band, where the cell's colour reaches it, is the cell's.
+        const QBrush own = block.blockFormat().background();
+        QVERIFY2(own.style() == Qt::NoBrush || own.color() == grey, qPrintable(block.text()));
+        cells.insert(table);
+      }
+      // Far more lines than listings: each listing's lines share their cell.
+      QVERIFY(lines > 3 * cells.size());
+      QVERIFY(cells.size() >= 4);
+    }
+  }
+
   void everyFunctionStandsAsACallThatReads() {
     for (const int language : {talu::LanguageSpanish, talu::LanguageEnglish}) {
       const QString page = ComposedPage(language);

@@ -136,8 +136,8 @@ TEST(GraphBarMarkers, DashAndValueOfTheLargestDeflectionAtMidSpan) {
   // The value, then the value at point 3 (x = 0.5, its exponent shortened), both below the bar.
   const auto labels = beam.Labels();
   ASSERT_EQ(labels.size(), 2u);
-  EXPECT_EQ(labels[0].first, "0.000333");
-  EXPECT_NEAR(labels[0].second[0], 2 + 8 * -0.5 * 0.1, 1e-9);
+  EXPECT_EQ(labels[0].first, "0.0003333");
+  EXPECT_NEAR(labels[0].second[0], 2 + 9 * -0.5 * 0.1, 1e-9);
   EXPECT_NEAR(labels[0].second[1], -sag - 1.4 * 0.16, 1e-6);
   EXPECT_NEAR(labels[0].second[2], 0.2, 1e-12);
   EXPECT_EQ(labels[1].first, "6.38e-5");
@@ -150,7 +150,7 @@ TEST(GraphBarMarkers, DashAndValueOfTheLargestDeflectionAtMidSpan) {
   beam.view.Clear();
   beam.fem.LongFormat = 1;
   beam.view.DrawDeformedBarMarkers();
-  EXPECT_EQ(beam.Labels().at(0).first, "0.00033333");
+  EXPECT_EQ(beam.Labels().at(0).first, "0.000333333");
 }
 
 TEST(GraphBarMarkers, NothingForTrussBarsOrAStateWithoutResults) {

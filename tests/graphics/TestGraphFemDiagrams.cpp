@@ -319,10 +319,10 @@ TEST(GraphFemDiagrams, LabelsStandBeyondTheTipsAlignedAwayFromTheBar) {
   EXPECT_TRUE(LabelsOf(view).empty());
 }
 
-// A beam 4 m long on a pin and a roller made of one line per metre, under 10 per metre: every
-// line labels the moments at its ends, and the lone design point 6 at x = 2.5, which lies inside
-// line 3, labels its moment there, M(2.5) = 10 x 2.5 x 1.5 / 2 = 18.75.
-TEST(GraphFemDiagrams, ManyLinesShareOneFontAndLabelThePointsInsideThem) {
+// A beam 4 m long on a pin and a roller made of one line per metre, under 10 per metre: the four
+// lines carry one diagram, labelled once at its peak M = qL²/8 = 20 at x = 2, neither at the
+// lines' joints (15 at x = 1 and 3) nor at the lone design point 6 inside line 3 (18.75).
+TEST(GraphFemDiagrams, LinesInARowLabelTheirDiagramsPeakOnceInOneFont) {
   std::string text = "PUNTOS\r\n  1 0 0\r\n  2 1 0\r\n  3 2 0\r\n  4 3 0\r\n  5 4 0\r\n  6 2.5 0\r\nLÍNEAS\r\n";
   for (int k = 1; k <= 4; ++k) text += "  " + std::to_string(k) + " POLINOMIAL " + std::to_string(k) + " " + std::to_string(k + 1) + "\r\n";
   text += "MATERIALES\r\n  1 YOUNG 2e8\r\nPROPIEDADES\r\n  1 0.01 1e-4\r\nELEMENTOS_LÍNEAS\r\n";
@@ -335,11 +335,10 @@ TEST(GraphFemDiagrams, ManyLinesShareOneFontAndLabelThePointsInsideThem) {
   view.NumberingSelector = 0x20;
   view.SymbolScale = 1;
   view.DrawDiagrams();
-  std::vector<std::string> texts;
-  for (const Label& label : LabelsOf(view)) texts.push_back(label.text);
-  // Line by line, start and end, then the point inside: M = 15 at x = 1 and 3, 20 at x = 2; the
-  // supports carry none.
-  EXPECT_EQ(texts, (std::vector<std::string>{"15", "15", "20", "20", "15", "18.8", "15"}));
+  const auto labels = LabelsOf(view);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].text, "20");
+  EXPECT_NEAR(labels[0].x, 2 - 0.5 * 2 * 0.01 * 3, 1e-9);
   EXPECT_EQ(view.Count("SelectFont"), 1);
   EXPECT_EQ(view.Count("DeleteLists"), 1);
 }
@@ -418,8 +417,8 @@ TEST(GraphFemDiagrams, PinJointedBarsShowOneStraightAxialDiagramWithItsMarkerAtM
     EXPECT_NEAR(std::hypot(markers[k][0] - middles[k][0], markers[k][1] - middles[k][1]), 0.5 * 0.13 * 3, 1e-9);
   const auto labels = LabelsOf(view);
   ASSERT_EQ(labels.size(), 2u);
-  EXPECT_EQ(labels[0].text, "7.07");
-  EXPECT_EQ(labels[1].text, "7.07");
+  EXPECT_EQ(labels[0].text, "7.071");
+  EXPECT_EQ(labels[1].text, "7.071");
 }
 
 // While bar lines are selected only the selected ones carry outlines, markers and labels; the
@@ -447,7 +446,7 @@ TEST(GraphFemDiagrams, ASelectionOfBarLinesKeepsOnlyItsLines) {
   EXPECT_NEAR(std::hypot(markers[0][0] - 3, markers[0][1] - 1), 0.5 * 0.13 * 3, 1e-9);  // line 2's middle
   const auto labels = LabelsOf(view);
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0].text, "7.07");
+  EXPECT_EQ(labels[0].text, "7.071");
   EXPECT_GT(labels[0].x, 2);
   // The search for the most stressed section over every line keeps to the selection too.
   for (const std::size_t chosen : {0u, 1u}) {
@@ -494,7 +493,7 @@ TEST(GraphFemDiagrams, PlacesDoNotDependOnTheSideOfTheLinesNormal) {
 }
 
 // The view fitted to a frame makes room for its diagrams where they would reach into the title
-// lines or past the panel: the rigid sample's beam starts with a moment of 4.96 that stands above
+// lines or past the panel: the rigid sample's beam starts with a moment of 4.965 that stands above
 // the model's box by more than the panel keeps free under its two title lines. A diagram that fits
 // leaves the view as the model's box alone gives it.
 TEST(GraphFemDiagrams, TheViewMakesRoomForTheDiagramsAndTheirLabels) {
@@ -517,7 +516,7 @@ TEST(GraphFemDiagrams, TheViewMakesRoomForTheDiagramsAndTheirLabels) {
     if (vertex->Colour == Blue) top = std::max(top, vertex->Values.at(1));
   EXPECT_LT((top - bottom) * pixels, band);
   const auto labels = LabelsOf(view);
-  const auto start = std::find_if(labels.begin(), labels.end(), [](const Label& l) { return l.text == "4.96"; });
+  const auto start = std::find_if(labels.begin(), labels.end(), [](const Label& l) { return l.text == "4.965"; });
   ASSERT_NE(start, labels.end());
   EXPECT_LT((start->y - bottom) * pixels, band);
 

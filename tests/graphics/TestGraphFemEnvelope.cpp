@@ -299,7 +299,7 @@ TEST(GraphFemEnvelope, PinJointedBarsInTensionAndCompressionLabelBothAtTheirMidd
   for (int i = 0; i < 4; ++i)
     EXPECT_NEAR(std::hypot(markers[i][0] - middles[i][0], markers[i][1] - middles[i][1]), reaches[i % 2], 1e-9) << i;
   // Each line's tension and compression labels.
-  EXPECT_EQ(TextsOf(LabelsOf(view)), (std::vector<std::string>{"3.54", "7.07", "3.54", "7.07"}));
+  EXPECT_EQ(TextsOf(LabelsOf(view)), (std::vector<std::string>{"3.536", "7.071", "3.536", "7.071"}));
   // Straight strips: one step per bar, the minimum's start, two samples; two samples, the maximum's end.
   const auto strips = OutlinesIn(view, Magenta);
   ASSERT_EQ(strips.size(), 4u);

@@ -2,6 +2,7 @@
 // before it in the frame, on the panel and off the band of the title lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,8 +11,14 @@
 #include "RecordingGraph.h"
 #include "ViewModels.h"
 #include "base/NumberFormat.h"
+#include "graphics/DiagramChains.h"
 #include "graphics/GraphFemNumbering.h"
 #include "graphics/PlacedLabels.h"
+#include "language/BilingualTables.h"
+#include "language/Dictionaries.h"
+#include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsSolids.h"
+#include "templates/TemplateLine.h"
 
 namespace talu {
 namespace {
@@ -47,6 +54,17 @@ TEST(PlacedLabels, ABoxIsFreeOnThePanelWhereItOverlapsNoneTaken) {
   // A new frame starts empty.
   places.Start(100, 50, 10);
   EXPECT_TRUE(places.IsFree(taken));
+  // With a gap, a box that touches one taken, or stands nearer than the gap, is not free.
+  places.Start(100, 50, 10, 2);
+  places.Take(taken);
+  for (const Case& c : {Case{"touching its side", {30, 10, 40, 20}, false},
+                        Case{"touching its top", {10, 20, 30, 28}, false},
+                        Case{"nearer than the gap", {31.5, 10, 40, 20}, false},
+                        Case{"a gap to its right", {32, 10, 40, 20}, true},
+                        Case{"a gap below it", {10, 0, 30, 8}, true},
+                        Case{"a gap from its corner", {32, 22, 40, 30}, true},
+                        Case{"within the gap of its corner", {31, 21, 40, 30}, false}})
+    EXPECT_EQ(places.IsFree(c.box), c.free) << c.name << " with a gap";
 }
 
 // A propped cantilever along x of n frame bars, each its own line, under a uniform load on each.
@@ -142,6 +160,119 @@ TEST(GraphLabelRoom, LabelsOfAFrameOverlapNoneAndKeepOffTheTitleLines) {
   }
 }
 
+// No two labels drawn come nearer than the gap the frame keeps between them, a third of the font.
+void ExpectApart(const RecordingGraph& view, const std::vector<DrawnLabel>& labels, const std::string& what) {
+  const double gap = LabelFontHeight(LabelUnit(view)) / 3.0 - 1e-9;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const LabelBox<double>& a = labels[i].Box;
+    const LabelBox<double> clear{a.Left - gap, a.Bottom - gap, a.Right + gap, a.Top + gap};
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(Overlap(clear, labels[j].Box)) << labels[i].Text << " and " << labels[j].Text << ", " << what;
+  }
+}
+
+// The propped beam of 2,000 bars of 0.1 m, each its own line, under 1 per metre: its moment
+// diagram has two extremes, qL²/8 = 5000 over the clamp and 9qL²/128 = 2812.5 at x = 5L/8, and
+// each is labelled once, not again at the joints beside it; zoomed in, a label reads one of them
+// or is not drawn. No label touches another, nor do the point numbers or the loads' values run
+// into one string.
+TEST(GraphLabelRoom, AFineProppedBeamLabelsEachExtremeOnceAndNoLabelsTouch) {
+  constexpr int Bars = 2000;
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, BeamText(Bars), true, true), "");
+  fem.StateShown = 1;
+  for (const double zoom : {1.0, 4.0}) {
+    SCOPED_TRACE(zoom);
+    RecordingGraph view(&fem);
+    view.Flags = 0x11B | GraphFlags::Bend;
+    view.NumberingSelector = 0x40;
+    view.Zoom = zoom;
+    view.SetProjection(800, 600);
+    view.ComputeDeformationScale();
+    view.Render(false, false);
+    const std::vector<DrawnLabel> labels = DrawnLabels(view);
+    ExpectApart(view, labels, "zoom " + std::to_string(zoom));
+    // The moments' labels in blue, above the band of the rulers.
+    const double rulers = 0.11 * view.ViewSize() * view.PanelWidth / view.ViewWidth;
+    std::vector<double> moments;
+    std::size_t k = 0;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name != "CallLists") continue;
+      const DrawnLabel& label = labels.at(k++);
+      if (call.Colour == std::array<double, 3>{0, 0, 1} && !label.Text.starts_with("Momentos") &&
+          label.Box.Bottom > rulers)
+        moments.push_back(std::stod(label.Text));
+    }
+    if (zoom == 1) {
+      ASSERT_EQ(moments.size(), 2u);
+    }
+    int hogging = 0, sagging = 0;
+    for (const double m : moments) {
+      hogging += std::fabs(m - 5000) < 1;
+      sagging += std::fabs(m - 2812.5) < 1;
+    }
+    EXPECT_EQ(hogging + sagging, static_cast<int>(moments.size()));
+    EXPECT_LE(hogging, 1);
+    EXPECT_LE(sagging, 1);
+    // The load of each line reads "1" a fifth of the view apart, not once a line.
+    std::vector<double> loads;
+    k = 0;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name != "CallLists") continue;
+      const DrawnLabel& label = labels.at(k++);
+      if (call.Colour == std::array<double, 3>{1, 0, 0} && label.Text == "1") loads.push_back(label.Box.Left);
+    }
+    ASSERT_FALSE(loads.empty());
+    const double near = 0.2 * view.ViewSize() * view.PanelWidth / view.ViewWidth;
+    for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_GT(std::fabs(loads[i] - loads[i - 1]), near - 1) << i;
+  }
+}
+
+// A Pratt truss of twelve panels 1 m square, every bar its own line, numbered whole with its axial
+// forces: the numbers of the bars that meet at a joint keep apart, as do the forces.
+TEST(GraphLabelRoom, TheNumbersOfATrussKeepApart) {
+  constexpr int Panels = 12;
+  std::string points = "PUNTOS\r\n", lines = "LÍNEAS\r\n", elements = "ELEMENTOS_LÍNEAS\r\n";
+  for (int i = 0; i <= Panels; ++i) {
+    points += "  " + std::to_string(i + 1) + " " + std::to_string(i) + " 0\r\n";
+    points += "  " + std::to_string(Panels + i + 2) + " " + std::to_string(i) + " 1\r\n";
+  }
+  int line = 0;
+  const auto add = [&](int a, int b) {
+    ++line;
+    lines += "  " + std::to_string(line) + " POLINOMIAL " + std::to_string(a) + " " + std::to_string(b) + "\r\n";
+    elements += "  " + std::to_string(line) + " ARTICULADO 1 1\r\n";
+  };
+  for (int i = 1; i <= Panels; ++i) {
+    add(i, i + 1);                            // bottom chord
+    add(Panels + i + 1, Panels + i + 2);      // top chord
+    add(i, Panels + i + 1);                   // vertical
+    if (i <= Panels / 2) add(Panels + i + 1, i + 1);  // diagonals falling to the middle
+    else add(i, Panels + i + 2);
+  }
+  add(Panels + 1, 2 * Panels + 2);
+  std::string loads = "CARGAS_GLOBALES_PUNTOS\r\n";
+  for (int i = 2; i <= Panels; ++i) loads += "  " + std::to_string(i) + " 1 0 -10\r\n";
+  const std::string text = points + lines + "MATERIALES\r\n  1 YOUNG 2e8\r\nPROPIEDADES\r\n  1 0.01\r\n" + elements +
+                           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n  1 0 0 0\r\n  " + std::to_string(Panels + 1) +
+                           " 0 LIBRE 0\r\n" + loads;
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, text, true), "");
+  fem.StateShown = 1;
+  for (const double zoom : {1.0, 3.0}) {
+    RecordingGraph view(&fem);
+    view.Flags = 0x11B | GraphFlags::Axil;
+    view.NumberingSelector = 0x40;
+    view.Zoom = zoom;
+    view.SetProjection(600, 400);
+    view.ComputeDeformationScale();
+    view.Render(false, false);
+    const std::vector<DrawnLabel> labels = DrawnLabels(view);
+    EXPECT_GT(labels.size(), 20u);
+    ExpectApart(view, labels, "zoom " + std::to_string(zoom));
+  }
+}
+
 // A window whose glyphs advance 9 pixels and stand 14 high, 3 of them below the baseline.
 class GlyphWindow : public GraphWindow {
  public:
@@ -186,6 +317,97 @@ TEST(GraphLabelRoom, LabelsKeepApartByTheRoomTheirGlyphsTake) {
     view.LabelsTaken.Start(600, 400, 10);
     ASSERT_TRUE(view.DrawLabel("100000", 0, 0, 0, 0, 0, 0, LabelRoom::WhereFree));
     EXPECT_EQ(view.DrawLabel("4", c.left / 100, c.up / 100, 0, 0, 0, 0, LabelRoom::WhereFree), c.drawn);
+  }
+}
+
+// The rigid sample drawn in glyphs 9 pixels wide, 14 high: the column's largest deflection,
+// labelled to the left of its dash, ends before the column does, and the moment load's value and
+// the number of the point it acts on keep off its arc.
+TEST(GraphLabelRoom, TheRigidSamplesLabelsKeepOffItsColumnAndItsMoments) {
+  BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  std::string text;
+  for (const TemplateLine& line : SampleProblemRigid()) text += TemplateLineText(line) + "\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, text, true), "");
+  fem.StateShown = 1;
+  GlyphWindow window;
+  RecordingGraph view(&fem);
+  view.DeviceContext = &window;
+  view.Flags = 0x11B | GraphFlags::Bend;
+  view.NumberingSelector = 0x40;
+  view.SetProjection(740, 408);
+  view.ComputeDeformationScale();
+  view.Render(false, false);
+  const double pixels = view.PanelWidth / view.ViewWidth;
+  const ViewBox<double> box = view.GetViewBox();
+  const auto panel = [&](double x, double y) { return std::array<double, 2>{(x - box.Left) * pixels, (y - box.Bottom) * pixels}; };
+  struct Glyphs {
+    std::string text;
+    std::array<double, 3> colour;
+    LabelBox<double> box;
+  };
+  std::vector<Glyphs> labels;
+  const RecordedCall* raster = nullptr;
+  for (const RecordedCall& call : view.Calls) {
+    if (call.Name == "RasterPos") raster = &call;
+    if (call.Name != "CallLists" || raster == nullptr) continue;
+    std::string t;
+    for (std::size_t k = 2; k < call.Values.size(); ++k) t += static_cast<char>(call.Values[k]);
+    const auto at = panel(raster->Values.at(0), raster->Values.at(1));
+    labels.push_back({t, call.Colour, {at[0], at[1] - 3, at[0] + 9.0 * static_cast<double>(t.size()), at[1] + 11}});
+  }
+  const double column = panel(0, 0)[0];
+  const auto deflection = std::find_if(labels.begin(), labels.end(), [](const Glyphs& g) { return g.text.starts_with("0.000746"); });
+  ASSERT_NE(deflection, labels.end());
+  EXPECT_LT(deflection->box.Right, column);
+  // The moment of 3 at point 2, the corner, drawn as an arc of radius 0.035 R: its value stands
+  // beyond it, and so does the corner's number.
+  const double radius = 0.5 * 0.07 * view.SymbolFactor * view.ViewSize() * pixels;
+  const auto corner = panel(0, 3);
+  const LabelBox<double> arc{corner[0] - radius, corner[1] - radius, corner[0] + radius, corner[1] + radius};
+  for (const std::array<double, 3> colour : {std::array<double, 3>{1, 0, 0}, std::array<double, 3>{0, 0, 0}}) {
+    const std::string text = colour[0] == 1 ? "3" : "2";
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [&](const Glyphs& g) { return g.text == text && g.colour == colour; });
+    ASSERT_NE(label, labels.end()) << text;
+    EXPECT_FALSE(Overlap(label->box, arc)) << text;
+  }
+}
+
+// The axisymmetric sample's area is a ring 100 mm wide and 6.25 mm high: in a wide panel its
+// number stands inside it, in a narrow one, where the ring is lower than the number, above it;
+// never across its lower or upper side (lines 1 and 3).
+TEST(GraphLabelRoom, TheNumberOfAnAreaCrossesNoneOfItsSides) {
+  BuildDictionaries(LanguageSpanish, TableKeywords2, TableResultNames, TableMessages2);
+  std::string text;
+  for (const TemplateLine& line : SampleProblemAxisymmetry()) text += TemplateLineText(line) + "\r\n";
+  Fem<double> fem(0);
+  ASSERT_EQ(ReadModel(fem, text, true), "");
+  fem.StateShown = 1;
+  for (const double width : {740.0, 200.0}) {
+    SCOPED_TRACE(width);
+    GlyphWindow window;
+    RecordingGraph view(&fem);
+    view.DeviceContext = &window;
+    view.Flags = 0x11B;
+    view.NumberingSelector = 0x40;
+    view.SetProjection(width, 408);
+    view.Render(false, false);
+    const double pixels = view.PanelWidth / view.ViewWidth, bottom = view.GetViewBox().Bottom;
+    int areas = 0;
+    const RecordedCall* raster = nullptr;
+    for (const RecordedCall& call : view.Calls) {
+      if (call.Name == "RasterPos") raster = &call;
+      if (call.Name != "CallLists" || raster == nullptr || call.Colour != AreaNumberColour) continue;
+      ++areas;
+      // The glyph's 14 pixels, 3 of them below the raster position.
+      const double base = (raster->Values.at(1) - bottom) * pixels;
+      for (const double side : {0.0, 0.1 / 16}) {
+        const double y = (side - bottom) * pixels;
+        EXPECT_TRUE(base + 11 <= y || base - 3 >= y) << side;
+      }
+    }
+    EXPECT_EQ(areas, 1);
   }
 }
 
@@ -244,9 +466,9 @@ TEST(GraphLabelRoom, DiagramLabelsShowTheExtremesOfTheDiagram) {
     double span;
     int bars;
     double load;
-    std::vector<std::string> texts;  // of some extremes, as the listing rounds them
+    std::vector<std::string> texts;  // of some extremes
   };
-  const Case cases[] = {{2, 4, 1, 10, {"11.2", "20", "11.2"}}, {10, 5, 500, 1, {"1.94", "2.64"}}};
+  const Case cases[] = {{2, 4, 1, 10, {"11.25", "20", "11.25"}}, {10, 5, 500, 1, {"1.944", "2.642"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bars);
     Fem<double> fem(0);
@@ -278,9 +500,9 @@ TEST(GraphLabelRoom, DiagramLabelsShowTheExtremesOfTheDiagram) {
     }
     const auto extremes = ContinuousBeamExtremes(c.spans, c.span, c.load);
     for (std::size_t e = 0; e < c.texts.size(); ++e)
-      EXPECT_EQ(FormatNumber(std::fabs(extremes.at(e).second), 0, 3), c.texts[e]) << e;
+      EXPECT_EQ(DiagramValueText(extremes.at(e).second, false), c.texts[e]) << e;
     for (const auto& [place, value] : extremes) {
-      const std::string text = FormatNumber(std::fabs(value), 0, 3);
+      const std::string text = DiagramValueText(value, false);
       int reading = 0;
       for (const Moment& m : moments) {
         if (std::fabs(m.x - place) > c.span / 4 || m.above != (value < 0)) continue;
