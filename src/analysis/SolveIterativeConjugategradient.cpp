@@ -133,6 +133,7 @@ bool SolveIterativeConjugategradient<T>::ProveSolution(int state, ProgressCallba
   model.ConditionNumber = ConditionEstimate;
   T energy = Lanczos.Energy();
   const T precision = std::numeric_limits<T>::epsilon();
+  const T tolerance = static_cast<T>(ErrorTolerance);
   // The bound relative to the answer's energy; none without energy unless there is no error either.
   const auto relative = [&](T error) {
     if (error == 0) return T(0);
@@ -160,20 +161,25 @@ bool SolveIterativeConjugategradient<T>::ProveSolution(int state, ProgressCallba
     if (!std::isfinite(unseen)) return false;
     const T perturbation = unseen == 0 ? T(0) : std::sqrt(unseen / Node);
     const T bound = relative(AlgebraicBound + perturbation);
-    if (bound <= static_cast<T>(ErrorTolerance)) return show(bound);
-    if (bound > previous / 2) {
-      model.ErrorBound = bound;
-      model.Unrefinable = true;
-      return true;
-    }
-    previous = bound;
-    // Half the tolerance for the correction's own error, half for what its residual leaves unseen.
-    CorrectionTarget = energy > 0 ? static_cast<T>(ErrorTolerance / 2) * std::sqrt(energy) : T(0);
+    if (bound <= tolerance) return show(bound);
+    // The correction d = K^-1 r_K is the error itself: from zero its energy, with the square of its
+    // own algebraic bound, bounds the error's without the least eigenvalue's looseness. It stops
+    // once that proves the answer as it stands, or once d is accurate enough to be taken.
+    CertifyTarget = energy > 0 ? tolerance * std::sqrt(energy) : T(0);
+    CorrectionTarget = CertifyTarget / 2;
     correction.assign(x.size(), T(0));
     if (Correct(state, residual, correction, callback)) {
       if (!model.NotConverging && !model.BeyondPrecision) model.Unrefinable = true;
       return true;
     }
+    const T measured = relative(std::sqrt(Lanczos.Energy() + AlgebraicBound * AlgebraicBound));
+    if (measured <= tolerance) return show(measured);
+    if (measured > previous / 2) {
+      model.ErrorBound = measured;
+      model.Unrefinable = true;
+      return true;
+    }
+    previous = measured;
     for (int i = 0; i < n; ++i)
       if (IsFree(i)) x[i] += correction[i];
     ++model.Corrections;
@@ -291,7 +297,9 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
     if (!(Node > 0)) return false;
     AlgebraicBound = std::min(Lanczos.RadauBound(Node), std::sqrt(std::max(rho, T(0)) / Node));
     const T goal = target > 0 ? target : tolerance * std::sqrt(Lanczos.Energy());
-    return AlgebraicBound <= goal;
+    if (AlgebraicBound <= goal) return true;
+    return !stateLoads && CertifyTarget > 0 &&
+           Lanczos.Energy() + AlgebraicBound * AlgebraicBound <= CertifyTarget * CertifyTarget;
   };
 
   for (;;) {

@@ -87,10 +87,12 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   // the iteration's own residual does not see (the assembled matrix's rounding and dropped terms),
   // ||r_K - r||_M / sqrt(Node), over the answer's energy. It stands when that is within
   // ErrorTolerance (shown as SolveContext::ErrorBound, at least the round-off eps sqrt(condition)
-  // leaves); otherwise it is corrected by the iteration on r_K, stopped at the accuracy the bound
-  // needs, and proved again. True, with Unrefinable set, when a correction does not halve the
-  // bound: the system is too ill-conditioned for the precision. Without a model residual the
-  // algebraic bound alone is shown.
+  // leaves). Otherwise the iteration on r_K from zero measures the error itself, its energy plus
+  // its own bound squared, stopped as soon as that proves the answer or the correction is accurate
+  // enough to take: an answer so proved stands as it is, any other takes the correction and is
+  // proved again. True, with Unrefinable set, when the error measured does not halve from one
+  // correction to the next: the system is too ill-conditioned for the precision. Without a model
+  // residual the algebraic bound alone is shown.
   bool ProveSolution(int state, ProgressCallback callback);
   // The solution in the norm of the diagonal, sqrt(sum of x_i^2 / M_i) over the free equations
   // with a preconditioner: the length of x in the variables that M scales to a unit diagonal.
@@ -103,6 +105,8 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   T AlgebraicBound = 0;
   T ConditionEstimate = 0;
   T CorrectionTarget = 0;
+  // A correction also stops when its energy and its bound prove the answer it corrects this close.
+  T CertifyTarget = 0;
   // True while a correction iterates: the set-up keeps the checked columns and the preconditioner
   // of the state's own solution, made for the same matrix.
   bool Correcting = false;
