@@ -24,8 +24,9 @@ constexpr double kSingularSolutionFactor = 1e14;
 // A condition number from which an iteration in double precision gives no digit of the answer:
 // its attainable accuracy is about the unit round-off times the condition number.
 constexpr double kPrecisionCondition = 1 / (4 * 2.220446049250313e-16);
-// The first estimate of the Ritz values; later ones follow a quarter further on each time.
-constexpr int kFirstEstimate = 8;
+// The Ritz values are estimated every this many iterations, and every quarter of the iterations
+// so far once that is more: an estimate costs O(k) scalar steps, the whole schedule a few times k.
+constexpr int kEstimateStep = 4;
 
 Error<std::string> SingularError(int state) {
   return Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
@@ -118,6 +119,7 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
   this->Model.ErrorBound = 0;
   this->Model.Corrections = 0;
   this->Model.PlainIterations = 0;
+  this->Model.ConditionNumber = 0;
   Node = 0;
   if (Iterate(state, callback, true, 0)) return true;
   for (int i = 0; i < this->Model.DofCount; ++i)
@@ -130,7 +132,6 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
 template <class T>
 bool SolveIterativeConjugategradient<T>::ProveSolution(int state, ProgressCallback callback) {
   SolveContext<T>& model = this->Model;
-  model.ConditionNumber = ConditionEstimate;
   T energy = Lanczos.Energy();
   const T precision = std::numeric_limits<T>::epsilon();
   const T tolerance = static_cast<T>(ErrorTolerance);
@@ -270,7 +271,7 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
   if (ownNode) Node = 0;
   AlgebraicBound = std::numeric_limits<T>::infinity();
   ConditionEstimate = stateLoads ? T(0) : ConditionEstimate;
-  int nextEstimate = kFirstEstimate;
+  int nextEstimate = kEstimateStep;
   int residualStop = -1;
   T earlierLeast = 0;
   const T tolerance = static_cast<T>(ErrorTolerance / 2);
@@ -278,12 +279,17 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
   // precision.
   const auto estimate = [&] {
     const auto extremes = Lanczos.ExtremeValues();
-    nextEstimate = std::max(model.IterationCount + kFirstEstimate, model.IterationCount + model.IterationCount / 4);
+    nextEstimate = model.IterationCount + std::max(kEstimateStep, model.IterationCount / 4);
     if (!extremes.positive) return false;
     const T condition = extremes.largest / extremes.least;
     ConditionEstimate = std::max(ConditionEstimate, condition);
+    model.ConditionNumber = ConditionEstimate;
+    // Beyond what the iteration resolves: a least Ritz value at the round-off of the largest is an
+    // eigenvalue that is zero to the precision (singular, as a mechanism is), one above it that of
+    // a sound system too ill-conditioned for the iteration (a stiff beam on slender columns),
+    // caught while its Ritz value is still falling towards it.
     if (condition >= static_cast<T>(kPrecisionCondition)) {
-      model.BeyondPrecision = bounded();
+      model.BeyondPrecision = extremes.least > std::numeric_limits<T>::epsilon() * extremes.largest;
       return false;
     }
     if (ownNode) {
@@ -326,7 +332,7 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
         if (!bounded()) throw SingularError(state);
         if (!estimate()) return fail(false);
       }
-      if (residualStop >= 0 && (proved() || model.IterationCount >= 2 * residualStop + kFirstEstimate)) break;
+      if (residualStop >= 0 && (proved() || model.IterationCount >= 2 * residualStop + kEstimateStep)) break;
     } else if (proved()) {
       break;
     }

@@ -186,8 +186,10 @@ TEST(SolverChecks, EveryAnswerMatchesItsClosedFormOrTheDirectAnswer) {
     const double value = iterative.Points.at(static_cast<std::size_t>(c.point))->Node->Displacements[1]
                              .at(static_cast<std::size_t>(c.component));
     EXPECT_NEAR(value, c.expected != 0 ? c.expected : reference, c.tolerance * std::fabs(reference));
+    // The iterative answer is proved to its bound, not to round-off: its reactions balance the
+    // loads to that bound where it is above the direct answer's balance.
     const Balance i = ForcesAlong(iterative, c.axis, c.applied);
-    EXPECT_NEAR(i.sum, 0, c.balance * i.magnitude);
+    EXPECT_NEAR(i.sum, 0, std::max(c.balance, static_cast<double>(iterative.ErrorBound)) * i.magnitude);
   }
 }
 
@@ -434,13 +436,15 @@ TEST(SolverChecks, AFrameBeyondTheIterationsPrecisionIsRefusedWithAdvice) {
   for (const auto& c : cases) {
     const Analysed direct(c.text, false), iterative(c.text, true);
     ASSERT_EQ(direct.failure, "");
-    if (c.sway != 0) EXPECT_NEAR(direct.fem.Points.at(1)->Node->Displacements[1].at(0), c.sway, 1e-8 * c.sway);
+    if (c.sway != 0) {
+      EXPECT_NEAR(direct.fem.Points.at(1)->Node->Displacements[1].at(0), c.sway, 1e-8 * c.sway);
+    }
     const std::string& words = iterative.failure;
     ASSERT_EQ(words.rfind(head, 0), 0u) << words;
     ASSERT_GT(words.size(), head.size() + tail.size());
     EXPECT_EQ(words.substr(words.size() - tail.size()), tail);
     const double estimate = std::stod(words.substr(head.size(), words.size() - head.size() - tail.size()));
-    EXPECT_GE(estimate, 1 / (4 * std::numeric_limits<double>::epsilon()));
+    EXPECT_GE(estimate, 1 / (4 * std::numeric_limits<double>::epsilon())) << words;
     EXPECT_LT(iterative.fem.IterationCount, 1000);
   }
 }
