@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "analysis/PieceSums.h"
 #include "analysis/SolveIterativeConjugategradient.h"
 #include "base/Error.h"
 #include "base/WorkerPool.h"
@@ -406,6 +407,30 @@ TEST(SolverChecks, TheIterativeAnswerIsProvedWithinItsBoundAtAFewMoreIterations)
         << iterative.fem.IterationCount << " / " << proof.PlainIterations << ", " << proof.Corrections
         << " corrections, bound " << iterative.fem.ErrorBound << ", error " << error.energy;
   }
+}
+
+// The proof's scalars come from sums over fixed pieces and the model's residual row by row: the
+// proved answer of a block of several pieces has the bits, the iterations and the bound of one
+// thread's on five.
+TEST(SolverChecks, TheProvedIterativeAnswerIsThatOfOneThread) {
+  const int saved = WorkerPool::Shared().Threads();
+  std::vector<std::vector<double>> answers;
+  std::vector<double> bounds;
+  std::vector<int> iterations;
+  for (int threads : {1, 5}) {
+    WorkerPool::Shared().SetThreads(threads);
+    const Analysed iterative(SolidBar(4, 48, 12, false), true);
+    EXPECT_EQ(iterative.failure, "");
+    EXPECT_GT(iterative.fem.DofCount, static_cast<int>(ParallelEntries));
+    answers.push_back(iterative.Displacements());
+    bounds.push_back(iterative.fem.ErrorBound);
+    iterations.push_back(iterative.fem.IterationCount);
+  }
+  WorkerPool::Shared().SetThreads(saved);
+  ASSERT_EQ(answers[0].size(), answers[1].size());
+  EXPECT_EQ(std::memcmp(answers[0].data(), answers[1].data(), answers[0].size() * sizeof(double)), 0);
+  EXPECT_EQ(bounds[0], bounds[1]);
+  EXPECT_EQ(iterations[0], iterations[1]);
 }
 
 // A 6 x 4 m portal whose beam is 1e10 (or 1e12) stiffer than its columns has a scaled condition
