@@ -132,6 +132,7 @@ bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback 
 template <class T>
 bool SolveIterativeConjugategradient<T>::ProveSolution(int state, ProgressCallback callback) {
   SolveContext<T>& model = this->Model;
+  model.ConditionNumber = ConditionEstimate;
   T energy = Lanczos.Energy();
   const T precision = std::numeric_limits<T>::epsilon();
   const T tolerance = static_cast<T>(ErrorTolerance);
@@ -283,13 +284,14 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
     if (!extremes.positive) return false;
     const T condition = extremes.largest / extremes.least;
     ConditionEstimate = std::max(ConditionEstimate, condition);
-    model.ConditionNumber = ConditionEstimate;
     // Beyond what the iteration resolves: a least Ritz value at the round-off of the largest is an
     // eigenvalue that is zero to the precision (singular, as a mechanism is), one above it that of
     // a sound system too ill-conditioned for the iteration (a stiff beam on slender columns),
     // caught while its Ritz value is still falling towards it.
     if (condition >= static_cast<T>(kPrecisionCondition)) {
       model.BeyondPrecision = extremes.least > std::numeric_limits<T>::epsilon() * extremes.largest;
+      // The estimate names the refusal; a singular system keeps none, as every other.
+      if (model.BeyondPrecision) model.ConditionNumber = ConditionEstimate;
       return false;
     }
     if (ownNode) {
