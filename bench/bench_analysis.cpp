@@ -404,7 +404,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   double triad = talu::bench::TriadBytesPerSecond();
   double iterating = 0, stored = 0, unassembled = 0, reference = 0, referenceIterating = 0, peak = 0,
          difference = 0, bytes = 0, unassembledBytes = 0;
-  int iterations = 0, unassembledIterations = 0;
+  int iterations = 0, plainIterations = 0, unassembledIterations = 0;
   Eigen::Index referenceIterations = 0;
   for (auto _ : state) {
     const MemoryPeak memory;
@@ -423,6 +423,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
       break;
     }
     iterations = solver.Model.IterationCount;
+    plainIterations = solver.Model.PlainIterations;
     const double storedIteration = BestIterationSeconds(solver, start, state, triad);
     bytes = StoredProductBytes(solver.Matrix) + VectorPassBytes(model->DofCount);
 
@@ -469,6 +470,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["dof"] = model->DofCount;
   state.counters["iterations"] = iterations;
+  state.counters["plain_iterations"] = plainIterations;
   state.counters["cg_s"] = Average(iterating);
   state.counters["peak_B"] = Bytes(peak);
   state.counters["iteration_ms"] = 1e3 * stored / runs;

@@ -387,6 +387,7 @@ TEST(SolverChecks, TheIterativeAnswerIsProvedWithinItsBoundAtAFewMoreIterations)
       {"block of linear hexahedra", SolidBar(4, 24, 6, false), 1.2},
       {"plane frame", PlaneFrame(20, 20), 1.2},
       {"plate 25 x 1", SlenderPlate(100, 25), 2.3},
+      {"plate 50 x 1", SlenderPlate(200, 50), 2.3},
       {"solid beam 30 x 1 x 1", SolidBar(30, 60, 2, true), 1.8},
       {"portal with a bar of 1 cm", Portal("1000.01"), 2.5},
       {"plate propped by a spring of 1e16", Plate(1e16), 2.5},
