@@ -331,7 +331,10 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
       if (residualStop < 0 && ratio < ConvergenceRatio) {
         residualStop = model.IterationCount;
         model.PlainIterations = residualStop;
-        if (!bounded()) throw SingularError(state);
+        if (!bounded()) {
+          Finish();
+          throw SingularError(state);
+        }
         if (!estimate()) return fail(false);
       }
       if (residualStop >= 0 && (proved() || model.IterationCount >= 2 * residualStop + kEstimateStep)) break;

@@ -77,11 +77,14 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   // ConvergenceRatio of the loads and the algebraic bound below half of ErrorTolerance of the
   // iterate's energy (or the iterations since the residual stop match those before it). A
   // correction's loads, however small, count as they are, and it stops when the algebraic bound is
-  // below `target` (an energy; 0: half of ErrorTolerance of its own). It leaves in Lanczos its
-  // scalars, in Node the Radau node, in AlgebraicBound the bound of ||x* - x||_A for the matrix it
-  // multiplies by, and in ConditionEstimate the ratio of its extreme Ritz values.
+  // below `target` (in the energy norm; 0: half of ErrorTolerance of its own energy's root) or its
+  // energy and bound squared below CertifyTarget squared. The Ritz values are estimated on a
+  // geometric schedule: a condition estimate past 1/(4 eps) fails, as singular when the least is at
+  // the round-off of the largest, else with SolveContext::BeyondPrecision set. It leaves in Lanczos
+  // its scalars, in Node the Radau node, in AlgebraicBound the bound of ||x* - x||_A for the matrix
+  // it multiplies by, and in ConditionEstimate the ratio of its extreme Ritz values.
   bool Iterate(int state, ProgressCallback callback, bool stateLoads, T target);
-  // The iteration on r from zero into d, stopped at CorrectionTarget.
+  // The iteration on r from zero into d, stopped at CorrectionTarget or CertifyTarget.
   bool Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) override;
   // The answer's error is at most the algebraic bound plus the part of the model's residual that
   // the iteration's own residual does not see (the assembled matrix's rounding and dropped terms),
