@@ -816,6 +816,7 @@ BENCHMARK_CAPTURE(CheckedSolution, plane, Frame, 2)->Apply(Sizes<100000, 100000>
 BENCHMARK_CAPTURE(CheckedSolution, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(3);
 BENCHMARK_CAPTURE(CheckedSolution, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(3);
 BENCHMARK_CAPTURE(ProvedSolution, plane, Frame, 2)->Apply(Sizes<100000, 100000>)->Iterations(1);
+BENCHMARK_CAPTURE(ProvedSolution, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(1);
 BENCHMARK_CAPTURE(ProvedSolution, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(1);
 BENCHMARK_CAPTURE(ProvedSolution, plate, SlenderPlate, 0)->Arg(11200)->Iterations(1)->UseManualTime();
 BENCHMARK_CAPTURE(ProvedSolution, solid_beam, SolidBeam, 0)->Arg(15075)->Iterations(1)->UseManualTime();
