@@ -27,11 +27,13 @@
 #include "../tests/analysis/AnalysisModelFixture.h"
 #include "BenchCholesky.h"
 #include "BenchModels.h"
+#include "BenchPlainIteration.h"
 #include "StreamTriad.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "analysis/ElementProducts.h"
 #include "analysis/SolveDirectCholesky.h"
 #include "analysis/SolveIterativeConjugategradient.h"
+#include "base/Error.h"
 #include "base/WorkerPool.h"
 
 namespace {
@@ -402,7 +404,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   double triad = talu::bench::TriadBytesPerSecond();
   double iterating = 0, stored = 0, unassembled = 0, reference = 0, referenceIterating = 0, peak = 0,
          difference = 0, bytes = 0, unassembledBytes = 0;
-  int iterations = 0, unassembledIterations = 0;
+  int iterations = 0, plainIterations = 0, unassembledIterations = 0;
   Eigen::Index referenceIterations = 0;
   for (auto _ : state) {
     const MemoryPeak memory;
@@ -421,6 +423,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
       break;
     }
     iterations = solver.Model.IterationCount;
+    plainIterations = solver.Model.PlainIterations;
     const double storedIteration = BestIterationSeconds(solver, start, state, triad);
     bytes = StoredProductBytes(solver.Matrix) + VectorPassBytes(model->DofCount);
 
@@ -467,6 +470,7 @@ void ConjugateGradient(benchmark::State& state, Builder build, int variant) {
   const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["dof"] = model->DofCount;
   state.counters["iterations"] = iterations;
+  state.counters["plain_iterations"] = plainIterations;
   state.counters["cg_s"] = Average(iterating);
   state.counters["peak_B"] = Bytes(peak);
   state.counters["iteration_ms"] = 1e3 * stored / runs;
@@ -688,6 +692,115 @@ void CheckedSolution(benchmark::State& state, Builder build, int variant) {
   state.counters["corrections"] = corrections;
 }
 
+// A model read from a data text, meshed in the mesher's order and its element matrices made.
+std::shared_ptr<Fem<double>> FromText(const std::string& text) {
+  auto fem = std::make_shared<Fem<double>>(0);
+  fem->ReadData(text);
+  fem->Mesh(nullptr);
+  fem->ComputeElementMatrices(nullptr);
+  return fem;
+}
+
+// A 100 x 1 plate of 400 x 4 quadratic quadrilaterals in plane stress, held along its left side
+// and loaded by 1 down along its top (the size is not used).
+std::shared_ptr<Fem<double>> SlenderPlate(int, long) {
+  return FromText(
+      "ÁREAS\r\n  1   RECTÁNGULO  0 0 100 1\r\nMALLADO_LÍNEAS\r\n  1 400\r\n  2 4\r\n  3 400\r\n  4 4\r\n"
+      "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nPROPIEDADES\r\n  1   0.01\r\n"
+      "ELEMENTOS_ÁREAS\r\n  1   TENSIÓN_PLANA  CUADRÁNGULO_CUADRÁTICO  1  1\r\n"
+      "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n  4   1   0 0\r\nCARGAS_GLOBALES_LÍNEAS\r\n  3   1   UNIFORME 0 -1\r\n");
+}
+
+// A 100 x 1 x 1 cantilever of 200 x 4 x 4 linear hexahedra, its end x = 0 clamped, the four
+// corners of its far end pushed down (the size is not used).
+std::shared_ptr<Fem<double>> SolidBeam(int, long) {
+  std::string text = "VOLÚMENES\r\n  1   BLOQUE  0 0 0 100 1 1\r\nMALLADO_LÍNEAS\r\n";
+  for (int line = 1; line <= 12; ++line)
+    text += "  " + std::to_string(line) + "  " + (line == 1 || line == 3 || line == 9 || line == 11 ? "200" : "4") + "\r\n";
+  return FromText(text +
+                  "MATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nELEMENTOS_VOLÚMENES\r\n  1   SÓLIDO  HEXAEDRO_LINEAL  1\r\n"
+                  "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n  5   1   0 0 0\r\n"
+                  "CARGAS_GLOBALES_PUNTOS\r\n  2   1   0 0 -1\r\n  3   1   0 0 -1\r\n  6   1   0 0 -1\r\n  7   1   0 0 -1\r\n");
+}
+
+// Every displacement of state 1, node after node.
+std::vector<double> NodeDisplacements(const Fem<double>& fem) {
+  std::vector<double> all;
+  for (const auto& node : fem.Nodes) all.insert(all.end(), node->Displacements.at(1).begin(), node->Displacements.at(1).end());
+  return all;
+}
+
+// The iterative solver inside the analysis, its answer proved from the iteration's own scalars
+// (docs/solvers.md), beside the direct solver's answer of the same model: the iterations of the
+// residual stop alone ("plain") and of the proved answer, corrections included, the seconds of
+// each (from the start of the solution to the residual stop, and to the proved answer), the bound
+// shown and the condition estimate, and the true error of the answer, relative, in its largest
+// displacement and in the energy norm (of the assembled matrix).
+void ProvedSolution(benchmark::State& state, Builder build, int variant) {
+  const auto reference = build(variant, state.range(0));
+  Select(*reference, false);
+  AnalysisStaticLineal<double> direct(reference.get());
+  const double directSeconds = Seconds([&] { direct.Run(nullptr, PhaseSolve, true, 1e12); });
+  const std::vector<double> exact = NodeDisplacements(*reference);
+  const auto model = build(variant, state.range(0));
+  Select(*model, true);
+  double proved = 1e300, plain = 1e300, largestError = 0, energyError = 0;
+  for (auto _ : state) {
+    AnalysisStaticLineal<double> analysis(model.get());
+    auto solver = std::make_unique<talu::bench::PlainTimed<>>(SolveContext<double>{});
+    const auto& timed = *solver;
+    analysis.Solver = std::move(solver);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      const double seconds = Seconds([&] { analysis.Run(nullptr, PhaseSolve, true, 1e12); });
+      proved = std::min(proved, seconds);
+    } catch (const Error<std::string>& error) {
+      state.SkipWithError(error.message.c_str());
+      return;
+    }
+    plain = std::min(plain, timed.PlainSeconds(start));
+    state.SetIterationTime(proved);
+    const SolveContext<double>& context = analysis.Solver->Model;
+    state.counters["iterations"] = model->IterationCount;
+    state.counters["plain_iterations"] = context.PlainIterations;
+    state.counters["iterations/plain"] = static_cast<double>(model->IterationCount) / std::max(context.PlainIterations, 1);
+    state.counters["corrections"] = context.Corrections;
+    state.counters["bound"] = model->ErrorBound;
+    state.counters["condition"] = model->ConditionNumber;
+    // The error vector in the equations' order and its energy beside the answer's.
+    const std::vector<double> answer = NodeDisplacements(*model);
+    std::vector<double> error(static_cast<std::size_t>(model->DofCount), 0), exactByEquation = error;
+    double largest = 0, difference = 0;
+    std::size_t at = 0;
+    for (const auto& node : model->Nodes)
+      for (std::size_t l = 0; l < node->Displacements.at(1).size(); ++l, ++at) {
+        largest = std::max(largest, std::fabs(exact[at]));
+        difference = std::max(difference, std::fabs(answer[at] - exact[at]));
+        if (l < node->EquationsCoupled.size() && node->EquationsCoupled[l] >= 0) {
+          const auto e = static_cast<std::size_t>(node->EquationsCoupled[l]);
+          error[e] = answer[at] - exact[at];
+          exactByEquation[e] = exact[at];
+        }
+      }
+    const MatrixCsr<double>& a = analysis.Solver->Matrix;
+    const auto columns = CheckedColumns(a, static_cast<std::size_t>(a.RowCount), error.size());
+    double errorEnergy = 0, energy = 0;
+    for (std::size_t i = 0; i < error.size(); ++i) {
+      if (analysis.Solver->Prescribed[i] != 0) continue;
+      errorEnergy += error[i] * RowProduct(a, columns.data(), i, error.data());
+      energy += exactByEquation[i] * RowProduct(a, columns.data(), i, exactByEquation.data());
+    }
+    largestError = difference / largest;
+    energyError = std::sqrt(std::fabs(errorEnergy) / energy);
+  }
+  state.counters["dof"] = model->DofCount;
+  state.counters["proved_s"] = proved;
+  state.counters["plain_s"] = plain;
+  state.counters["direct_s"] = directSeconds;
+  state.counters["error_largest"] = largestError;
+  state.counters["error_energy"] = energyError;
+}
+
 // 10^5 and 3 10^5 degrees of freedom as far as the Cholesky's own sizes go, on one thread and on all.
 template <long Cap>
 void CopySubstitutionSizes(benchmark::internal::Benchmark* benchmark) {
@@ -702,6 +815,11 @@ void CopySubstitutionSizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK_CAPTURE(CheckedSolution, plane, Frame, 2)->Apply(Sizes<100000, 100000>)->Iterations(3);
 BENCHMARK_CAPTURE(CheckedSolution, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(3);
 BENCHMARK_CAPTURE(CheckedSolution, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(3);
+BENCHMARK_CAPTURE(ProvedSolution, plane, Frame, 2)->Apply(Sizes<100000, 100000>)->Iterations(1);
+BENCHMARK_CAPTURE(ProvedSolution, space, Frame, 3)->Apply(Sizes<100000, 100000>)->Iterations(1);
+BENCHMARK_CAPTURE(ProvedSolution, block, Block, 1)->Apply(Sizes<100000, 100000>)->Iterations(1);
+BENCHMARK_CAPTURE(ProvedSolution, plate, SlenderPlate, 0)->Arg(11200)->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(ProvedSolution, solid_beam, SolidBeam, 0)->Arg(15075)->Iterations(1)->UseManualTime();
 BENCHMARK_CAPTURE(CopySubstitutions, plane, Frame, 2)->Apply(CopySubstitutionSizes<300000>);
 BENCHMARK_CAPTURE(CopySubstitutions, space, Frame, 3)->Apply(CopySubstitutionSizes<100000>);
 BENCHMARK_CAPTURE(CopySubstitutions, block, Block, 1)->Apply(CopySubstitutionSizes<100000>);

@@ -18,6 +18,7 @@
 
 #include "../tests/results/FrameDataText.h"
 #include "BenchModels.h"
+#include "BenchPlainIteration.h"
 #include "BenchSeconds.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "language/BilingualTables.h"
@@ -166,23 +167,34 @@ void RoadSizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 // The solid cantilever of linear hexahedra (bench/BenchModels.h) analysed as the window runs it,
-// with the solver it chooses (conjugate gradients on the assembled rows, the mesher's order): the
-// mesh, the element matrices, the solution (assembly and iterations) and the stresses.
+// with the solver it chooses (conjugate gradients on the assembled rows, the mesher's order), from
+// the reading to the results listing: the mesh, the element matrices, the solution (assembly,
+// iterations and the proof of the answer) and the stresses, then the listing. Beside the proved
+// solution, the iterations and seconds its plain residual stop alone took, and the bound shown.
 void SolidRoad(benchmark::State& state) {
   const std::string data = talu::bench::BlockDataText(1, state.range(0));
-  double read = 0, mesh = 0, matrices = 0, solution = 0, stresses = 0;
+  double read = 0, mesh = 0, matrices = 0, solution = 0, stresses = 0, listing = 0, plain = 0;
   for (auto _ : state) {
     UseLanguage(LanguageSpanish);
     Fem<double> fem(0);
     AnalysisStaticLineal<double> analyse(&fem);
     bool failed = false;
+    const talu::bench::PlainTimed<>* timed = nullptr;
     try {
       read = Seconds([&] { fem.ReadData(data); });
       state.SetLabel(TakeSolver(fem, Solver::Window));
       mesh = Seconds([&] { failed = analyse.Run(nullptr, PhaseMesh, true, 1e12); });
+      if (fem.Iterative != 0 && fem.MatrixStorage == MatrixStorageSparse) {
+        auto solver = std::make_unique<talu::bench::PlainTimed<>>(SolveContext<double>{});
+        timed = solver.get();
+        analyse.Solver = std::move(solver);
+      }
       matrices = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseElementMatrices, true, 1e12); });
+      const auto start = std::chrono::steady_clock::now();
       solution = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseSolve, true, 1e12); });
+      if (timed != nullptr) plain = timed->PlainSeconds(start);
       stresses = Seconds([&] { failed = failed || analyse.Run(nullptr, PhaseStresses, true, 1e12); });
+      listing = Seconds([&] { ComposeResultsListing(fem, -1, nullptr); });
     } catch (const Error<std::string>& error) {
       state.SkipWithError(error.message.c_str());
       return;
@@ -191,15 +203,25 @@ void SolidRoad(benchmark::State& state) {
       state.SkipWithError("the analysis failed");
       return;
     }
-    state.SetIterationTime(read + mesh + matrices + solution + stresses);
+    state.SetIterationTime(read + mesh + matrices + solution + stresses + listing);
     state.counters["dof"] = fem.DofCount;
     state.counters["elements"] = static_cast<double>(fem.Elements.size());
+    state.counters["iterations"] = fem.IterationCount;
+    state.counters["bound"] = fem.ErrorBound;
+    state.counters["condition"] = fem.ConditionNumber;
+    if (timed != nullptr) {
+      state.counters["plain_iterations"] = timed->Model.PlainIterations;
+      state.counters["corrections"] = timed->Model.Corrections;
+    }
   }
   state.counters["read_s"] = read;
   state.counters["mesh_s"] = mesh;
   state.counters["matrices_s"] = matrices;
   state.counters["solve_s"] = solution;
+  state.counters["plain_solve_s"] = plain;
   state.counters["stresses_s"] = stresses;
+  state.counters["listing_s"] = listing;
+  state.counters["road_s"] = read + mesh + matrices + solution + stresses + listing;
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ bool AnalysisStateLoop<T>::SolveStates(ProgressCallback callback, bool reportErr
     incidence_ = std::make_unique<RowIncidence<T>>(model_.Elements, model_.DofCount, false);
   const T stiffest = StiffestTerm();
   model_.UnloadedStates.clear();
+  model_.ErrorBound = 0;
   for (int k = 1; k < primaryStates; ++k) {
     model_.AssembleStiffness(solver_.Matrix, false, callback);
     model_.AssembleLoads(k, solver_.Loads, solver_.Unknowns, solver_.Prescribed, false);
@@ -155,10 +156,13 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   solver_.Model.ConditionNumber = 0;
   solver_.Model.NotConverging = false;
   solver_.Model.Unrefinable = false;
+  solver_.Model.BeyondPrecision = false;
+  solver_.Model.ErrorBound = 0;
   bool failed = model_.Iterative != 0 && model_.MatrixStorage != MatrixStorageUnassembled && HasZeroFreeDiagonal();
   if (!failed) failed = solver_.SolveState(state, callback, conditionLimit);
   model_.ConditionNumber = solver_.Model.ConditionNumber;
   model_.IterationCount = solver_.Model.IterationCount;
+  model_.ErrorBound = std::max(model_.ErrorBound, solver_.Model.ErrorBound);
   // A solution that is not a finite number is no solution.
   if (!failed)
     for (T value : solver_.Unknowns)
@@ -169,6 +173,10 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
     if (solver_.Model.NotConverging)
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " no converge (use el método directo)");
+    if (solver_.Model.BeyondPrecision)
+      throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                               " mal condicionado para el método iterativo (número de condición estimado = ",
+                               static_cast<double>(model_.ConditionNumber), ": use el método directo)");
     // Corrections that stop shrinking show a system singular to the precision of the numbers: a
     // chain of many short elements and a mechanism that rounding keeps barely stiff look alike
     // there, so the words name both, each with its way out.

@@ -106,8 +106,10 @@ void SolveIterativeConjugategradientElements<T>::PrepareSystem() {
 
 template <class T>
 void SolveIterativeConjugategradientElements<T>::Setup(int, ProgressCallback) {
-  BuildElementStructures();
-  BuildProductViews();
+  if (!this->Correcting) {
+    BuildElementStructures();
+    BuildProductViews();
+  }
   this->ForgetSums();
   const auto n = static_cast<std::size_t>(this->Model.DofCount);
   this->Solution.assign(n, 0);
@@ -119,6 +121,7 @@ void SolveIterativeConjugategradientElements<T>::Setup(int, ProgressCallback) {
     this->Solution[j] = this->Unknowns.at(j);
     this->Residual[j] = this->Loads.at(j);
   }
+  if (this->Correcting) return;
   std::vector<T> sums(n, 0);
   for (std::size_t i = 0; i < model_.Elements.size(); ++i) {
     if (!model_.Elements[i]->Active) continue;

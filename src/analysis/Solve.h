@@ -24,8 +24,12 @@ struct SolveContext {
   MatrixStorageKind MatrixStorage = MatrixStorageSparse;
   int ProgressId = 0;     // first argument of every progress call
   PhaseTimer* Timer = nullptr;  // lapped around every solution; none when null
-  T ConditionNumber = 0;  // written by the direct solver, 0 when singular or not estimated
+  // Written by the direct solver, 0 when singular or not estimated, and by the iterative solver:
+  // the ratio of its extreme Ritz values.
+  T ConditionNumber = 0;
   int IterationCount = 0;  // written by the iterative solver
+  // Written by the iterative solver: the iterations its residual stop alone took, the state's own.
+  int PlainIterations = 0;
   // Written by the iterative solver when it fails: true when it reached its iteration limit with
   // its solution within the singular limit (a slow system, not a singular one).
   bool NotConverging = false;
@@ -33,6 +37,12 @@ struct SolveContext {
   // shrinking, the system too ill-conditioned for the precision of the numbers.
   bool Unrefinable = false;
   int Corrections = 0;  // written by the check of the solution: the corrections it took
+  // Written by the iterative solver when it fails: true when its own estimate of the condition
+  // number (in ConditionNumber) is beyond what an iteration in double precision can resolve.
+  bool BeyondPrecision = false;
+  // Written by the iterative solver: the bound it proved of its answer's error in the energy norm,
+  // relative to the answer's energy; 0 when none was formed.
+  T ErrorBound = 0;
   // r = f - K x at every equation of the state, K from the model's element matrices (in the
   // state's axes), every product exact and every sum compensated: the residual of the model
   // itself, which keeps the digits that the assembled terms lost when they were rounded. Also

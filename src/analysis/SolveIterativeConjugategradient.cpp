@@ -21,6 +21,17 @@ constexpr double kNormFloor = 2.220446049250313e-16;
 // there at once (an unsupported block: from 10^6 to 10^16 within 64 iterations), while sound but
 // slender continua, whose iterates prove condition numbers of 10^13 and more, still converge.
 constexpr double kSingularSolutionFactor = 1e14;
+// A condition number from which an iteration in double precision gives no digit of the answer:
+// its attainable accuracy is about the unit round-off times the condition number.
+constexpr double kPrecisionCondition = 1 / (4 * 2.220446049250313e-16);
+// The Ritz values are estimated every this many iterations, and every quarter of the iterations
+// so far once that is more: an estimate costs O(k) scalar steps, the whole schedule a few times k.
+constexpr int kEstimateStep = 4;
+
+Error<std::string> SingularError(int state) {
+  return Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                            " con matriz de rigidez singular");
+}
 
 template <class T>
 std::uint64_t OuterCapacityBytes(const std::vector<T>& values) {
@@ -104,12 +115,78 @@ T SolveIterativeConjugategradient<T>::SolutionNorm() const {
 
 template <class T>
 bool SolveIterativeConjugategradient<T>::SolveState(int state, ProgressCallback callback, T) {
-  if (Iterate(state, callback, true)) return true;
+  this->Model.BeyondPrecision = false;
+  this->Model.ErrorBound = 0;
+  this->Model.Corrections = 0;
+  this->Model.PlainIterations = 0;
+  this->Model.ConditionNumber = 0;
+  Node = 0;
+  if (Iterate(state, callback, true, 0)) return true;
   for (int i = 0; i < this->Model.DofCount; ++i)
     if (IsFree(i)) this->Unknowns[i] = Solution[i];
-  const bool failed = this->CheckSolution(state, GivenLoads, callback);
+  const bool failed = ProveSolution(state, callback);
   this->LapTimer();
   return failed;
+}
+
+template <class T>
+bool SolveIterativeConjugategradient<T>::ProveSolution(int state, ProgressCallback callback) {
+  SolveContext<T>& model = this->Model;
+  model.ConditionNumber = ConditionEstimate;
+  T energy = Lanczos.Energy();
+  const T precision = std::numeric_limits<T>::epsilon();
+  const T tolerance = static_cast<T>(ErrorTolerance);
+  // The bound relative to the answer's energy; none without energy unless there is no error either.
+  const auto relative = [&](T error) {
+    if (error == 0) return T(0);
+    return energy > 0 ? error / std::sqrt(energy) : std::numeric_limits<T>::infinity();
+  };
+  const auto show = [&](T bound) {
+    model.ErrorBound = std::max(bound, precision * std::sqrt(ConditionEstimate));
+    return false;
+  };
+  if (!model.Residual) return show(relative(AlgebraicBound));
+  const int n = model.DofCount;
+  std::vector<T>& x = this->Unknowns;
+  std::vector<T> residual, scale, correction;
+  for (T previous = std::numeric_limits<T>::infinity();;) {
+    model.Residual(state, x, GivenLoads, residual, scale);
+    // What the iteration's own residual does not see of the model's, in the preconditioner's norm.
+    T unseen = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!IsFree(i)) continue;
+      const T difference = residual[i] - Residual[i];
+      unseen += InverseDiagonal[i] * difference * difference;
+    }
+    // A residual beyond the range of numbers leaves the solution as it stands, for the checks of
+    // the results to judge.
+    if (!std::isfinite(unseen)) return false;
+    const T perturbation = unseen == 0 ? T(0) : std::sqrt(unseen / Node);
+    const T bound = relative(AlgebraicBound + perturbation);
+    if (bound <= tolerance) return show(bound);
+    // The correction d = K^-1 r_K is the error itself: from zero its energy, with the square of its
+    // own algebraic bound, bounds the error's without the least eigenvalue's looseness. It stops
+    // once that proves the answer as it stands, or once d is accurate enough to be taken.
+    CertifyTarget = energy > 0 ? tolerance * std::sqrt(energy) : T(0);
+    CorrectionTarget = CertifyTarget / 2;
+    correction.assign(x.size(), T(0));
+    if (Correct(state, residual, correction, callback)) {
+      if (!model.NotConverging && !model.BeyondPrecision) model.Unrefinable = true;
+      return true;
+    }
+    const T measured = relative(std::sqrt(Lanczos.Energy() + AlgebraicBound * AlgebraicBound));
+    if (measured <= tolerance) return show(measured);
+    if (measured > previous / 2) {
+      model.ErrorBound = measured;
+      model.Unrefinable = true;
+      return true;
+    }
+    previous = measured;
+    for (int i = 0; i < n; ++i)
+      if (IsFree(i)) x[i] += correction[i];
+    ++model.Corrections;
+    if (!(energy > 0)) energy = Lanczos.Energy();
+  }
 }
 
 template <class T>
@@ -125,20 +202,23 @@ bool SolveIterativeConjugategradient<T>::Correct(int state, std::vector<T>& r, s
     std::vector<T>& unknowns;
     std::vector<T>& r;
     std::vector<T>& d;
-    Exchange(std::vector<T>& l, std::vector<T>& u, std::vector<T>& rr, std::vector<T>& dd)
-        : loads(l), unknowns(u), r(rr), d(dd) {
+    bool& correcting;
+    Exchange(std::vector<T>& l, std::vector<T>& u, std::vector<T>& rr, std::vector<T>& dd, bool& c)
+        : loads(l), unknowns(u), r(rr), d(dd), correcting(c) {
       std::swap(loads, r);
       std::swap(unknowns, d);
+      correcting = true;
     }
     ~Exchange() {
       std::swap(loads, r);
       std::swap(unknowns, d);
+      correcting = false;
     }
   };
   bool failed = false;
   {
-    const Exchange exchange(this->Loads, this->Unknowns, r, d);
-    failed = Iterate(state, callback, false);
+    const Exchange exchange(this->Loads, this->Unknowns, r, d, Correcting);
+    failed = Iterate(state, callback, false, CorrectionTarget);
   }
   this->Model.IterationCount += iterations;
   if (failed) return true;
@@ -152,7 +232,7 @@ bool SolveIterativeConjugategradient<T>::Correct(int state, std::vector<T>& r, s
 }
 
 template <class T>
-bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback callback, bool stateLoads) {
+bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback callback, bool stateLoads, T target) {
   SolveContext<T>& model = this->Model;
   Setup(state, callback);
 
@@ -184,6 +264,52 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
     return true;
   };
 
+  Lanczos.Clear();
+  // A correction keeps the node of the state's solution, on the same matrix; the state's solution
+  // takes half its least Ritz value, lowered by the ratio it fell since the estimate before while
+  // it has not settled.
+  const bool ownNode = !(Node > 0) || stateLoads;
+  if (ownNode) Node = 0;
+  AlgebraicBound = std::numeric_limits<T>::infinity();
+  ConditionEstimate = stateLoads ? T(0) : ConditionEstimate;
+  int nextEstimate = kEstimateStep;
+  int residualStop = -1;
+  T earlierLeast = 0;
+  const T tolerance = static_cast<T>(ErrorTolerance / 2);
+  // The extreme Ritz values now: false when the iteration is to stop, singular or beyond the
+  // precision.
+  const auto estimate = [&] {
+    const auto extremes = Lanczos.ExtremeValues();
+    nextEstimate = model.IterationCount + std::max(kEstimateStep, model.IterationCount / 4);
+    if (!extremes.positive) return false;
+    const T condition = extremes.largest / extremes.least;
+    ConditionEstimate = std::max(ConditionEstimate, condition);
+    // Beyond what the iteration resolves: a least Ritz value at the round-off of the largest is an
+    // eigenvalue that is zero to the precision (singular, as a mechanism is), one above it that of
+    // a sound system too ill-conditioned for the iteration (a stiff beam on slender columns),
+    // caught while its Ritz value is still falling towards it.
+    if (condition >= static_cast<T>(kPrecisionCondition)) {
+      model.BeyondPrecision = extremes.least > std::numeric_limits<T>::epsilon() * extremes.largest;
+      // The estimate names the refusal; a singular system keeps none, as every other.
+      if (model.BeyondPrecision) model.ConditionNumber = ConditionEstimate;
+      return false;
+    }
+    if (ownNode) {
+      const T fall = earlierLeast > 0 ? std::min(T(1), extremes.least / earlierLeast) : T(1);
+      Node = extremes.least / 2 * fall;
+      earlierLeast = extremes.least;
+    }
+    return true;
+  };
+  const auto proved = [&] {
+    if (!(Node > 0)) return false;
+    AlgebraicBound = std::min(Lanczos.RadauBound(Node), std::sqrt(std::max(rho, T(0)) / Node));
+    const T goal = target > 0 ? target : tolerance * std::sqrt(Lanczos.Energy());
+    if (AlgebraicBound <= goal) return true;
+    return !stateLoads && CertifyTarget > 0 &&
+           Lanczos.Energy() + AlgebraicBound * AlgebraicBound <= CertifyTarget * CertifyTarget;
+  };
+
   for (;;) {
     const T ratio = ResidualNorm() / referenceNorm;
     if (callback != nullptr)
@@ -191,26 +317,46 @@ bool SolveIterativeConjugategradient<T>::Iterate(int state, ProgressCallback cal
                "Iterando sistema de ecuaciones " + stateText + " (" + std::to_string(model.IterationCount) +
                    "|" + FormatNumber(static_cast<double>(ratio), 0, 3, NotationScientific) + ")",
                1, true);
-    if (ratio < ConvergenceRatio) break;
     // A residual that is no longer a finite number never converges, and a solution past the
     // singular limit is that of a singular system: fail now rather than after the whole iteration
     // limit. A residual that is merely slow to fall may still converge within the limit, however
     // long it has hovered, so it is never cut short.
     if (!std::isfinite(ratio)) return fail(false);
+    if (ratio == 0 || (model.IterationCount == 0 && ratio < ConvergenceRatio)) {
+      AlgebraicBound = rho == 0 ? T(0) : std::numeric_limits<T>::infinity();
+      break;
+    }
+    if (model.IterationCount == nextEstimate && !estimate()) return fail(false);
+    if (stateLoads) {
+      if (residualStop < 0 && ratio < ConvergenceRatio) {
+        residualStop = model.IterationCount;
+        model.PlainIterations = residualStop;
+        if (!bounded()) {
+          Finish();
+          throw SingularError(state);
+        }
+        if (!estimate()) return fail(false);
+      }
+      if (residualStop >= 0 && (proved() || model.IterationCount >= 2 * residualStop + kEstimateStep)) break;
+    } else if (proved()) {
+      break;
+    }
     if (model.IterationCount % WatchPeriod == 0 && model.IterationCount > 0 && !bounded()) return fail(false);
     MultiplyDirection();
-    const T alpha = rho / DotDirectionProduct();
+    const T curvature = DotDirectionProduct();
+    // A direction without positive curvature is that of a matrix singular to the precision.
+    if (!(curvature > 0)) return fail(false);
+    const T alpha = rho / curvature;
     UpdateSolution(alpha);
     const T rhoNew = DotResidualPreconditioned();
+    Lanczos.Add(alpha, rho, rhoNew);
     UpdateDirection(rhoNew / rho);
     if (++model.IterationCount == IterationLimit) return fail(true);
     rho = rhoNew;
   }
 
   Finish();
-  if (!bounded())
-    throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
-                             " con matriz de rigidez singular");
+  if (!bounded()) throw SingularError(state);
   return false;
 }
 
@@ -223,6 +369,7 @@ template <class T>
 void SolveIterativeConjugategradientCpu<T>::Setup(int state, ProgressCallback callback) {
   SolveIterativeConjugategradient<T>::Setup(state, callback);
   ForgetSums();
+  if (this->Correcting) return;
   const int n = this->Model.DofCount;
   productRows_ = std::min(static_cast<std::size_t>(std::max(this->Matrix.RowCount, 0)), static_cast<std::size_t>(n));
   columns_ = CheckedColumns(this->Matrix, productRows_, static_cast<std::size_t>(n));
@@ -230,9 +377,7 @@ void SolveIterativeConjugategradientCpu<T>::Setup(int state, ProgressCallback ca
   for (int i = 0; i < n; ++i) {
     if (!this->IsFree(i)) continue;
     const T diagonal = this->Matrix.At(i, i);
-    if (diagonal == 0)
-      throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
-                               " con matriz de rigidez singular");
+    if (diagonal == 0) throw SingularError(state);
     this->InverseDiagonal[i] = 1 / diagonal;
   }
 }

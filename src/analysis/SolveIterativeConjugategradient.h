@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/LanczosEstimate.h"
 #include "analysis/PieceSums.h"
 #include "analysis/Solve.h"
 #include "base/ProgressCallback.h"
@@ -35,6 +36,9 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   static constexpr double ConvergenceRatio = 1e-8;
   // Every this many iterations the solution is checked against the singular limit.
   static constexpr int WatchPeriod = 64;
+  // The answer stands when its error is proved below this share of it, in the energy norm: a
+  // tenth of a unit in the seventh digit, beyond the five digits the listing prints.
+  static constexpr double ErrorTolerance = 1e-7;
 
   using SolveIterative<T>::SolveIterative;
 
@@ -43,11 +47,11 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   // prescribed equations those of the identity.
   void PrepareSystem() override;
   // The condition limit is not used. Laps the timer before the first iteration and at the end.
-  // Fails as soon as a watch finds the solution past the singular limit, or at the iteration limit
-  // (then with SolveContext::NotConverging set when the solution is within that limit); a
-  // converged solution past it throws. A converged solution is then checked against the model
-  // and corrected by the iteration on its residual (Solve::CheckSolution); the iteration count
-  // is that of every iteration.
+  // Fails as soon as a watch finds the solution past the singular limit, the iteration's own
+  // condition estimate beyond the precision (then with SolveContext::BeyondPrecision set), or at
+  // the iteration limit (then with SolveContext::NotConverging set when the solution is within the
+  // singular limit); a converged solution past it throws. A converged solution is then proved
+  // (ProveSolution); the iteration count is that of every iteration, corrections included.
   bool SolveState(int state, ProgressCallback callback, T conditionLimit) override;
 
   // The common set-up: x and r from the starting values and the loads of the free equations.
@@ -69,15 +73,46 @@ class SolveIterativeConjugategradient : public SolveIterative<T> {
   void KeepGivenLoads() { GivenLoads = this->Model.Residual ? this->Loads : std::vector<T>(); }
   // The iteration on the loads from the starting values into Solution; true on failure, as
   // SolveState. On the state's own loads it laps the timer before the first iteration and at a
-  // failure, and a load norm below kNormFloor counts as none; a correction's loads, however small,
-  // count as they are.
-  bool Iterate(int state, ProgressCallback callback, bool stateLoads);
+  // failure, a load norm below kNormFloor counts as none, and it stops once the residual is below
+  // ConvergenceRatio of the loads and the algebraic bound below half of ErrorTolerance of the
+  // iterate's energy (or the iterations since the residual stop match those before it). A
+  // correction's loads, however small, count as they are, and it stops when the algebraic bound is
+  // below `target` (in the energy norm; 0: half of ErrorTolerance of its own energy's root) or its
+  // energy and bound squared below CertifyTarget squared. The Ritz values are estimated on a
+  // geometric schedule: a condition estimate past 1/(4 eps) fails, as singular when the least is at
+  // the round-off of the largest, else with SolveContext::BeyondPrecision set. It leaves in Lanczos
+  // its scalars, in Node the Radau node, in AlgebraicBound the bound of ||x* - x||_A for the matrix
+  // it multiplies by, and in ConditionEstimate the ratio of its extreme Ritz values.
+  bool Iterate(int state, ProgressCallback callback, bool stateLoads, T target);
+  // The iteration on r from zero into d, stopped at CorrectionTarget or CertifyTarget.
   bool Correct(int state, std::vector<T>& r, std::vector<T>& d, ProgressCallback callback) override;
+  // The answer's error is at most the algebraic bound plus the part of the model's residual that
+  // the iteration's own residual does not see (the assembled matrix's rounding and dropped terms),
+  // ||r_K - r||_M / sqrt(Node), over the answer's energy. It stands when that is within
+  // ErrorTolerance (shown as SolveContext::ErrorBound, at least the round-off eps sqrt(condition)
+  // leaves). Otherwise the iteration on r_K from zero measures the error itself, its energy plus
+  // its own bound squared, stopped as soon as that proves the answer or the correction is accurate
+  // enough to take: an answer so proved stands as it is, any other takes the correction and is
+  // proved again. True, with Unrefinable set, when the error measured does not halve from one
+  // correction to the next: the system is too ill-conditioned for the precision. Without a model
+  // residual the algebraic bound alone is shown.
+  bool ProveSolution(int state, ProgressCallback callback);
   // The solution in the norm of the diagonal, sqrt(sum of x_i^2 / M_i) over the free equations
   // with a preconditioner: the length of x in the variables that M scales to a unit diagonal.
   T SolutionNorm() const;
   // The element-by-element products are not available yet: storage kind 3 is refused.
   void RequireAssembledMatrix() const;
+
+  LanczosEstimate<T> Lanczos;
+  T Node = 0;
+  T AlgebraicBound = 0;
+  T ConditionEstimate = 0;
+  T CorrectionTarget = 0;
+  // A correction also stops when its energy and its bound prove the answer it corrects this close.
+  T CertifyTarget = 0;
+  // True while a correction iterates: the set-up keeps the checked columns and the preconditioner
+  // of the state's own solution, made for the same matrix.
+  bool Correcting = false;
 };
 
 // The kernels on every thread, each over fixed pieces of the equations (see PieceSums.h), so that

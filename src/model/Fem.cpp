@@ -52,6 +52,7 @@ void Fem<T>::Clear() {
   DesignModel = 0;
   ElementModel = 0;
   ConditionNumber = 0;
+  ErrorBound = 0;
   ResultMaxima = {0.0, 0.0, 0.0};
   Evaluator.ResetParameters();
   ConditionalStack.Clear();

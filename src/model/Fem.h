@@ -145,6 +145,7 @@ class Fem {
   T DensityStiffnessFloor = 1e-9;
   int IterationCount = 0;
   T ConditionNumber = 0.0;
+  T ErrorBound = 0.0;  // the largest over the states of the iterative solver's proved error bound
   // The load states of the last analysis whose loads and prescribed displacements all came to zero.
   std::vector<int> UnloadedStates;
   // Warnings of the last load application, one per load row that reaches nothing.

@@ -67,9 +67,12 @@ std::vector<std::string> WriteSolutionDiagnostic(const Fem<T>& fem, const Solver
   line(" Tiempo de sistema   = ", share(times.System));
   line(" Tiempo de tensiones = ", share(times.Stresses));
   line(" Tiempo total        = ", seconds(times.Total) + " (100%)");
-  if (fem.Iterative)
+  if (fem.Iterative) {
     line(" Iteraciones         = ", FormatNumber(fem.IterationCount + 1));
-  else if (fem.ConditionNumber > 0)
+    if (fem.ErrorBound > 0)
+      line(" Cota del error      = ", FormatNumber(static_cast<double>(fem.ErrorBound), 6, 2, NotationScientific));
+  }
+  if (fem.ConditionNumber > 0)
     line(" N\xFAmero de condici\xF3n = ",
          FormatNumber(static_cast<double>(fem.ConditionNumber), 6, 4, NotationScientific));
   return lines;

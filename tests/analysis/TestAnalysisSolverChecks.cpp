@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/AnalysisStaticLineal.h"
+#include "analysis/PieceSums.h"
+#include "analysis/SolveIterativeConjugategradient.h"
 #include "base/Error.h"
 #include "base/WorkerPool.h"
 #include "elements/Element.h"
@@ -183,8 +187,10 @@ TEST(SolverChecks, EveryAnswerMatchesItsClosedFormOrTheDirectAnswer) {
     const double value = iterative.Points.at(static_cast<std::size_t>(c.point))->Node->Displacements[1]
                              .at(static_cast<std::size_t>(c.component));
     EXPECT_NEAR(value, c.expected != 0 ? c.expected : reference, c.tolerance * std::fabs(reference));
+    // The iterative answer is proved to its bound, not to round-off: its reactions balance the
+    // loads to that bound where it is above the direct answer's balance.
     const Balance i = ForcesAlong(iterative, c.axis, c.applied);
-    EXPECT_NEAR(i.sum, 0, c.balance * i.magnitude);
+    EXPECT_NEAR(i.sum, 0, std::max(c.balance, static_cast<double>(iterative.ErrorBound)) * i.magnitude);
   }
 }
 
@@ -255,6 +261,250 @@ TEST(SolverChecks, SystemsSingularToThePrecisionAreRefusedInWordsNamingBothCause
     Fem<double> direct(0), iterative(0);
     EXPECT_EQ(Analyse(direct, text, false), words);
     EXPECT_EQ(Analyse(iterative, text, true), "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular");
+  }
+}
+
+// ---- The iterative answer proved from the iteration's own scalars ------------------------------
+
+// A model read and meshed, analysed by the conjugate gradients on the assembled rows (or by the
+// solver given) or by the profile Cholesky; the message of the failure, empty on success.
+struct Analysed {
+  Fem<double> fem{0};
+  std::unique_ptr<AnalysisStaticLineal<double>> analysis;
+  std::string failure;
+
+  Analysed(const std::string& text, bool iterative, std::unique_ptr<Solve<double>> solver = nullptr) {
+    try {
+      fem.ReadData(text);
+      fem.Mesh(nullptr);
+      fem.Iterative = iterative ? 1 : 0;
+      fem.MatrixStorage = iterative ? MatrixStorageSparse : MatrixStorageProfile;
+      analysis = std::make_unique<AnalysisStaticLineal<double>>(&fem);
+      if (solver != nullptr) analysis->Solver = std::move(solver);
+      analysis->Run(nullptr, PhaseElementMatrices | PhaseSolve, true, 1e12);
+    } catch (const Error<std::string>& error) {
+      failure = error.message;
+    }
+  }
+  // Every displacement of state 1, node after node.
+  std::vector<double> Displacements() const {
+    std::vector<double> all;
+    for (const auto& node : fem.Nodes)
+      all.insert(all.end(), node->Displacements.at(1).begin(), node->Displacements.at(1).end());
+    return all;
+  }
+};
+
+// The error of the iterative answer against the direct one, relative: in the largest displacement,
+// and in the energy norm of the iterative solver's own matrix.
+struct TrueError {
+  double largest = 0, energy = 0;
+};
+TrueError ErrorAgainst(const Analysed& iterative, const Analysed& direct) {
+  const std::vector<double> answer = iterative.Displacements(), exact = direct.Displacements();
+  const auto n = static_cast<std::size_t>(iterative.fem.DofCount);
+  std::vector<double> error(n, 0), reference(n, 0);
+  double largest = 0, difference = 0;
+  std::size_t at = 0;
+  for (const auto& node : iterative.fem.Nodes)
+    for (std::size_t l = 0; l < node->Displacements.at(1).size(); ++l, ++at) {
+      largest = std::max(largest, std::fabs(exact.at(at)));
+      difference = std::max(difference, std::fabs(answer.at(at) - exact.at(at)));
+      if (l < node->EquationsCoupled.size() && node->EquationsCoupled[l] >= 0) {
+        const auto e = static_cast<std::size_t>(node->EquationsCoupled[l]);
+        error[e] = answer[at] - exact[at];
+        reference[e] = exact[at];
+      }
+    }
+  const Solve<double>& solver = *iterative.analysis->Solver;
+  const MatrixCsr<double>& a = solver.Matrix;
+  const auto columns = CheckedColumns(a, static_cast<std::size_t>(a.RowCount), n);
+  double errorEnergy = 0, energy = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (solver.Prescribed[i] != 0) continue;
+    errorEnergy += error[i] * RowProduct(a, columns.data(), i, error.data());
+    energy += reference[i] * RowProduct(a, columns.data(), i, reference.data());
+  }
+  return {difference / largest, std::sqrt(std::fabs(errorEnergy) / energy)};
+}
+
+std::string SlenderPlate(int cells, double length) {
+  const std::string along = std::to_string(cells);
+  return "ÁREAS\r\n1 RECTÁNGULO 0 0 " + std::to_string(length) + " 1\r\nMALLADO_LÍNEAS\r\n1 " + along + "\r\n2 4\r\n3 " +
+         along + "\r\n4 4\r\nMATERIALES\r\n1 YOUNG 2e8 POISSON 0.3\r\nPROPIEDADES\r\n1 0.01\r\n"
+         "ELEMENTOS_ÁREAS\r\n1 TENSIÓN_PLANA CUADRÁNGULO_CUADRÁTICO 1 1\r\n"
+         "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n4 1 0 0\r\nCARGAS_GLOBALES_LÍNEAS\r\n3 1 UNIFORME 0 -1\r\n";
+}
+
+// A block of linear hexahedra length x 1 x 1 of cells along its length and `across` cells across
+// it, its end x = 0 clamped or held at its four corners, the corners of its far end pushed down.
+std::string SolidBar(double length, int along, int across, bool clamped) {
+  std::string text = "VOLÚMENES\r\n1 BLOQUE 0 0 0 " + std::to_string(length) + " 1 1\r\nMALLADO_LÍNEAS\r\n";
+  for (int line = 1; line <= 12; ++line)
+    text += std::to_string(line) + " " +
+            std::to_string(line == 1 || line == 3 || line == 9 || line == 11 ? along : across) + "\r\n";
+  return text +
+         "MATERIALES\r\n1 YOUNG 2e8 POISSON 0.3\r\nELEMENTOS_VOLÚMENES\r\n1 SÓLIDO HEXAEDRO_LINEAL 1\r\n" +
+         (clamped ? "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n5 1 0 0 0\r\n"
+                  : "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 0 0 0 0\r\n4 0 0 0 0\r\n5 0 0 0 0\r\n8 0 0 0 0\r\n") +
+         "CARGAS_GLOBALES_PUNTOS\r\n2 1 0 0 -1\r\n3 1 0 0 -1\r\n6 1 0 0 -1\r\n7 1 0 0 -1\r\n";
+}
+
+// A plane frame of bays x storeys bays of 1 m, feet fixed, every beam under 1 down and every floor
+// pushed along X.
+std::string PlaneFrame(int bays, int storeys) {
+  const auto number = [&](int i, int k) { return std::to_string(k * (bays + 1) + i + 1); };
+  std::string points = "PUNTOS\r\n", lines = "LÍNEAS\r\n", held = "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n",
+              loads = "CARGAS_GLOBALES_PUNTOS\r\n";
+  int line = 0;
+  std::string beams;
+  for (int k = 0; k <= storeys; ++k)
+    for (int i = 0; i <= bays; ++i) {
+      points += number(i, k) + " " + std::to_string(i) + " " + std::to_string(k) + "\r\n";
+      if (k == 0) held += number(i, k) + " 1 0 0 0\r\n";
+      if (i == 0 && k > 0) loads += number(i, k) + " 1 1 0 0\r\n";
+      if (i < bays && k > 0) {
+        lines += std::to_string(++line) + " POLINOMIAL " + number(i, k) + " " + number(i + 1, k) + "\r\n";
+        beams += std::to_string(line) + " 1 UNIFORME 0 -1\r\n";
+      }
+      if (k < storeys) lines += std::to_string(++line) + " POLINOMIAL " + number(i, k) + " " + number(i, k + 1) + "\r\n";
+    }
+  return points + lines + kFrame + "ELEMENTOS_LÍNEAS\r\n1:" + std::to_string(line) + " RÍGIDO 1 1\r\n" + held + loads +
+         "CARGAS_GLOBALES_LÍNEAS\r\n" + beams;
+}
+
+// On models whose plain iteration is right to 1e-10 and on those (slender and stiff-contrast
+// continua) whose rounded matrix leaves it far off, the proved answer is the direct solver's to
+// 1e-7 of its largest displacement, the bound it shows is never below its true error in the
+// energy norm, and it takes at most the given multiple of the iterations of the residual stop
+// alone, corrections included.
+TEST(SolverChecks, TheIterativeAnswerIsProvedWithinItsBoundAtAFewMoreIterations) {
+  const struct {
+    const char* name;
+    std::string text;
+    double iterations;  // at most this multiple of the plain iteration's
+  } cases[] = {
+      {"block of linear hexahedra", SolidBar(4, 24, 6, false), 1.2},
+      {"plane frame", PlaneFrame(20, 20), 1.2},
+      {"plate 25 x 1", SlenderPlate(100, 25), 2.3},
+      {"plate 50 x 1", SlenderPlate(200, 50), 2.3},
+      {"solid beam 30 x 1 x 1", SolidBar(30, 60, 2, true), 1.8},
+      {"portal with a bar of 1 cm", Portal("1000.01"), 2.5},
+      {"plate propped by a spring of 1e16", Plate(1e16), 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Analysed direct(c.text, false), iterative(c.text, true);
+    ASSERT_EQ(direct.failure, "");
+    ASSERT_EQ(iterative.failure, "");
+    const SolveContext<double>& proof = iterative.analysis->Solver->Model;
+    const TrueError error = ErrorAgainst(iterative, direct);
+    EXPECT_LE(error.largest, 1e-7);
+    EXPECT_GE(iterative.fem.ErrorBound, error.energy);
+    EXPECT_LE(iterative.fem.ErrorBound, SolveIterativeConjugategradient<double>::ErrorTolerance);
+    EXPECT_GT(iterative.fem.ConditionNumber, 1);
+    ASSERT_GT(proof.PlainIterations, 0);
+    EXPECT_LE(iterative.fem.IterationCount, c.iterations * proof.PlainIterations)
+        << iterative.fem.IterationCount << " / " << proof.PlainIterations << ", " << proof.Corrections
+        << " corrections, bound " << iterative.fem.ErrorBound << ", error " << error.energy;
+  }
+}
+
+// The proof's scalars come from sums over fixed pieces and the model's residual row by row: the
+// proved answer of a block of several pieces has the bits, the iterations and the bound of one
+// thread's on five.
+TEST(SolverChecks, TheProvedIterativeAnswerIsThatOfOneThread) {
+  const int saved = WorkerPool::Shared().Threads();
+  std::vector<std::vector<double>> answers;
+  std::vector<double> bounds;
+  std::vector<int> iterations;
+  for (int threads : {1, 5}) {
+    WorkerPool::Shared().SetThreads(threads);
+    const Analysed iterative(SolidBar(4, 48, 12, false), true);
+    EXPECT_EQ(iterative.failure, "");
+    EXPECT_GT(iterative.fem.DofCount, static_cast<int>(ParallelEntries));
+    answers.push_back(iterative.Displacements());
+    bounds.push_back(iterative.fem.ErrorBound);
+    iterations.push_back(iterative.fem.IterationCount);
+  }
+  WorkerPool::Shared().SetThreads(saved);
+  ASSERT_EQ(answers[0].size(), answers[1].size());
+  EXPECT_EQ(std::memcmp(answers[0].data(), answers[1].data(), answers[0].size() * sizeof(double)), 0);
+  EXPECT_EQ(bounds[0], bounds[1]);
+  EXPECT_EQ(iterations[0], iterations[1]);
+}
+
+// A 6 x 4 m portal whose beam is 1e10 (or 1e12) stiffer than its columns has a scaled condition
+// number beyond what an iteration in double can resolve: the direct solver gives its sway, the
+// conjugate gradients refuse it as ill-conditioned for them, with the estimate and the way out,
+// as soon as their estimate shows it, and long before the iteration limit.
+TEST(SolverChecks, AFrameBeyondTheIterationsPrecisionIsRefusedWithAdvice) {
+  const auto frame = [](const std::string& beam, int bars) {
+    return "PUNTOS\r\n1 0 0\r\n2 0 4\r\n3 6 4\r\n4 6 0\r\n"
+           "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n"
+           "MALLADO_LÍNEAS\r\n1:3 " +
+           std::to_string(bars) +
+           "\r\n"
+           "MATERIALES\r\n1 YOUNG 2e8\r\n2 YOUNG " +
+           beam +
+           "\r\nPROPIEDADES\r\n1 0.01 1e-4\r\n"
+           "ELEMENTOS_LÍNEAS\r\n1 RÍGIDO 1 1\r\n2 RÍGIDO 2 1\r\n3 RÍGIDO 1 1\r\n"
+           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0 0\r\n4 1 0 0 0\r\nCARGAS_GLOBALES_PUNTOS\r\n2 1 10 0 0\r\n";
+  };
+  const std::string head =
+      "Error en análisis: Sistema de ecuaciones del estado 1 mal condicionado para el método iterativo (número de "
+      "condición estimado = ";
+  const std::string tail = ": use el método directo)";
+  const struct {
+    std::string text;
+    double sway;  // 0: not checked
+  } cases[] = {{frame("2e18", 30), 1.33777284e-3}, {frame("2e20", 10), 0}};
+  for (const auto& c : cases) {
+    const Analysed direct(c.text, false), iterative(c.text, true);
+    ASSERT_EQ(direct.failure, "");
+    if (c.sway != 0) {
+      EXPECT_NEAR(direct.fem.Points.at(1)->Node->Displacements[1].at(0), c.sway, 1e-8 * c.sway);
+    }
+    const std::string& words = iterative.failure;
+    ASSERT_EQ(words.rfind(head, 0), 0u) << words;
+    ASSERT_GT(words.size(), head.size() + tail.size());
+    EXPECT_EQ(words.substr(words.size() - tail.size()), tail);
+    const double estimate = std::stod(words.substr(head.size(), words.size() - head.size() - tail.size()));
+    EXPECT_GE(estimate, 1 / (4 * std::numeric_limits<double>::epsilon())) << words;
+    EXPECT_LT(iterative.fem.IterationCount, 1000);
+  }
+}
+
+// The conjugate gradients whose matrix drops every term below 1e-12 of its largest diagonal term
+// (a global rule, which takes from a stiff spring's neighbours terms the model has): the matrices
+// it spoils are still proved against the model, corrected to its answer or refused.
+class SolveDroppingGlobally : public SolveIterativeConjugategradientCpu<double> {
+ public:
+  SolveDroppingGlobally() : SolveIterativeConjugategradientCpu<double>(SolveContext<double>{}) {}
+  void PrepareSystem() override {
+    SolveIterativeConjugategradientCpu<double>::PrepareSystem();
+    double largest = 0;
+    for (int i = 0; i < Matrix.RowCount; ++i) largest = std::max(largest, std::fabs(Matrix.At(i, i)));
+    for (double& value : Matrix.Values)
+      if (std::fabs(value) < 1e-12 * largest) value = 0;
+  }
+};
+
+TEST(SolverChecks, MatricesSpoiledByAGlobalDropAreCorrectedOrRefused) {
+  const std::string refusals[] = {
+      "Error en análisis: Sistema de ecuaciones del estado 1 mal condicionado (elementos demasiado numerosos o "
+      "pequeños para la precisión de la aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y "
+      "uniones)",
+      "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular"};
+  for (const std::string& text : {Plate(1e16), SpringCantilever("1e17")}) {
+    const Analysed direct(text, false), spoiled(text, true, std::make_unique<SolveDroppingGlobally>());
+    ASSERT_EQ(direct.failure, "");
+    if (!spoiled.failure.empty()) {
+      EXPECT_TRUE(spoiled.failure == refusals[0] || spoiled.failure == refusals[1]) << spoiled.failure;
+      continue;
+    }
+    EXPECT_GT(spoiled.analysis->Solver->Model.Corrections, 0);
+    EXPECT_LE(ErrorAgainst(spoiled, direct).largest, 1e-7);
   }
 }
 

@@ -218,14 +218,17 @@ TEST(SolveIterativeConjugategradient, ResidualThatIsNotANumberFails) {
 }
 
 // The driver alone, with a residual norm given by the test, a solution that stays at its start and
-// the other kernels doing nothing.
+// the other kernels doing nothing. Its scalars are those of steps of unit length (the curvature
+// that of the current residual) on residuals of the scripted norms.
 class SolveScripted : public SolveIterativeConjugategradientCpu<double> {
  public:
   SolveScripted(PhaseTimer& timer, std::function<double(long)> residualNorm)
       : SolveIterativeConjugategradientCpu<double>({.Timer = &timer}), residualNorm_(std::move(residualNorm)) {}
-  double ResidualNorm() const override { return residualNorm_(calls_++); }
-  double DotDirectionProduct() const override { return 1; }
-  double DotResidualPreconditioned() const override { return 1; }
+  double ResidualNorm() const override { return last_ = residualNorm_(calls_++); }
+  double DotDirectionProduct() const override { return last_ * last_; }
+  // Of the residual that the next call of ResidualNorm gives.
+  double DotDirectionResidual() const override { return std::pow(residualNorm_(calls_), 2); }
+  double DotResidualPreconditioned() const override { return std::pow(residualNorm_(calls_), 2); }
   void UpdateSolution(double) override {}
   void UpdateDirection(double) override {}
   void MultiplyDirection() override {}
@@ -233,6 +236,7 @@ class SolveScripted : public SolveIterativeConjugategradientCpu<double> {
  private:
   std::function<double(long)> residualNorm_;
   mutable long calls_ = 0;
+  mutable double last_ = 1;
 };
 
 // The scripted driver whose solution grows a thousandfold at every update.
@@ -293,7 +297,7 @@ TEST(SolveIterativeConjugategradient, HoveringResidualConvergesAndAGrowingSoluti
     system.prescribed.assign(static_cast<std::size_t>(c.equations), 0);
     PhaseTimer timer;
     // The first call measures the loads; call k the residual after k - 1 iterations.
-    const auto hovering = [hover = c.hover](long call) { return call <= hover ? 1.0 : 1e-9; };
+    const auto hovering = [hover = c.hover](long call) { return call <= hover ? 1.0 : 1e-12; };
     SolveGrowing growing(timer, hovering);
     SolveScripted scripted(timer, hovering);
     SolveScripted& solver = c.growing ? growing : scripted;

@@ -103,23 +103,35 @@ TEST(SolveRefinement, AnUnloadedStateIsCheckedOnce) {
 }
 
 // The factor of the chain grounded by a part in 1e9 leaves a solution 1e-9 off, and so does the
-// iteration on it, which also stops at its own ratio; refined against the model, each is the
-// model's to round-off: the second residual shows the corrected solution backward-stable, and its
-// small correction is taken without a third.
-template <class Solver>
-void ExpectTheModelsSolution() {
-  const SymmetricSystem model = UnitChain();
-  RefinedRun<Solver> run(GroundedBy(model, 1e-9), model);
-  ASSERT_FALSE(run.failed);
-  EXPECT_EQ(run.residuals, 2);
-  EXPECT_EQ(run.solver.Model.Corrections, 2);
-  for (int i = 0; i < model.size; ++i)
-    EXPECT_NEAR(run.solver.Unknowns[i], model.solution[i], 4 * kPrecision * 200) << i;
-}
-
+// iteration on it, which also stops at its own ratio. Refined against the model, the factor's is
+// the model's to round-off: the second residual shows the corrected solution backward-stable, and
+// its small correction is taken without a third. The iteration's is the model's within the bound
+// it proves, a correction taken where the part of the model's residual its own residual does not
+// see asks for one.
 TEST(SolveRefinement, CorrectionsReachTheModelsSolution) {
-  ExpectTheModelsSolution<SolveDirectCholesky<double>>();
-  ExpectTheModelsSolution<SolveIterativeConjugategradientCpu<double>>();
+  const SymmetricSystem model = UnitChain();
+  RefinedRun direct(GroundedBy(model, 1e-9), model);
+  ASSERT_FALSE(direct.failed);
+  EXPECT_EQ(direct.residuals, 2);
+  EXPECT_EQ(direct.solver.Model.Corrections, 2);
+  for (int i = 0; i < model.size; ++i)
+    EXPECT_NEAR(direct.solver.Unknowns[i], model.solution[i], 4 * kPrecision * 200) << i;
+
+  RefinedRun<SolveIterativeConjugategradientCpu<double>> iterated(GroundedBy(model, 1e-9), model);
+  ASSERT_FALSE(iterated.failed);
+  EXPECT_GE(iterated.solver.Model.Corrections, 1);
+  EXPECT_EQ(iterated.residuals, iterated.solver.Model.Corrections + 1);
+  const double bound = iterated.solver.Model.ErrorBound;
+  EXPECT_LE(bound, SolveIterativeConjugategradient<double>::ErrorTolerance);
+  // The chain's energy error, sum over its bars of the stretch's error squared, against its energy
+  // (a unit stretch of every bar).
+  double error = 0, energy = 0;
+  for (int i = 1; i < model.size; ++i) {
+    const auto offBy = [&](int node) { return iterated.solver.Unknowns[node] - model.solution[node]; };
+    error += std::pow(offBy(i) - offBy(i - 1), 2);
+    energy += 1;
+  }
+  EXPECT_LE(std::sqrt(error / energy), bound);
 }
 
 // A factor three times too flexible doubles each correction: the system is ill-conditioned for

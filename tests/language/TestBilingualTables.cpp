@@ -68,7 +68,7 @@ TEST(BilingualTables, RowCounts) {
   EXPECT_EQ(TableFunctionNames.size(), 18u);
   EXPECT_EQ(TableResultNames.size(), 87u);
   EXPECT_EQ(TableMessages1.size(), 670u);
-  EXPECT_EQ(TableMessages2.size(), 439u);
+  EXPECT_EQ(TableMessages2.size(), 442u);
 }
 
 TEST(BilingualTables, KeywordKindsAreCommandOrSubcommand) {

@@ -261,7 +261,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1109u);
+  ASSERT_EQ(DictionaryMessages.size(), 1112u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -335,6 +335,11 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
        "Error in analysis: System of equations of case 2 does not converge (use the direct method)"},
       {"Error en análisis: Sistema de ecuaciones del estado 2 mal condicionado (número de condición = 1e+20)",
        AlignmentPlain, 0, "Error in analysis: System of equations of case 2 ill-conditioned (condition number = 1e+20)"},
+      {"Error en análisis: Sistema de ecuaciones del estado 2 mal condicionado para el método iterativo (número de "
+       "condición estimado = 1.6e+15: use el método directo)",
+       AlignmentPlain, 0,
+       "Error in analysis: System of equations of case 2 ill-conditioned for the iterative method (estimated condition "
+       "number = 1.6e+15: use the direct method)"},
       // A mesh Gmsh could not make.
       {"Error en mallado: Volumen [3] no mallado con tamaño [0.3] (cambiar tamaño)", AlignmentPlain, 0,
        "Error in mesh: Volume [3] not meshed with size [0.3] (change the size)"},

@@ -137,13 +137,29 @@ TEST_F(SolutionDiagnostic, AnAnalysedModelAccountsForItsWholeRun) {
   EXPECT_EQ(times.Total, model.Timer.Laps.back());
 }
 
+// The iterative solver shows, after its iterations, the bound it proved of its answer's error and
+// the condition estimate of its own scalars; a bound of 0 (none formed) is not shown.
+TEST_F(SolutionDiagnostic, TheIterativeSolverShowsItsBoundAndItsEstimate) {
+  fem.MatrixStorage = MatrixStorageSparse;
+  fem.Iterative = 1;
+  fem.ConditionNumber = 7.03243e6;
+  fem.ErrorBound = 4.80554e-8;
+  EXPECT_EQ(WriteSolutionDiagnostic(fem, Costs()),
+            Join(Join(Join(kCounts, {" Memoria             = 1.23 kbytes", " Operaciones         = 56.8 kflops"}), kTimes),
+                 {" Iteraciones         = 42", " Cota del error      = 4.81e-08",
+                  " N\xFAmero de condici\xF3n = 7.0324e+06"}));
+  fem.ErrorBound = 0;
+  EXPECT_EQ(WriteSolutionDiagnostic(fem, Costs()).at(11), " N\xFAmero de condici\xF3n = 7.0324e+06");
+}
+
 TEST_F(SolutionDiagnostic, EnglishKeepsTheEqualSignsInOneColumn) {
   fem.ConditionNumber = 3;
+  fem.ErrorBound = 2e-8;
   LanguageCurrent = LanguageEnglish;
   for (const char iterative : {0, 1}) {
     fem.Iterative = iterative;
     const std::vector<std::string> lines = WriteSolutionDiagnostic(fem, Costs());
-    ASSERT_EQ(lines.size(), 11u);
+    ASSERT_EQ(lines.size(), iterative ? 13u : 11u);
     EXPECT_EQ(lines[0].find("N\xFAmero"), std::string::npos) << lines[0];
     for (const std::string& line : lines) EXPECT_EQ(line.find('='), 21u) << line;
   }
