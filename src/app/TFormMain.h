@@ -128,6 +128,9 @@ class TFormMain : public QMainWindow {
   void ToolButtonStopClick();
   void ReportMessage(int tab, int kind, const std::string& text, bool clearStatus);
   void ReportProgressText(int tab, const std::string& text, bool throttle);
+  // Paints Stop and the status text now, without reading input: before work that reads none, a
+  // Stop still lit on the screen would wait for the next process, which drops it.
+  void ShowStopOffered();
   // The page index of the tab whose ProgressKey is key; -1 once closed.
   int TabIndexOfProgressKey(int key) const;
 
@@ -294,7 +297,8 @@ class TFormMain : public QMainWindow {
   void ApplyOptionsToFem(int tab);
   void SyncOptionsWithModel(int tab);
   void ResetModel(int tab);
-  void ShowMeshResult(int tab);
+  // The mesh made, its summary and, unless the view shows it already, its picture.
+  void ShowMeshResult(int tab, bool draw = true);
   void ShowModelSummary(int tab);
   void ShowAnalysisResult(int tab);
   // The tab's listing of state (-1: all), kept or composed now with progress and Stop, and with

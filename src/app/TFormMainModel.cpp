@@ -166,11 +166,11 @@ void TFormMain::SyncOptionsWithModel(int tab) {
   }
 }
 
-void TFormMain::ShowMeshResult(int tab) {
+void TFormMain::ShowMeshResult(int tab, bool draw) {
   tabs.at(static_cast<std::size_t>(tab))->Fem->Meshed = 1;
   DropResultsListings(tab);
   SelectGraphContent(tab);
-  RedrawGraph(tab, true);
+  if (draw) RedrawGraph(tab, true);
   ShowModelSummary(tab);
 }
 
