@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
+#include <new>
 #include <memory>
 #include <string>
 
@@ -17,23 +19,35 @@ constexpr std::size_t kRowsPerPiece = 512;
 
 }  // namespace
 
+std::uint64_t ProfileValueCount(const std::vector<int>& lengths) {
+  std::uint64_t values = 0;
+  for (const int length : lengths) values += static_cast<std::uint64_t>(length);
+  return values;
+}
+
+std::string ProfileTooLargeText(std::size_t rows, std::uint64_t values) {
+  return Error<std::string>(ErrorCodeInternal, "Error en asignación de memoria: Matriz simétrica en perfil con ",
+                            static_cast<std::uint64_t>(rows), " filas y ", values, " elementos (", 8 * values,
+                            " bytes)")
+      .message;
+}
+
 template <class T>
 std::vector<std::uint64_t> MatrixProfile<T>::Layout(const std::vector<int>& lengths, ValueArray& grown) const {
+  // The size asked for, which the refusal tells: the profile held meanwhile may be empty.
+  const std::uint64_t values = ProfileValueCount(lengths);
   try {
     std::vector<std::uint64_t> starts(lengths.size() + 1);
     starts[0] = 0;
     for (std::size_t i = 0; i < lengths.size(); ++i) starts[i + 1] = starts[i] + static_cast<std::uint64_t>(lengths[i]);
-    if (starts.back() > Values.capacity()) {
-      grown.values_.reset(new T[starts.back()]);
-      grown.capacity_ = starts.back();
+    if (values > Values.capacity()) {
+      if (values > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+      grown.values_.reset(new T[values]);
+      grown.capacity_ = values;
     }
     return starts;
   } catch (const std::exception&) {  // std::bad_alloc or std::length_error
-    // The message tells what is held now, not what was asked for.
-    const std::uint64_t values = Values.size();
-    throw Error<std::string>(ErrorCodeInternal,
-                             "Error en asignación de memoria: Matriz simétrica en perfil con ", RowCount(),
-                             " filas y ", values, " elementos (", 8 * values, " bytes)");
+    throw Error<std::string>(ErrorCodeInternal, ProfileTooLargeText(lengths.size(), values));
   }
 }
 

@@ -148,5 +148,16 @@ TEST(MatrixProfile, GrownStorageHoldsExactlyTheRows) {
   EXPECT_EQ(profile.Values.capacity(), 8u);
 }
 
+// The natural order of a large plate gives a profile past 2^32 values: the refusal tells the size
+// asked for, counted without overflow, not the empty profile held meanwhile.
+TEST(MatrixProfile, ARefusalTellsTheSizeAskedFor) {
+  const std::vector<int> lengths(100000, 50000);
+  EXPECT_EQ(ProfileValueCount(lengths), 5000000000u);
+  EXPECT_EQ(ProfileTooLargeText(lengths.size(), ProfileValueCount(lengths)),
+            "Error en asignación de memoria: Matriz simétrica en perfil con 100000 filas y 5000000000 elementos "
+            "(40000000000 bytes)");
+  EXPECT_EQ(ProfileValueCount({}), 0u);
+}
+
 }  // namespace
 }  // namespace talu
