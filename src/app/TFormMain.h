@@ -400,6 +400,8 @@ class TFormMain : public QMainWindow {
   // The picks of the mouse press: the elements under the position, nearest aperture first.
   std::vector<int> PickElements(int tab, int x, int y);
   void PickNode(int tab, int x, int y);
+  // Shows the picked node's row of the listing in the results pane, selected.
+  void SelectPickedNodeRow(int tab);
   void PickElement(int tab, int x, int y);
   void PickSectionLine(int tab, int x, int y);
   void PickBarLine(int tab, int x, int y);
