@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
+#include <unistd.h>
 
 #include "base/Error.h"
 #include "base/WorkerPool.h"
@@ -16,6 +17,14 @@ namespace talu {
 namespace {
 
 constexpr std::size_t kRowsPerPiece = 512;
+
+// The machine's memory in bytes, or the largest count when the system does not tell. A profile
+// beyond it is refused before it is taken: the system would grant it and then thrash filling it.
+std::uint64_t PhysicalMemoryBytes() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
 
 }  // namespace
 
@@ -41,7 +50,7 @@ std::vector<std::uint64_t> MatrixProfile<T>::Layout(const std::vector<int>& leng
     starts[0] = 0;
     for (std::size_t i = 0; i < lengths.size(); ++i) starts[i + 1] = starts[i] + static_cast<std::uint64_t>(lengths[i]);
     if (values > Values.capacity()) {
-      if (values > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+      if (values > PhysicalMemoryBytes() / sizeof(T)) throw std::bad_alloc();
       grown.values_.reset(new T[values]);
       grown.capacity_ = values;
     }
