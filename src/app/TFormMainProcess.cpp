@@ -61,6 +61,11 @@ bool HasLoadStates(const Fem<double>& fem) {
   return fem.LoadStateCount - static_cast<int>(fem.CombinationStates.size()) > 1;
 }
 
+// The update meshes a model of bars alone, whose picture is its mesh: an analysis draws it.
+bool BarsAlone(const Fem<double>& fem) {
+  return (fem.HasLinkBars() || fem.HasFrameBars()) && !fem.HasContinuumElements();
+}
+
 // A dropped mesh is no mesh any more: the flag that the commands and the summary read goes too.
 void DropMesh(Fem<double>& fem) {
   fem.ClearMesh(true);
@@ -124,11 +129,11 @@ void TFormMain::MenuActualizeClick() {
   UpdateControls(tab, true);
   // The update ends here: the controls it showed or hid have resized the panel without drawing.
   IsActualizing = false;
-  // Drawn once, after the commands: a model frame of many bars costs seconds. An update that a
-  // process follows leaves a model it read whole to that process, which draws it where Stop is
-  // honoured.
+  // Drawn once, after the commands, and with Stop shown off: a model frame of many bars costs
+  // seconds. Bars read whole are left to the process that follows, which draws their mesh while
+  // its Stop is honoured.
   const Fem<double>* fem = Model(tab);
-  if (IsActualizeAlone || fem == nullptr || fem->DataError) {
+  if (IsActualizeAlone || fem == nullptr || fem->DataError || !BarsAlone(*fem)) {
     ShowStopOffered();
     RedrawGraph(tab, true);
   }
@@ -170,9 +175,9 @@ void TFormMain::MenuMeshClick() {
   IsActualizeAlone = false;
   MenuActualizeClick();
   IsActualizeAlone = true;
-  // Bar and element models were meshed by the update itself, and are drawn here.
+  // Bar and element models were meshed by the update itself; bars are drawn here.
   Fem<double>* const fem = problem->Fem.get();
-  if (fem != nullptr && !fem->DataError && !fem->HasContinuumElements()) RedrawGraph(TabIndexOf(problem), true);
+  if (fem != nullptr && !fem->DataError && BarsAlone(*fem)) RedrawGraph(TabIndexOf(problem), true);
   if (fem != nullptr && fem->HasContinuumElements() && !fem->DataError) {
     IsMeshing = true;
     PushCursor(TabIndexOf(problem), Qt::BusyCursor);
@@ -184,6 +189,8 @@ void TFormMain::MenuMeshClick() {
       problem->Analysis->Run(&ReportProgress, talu::PhaseMesh, true, ConditionLimit);
       meshed = true;
       running.reset();
+      ToolButtonStop->setEnabled(false);
+      ShowStopOffered();
       ShowMeshResult(TabIndexOf(problem));
     } catch (const ModelError& error) {
       failure = error;
@@ -227,7 +234,8 @@ void TFormMain::AnalyzeTab() {
   IsAnalyzing = true;
   PushCursor(TabIndexOf(problem), Qt::BusyCursor);
   bool meshed = false;
-  bool drawn = fem->ElementModel != 0;  // the view shows the mesh of this analysis
+  bool shown = !BarsAlone(*fem);           // the view shows the model as the update left it
+  bool meshDrawn = fem->ElementModel != 0;  // the view shows the mesh of this analysis
   std::optional<ModelError> failure;
   bool unforeseen = false;
   bool analysed = false;
@@ -245,7 +253,7 @@ void TFormMain::AnalyzeTab() {
       ShowModelSummary(TabIndexOf(problem));
     else
       ShowMeshResult(TabIndexOf(problem));
-    drawn = true;
+    shown = meshDrawn = true;
     if (!HasLoadStates(*fem)) throw ModelError(talu::ErrorCodeData, NoLoadStates);
     problem->Analysis->Run(&ReportProgress, talu::PhaseElementMatrices | talu::PhaseSolve | talu::PhaseStresses, true,
                            ConditionLimit);
@@ -272,12 +280,12 @@ void TFormMain::AnalyzeTab() {
       RedrawGraph(tab, false);
       fem->FailedState = 0;
     }
-    // A mesh already drawn is not drawn again: the window winds down at once.
+    // What the view shows already is not drawn again: the window winds down at once.
     if (!meshed && !fem->ElementModel) {
       DropMesh(*fem);
-      RedrawGraph(tab, true);
+      if (!shown) RedrawGraph(tab, true);
     } else {
-      ShowMeshResult(tab, !drawn);
+      ShowMeshResult(tab, !meshDrawn);
     }
     ReportMessage(tab, failure->code, failure->message, true);
     if (IsAnalyzingAll && failure->code == talu::ErrorCodeInternal) {
@@ -450,8 +458,8 @@ void TFormMain::ReportProgressText(int tab, const std::string& text, bool thrott
 }
 
 void TFormMain::ShowStopOffered() {
-  for (QObject* shown : ToolButtonStop->associatedObjects())
-    if (auto* widget = qobject_cast<QWidget*>(shown); widget != nullptr && widget->isVisible()) widget->repaint();
+  for (QObject* each : ToolButtonStop->associatedObjects())
+    if (auto* widget = qobject_cast<QWidget*>(each); widget != nullptr && widget->isVisible()) widget->repaint();
   if (statusPanels[1]->isVisible()) statusPanels[1]->repaint();
 }
 
