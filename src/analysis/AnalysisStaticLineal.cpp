@@ -12,6 +12,28 @@
 
 namespace talu {
 
+namespace {
+
+// Why the options give no solver, naming the option to change.
+template <class T>
+std::string SolverNotOffered(const Fem<T>& model) {
+  if (model.Iterative != 0 && model.MatrixStorage == MatrixStorageDense)
+    return "Error en análisis: Método iterativo no implementado con matriz simétrica densa (elegir matriz simétrica "
+           "dispersa o desmarcar método iterativo)";
+  if (model.Iterative != 0 && model.MatrixStorage == MatrixStorageProfile)
+    return "Error en análisis: Método iterativo no implementado con matriz simétrica en perfil (elegir matriz "
+           "simétrica dispersa o desmarcar método iterativo)";
+  if (model.Iterative == 0 && model.MatrixStorage == MatrixStorageSparse)
+    return "Error en análisis: Solver directo no implementado con matriz simétrica dispersa (elegir matriz simétrica "
+           "en perfil o método iterativo)";
+  if (model.Iterative == 0 && model.MatrixStorage == MatrixStorageUnassembled)
+    return "Error en análisis: Solver directo no implementado sin ensamblar la matriz (elegir matriz simétrica en "
+           "perfil o método iterativo)";
+  return "Error en análisis: Solver no implementado";
+}
+
+}  // namespace
+
 template <class T>
 void AnalysisStaticLineal<T>::CreateSolver() {
   Fem<T>& model = *this->Model;
@@ -95,15 +117,19 @@ bool AnalysisStaticLineal<T>::SolveStates(ProgressCallback callback, bool report
     if (!reportErrors) return true;
     throw Error<std::string>(ErrorCodeData, "Error en análisis: No hay ningún estado de cargas definido");
   }
-  if (this->Solver == nullptr) throw Error<std::string>(ErrorCodeInternal, "Error en análisis: Solver no implementado");
+  if (this->Solver == nullptr) throw Error<std::string>(ErrorCodeInternal, SolverNotOffered(model));
   if (model.MatrixStorage == MatrixStorageUnassembled && model.HasInclinedSupports())
     throw Error<std::string>(ErrorCodeInternal, "Error en análisis: Solver no implementado (con apoyos inclinados)");
   AnalysisStateLoop<T> loop(model, *this->Solver);
   try {
     return loop.SolveStates(callback, reportErrors, conditionLimit);
-  } catch (const Error<std::string>&) {
-    if (reportErrors) throw;
-    return true;
+  } catch (const Error<std::string>& error) {
+    if (!reportErrors) return true;
+    // The profile of the natural order may be far wider than the renumbered one.
+    if (model.MatrixStorage == MatrixStorageProfile && model.Renumbering == 0 &&
+        error.message.starts_with("Error en asignación de memoria"))
+      throw Error<std::string>(error.code, error.message, " (marcar renumeración de nodos)");
+    throw;
   } catch (...) {
     if (!reportErrors) return true;
     throw Error<std::string>(ErrorCodeData, "Error en análisis: Resolución del sistema de ecuaciones");

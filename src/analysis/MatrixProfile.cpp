@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <unistd.h>
 
 #include "base/Error.h"
 #include "base/WorkerPool.h"
@@ -15,25 +18,45 @@ namespace {
 
 constexpr std::size_t kRowsPerPiece = 512;
 
+// The machine's memory in bytes, or the largest count when the system does not tell. A profile
+// beyond it is refused before it is taken: the system would grant it and then thrash filling it.
+std::uint64_t PhysicalMemoryBytes() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
 }  // namespace
+
+std::uint64_t ProfileValueCount(const std::vector<int>& lengths) {
+  std::uint64_t values = 0;
+  for (const int length : lengths) values += static_cast<std::uint64_t>(length);
+  return values;
+}
+
+std::string ProfileTooLargeText(std::size_t rows, std::uint64_t values) {
+  return Error<std::string>(ErrorCodeInternal, "Error en asignación de memoria: Matriz simétrica en perfil con ",
+                            static_cast<std::uint64_t>(rows), " filas y ", values, " elementos (", 8 * values,
+                            " bytes)")
+      .message;
+}
 
 template <class T>
 std::vector<std::uint64_t> MatrixProfile<T>::Layout(const std::vector<int>& lengths, ValueArray& grown) const {
+  // The size asked for, which the refusal tells: the profile held meanwhile may be empty.
+  const std::uint64_t values = ProfileValueCount(lengths);
   try {
     std::vector<std::uint64_t> starts(lengths.size() + 1);
     starts[0] = 0;
     for (std::size_t i = 0; i < lengths.size(); ++i) starts[i + 1] = starts[i] + static_cast<std::uint64_t>(lengths[i]);
-    if (starts.back() > Values.capacity()) {
-      grown.values_.reset(new T[starts.back()]);
-      grown.capacity_ = starts.back();
+    if (values > Values.capacity()) {
+      if (values > PhysicalMemoryBytes() / sizeof(T)) throw std::bad_alloc();
+      grown.values_.reset(new T[values]);
+      grown.capacity_ = values;
     }
     return starts;
   } catch (const std::exception&) {  // std::bad_alloc or std::length_error
-    // The message tells what is held now, not what was asked for.
-    const std::uint64_t values = Values.size();
-    throw Error<std::string>(ErrorCodeInternal,
-                             "Error en asignación de memoria: Matriz simétrica en perfil con ", RowCount(),
-                             " filas y ", values, " elementos (", 8 * values, " bytes)");
+    throw Error<std::string>(ErrorCodeInternal, ProfileTooLargeText(lengths.size(), values));
   }
 }
 

@@ -8,12 +8,18 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/MatrixCsr.h"
 #include "model/MatrixStorage.h"
 
 namespace talu {
+
+// The values that rows of these lengths hold, counted in 64 bits.
+std::uint64_t ProfileValueCount(const std::vector<int>& lengths);
+// The refusal of a profile of that many rows and values, which memory cannot hold.
+std::string ProfileTooLargeText(std::size_t rows, std::uint64_t values);
 
 template <class T>
 class MatrixProfile {

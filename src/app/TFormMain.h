@@ -132,6 +132,9 @@ class TFormMain : public QMainWindow {
   void ToolButtonStopClick();
   void ReportMessage(int tab, int kind, const std::string& text, bool clearStatus);
   void ReportProgressText(int tab, const std::string& text, bool throttle);
+  // Paints Stop and the status text now, without reading input: before work that reads none, a
+  // Stop still lit on the screen would wait for the next process, which drops it.
+  void ShowStopOffered();
   // The page index of the tab whose ProgressKey is key; -1 once closed.
   int TabIndexOfProgressKey(int key) const;
 
@@ -298,7 +301,8 @@ class TFormMain : public QMainWindow {
   void ApplyOptionsToFem(int tab);
   void SyncOptionsWithModel(int tab);
   void ResetModel(int tab);
-  void ShowMeshResult(int tab);
+  // The mesh made, its summary and, unless the view shows it already, its picture.
+  void ShowMeshResult(int tab, bool draw = true);
   void ShowModelSummary(int tab);
   void ShowAnalysisResult(int tab);
   // The tab's listing of state (-1: all), kept or composed now with progress and Stop, and with
@@ -400,6 +404,8 @@ class TFormMain : public QMainWindow {
   // The picks of the mouse press: the elements under the position, nearest aperture first.
   std::vector<int> PickElements(int tab, int x, int y);
   void PickNode(int tab, int x, int y);
+  // Shows the picked node's row of the listing in the results pane, selected.
+  void SelectPickedNodeRow(int tab);
   void PickElement(int tab, int x, int y);
   void PickSectionLine(int tab, int x, int y);
   void PickBarLine(int tab, int x, int y);

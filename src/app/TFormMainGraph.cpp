@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <algorithm>
 #include <cfenv>
@@ -210,8 +213,8 @@ void TFormMain::PanelGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
   // process is rebuilding or analysing.
   const bool picks = !TabHasProcess(tab);
   RunGraphCommand(tab, [&] {
-    if (MouseMode == 0 && keys == Qt::ControlModifier) {
-      if (picks && fem->HasContinuumElements()) PickNode(tab, x, y);
+    if (MouseMode == 0 && keys == Qt::ControlModifier && picks) {
+      PickNode(tab, x, y);
     } else if (MouseMode == 1 && keys == Qt::ControlModifier && picks) {
       PickElement(tab, x, y);
     } else if (MouseMode == 1 && keys == Qt::AltModifier && picks) {
@@ -254,7 +257,29 @@ void TFormMain::PickNode(int tab, int x, int y) {
   fem.PickedElement = -1;
   ClearLineSelection(fem);
   ShowResultsText(tab, false);
+  SelectPickedNodeRow(tab);
   RedrawGraph(tab, false);
+}
+
+void TFormMain::SelectPickedNodeRow(int tab) {
+  const Fem<double>& fem = *Model(tab);
+  if (!fem.Analysed || fem.PickedNode < 0) return;
+  // The listing has a row for each point, which opens with its number; a node inside a line has none.
+  const talu::Node<double>* node = fem.Nodes.at(static_cast<std::size_t>(fem.PickedNode)).get();
+  const auto point = std::find_if(fem.Points.begin(), fem.Points.end(),
+                                  [node](const auto& each) { return each->Node == node; });
+  if (point == fem.Points.end()) return;
+  QPlainTextEdit* pane = tabs[tab]->MemoResults;
+  const QString wanted = QString::number((*point)->Number);
+  for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+    const QStringList fields = block.text().split(QChar(0xA0), Qt::SkipEmptyParts);
+    if (fields.size() < 2 || fields.front().trimmed() != wanted) continue;
+    QTextCursor row(block);
+    row.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    pane->setTextCursor(row);
+    pane->centerCursor();
+    return;
+  }
 }
 
 void TFormMain::PickElement(int tab, int x, int y) {

@@ -138,10 +138,12 @@ void TFormMain::SyncOptionsWithModel(int tab) {
   }
   const bool continuum = fem->HasContinuumElements();
   const bool bars = fem->HasLinkBars() || fem->HasFrameBars();
-  if (SolverOptionsAutomatic) {
+  // The menu offers no options for a model without continuum elements: it is solved as its kinds
+  // call for, whatever was chosen for the model of another tab.
+  if (SolverOptionsAutomatic || !continuum) {
     fem->TakeAutomaticSolverOptions();
-    MenuStorage[talu::MatrixStorageSparse]->setChecked(fem->MatrixStorage == talu::MatrixStorageSparse);
-    MenuStorage[talu::MatrixStorageProfile]->setChecked(fem->MatrixStorage == talu::MatrixStorageProfile);
+    for (int storage = 0; storage < talu::MatrixStorageKindCount; ++storage)
+      MenuStorage[storage]->setChecked(fem->MatrixStorage == storage);
     MenuRenumbering->setChecked(fem->Renumbering);
     MenuIterative->setChecked(fem->Iterative);
     MenuWireModel->setChecked(fem->WireModel);
@@ -166,11 +168,11 @@ void TFormMain::SyncOptionsWithModel(int tab) {
   }
 }
 
-void TFormMain::ShowMeshResult(int tab) {
+void TFormMain::ShowMeshResult(int tab, bool draw) {
   tabs.at(static_cast<std::size_t>(tab))->Fem->Meshed = 1;
   DropResultsListings(tab);
   SelectGraphContent(tab);
-  RedrawGraph(tab, true);
+  if (draw) RedrawGraph(tab, true);
   ShowModelSummary(tab);
 }
 

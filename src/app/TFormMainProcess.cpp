@@ -2,12 +2,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWidget>
 #include <algorithm>
 #include <optional>
 
@@ -59,7 +61,10 @@ bool HasLoadStates(const Fem<double>& fem) {
   return fem.LoadStateCount - static_cast<int>(fem.CombinationStates.size()) > 1;
 }
 
-bool HasBarLines(const Fem<double>& fem) { return fem.HasLinkBars() || fem.HasFrameBars(); }
+// The update meshes a model of bars alone, whose picture is its mesh: an analysis draws it.
+bool BarsAlone(const Fem<double>& fem) {
+  return (fem.HasLinkBars() || fem.HasFrameBars()) && !fem.HasContinuumElements();
+}
 
 // A dropped mesh is no mesh any more: the flag that the commands and the summary read goes too.
 void DropMesh(Fem<double>& fem) {
@@ -124,8 +129,14 @@ void TFormMain::MenuActualizeClick() {
   UpdateControls(tab, true);
   // The update ends here: the controls it showed or hid have resized the panel without drawing.
   IsActualizing = false;
-  // Drawn once, after the commands: a model frame of many bars costs seconds.
-  RedrawGraph(tab, true);
+  // Drawn once, after the commands, and with Stop shown off: a model frame of many bars costs
+  // seconds. Bars read whole are left to the process that follows, which draws their mesh while
+  // its Stop is honoured.
+  const Fem<double>* fem = Model(tab);
+  if (IsActualizeAlone || fem == nullptr || fem->DataError || !BarsAlone(*fem)) {
+    ShowStopOffered();
+    RedrawGraph(tab, true);
+  }
 }
 
 void TFormMain::ReportUpdateFailure(int tab, int code, const std::string& message) {
@@ -164,8 +175,9 @@ void TFormMain::MenuMeshClick() {
   IsActualizeAlone = false;
   MenuActualizeClick();
   IsActualizeAlone = true;
-  // Bar and element models were meshed by the update itself.
+  // Bar and element models were meshed by the update itself; bars are drawn here.
   Fem<double>* const fem = problem->Fem.get();
+  if (fem != nullptr && !fem->DataError && BarsAlone(*fem)) RedrawGraph(TabIndexOf(problem), true);
   if (fem != nullptr && fem->HasContinuumElements() && !fem->DataError) {
     IsMeshing = true;
     PushCursor(TabIndexOf(problem), Qt::BusyCursor);
@@ -177,6 +189,8 @@ void TFormMain::MenuMeshClick() {
       problem->Analysis->Run(&ReportProgress, talu::PhaseMesh, true, ConditionLimit);
       meshed = true;
       running.reset();
+      ToolButtonStop->setEnabled(false);
+      ShowStopOffered();
       ShowMeshResult(TabIndexOf(problem));
     } catch (const ModelError& error) {
       failure = error;
@@ -219,8 +233,9 @@ void TFormMain::AnalyzeTab() {
   }
   IsAnalyzing = true;
   PushCursor(TabIndexOf(problem), Qt::BusyCursor);
-  const bool barsAlone = HasBarLines(*fem) && !fem->HasContinuumElements();
   bool meshed = false;
+  bool shown = !BarsAlone(*fem);           // the view shows the model as the update left it
+  bool meshDrawn = fem->ElementModel != 0;  // the view shows the mesh of this analysis
   std::optional<ModelError> failure;
   bool unforeseen = false;
   bool analysed = false;
@@ -232,14 +247,21 @@ void TFormMain::AnalyzeTab() {
     DisableControls(true);
     problem->Analysis->Run(&ReportProgress, talu::PhaseMesh, true, ConditionLimit);
     meshed = true;
-    if (barsAlone || fem->ElementModel)
+    // The update drew an element model with its mesh; a Stop pressed while a mesh is drawn here
+    // ends the analysis at its next report.
+    if (fem->ElementModel)
       ShowModelSummary(TabIndexOf(problem));
     else
       ShowMeshResult(TabIndexOf(problem));
+    shown = meshDrawn = true;
     if (!HasLoadStates(*fem)) throw ModelError(talu::ErrorCodeData, NoLoadStates);
     problem->Analysis->Run(&ReportProgress, talu::PhaseElementMatrices | talu::PhaseSolve | talu::PhaseStresses, true,
                            ConditionLimit);
     running.reset();
+    // The results are drawn before their listing runs, reading no input: Stop shows that it is
+    // not offered meanwhile.
+    ToolButtonStop->setEnabled(false);
+    ShowStopOffered();
     ShowAnalysisResult(TabIndexOf(problem));
     analysed = true;
   } catch (const ModelError& error) {
@@ -258,10 +280,13 @@ void TFormMain::AnalyzeTab() {
       RedrawGraph(tab, false);
       fem->FailedState = 0;
     }
-    if (!meshed && !fem->ElementModel)
+    // What the view shows already is not drawn again: the window winds down at once.
+    if (!meshed && !fem->ElementModel) {
       DropMesh(*fem);
-    else
-      ShowMeshResult(tab);
+      if (!shown) RedrawGraph(tab, true);
+    } else {
+      ShowMeshResult(tab, !meshDrawn);
+    }
     ReportMessage(tab, failure->code, failure->message, true);
     if (IsAnalyzingAll && failure->code == talu::ErrorCodeInternal) {
       IsAnalyzingAll = false;
@@ -272,6 +297,7 @@ void TFormMain::AnalyzeTab() {
     DropMesh(*fem);
     UpdateControls(tab, false);
     ToolButtonStop->setEnabled(false);
+    RedrawGraph(tab, true);
     const std::string text = talu::UnforeseenFailureText("análisis");
     if (IsAnalyzingAll) {
       IsAnalyzingAll = false;
@@ -423,11 +449,20 @@ void TFormMain::ReportProgressText(int tab, const std::string& text, bool thrott
   tab = TabIndexOf(problem);
   Fem<double>* fem = Model(tab);
   if (fem != nullptr && fem->StopFlag) {
+    // Said at once: what winds the process down may draw, reading no input meanwhile.
+    constexpr const char* Interrupted = "Proceso interrumpido por el usuario";
     UpdateControls(tab, false);
-    SetStatusMessage(tab, "");
+    SetStatusMessage(tab, Interrupted);
     ToolButtonStop->setEnabled(false);
-    throw ModelError(talu::ErrorCodeInterrupted, "Proceso interrumpido por el usuario");
+    ShowStopOffered();
+    throw ModelError(talu::ErrorCodeInterrupted, Interrupted);
   }
+}
+
+void TFormMain::ShowStopOffered() {
+  for (QObject* each : ToolButtonStop->associatedObjects())
+    if (auto* widget = qobject_cast<QWidget*>(each); widget != nullptr && widget->isVisible()) widget->repaint();
+  if (statusPanels[1]->isVisible()) statusPanels[1]->repaint();
 }
 
 void TFormMain::ReportMessage(int tab, int kind, const std::string& text, bool clearStatus) {

@@ -179,6 +179,7 @@ struct Refusal {
   char iterative;
   int storage;
   int deviceIndex;
+  const char* message;
 };
 
 class SolverNotOffered : public ::testing::TestWithParam<Refusal> {};
@@ -190,14 +191,26 @@ TEST_P(SolverNotOffered, SolvePhaseRefuses) {
   c.model.fem.DeviceIndex = GetParam().deviceIndex;
   AnalysisStaticLineal<double> analysis(&c.model.fem);
   int code = 0;
-  EXPECT_EQ(Message([&] { analysis.Run(nullptr, PhaseSolve, false, 1e12); }, &code),
-            "Error en análisis: Solver no implementado");
+  EXPECT_EQ(Message([&] { analysis.Run(nullptr, PhaseSolve, false, 1e12); }, &code), GetParam().message);
   EXPECT_EQ(code, ErrorCodeInternal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, SolverNotOffered,
-                         ::testing::Values(Refusal{1, 0, -1}, Refusal{1, 1, -1}, Refusal{0, 2, -1}, Refusal{0, 3, -1},
-                                           Refusal{1, 2, 0}));
+// Each pair of options that has no solver names the options to change instead.
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SolverNotOffered,
+    ::testing::Values(Refusal{1, 0, -1,
+                              "Error en análisis: Método iterativo no implementado con matriz simétrica densa (elegir "
+                              "matriz simétrica dispersa o desmarcar método iterativo)"},
+                      Refusal{1, 1, -1,
+                              "Error en análisis: Método iterativo no implementado con matriz simétrica en perfil "
+                              "(elegir matriz simétrica dispersa o desmarcar método iterativo)"},
+                      Refusal{0, 2, -1,
+                              "Error en análisis: Solver directo no implementado con matriz simétrica dispersa (elegir "
+                              "matriz simétrica en perfil o método iterativo)"},
+                      Refusal{0, 3, -1,
+                              "Error en análisis: Solver directo no implementado sin ensamblar la matriz (elegir "
+                              "matriz simétrica en perfil o método iterativo)"},
+                      Refusal{1, 2, 0, "Error en análisis: Solver no implementado"}));
 
 TEST(AnalysisDriver, NoLoadState) {
   Cantilever c(1);

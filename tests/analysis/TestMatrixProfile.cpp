@@ -6,6 +6,7 @@
 
 #include "SystemBuilders.h"
 #include "analysis/MatrixProfile.h"
+#include "base/Error.h"
 
 namespace talu {
 namespace {
@@ -146,6 +147,31 @@ TEST(MatrixProfile, GrownStorageHoldsExactlyTheRows) {
   profile.Resize({4, 4});
   EXPECT_EQ(RowsOf(profile), (std::vector<std::vector<double>>{{2, 0, 0, 0}, {1, 3, 0, 0}}));
   EXPECT_EQ(profile.Values.capacity(), 8u);
+}
+
+// The natural order of a large plate gives a profile past 2^32 values: the refusal tells the size
+// asked for, counted without overflow, not the empty profile held meanwhile.
+TEST(MatrixProfile, ARefusalTellsTheSizeAskedFor) {
+  const std::vector<int> lengths(100000, 50000);
+  EXPECT_EQ(ProfileValueCount(lengths), 5000000000u);
+  EXPECT_EQ(ProfileTooLargeText(lengths.size(), ProfileValueCount(lengths)),
+            "Error en asignación de memoria: Matriz simétrica en perfil con 100000 filas y 5000000000 elementos "
+            "(40000000000 bytes)");
+  EXPECT_EQ(ProfileValueCount({}), 0u);
+
+  // A profile beyond any machine's memory is refused before it is taken, and the one held stays.
+  MatrixProfile<double> profile;
+  profile.BuildFromCsr(BuildCsr(FromDense(kPattern), false));
+  const std::vector<std::vector<double>> before = RowsOf(profile);
+  const std::vector<int> huge(1000000, 2000000000);
+  try {
+    profile.Resize(huge);
+    ADD_FAILURE() << "no refusal";
+  } catch (const Error<std::string>& error) {
+    EXPECT_EQ(error.message, "Error en asignación de memoria: Matriz simétrica en perfil con 1000000 filas y "
+                             "2000000000000000 elementos (16000000000000000 bytes)");
+  }
+  EXPECT_EQ(RowsOf(profile), before);
 }
 
 }  // namespace

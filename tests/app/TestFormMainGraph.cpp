@@ -414,6 +414,43 @@ class TestFormMainGraph : public QObject {
     QCOMPARE(script.errors, QStringList{});
   }
 
+  // Ctrl and the left button pick a node of a bar model too: the results pane shows the row of
+  // its point in the listing, selected; before the analysis the pick keeps the summary.
+  void aNodePickOnBarsShowsItsResults() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    OpenSample(window, talu::SampleProblemLink(), false);
+    talu::Fem<double>* fem = window.Model(0);
+    const auto nodeOfLastPoint = [&] {
+      const talu::Node<double>* node = fem->Points.back()->Node;
+      return static_cast<int>(std::find_if(fem->Nodes.begin(), fem->Nodes.end(),
+                                           [node](const auto& each) { return each.get() == node; }) -
+                              fem->Nodes.begin());
+    };
+    window.RedrawGraph(0, false);
+    const QString summary = window.ResultsEditor(0)->toPlainText();
+    QTest::mouseClick(window.GraphPanel(0), Qt::LeftButton, Qt::ControlModifier, View(window).PixelOf(nodeOfLastPoint()));
+    QCOMPARE(fem->PickedNode, nodeOfLastPoint());
+    QCOMPARE(window.ResultsEditor(0)->toPlainText(), summary);
+
+    window.MenuAnalyzeClick();
+    fem = window.Model(0);
+    QVERIFY(fem->Analysed);
+    window.RedrawGraph(0, false);
+    QTest::mouseClick(window.GraphPanel(0), Qt::LeftButton, Qt::ControlModifier, View(window).PixelOf(nodeOfLastPoint()));
+    QCOMPARE(fem->PickedNode, nodeOfLastPoint());
+    QCOMPARE(fem->ProfileStart, fem->PickedNode);
+    // The number, then the displacements and reactions of a plane pin-jointed model.
+    const QStringList row = window.ResultsEditor(0)->textCursor().selectedText().split(QChar(0xA0), Qt::SkipEmptyParts);
+    QCOMPARE(row.size(), 5);
+    QCOMPARE(row.front().trimmed(), QString::number(fem->Points.back()->Number));
+    QTest::mouseClick(window.GraphPanel(0), Qt::LeftButton, Qt::ControlModifier, QPoint(1, 1));
+    QCOMPARE(fem->PickedNode, -1);
+    QCOMPARE(script.errors, QStringList{});
+  }
+
   // An Error raised while drawing marks the model and is reported with its text; the view stays
   // and draws again once the cause is gone.
   void anErrorWhileDrawingIsReportedAndTheViewStays() {

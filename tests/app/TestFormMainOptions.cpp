@@ -5,6 +5,7 @@
 #include "elements/Element.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsPlane.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class TestFormMainOptions : public QObject {
 
  private slots:
   // Bar models get a direct solution of the renumbered profile; a model without elements keeps
-  // the options it has; a choice of the user ends the automatic choice.
+  // the options it has; a choice of the user ends the automatic choice for continuum models.
   void automaticSolverOptionsFollowTheModelUntilTheUserChooses() {
     DialogScript script;
     script.Install();
@@ -46,36 +47,83 @@ class TestFormMainOptions : public QObject {
     QVERIFY(!window.MenuIterative->isChecked() && window.MenuRenumbering->isChecked());
     QVERIFY(window.SolverOptionsAutomatic && window.Tab(0).OptionsFromModel);
 
-    window.MenuStorage[2]->trigger();
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
+    window.MenuActualizeClick();
+    QVERIFY(window.MenuOptions->isEnabled());
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
+    window.MenuStorage[1]->trigger();
     window.MenuIterative->trigger();
     QVERIFY(!window.SolverOptionsAutomatic);
-    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageSparse);
-    QVERIFY(window.Model(0)->Iterative);
+    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageProfile);
+    QVERIFY(!window.Model(0)->Iterative && !window.Model(0)->Renumbering);
     window.MenuAnalyzeClick();
     QCOMPARE(script.errors, QStringList{});
-    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageSparse);
-    QVERIFY(window.Model(0)->Iterative && window.Model(0)->Analysed);
-    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
+    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageProfile);
+    QVERIFY(!window.Model(0)->Iterative && window.Model(0)->Analysed);
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, true, false, false}));
   }
 
-  // A storage with no solver for the chosen method is refused by the analysis, not by the menu.
-  void storageAndMethodReachTheModel() {
+  // The options a user chose for a continuum model stay with its tab. A bar model opened next,
+  // whose options the menu does not offer, is solved as its kinds call for, and shows so.
+  void optionsBelongToTheirTab() {
+    QTemporaryDir folder;
     DialogScript script;
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
     window.MenuActualizeClick();
-    window.MenuStorage[0]->trigger();
-    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{true, false, false, false}));
-    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageDense);
-    window.MenuIterative->trigger();
-    QVERIFY(window.MenuIterative->isChecked() && window.Model(0)->Iterative);
-    window.MenuRenumbering->trigger();
-    QVERIFY(!window.MenuRenumbering->isChecked() && !window.Model(0)->Renumbering);
+    window.MenuRenumbering->trigger();  // sparse and iterative, renumbered
+    QVERIFY(!window.SolverOptionsAutomatic);
+
+    window.CreateTab(folder.filePath("bars.talu"));
+    window.DataEditor(1)->setPlainText(SampleText(talu::SampleProblemLink()));
     window.MenuAnalyzeClick();
-    QCOMPARE(script.errors, QStringList{Q("Error en an\xE1lisis: Solver no implementado")});
+    QCOMPARE(script.errors, QStringList{});
+    const talu::Fem<double>* bars = window.Model(1);
+    QVERIFY(bars->Analysed && !window.MenuOptions->isEnabled());
+    QCOMPARE(bars->MatrixStorage, talu::MatrixStorageProfile);
+    QVERIFY(!bars->Iterative && bars->Renumbering);
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, true, false, false}));
+    QVERIFY(!window.MenuIterative->isChecked() && window.MenuRenumbering->isChecked());
+
+    window.PageControl()->setCurrentIndex(0);
+    QVERIFY(window.MenuOptions->isEnabled());
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, false, true, false}));
+    QVERIFY(window.MenuIterative->isChecked() && window.MenuRenumbering->isChecked());
+    window.MenuAnalyzeClick();
+    QCOMPARE(script.errors, QStringList{});
+    const talu::Fem<double>* plate = window.Model(0);
+    QVERIFY(plate->Analysed);
+    QCOMPARE(plate->MatrixStorage, talu::MatrixStorageSparse);
+    QVERIFY(plate->Iterative && plate->Renumbering);
+  }
+
+  // A storage with no solver for the chosen method is refused by the analysis, not by the menu,
+  // in words that name the options to change; the profile chosen then solves, renumbered or not.
+  void aStorageWithoutSolverNamesTheOptionsToChange() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
+    window.MenuActualizeClick();
+    window.MenuIterative->trigger();
+    QVERIFY(!window.MenuIterative->isChecked() && !window.Model(0)->Iterative);
+    window.MenuAnalyzeClick();
+    QCOMPARE(script.errors,
+             QStringList{Q("Error en an\xE1lisis: Solver directo no implementado con matriz sim\xE9trica dispersa "
+                           "(elegir matriz sim\xE9trica en perfil o m\xE9todo iterativo)")});
     QVERIFY(!window.Model(0)->Analysed);
+
+    script.errors.clear();
+    window.MenuStorage[1]->trigger();
+    QCOMPARE(Checks(window.MenuStorage), (QList<bool>{false, true, false, false}));
+    QVERIFY(!window.MenuRenumbering->isChecked());
+    window.MenuAnalyzeClick();
+    QCOMPARE(script.errors, QStringList{});
+    QVERIFY(window.Model(0)->Analysed && !window.Model(0)->Renumbering);
+    QCOMPARE(window.Model(0)->MatrixStorage, talu::MatrixStorageProfile);
 
     // Without a tab only the checks change.
     window.MenuCloseClick();

@@ -8,6 +8,7 @@
 #include "base/Error.h"
 #include "model/Fem.h"
 #include "templates/SampleProblemsBars.h"
+#include "templates/SampleProblemsPlane.h"
 
 namespace {
 // A rigid bar of 3 m, neither supported nor loaded.
@@ -224,18 +225,20 @@ class TestFormMainProcess : public QObject {
     script.Install();
     TFormMain window;
     StartWindow(window, 1);
-    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemLink()));
+    window.DataEditor(0)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
     window.MenuStorage[0]->trigger();  // dense, with the iterative method still checked
     for (int tab : {1, 2}) {
       window.CreateTab(folder.filePath(QString("tab%1.talu").arg(tab)));
-      window.DataEditor(tab)->setPlainText(SampleText(talu::SampleProblemLink()));
+      window.DataEditor(tab)->setPlainText(SampleText(talu::SampleProblemPlaneStress()));
       window.MenuStorage[2]->trigger();  // sparse
     }
     QVERIFY(window.MenuIterative->isChecked());
     window.MenuAnalyzeAllClick();
     QCOMPARE(script.errors, QStringList{Q("Error en an\xE1lisis en 1 archivo")});
     QCOMPARE(window.ActiveTab(), 0);
-    QCOMPARE(window.Tab(0).StatusMessage, std::string("Error en an\xE1lisis: Solver no implementado"));
+    QCOMPARE(window.Tab(0).StatusMessage,
+             std::string("Error en an\xE1lisis: M\xE9todo iterativo no implementado con matriz sim\xE9trica densa "
+                         "(elegir matriz sim\xE9trica dispersa o desmarcar m\xE9todo iterativo)"));
     QVERIFY(window.Model(2)->Analysed);
     QVERIFY(!window.Model(0)->Analysed && !window.Model(1)->Analysed);
     QVERIFY(window.MenuNew->isEnabled() && window.MenuAnalyzeAll->isEnabled());

@@ -1,10 +1,12 @@
 // Stop pressed inside each step of the analysis of a beam ends that step: the status bar names
 // the step while it runs, and the window comes back ready, with the process interrupted. The
 // press comes at a report of its step, whatever the machine's speed: the pacers' clock is driven
-// from the test.
+// from the test. The window reads no input while it draws, so Stop is never offered then
+// outside a process, and a stopped analysis does not draw again the mesh the view shows.
 #include "../base/PacerClock.h"
 #include "../results/FrameDataText.h"
 #include "WindowFixture.h"
+#include "graphics/GraphFem.h"
 #include "model/Fem.h"
 
 namespace {
@@ -16,6 +18,35 @@ enum class Stage {
   Listing,   // the results listing after the analysis, composed and put into the pane
 };
 
+// The window's own view, which tells each picture it draws.
+class WatchedView : public talu::GraphFem<double> {
+ public:
+  WatchedView(talu::Fem<double>* fem, std::function<void()> drawing) : GraphFem(fem), drawing_(std::move(drawing)) {}
+  void DrawScene(bool pick) override {
+    if (!pick) drawing_();
+    GraphFem::DrawScene(pick);
+  }
+
+ private:
+  std::function<void()> drawing_;
+};
+
+// The pictures a window draws, and those it drew with Stop offered while no process ran.
+struct Drawings {
+  int count = 0;
+  int stopLitOutsideProcess = 0;
+
+  void Watch(TFormMain& window) {
+    window.MakeGraphView = [this, &window](talu::Fem<double>* fem) {
+      return std::make_unique<WatchedView>(fem, [this, &window] {
+        ++count;
+        const talu::Fem<double>* model = window.Model(0);
+        if (window.ToolButtonStop->isEnabled() && (model == nullptr || model->StopFlag)) ++stopLitOutsideProcess;
+      });
+    };
+  }
+};
+
 }  // namespace
 
 class TestFormMainStopEachStep : public QObject {
@@ -24,22 +55,30 @@ class TestFormMainStopEachStep : public QObject {
   QTemporaryDir folder;
 
   // Analyses a beam of that many bars and presses Stop at the first report, within stage, whose
-  // status text starts with step; with emptiesPane, the results pane is left empty.
-  void CheckStopInside(const char* stepText, Stage stage, int bars, bool emptiesPane = false) {
+  // status text starts with step; after it, the window draws drawsAfter pictures; with
+  // emptiesPane, the results pane is left empty.
+  void CheckStopInside(const char* stepText, Stage stage, int drawsAfter, int bars, bool emptiesPane = false) {
     const QString step = Q(stepText);
-    const QByteArray name = (step + (stage == Stage::Update ? " (update)" : "")).toLocal8Bit();
+    const QByteArray name = (step + (stage == Stage::Update     ? " (update)"
+                                     : stage == Stage::Analysis ? " (analysis)"
+                                                                : ""))
+                                .toLocal8Bit();
     DialogScript script;
     script.Install();
     TFormMain window;
+    Drawings drawings;
+    drawings.Watch(window);
     StartWindow(window, 1);
     window.DataEditor(0)->setPlainText(talu::DataTextToEditor(talu::testing::BeamDataText(bars)));
     QString shown;
     bool stopOffered = false;
+    int drawnBefore = 0;
     WhileRunning during(
         window, 0,
         [&] {
           shown = window.StatusPanel(1)->text();
           stopOffered = window.ToolButtonStop->isEnabled();
+          drawnBefore = drawings.count;
           window.ToolButtonStop->trigger();
         },
         [&] {
@@ -63,28 +102,39 @@ class TestFormMainStopEachStep : public QObject {
     QVERIFY2(!window.DataEditor(0)->isReadOnly(), name);
     QVERIFY2(!window.ToolButtonStop->isEnabled() && window.ToolButtonAnalyze->isEnabled(), name);
     if (emptiesPane) QVERIFY2(window.ResultsEditor(0)->document()->isEmpty(), name);
+    QVERIFY2(drawings.count - drawnBefore == drawsAfter, qPrintable(name + " drew " + QByteArray::number(drawings.count - drawnBefore)));
+    QVERIFY2(drawings.stopLitOutsideProcess == 0, name);
   }
 
  private slots:
   void initTestCase() { qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8()); }
 
-  // Every report falls due, so that each step of a beam of three bars reports its first item.
+  // Every report falls due, so that each step of a beam of three bars reports its first item. A
+  // model stopped while read or meshed is drawn as far as it came; once its mesh is drawn, the
+  // window draws nothing more.
   void stopEndsEachStepOfTheAnalysis() {
     const talu::testing::PacerClock clock(talu::ProgressPacer::Interval);
-    const std::pair<const char*, Stage> steps[] = {
-        {"Lectura de datos (", Stage::Update},
-        {"Chequeando datos (", Stage::Update},
-        {"Mallando líneas (", Stage::Update},
-        {"Aplicando cargas del estado ", Stage::Update},
-        {"Aplicando cargas del estado ", Stage::Analysis},
-        {"Calculando matrices de elementos (", Stage::Analysis},
-        {"Ensamblando matriz de rigidez (", Stage::Analysis},
-        {"Factorizando sistema de ecuaciones 1 (", Stage::Analysis},
-        {"Calculando tensiones de elementos 1 (", Stage::Analysis},
-        {"Calculando resultados del estado 1 (", Stage::Listing},
-        {"Calculando sección más solicitada del estado 1 (", Stage::Listing},
+    const struct {
+      const char* step;
+      Stage stage;
+      int drawsAfter;
+    } steps[] = {
+        {"Lectura de datos (", Stage::Update, 1},
+        {"Chequeando datos (", Stage::Update, 1},
+        {"Mallando líneas (", Stage::Update, 1},
+        {"Renumerando grados de libertad (", Stage::Update, 1},
+        {"Aplicando cargas del estado ", Stage::Update, 1},
+        {"Renumerando grados de libertad (", Stage::Analysis, 1},
+        {"Aplicando cargas del estado ", Stage::Analysis, 1},
+        {"Calculando matrices de elementos (", Stage::Analysis, 0},
+        {"Ensamblando matriz de rigidez (", Stage::Analysis, 0},
+        {"Factorizando sistema de ecuaciones 1 (", Stage::Analysis, 0},
+        {"Calculando tensiones de elementos 1 (", Stage::Analysis, 0},
+        {"Calculando resultados del estado 1 (punto ", Stage::Listing, 0},
+        {"Calculando resultados del estado 1 (línea ", Stage::Listing, 0},
+        {"Calculando sección más solicitada del estado 1 (", Stage::Listing, 0},
     };
-    for (const auto& [step, stage] : steps) CheckStopInside(step, stage, 3);
+    for (const auto& [step, stage, drawsAfter] : steps) CheckStopInside(step, stage, drawsAfter, 3);
   }
 
   // The listing of 5,000 bars (1.5 MB) goes into the pane in more than one piece, each one
@@ -92,7 +142,24 @@ class TestFormMainStopEachStep : public QObject {
   // pane holds none of it.
   void stopEndsTheCopyOfALongListingIntoThePane() {
     const talu::testing::PacerClock clock(std::chrono::milliseconds(0));
-    CheckStopInside("Copiando resultados (", Stage::Listing, 5000, true);
+    CheckStopInside("Copiando resultados (", Stage::Listing, 0, 5000, true);
+  }
+
+  // An analysis that nothing stops draws its mesh and then its results, each while Stop is not
+  // offered or a process runs.
+  void aWholeAnalysisDrawsOnlyWhereStopIsHonoured() {
+    DialogScript script;
+    script.Install();
+    TFormMain window;
+    Drawings drawings;
+    drawings.Watch(window);
+    StartWindow(window, 1);
+    window.DataEditor(0)->setPlainText(talu::DataTextToEditor(talu::testing::BeamDataText(3)));
+    window.MenuAnalyzeClick();
+    QCOMPARE(script.errors, QStringList{});
+    QVERIFY(window.Model(0)->Analysed);
+    QCOMPARE(drawings.count, 2);
+    QCOMPARE(drawings.stopLitOutsideProcess, 0);
   }
 };
 
