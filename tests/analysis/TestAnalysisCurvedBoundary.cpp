@@ -2,10 +2,12 @@
 // on its arcs, so that refining them brings the answer closer to the closed form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "../mesh/EntitiesByPlace.h"
 #include "../model/DataTextRoad.h"
 #include "analysis/AnalysisStaticLineal.h"
 #include "elements/Element.h"
@@ -14,7 +16,9 @@
 
 using namespace talu;
 using talu::testing_support::Analyse;
+using talu::testing_support::LineWhere;
 using talu::testing_support::ReadAndMesh;
+using talu::testing_support::ReadAndMeshThroughGmsh;
 
 namespace {
 
@@ -116,4 +120,72 @@ TEST(CurvedBoundary, AStronglyGradedRowAtTheArcMeshesAndSolves) {
     const double found = VonMisesAtTheBore(QuarterAnnulus(20, ratio, 32, kShapes[0]), ratio);
     EXPECT_NEAR(found, exact, 0.02 * exact) << ratio;
   }
+}
+
+namespace {
+
+// The quarter plate 0..3 x 0..3 less the quarter disc of radius 1.2 about the origin, 0.5 thick in
+// plane stress (E 2e5, nu 0.3), held by rollers on x = 0 and y = 0 and pulled by a uniform stress of
+// 60 along x: 30 per unit of projected length (the stress times the thickness) on x = 3, and -30 on
+// the arc, whose outward normal turns away from x. Own road: the free mesher; Gmsh's: the square
+// extruded from its base less the disc.
+constexpr double kPull = 60, kPlateYoung = 2e5, kPlatePoisson = 0.3;
+
+std::string HoledQuarterPlateRest(int area, int base, int side, int pulled, int arc, const std::string& shape) {
+  const auto row = [](int number, const std::string& rest) { return "  " + std::to_string(number) + "  " + rest + "\r\n"; };
+  return "MALLADO_ÁREAS\r\n" + row(area, "0.3") +
+         "MATERIALES\r\n  1  YOUNG 2e5  POISSON 0.3\r\nPROPIEDADES\r\n  1  0.5\r\nELEMENTOS_ÁREAS\r\n" +
+         row(area, "TENSIÓN_PLANA  " + shape + "  1  1") + "DESPLAZAMIENTOS_GLOBALES_LÍNEAS\r\n" +
+         row(base, "0  LIBRE 0.0") + row(side, "0  0.0 LIBRE") + "CARGAS_GLOBALES_LÍNEAS\r\n" +
+         row(pulled, "1  UNIFORME 30 0") + row(arc, "1  UNIFORME -30 0");
+}
+
+std::string HoledQuarterPlateOwn(const std::string& shape) {
+  return "PUNTOS\r\n  1  1.2 0\r\n  2  3 0\r\n  3  3 3\r\n  4  0 3\r\n  5  0 1.2\r\n  6  0 0\r\n"
+         "LÍNEAS\r\n  1  POLINOMIAL 1 2\r\n  2  POLINOMIAL 2 3\r\n  3  POLINOMIAL 3 4\r\n  4  POLINOMIAL 4 5\r\n"
+         "  5  ARCO 6 1 5\r\n"
+         "ÁREAS\r\n  1  LIBRE 1:5\r\n" +
+         HoledQuarterPlateRest(1, 1, 4, 2, 5, shape);
+}
+
+// The Gmsh road names its entities itself: they are found by place on a first reading.
+std::string HoledQuarterPlateGmsh(const std::string& shape) {
+  const std::string geometry = "PUNTOS\r\n  1  0 0\r\n  2  3 0\r\nLÍNEAS\r\n  1  POLINOMIAL 1 2\r\n"
+                               "ÁREAS\r\n  1  EXTRUSIÓN 1 0 3\r\n  2  CÍRCULO 0 0 1.2\r\n  3  RESTA 1 2\r\n";
+  Fem<double> fem(0);
+  if (!ReadAndMesh(fem, geometry, false).empty() || fem.Areas.size() != 1) return "";
+  const auto on = [](std::size_t axis, double value) {
+    return [=](const std::vector<double>& at) { return std::fabs(at.at(axis) - value) < 1e-9; };
+  };
+  const auto round = [](const std::vector<double>& at) { return std::fabs(std::hypot(at.at(0), at.at(1)) - 1.2) < 1e-9; };
+  return geometry + HoledQuarterPlateRest(fem.Areas[0]->Number, LineWhere(fem, on(1, 0)), LineWhere(fem, on(0, 0)),
+                                          LineWhere(fem, on(0, 3)), LineWhere(fem, round), shape);
+}
+
+}  // namespace
+
+// Any isoparametric element holds a uniform stress exactly, curved sides and all, when the loads on
+// its sides are integrated along their own shape: every node moves as the uniform strain says and
+// holds the pull, on either road and for every shape.
+TEST(CurvedBoundary, AUniformStressIsExactOnTheHoledPlateForEveryShapeAndRoad) {
+  const double strain = kPull / kPlateYoung;
+  const char* const shapes[] = {"TRIÁNGULO_LINEAL",   "TRIÁNGULO_CUADRÁTICO",   "TRIÁNGULO_CÚBICO",
+                                "CUADRÁNGULO_LINEAL", "CUADRÁNGULO_CUADRÁTICO", "CUADRÁNGULO_CÚBICO"};
+  for (bool gmsh : {false, true})
+    for (const char* shape : shapes) {
+      SCOPED_TRACE(std::string(gmsh ? "Gmsh " : "own ") + shape);
+      Fem<double> fem(0);
+      ASSERT_EQ(gmsh ? ReadAndMeshThroughGmsh(fem, HoledQuarterPlateGmsh(shape)) : ReadAndMesh(fem, HoledQuarterPlateOwn(shape)), "");
+      ASSERT_FALSE(Analyse(fem, false));
+      double worstMove = 0, worstStress = 0;
+      for (const auto& node : fem.Nodes) {
+        const double x = node->Coordinates[0], y = node->Coordinates[1];
+        const auto& u = node->Displacements.at(1);
+        const auto& s = node->Stresses.at(1);
+        worstMove = std::max({worstMove, std::fabs(u.at(0) - strain * x), std::fabs(u.at(1) + kPlatePoisson * strain * y)});
+        worstStress = std::max({worstStress, std::fabs(s.at(0) - kPull), std::fabs(s.at(1)), std::fabs(s.at(2))});
+      }
+      EXPECT_LT(worstMove, 1e-9 * 3 * strain);
+      EXPECT_LT(worstStress, 1e-9 * kPull);
+    }
 }
