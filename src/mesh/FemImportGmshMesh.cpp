@@ -10,6 +10,7 @@
 #include "base/NumberFormat.h"
 #include "base/PolygonArea.h"
 #include "elements/ElementKinds.h"
+#include "elements/ShapeFunctions.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
@@ -62,6 +63,22 @@ void TurnCounterClockwise(std::vector<Node<T>*>& cell) {
     case 8: Reorder(cell, Quadrangle8Turned); break;
     case 12: Reorder(cell, Quadrangle12Turned); break;
     default: break;
+  }
+}
+
+// Gmsh leaves a plane cubic triangle's centre node short of where the map of its nine side nodes
+// puts it when a side is curved, which bends the element's map; the centre goes to that place.
+template <class T>
+void PlaceCubicTriangleCentre(std::vector<Node<T>*>& cell) {
+  if (cell.size() != 10) return;
+  for (std::size_t c = 0; c < 2; ++c) {
+    T corners = 0, offsets = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const T a = cell[k]->Coordinates[c], b = cell[(k + 1) % 3]->Coordinates[c];
+      corners += a;
+      offsets += cell[3 + k]->Coordinates[c] - (a + (b - a) / 3) + cell[6 + k]->Coordinates[c] - (b + (a - b) / 3);
+    }
+    cell[9]->Coordinates[c] = CubicTriangleCentre(corners / 3, offsets);
   }
 }
 
@@ -176,7 +193,10 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
       Area<T>& area = *Areas[a];
       area.ElementNodes = cellsOf(gmsh.SurfaceMeshElements[a], 2);
       if (coordinates == 2)
-        for (auto& cell : area.ElementNodes) TurnCounterClockwise(cell);
+        for (auto& cell : area.ElementNodes) {
+          TurnCounterClockwise(cell);
+          PlaceCubicTriangleCentre(cell);
+        }
       area.OnContour = true;
       if (callback)
         callback(ProgressId,
