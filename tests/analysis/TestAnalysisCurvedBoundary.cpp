@@ -196,7 +196,7 @@ TEST(CurvedBoundary, AUniformStressIsExactOnTheHoledPlateForEveryShapeAndRoad) {
 
 namespace {
 
-// Lame's thick cylinder in plane strain (radii 1 and 2, E 2e5, nu 0.3, an inner pressure of 100) as
+// Lamé's thick cylinder in plane strain (radii 1 and 2, E 2e5, nu 0.3, an inner pressure of 100) as
 // a quarter annulus in free cubic triangles of the size given, held by rollers on its straight
 // lines. Own road: the free mesher; Gmsh's: the square extruded from its base cut by both discs.
 std::string LameQuarterRest(int area, int base, int side, int bore, const std::string& size) {
@@ -226,7 +226,7 @@ std::string LameQuarterGmsh(const std::string& size) {
                                     LineWhere(fem, bore), size);
 }
 
-// Lame's radial displacement u(r) = (1 + nu) p a^2 / (E (b^2 - a^2)) ((1 - 2 nu) r + b^2 / r).
+// Lamé's radial displacement u(r) = (1 + nu) p a^2 / (E (b^2 - a^2)) ((1 - 2 nu) r + b^2 / r).
 double LameRadial(double r) { return 1.3 * 100 / (2e5 * 3) * (0.4 * r + 4 / r); }
 
 // The mean-square norm of the displacement error over the model, integrated on every element by a
