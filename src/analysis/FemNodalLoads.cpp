@@ -445,12 +445,6 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
     for (std::size_t i = i0; i <= i1; ++i) {
       const auto& nodes = segments[i];
       const std::size_t n = nodes.size();
-      std::vector<T> chord(dimension, 0);
-      if (!local) {
-        const T h = Distance(nodes[1]->Coordinates, nodes[0]->Coordinates);
-        for (std::size_t d = 0; d < dimension; ++d)
-          chord[d] = (nodes[1]->Coordinates.at(d) - nodes[0]->Coordinates.at(d)) / (h != 0 ? h : T(1));
-      }
       segmentValues(*nodes[0], *nodes[1]);
       const int points = line.Axisymmetric ? static_cast<int>(std::ceil(1.5 * n)) : static_cast<int>(n) + 1;
       const auto rule = static_cast<std::size_t>(points - 1);
@@ -472,14 +466,7 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
           for (std::size_t j = 0; j < n; ++j) radius += shape[j] * nodes[j]->Coordinates.at(0);
           factor *= 2 * std::numbers::pi_v<T> * radius;
         }
-        if (!local) {
-          // The derivative of the interpolated distance from the segment's first node.
-          T jacobian = 0;
-          for (std::size_t j = 0; j < n; ++j) jacobian += dN[j] * Distance(nodes[j]->Coordinates, nodes[0]->Coordinates);
-          for (std::size_t j = 0; j < n; ++j)
-            for (std::size_t c = 0; c < components; ++c) forces[j * components + c] += factor * jacobian * shape[j] * q[c];
-          continue;
-        }
+        // The side's own shape, curved or straight.
         for (std::size_t d = 0; d < dimension; ++d) {
           tangent[d] = 0;
           for (std::size_t j = 0; j < n; ++j) tangent[d] += dN[j] * nodes[j]->Coordinates.at(d);
@@ -487,6 +474,16 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
         T norm = 0;
         for (T t : tangent) norm += t * t;
         norm = std::sqrt(norm);
+        if (!local) {
+          // Per unit of length in space; in the plane per unit of projected length: the x component
+          // over the side's extent along y, the y component over its extent along x.
+          for (std::size_t j = 0; j < n; ++j)
+            for (std::size_t c = 0; c < components; ++c) {
+              const T measure = dimension == 2 ? std::fabs(tangent.at(1 - c)) : norm;
+              forces[j * components + c] += factor * measure * shape[j] * q[c];
+            }
+          continue;
+        }
         for (std::size_t j = 0; j < n; ++j) {
           const T weight = factor * shape[j] * norm;
           if (components == 1) {
@@ -510,26 +507,9 @@ void Fem<T>::ApplyLineDistributedLoads(Line<T>& line, int state, bool local) {
       equivalent.resize(n * dimension, 0);
       for (std::size_t j = 0; j < n; ++j) {
         auto& loads = nodes[j]->Loads.at(s);
-        if (!local) {
-          if (dimension == 3) {
-            for (std::size_t m = 0; m < 3; ++m) {
-              loads.at(m) += forces[3 * j + m];
-              equivalent[3 * j + m] -= forces[3 * j + m];
-            }
-          } else {
-            // A global load on a plane edge acts per unit of projected length.
-            const T fx = std::fabs(chord.at(1)) * forces[2 * j];
-            const T fy = std::fabs(chord.at(0)) * forces[2 * j + 1];
-            loads.at(0) += fx;
-            loads.at(1) += fy;
-            equivalent[2 * j] -= fx;
-            equivalent[2 * j + 1] -= fy;
-          }
-        } else {
-          for (std::size_t c = 0; c < components; ++c) {
-            loads.at(c) += forces[j * components + c];
-            if (c < dimension) equivalent[j * dimension + c] -= forces[j * components + c];
-          }
+        for (std::size_t c = 0; c < components; ++c) {
+          loads.at(c) += forces[j * components + c];
+          if (c < dimension) equivalent[j * dimension + c] -= forces[j * components + c];
         }
       }
     }

@@ -281,11 +281,17 @@ double GetReferenceNodeCoordinate(int dimension, int nodeCount, int node, int co
       .at(static_cast<std::size_t>(coordinate));
 }
 
+template <class T>
+T CubicTriangleCentre(T cornerMean, T sideOffsets) {
+  return cornerMean + sideOffsets / 4;
+}
+
 template void ComputeShapeFunctionsArea(double, double, std::vector<double>&);
 template void ComputeShapeDerivativesArea(double, double, DenseMatrix<double>&);
 template void ComputeShapeFunctionsVolume(double, double, double, std::vector<double>&);
 template void ComputeShapeDerivativesVolume(double, double, double, DenseMatrix<double>&);
 template void EvaluateShapeArea(int, double, double, double*, double* const*);
 template void EvaluateShapeVolume(int, double, double, double, double*, double* const*);
+template double CubicTriangleCentre(double, double);
 
 }  // namespace talu

@@ -29,6 +29,14 @@ void EvaluateShapeArea(int n, T xi, T eta, T* N, T* const* dN);
 template <class T>
 void EvaluateShapeVolume(int n, T xi, T eta, T zeta, T* N, T* const* dN);
 
+// One coordinate of the centre node of a cubic triangle placed where the map of its nine side nodes
+// alone puts the centroid (the map without the interior bubble, which blends curved sides smoothly
+// into the cell): the mean of its corners moved by a quarter of the sum of its six side nodes'
+// offsets from their places at the thirds of the straight sides. A straight cell's centre is the
+// mean of its corners.
+template <class T>
+T CubicTriangleCentre(T cornerMean, T sideOffsets);
+
 // Coordinate c of node k of the reference shape of that dimension and node count: dimension 1
 // lines of 2, 3, 4 nodes; 2 the plane shapes (an unlisted count reads the 12-node quadrilateral);
 // otherwise the solids (17 nodes refused as the cubic tetrahedron, an unlisted count reads the

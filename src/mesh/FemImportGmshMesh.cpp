@@ -10,6 +10,7 @@
 #include "base/NumberFormat.h"
 #include "base/PolygonArea.h"
 #include "elements/ElementKinds.h"
+#include "elements/ShapeFunctions.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
@@ -63,6 +64,29 @@ void TurnCounterClockwise(std::vector<Node<T>*>& cell) {
     case 12: Reorder(cell, Quadrangle12Turned); break;
     default: break;
   }
+}
+
+// Gmsh leaves a plane cubic triangle's centre node short of where the map of its nine side nodes
+// puts it when a side is curved, which bends the element's map; the centre goes to that place. A
+// cell whose side nodes stand on its straight sides to rounding keeps Gmsh's centre, its corners'
+// mean.
+template <class T>
+void PlaceCubicTriangleCentre(std::vector<Node<T>*>& cell) {
+  if (cell.size() != 10) return;
+  std::array<T, 2> corners{}, offsets{};
+  T bend = 0, size = 0;
+  for (std::size_t c = 0; c < 2; ++c)
+    for (std::size_t k = 0; k < 3; ++k) {
+      const T a = cell[k]->Coordinates[c], b = cell[(k + 1) % 3]->Coordinates[c];
+      const T first = cell[3 + k]->Coordinates[c] - (a + (b - a) / 3);
+      const T second = cell[6 + k]->Coordinates[c] - (b + (a - b) / 3);
+      corners[c] += a;
+      offsets[c] += first + second;
+      bend = std::max({bend, std::fabs(first), std::fabs(second)});
+      size = std::max(size, std::fabs(b - a));
+    }
+  if (!(bend > T(1e-9) * size)) return;
+  for (std::size_t c = 0; c < 2; ++c) cell[9]->Coordinates[c] = CubicTriangleCentre(corners[c] / 3, offsets[c]);
 }
 
 // Faces by their corners, for the flags of the faces on the model's contour.
@@ -176,7 +200,10 @@ void Fem<T>::ImportGmshMesh(ProgressCallback callback) {
       Area<T>& area = *Areas[a];
       area.ElementNodes = cellsOf(gmsh.SurfaceMeshElements[a], 2);
       if (coordinates == 2)
-        for (auto& cell : area.ElementNodes) TurnCounterClockwise(cell);
+        for (auto& cell : area.ElementNodes) {
+          TurnCounterClockwise(cell);
+          PlaceCubicTriangleCentre(cell);
+        }
       area.OnContour = true;
       if (callback)
         callback(ProgressId,

@@ -1,6 +1,7 @@
 // From a free area's refined triangulation to its mesh: the interior nodes smoothed, triangles
 // paired into quadrangles when those are asked for, the edge and centre nodes of quadratic and
 // cubic elements, the area's node list and one node list per element, then the records released.
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/Error.h"
 #include "base/NumberFormat.h"
 #include "elements/PropertySet.h"
+#include "elements/ShapeFunctions.h"
 #include "geometry/AreaFree.h"
 #include "geometry/Line.h"
 #include "geometry/Node.h"
@@ -36,6 +38,14 @@ void SmoothOnce(const std::vector<Node<T>*>& nodes, const FreeMeshEdgeList<T>& e
   for (Node<T>* node : nodes)
     if (!node->OnContour && node->SmoothCount > 0)
       for (std::size_t i = 0; i < 2; ++i) node->Coordinates[i] = node->SmoothSum[i] / node->SmoothCount;
+}
+
+// The place at t along the straight side from a to b.
+template <class T>
+std::array<T, 2> StraightSidePlace(const Node<T>& a, const Node<T>& b, T t) {
+  const auto& from = a.Coordinates;
+  const auto& to = b.Coordinates;
+  return {(1 - t) * from[0] + t * to[0], (1 - t) * from[1] + t * to[1]};
 }
 
 // The node's property values blended from the given nodes' with the given weights.
@@ -95,9 +105,8 @@ class Finishing {
           continue;
         }
         const T t = static_cast<T>(k - 1) / static_cast<T>(order);
-        const auto& from = nodes[0]->Coordinates;
-        const auto& to = nodes[1]->Coordinates;
-        Node<T>* node = area.MakeNode(arguments, (1 - t) * from[0] + t * to[0], (1 - t) * from[1] + t * to[1]);
+        const std::array<T, 2> place = StraightSidePlace(*nodes[0], *nodes[1], t);
+        Node<T>* node = area.MakeNode(arguments, place[0], place[1]);
         BlendProperties<T>(*node, {nodes[0], nodes[1]}, {1 - t, t});
         nodes.at(k) = node;
         area.NodeList.push_back(node);
@@ -106,20 +115,28 @@ class Finishing {
     }
   }
 
-  // The centre node of every cubic triangle, at the mean of its edges' end nodes.
+  // The centre node of every cubic triangle where the map of its nine side nodes puts the centroid,
+  // so that a side on a curved line bends the cell's map smoothly.
   void MakeCentreNodes() const {
     for (const auto& face : area.FaceList) {
       if (face->Edges[3] != nullptr) continue;
       std::vector<const Node<T>*> ends;
-      T x = 0, y = 0;
-      for (std::size_t k = 0; k < 3; ++k)
+      T x = 0, y = 0, bendX = 0, bendY = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const auto& nodes = face->Edges[k]->Nodes;
         for (std::size_t end = 0; end < 2; ++end) {
-          const Node<T>* node = face->Edges[k]->Nodes[end];
-          ends.push_back(node);
-          x += node->Coordinates[0];
-          y += node->Coordinates[1];
+          ends.push_back(nodes[end]);
+          x += nodes[end]->Coordinates[0];
+          y += nodes[end]->Coordinates[1];
         }
-      Node<T>* centre = area.MakeNode(arguments, x / 6, y / 6);
+        for (std::size_t i = 2; i <= 3; ++i) {
+          const std::array<T, 2> straight = StraightSidePlace(*nodes[0], *nodes[1], static_cast<T>(i - 1) / 3);
+          bendX += nodes[i]->Coordinates[0] - straight[0];
+          bendY += nodes[i]->Coordinates[1] - straight[1];
+        }
+      }
+      Node<T>* centre =
+          area.MakeNode(arguments, CubicTriangleCentre(x / 6, bendX), CubicTriangleCentre(y / 6, bendY));
       BlendProperties(*centre, ends, std::vector<T>(6, T(1) / 6));
       face->CentreNode = centre;
       area.NodeList.push_back(centre);

@@ -112,6 +112,73 @@ TEST(DistributedLineLoads, EdgeSegmentsIntegrateIntoNodes) {
   EXPECT_NEAR(bars.line->ElementLoadWork[1][0][1], 10, 1e-12);
 }
 
+// One quadratic segment of a continuum's edge from (1, 0) to (0, 1) with its side node on the unit
+// circle at 45 degrees, in the plane or in space: x(xi) = (a xi - 1/2, a xi + 1/2) + (c, c),
+// a = 1 - sqrt(2), c = 1/2. A global record is integrated along that parabola, not its chord.
+struct CurvedSegment {
+  BarModel model;
+  Line<double>* line;
+  std::vector<Node<double>*> nodes;
+  explicit CurvedSegment(int dimension) : model(dimension, 2) {
+    const double c = std::sqrt(0.5);
+    const std::vector<std::vector<double>> places = {{1, 0}, {0, 1}, {c, c}};
+    for (int k = 0; k < 2; ++k) {
+      model.fem.Points.push_back(std::make_unique<Point<double>>());
+      model.fem.Points.back()->Number = k + 1;
+      model.fem.Points.back()->Coordinates = places[static_cast<std::size_t>(k)];
+      model.fem.Points.back()->Coordinates.resize(static_cast<std::size_t>(dimension), 0);
+    }
+    model.fem.Lines.push_back(std::make_unique<LinePolynomial<double>>());
+    line = model.fem.Lines.back().get();
+    line->Number = 1;
+    line->Points = {model.fem.Points[0].get(), model.fem.Points[1].get()};
+    for (auto place : places) {
+      place.resize(static_cast<std::size_t>(dimension), 0);
+      nodes.push_back(model.AddNode(place, dimension));
+    }
+    line->Nodes = {nodes[0], nodes[2], nodes[1]};
+    line->Naturals = {-1, 0, 1};
+    line->ElementNodes = {nodes};
+    model.fem.Points[0]->Node = nodes[0];
+    model.fem.Points[1]->Node = nodes[1];
+  }
+  void Load(std::vector<double> q) {
+    std::vector<std::vector<double>> record;
+    for (double value : q) record.push_back({value});
+    record.push_back({0});
+    record.push_back({0});
+    line->DistributedLoadsGlobal.resize(2);
+    line->DistributedLoadsGlobal[1].push_back(std::move(record));
+    model.fem.ApplyLineLoads(*line, 1);
+  }
+};
+
+// In the plane the x share follows |dy/dxi| = a xi + 1/2 and the y share |dx/dxi|: the first corner
+// takes (1 - 2a)/6 of the projected load, the second (1 + 2a)/6 and the side node 2/3. In space the
+// load runs along the parabola's length, which no rule of a few points integrates exactly.
+TEST(DistributedLineLoads, ACurvedSegmentIsLoadedAlongItsOwnShape) {
+  const double a = 1 - std::sqrt(2.0);
+  CurvedSegment plane(2);
+  plane.Load({6, -12});
+  // |dx/dxi| = 1/2 - a xi mirrors |dy/dxi| between the corners.
+  const double shares[] = {(1 - 2 * a) / 6, (1 + 2 * a) / 6, 2.0 / 3};
+  const std::size_t mirror[] = {1, 0, 2};
+  for (std::size_t j = 0; j < 3; ++j) {
+    EXPECT_NEAR(plane.nodes[j]->Loads[1][0], 6 * shares[j], 1e-14) << j;
+    EXPECT_NEAR(plane.nodes[mirror[j]]->Loads[1][1], -12 * shares[j], 1e-14) << j;
+    EXPECT_NEAR(plane.line->ElementLoadWork[1][0][2 * j], -6 * shares[j], 1e-14) << j;
+  }
+  CurvedSegment space(3);
+  space.Load({0, 0, -1});
+  // |x'|^2 = k^2 xi^2 + m^2 with k^2 = 2 a^2, m^2 = 1/2.
+  const double k = std::sqrt(2.0) * std::fabs(a), m = std::sqrt(0.5);
+  const double length = std::sqrt(k * k + m * m) + m * m / k * std::asinh(k / m);
+  double total = 0;
+  for (const Node<double>* node : space.nodes) total += node->Loads[1][2];
+  EXPECT_NEAR(total, -length, 1e-4 * length);
+  EXPECT_NEAR(space.nodes[0]->Loads[1][2], space.nodes[1]->Loads[1][2], 1e-14);
+}
+
 TEST(LinePointLoads, LocalLoadFollowsTheLineDirection) {
   for (bool leftToRight : {true, false}) {
     BarLine bars(4, 4, leftToRight);
