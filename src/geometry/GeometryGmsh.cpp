@@ -95,14 +95,20 @@ void FinalizeGmsh() {
 }
 
 // Gmsh is started once per process; it stays up until the program ends, so that a second
-// problem never has to start it again.
+// problem never has to start it again. No option file of the user's is read, and Gmsh meshes on
+// one thread: the same text must mesh the same on every machine and run. Its messages go to the
+// logger only, not to the terminal that started the program (a meshing child turns its terminal
+// on, into the pipe the program reads).
 void InitializeGmshOnce() {
   static bool initialized = false;
   if (initialized) return;
   try {
-    gmsh::initialize(0, nullptr, true);
+    gmsh::initialize(0, nullptr, false);
+    gmsh::option::setNumber("General.Terminal", 0);
     gmsh::option::setNumber("General.NoPopup", 1);
     gmsh::option::setNumber("Mesh.NewtonConvergenceTestXYZ", 1);
+    for (const char* threads : {"General.NumThreads", "Mesh.MaxNumThreads1D", "Mesh.MaxNumThreads2D", "Mesh.MaxNumThreads3D"})
+      gmsh::option::setNumber(threads, 1);
     gmsh::logger::start();
   } catch (...) {
     throw Error<std::string>(ErrorCodeData, ModelNotGeneratedMessage());

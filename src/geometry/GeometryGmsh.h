@@ -111,6 +111,10 @@ class GeometryGmsh {
   // its first two points coincide within a billionth of the model's extent.
   bool IsCollapsedCurve(std::size_t curve) const { return CollapsedCurves.at(curve) != 0; }
 
+  // The length of the shortest closed curve of the unrolled lists (a whole circle, a bore's rim)
+  // along its listed points; 0 when no curve closes.
+  T ShortestClosedCurve() const;
+
   // The program's message for the first error Gmsh counted; its wording of a Gmsh failure text
   // (a text it does not know comes back unchanged).
   static std::string DescribeError();
@@ -126,6 +130,10 @@ class GeometryGmsh {
   // holds so far from Gmsh's origin (a model moved far within Gmsh, since Gmsh is given the
   // model about its first place), where Gmsh's own arithmetic cannot resolve it. The model is
   // refused with the detail and the figure it fails against. Gmsh failures leave the model unjudged.
+  // And a curve read as a spline shorter than three pieces of the spline, or as an arc whose radius
+  // is below one, is refused: the model's own checks would take its points for one (a bore of a
+  // millionth of its block across). Named by the volume it bounds (in a plane model the area)
+  // with its radius of curvature.
   void RefuseUnmeshableProportions() const;
 
   // Longest wait for the display mesh of a model, and the most memory it may take beyond the
@@ -170,6 +178,7 @@ class GeometryGmsh {
  private:
   void CreateModel();
   void RemoveModel();
+  void RefuseCurvesBelowTheirPieces(double extent) const;
   // A model whose reading Gmsh broke off may hold half of that chunk in its kernels, and its
   // leftovers would spoil the next reading: before it is used again it is replaced by a fresh
   // model rebuilt from the text read soundly before the failure, which becomes GeoText.

@@ -257,19 +257,30 @@ struct UnrolledModel {
   }
 };
 
-// Options of the coarse display mesh of a model of that diagonal, set in the child that makes it.
+// The display mesh's smallest size, as a fraction of the model's diagonal.
+constexpr double DisplaySizeFraction = 0.01;
+// A closed curve shorter than this many of the display's smallest sizes bounds a face too thin to
+// be meshed round at them (a bore's face between its rims): sizes from the curvature, clamped
+// there, leave Delaunay a face it cannot mesh, and MeshAdapt refines it for many seconds (40 s
+// for a bore whose rim is a third of the smallest size), where without them it takes well under one.
+constexpr double RoundClosedCurveSizes = 4;
+
+// Options of the coarse display mesh of a model of that diagonal, set in the child that makes it;
+// sizes from the curvature unless a closed curve is as short as said above.
 // Errors must not raise inside Gmsh's mesher: they are only counted, and a surface that fails has
 // no triangles. An option this Gmsh does not know is left alone. Sizes from curvature shrink
 // without end towards an apex (of a pointed cone, say), so a drawing needs a smallest size; and
 // there the frontal mesher gives up and hands over to MeshAdapt, whose projections near the apex
 // fail for seconds, while Delaunay meshes it at once.
-void SetDisplayMeshOptions(double diagonal) {
+void SetDisplayMeshOptions(double diagonal, double shortestClosedCurve) {
+  const double smallest = DisplaySizeFraction * diagonal;
+  const bool round = shortestClosedCurve == 0 || shortestClosedCurve >= RoundClosedCurveSizes * smallest;
   const std::pair<const char*, double> options[] = {
       {"General.AbortOnError", 0},
       {"Mesh.Algorithm", 5},
       {"Mesh.MeshSizeFromPoints", 0},
-      {"Mesh.MeshSizeFromCurvature", 12},
-      {"Mesh.MeshSizeMin", diagonal / 100},
+      {"Mesh.MeshSizeFromCurvature", round ? 12 : 0},
+      {"Mesh.MeshSizeMin", smallest},
       {"Mesh.MeshSizeMax", diagonal / 6},
   };
   for (const auto& [name, value] : options) {
@@ -385,8 +396,9 @@ bool ReadDisplayTriangles(const std::string& path, std::size_t surfaces, Triangl
 // take gigabytes within seconds), leaves every surface without triangles. The current model is
 // the one the child meshes.
 template <class T>
-void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>& points, TriangleLists<T>& normals,
-                          const GmshChildProgress& progress, std::chrono::milliseconds limit, std::size_t memoryLimit) {
+void MeshDisplayTriangles(const std::vector<int>& surfaceTags, double shortestClosedCurve, TriangleLists<T>& points,
+                          TriangleLists<T>& normals, const GmshChildProgress& progress, std::chrono::milliseconds limit,
+                          std::size_t memoryLimit) {
   // Removed before, so that a file of an earlier run is never read, and after, however this ends.
   struct WorkFile {
     std::string path;
@@ -394,7 +406,7 @@ void MeshDisplayTriangles(const std::vector<int>& surfaceTags, TriangleLists<T>&
     ~WorkFile() { std::remove(path.c_str()); }
   } file(GmshWorkFolder() + "gmsh.triangles");
   const auto work = [&] {
-    SetDisplayMeshOptions(ModelDiagonal());
+    SetDisplayMeshOptions(ModelDiagonal(), shortestClosedCurve);
     try {
       gmsh::model::mesh::generate(2);
     } catch (...) {
@@ -446,6 +458,20 @@ bool GeometryGmsh<T>::ReadGeoUnrolled() {
   return false;
 }
 
+template <class T>
+T GeometryGmsh<T>::ShortestClosedCurve() const {
+  T shortest = 0;
+  for (const std::vector<int>& points : LinePoints) {
+    if (points.size() < 3 || points.front() != points.back()) continue;
+    T length = 0;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+      length += Distance(PointCoordinates.at(static_cast<std::size_t>(points[k])),
+                         PointCoordinates.at(static_cast<std::size_t>(points[k + 1])));
+    if (length > 0 && (shortest == 0 || length < shortest)) shortest = length;
+  }
+  return shortest;
+}
+
 // The smallest detail Gmsh resolves, as a fraction of its distance from the origin: a detail must
 // span some million of the values a double holds there.
 constexpr double FarthestResolvedFraction = 0x1p16 * 0x1p-52;
@@ -487,6 +513,51 @@ void GeometryGmsh<T>::RefuseUnmeshableProportions() const {
   if (detail < FarthestResolvedFraction * farthest)
     throw Error<std::string>(ErrorCodeData, "Error en datos: Modelo con detalle menor [", detail,
                              "] demasiado pequeño para Gmsh a su distancia del origen [", farthest, "]");
+  RefuseCurvesBelowTheirPieces(extent);
+}
+
+template <class T>
+void GeometryGmsh<T>::RefuseCurvesBelowTheirPieces(double extent) const {
+  const T piece = SplinePieceFraction * Extent;
+  for (std::size_t c = 0; c < LinePoints.size(); ++c) {
+    const std::vector<int>& positions = LinePoints[c];
+    const auto place = [&](std::size_t k) -> const std::vector<T>& {
+      return PointCoordinates.at(static_cast<std::size_t>(positions.at(k)));
+    };
+    if (LineKinds.at(c) == 0 || IsCollapsedCurve(c) || positions.size() < 3) continue;
+    T length = 0;
+    for (std::size_t k = 0; k + 1 < positions.size(); ++k) length += Distance(place(k), place(k + 1));
+    // An arc's second point is its centre.
+    if (LineKinds[c] == 2 ? !(Distance(place(0), place(1)) < piece) : !(length < 3 * piece)) continue;
+    double radius = 0;
+    try {
+      std::vector<double> low, high, curvatures;
+      gmsh::model::getParametrizationBounds(1, LineTags.at(c), low, high);
+      gmsh::model::getCurvature(1, LineTags[c], {(low.at(0) + high.at(0)) / 2}, curvatures);
+      if (!curvatures.empty() && curvatures[0] != 0) radius = 1 / std::fabs(curvatures[0]);
+    } catch (...) {
+      // Told by its size instead.
+    }
+    if (!(radius > 0))
+      throw Error<std::string>(ErrorCodeData, "Error en datos: Modelo con detalle menor [", length,
+                               "] demasiado pequeño para su extensión [", extent, "]");
+    // Named by the volume (in a plane model the area) it bounds.
+    std::string holder;
+    for (std::size_t s = 0; s < SurfaceLines.size() && holder.empty(); ++s) {
+      const std::vector<int>& lines = SurfaceLines[s];
+      if (std::find(lines.begin(), lines.end(), static_cast<int>(c)) == lines.end()) continue;
+      holder = "Área [" + std::to_string(SurfaceTags.at(s)) + "]";
+      for (std::size_t v = 0; v < VolumeSurfaces.size(); ++v) {
+        const std::vector<int>& faces = VolumeSurfaces[v];
+        if (std::find(faces.begin(), faces.end(), static_cast<int>(s)) == faces.end()) continue;
+        holder = "Volumen [" + std::to_string(VolumeTags.at(v)) + "]";
+        break;
+      }
+    }
+    throw Error<std::string>(ErrorCodeData, "Error en datos: ", holder.empty() ? std::string("Modelo") : holder,
+                             " con detalle curvo de radio [", radius, "] demasiado pequeño para su extensión [", extent,
+                             "]");
+  }
 }
 
 template <class T>
@@ -503,7 +574,8 @@ void GeometryGmsh<T>::TriangulateSurfaces(TriangleLists<T>& trianglePoints, Tria
     ready = false;
   }
   if (ready && !SurfaceTags.empty())
-    MeshDisplayTriangles(SurfaceTags, trianglePoints, triangleNormals, {"Lectura de datos", callback, progressId},
+    MeshDisplayTriangles(SurfaceTags, static_cast<double>(ShortestClosedCurve()), trianglePoints, triangleNormals,
+                         {"Lectura de datos", callback, progressId},
                          DisplayMeshTimeLimit, DisplayMeshMemoryLimit);
   for (auto& surface : trianglePoints)
     for (auto& corners : surface) FromGmsh(corners);
@@ -594,6 +666,7 @@ std::vector<T> GeometryGmsh<T>::SurfaceNormal(const std::vector<T>& point, int t
 
 template bool GeometryGmsh<double>::ReadGeoUnrolled();
 template void GeometryGmsh<double>::RefuseUnmeshableProportions() const;
+template double GeometryGmsh<double>::ShortestClosedCurve() const;
 template void GeometryGmsh<double>::TriangulateSurfaces(TriangleLists<double>&, TriangleLists<double>&,
                                                         std::vector<std::vector<double>>&, ProgressCallback, int);
 template std::vector<double> GeometryGmsh<double>::SurfacePoint(double, double, int) const;

@@ -22,6 +22,7 @@
 #include "mesh/GmshMeshChild.h"
 #include "mesh/GmshMeshFile.h"
 #include "mesh/MeshSteps.h"
+#include "mesh/StraightSides.h"
 #include "model/Fem.h"
 
 namespace talu {
@@ -140,16 +141,21 @@ T LargestGivenSize(const Fem<T>& fem) {
 // curvature then mesh such a face round.
 template <class T>
 bool HasClosedCurveBelowTheSizes(const Fem<T>& fem, T largest) {
-  const GeometryGmsh<T>& gmsh = *fem.Gmsh;
-  for (const std::vector<int>& points : gmsh.LinePoints) {
-    if (points.size() < 3 || points.front() != points.back()) continue;
-    T length = 0;
-    for (std::size_t k = 0; k + 1 < points.size(); ++k)
-      length += Distance(gmsh.PointCoordinates.at(static_cast<std::size_t>(points[k])),
-                         gmsh.PointCoordinates.at(static_cast<std::size_t>(points[k + 1])));
-    if (length > 0 && length < largest) return true;
-  }
-  return false;
+  const T shortest = fem.Gmsh->ShortestClosedCurve();
+  return shortest > 0 && shortest < largest;
+}
+
+// Gmsh puts the side nodes of its higher-order cells on the geometry; a cell that this folds
+// keeps straight sides, and one that folds even so is refused naming its entity.
+template <class Entity>
+void StraightenFoldedGmshCells(const std::vector<std::unique_ptr<Entity>>& entities, const char* refusal) {
+  std::vector<std::remove_pointer_t<typename decltype(Entity::Elements)::value_type>*> cells;
+  for (const auto& entity : entities) cells.insert(cells.end(), entity->Elements.begin(), entity->Elements.end());
+  auto* folded = StraightenFoldedElements(cells);
+  if (folded == nullptr) return;
+  for (const auto& entity : entities)
+    if (std::find(entity->Elements.begin(), entity->Elements.end(), folded) != entity->Elements.end())
+      throw Error<std::string>(ErrorCodeData, refusal, entity->Number, "]", static_cast<Element<double>*>(folded));
 }
 
 // Gmsh meshes the areas, or the volumes when there are any (its directives were sent when the
@@ -189,6 +195,10 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     for (const auto& volume : fem.Volumes) meshEntity(*volume);
   else
     for (const auto& area : fem.Areas) meshEntity(*area);
+  if (solid)
+    StraightenFoldedGmshCells(fem.Volumes, "Error en datos: Elemento con demasiada distorsión en volumen [");
+  else
+    StraightenFoldedGmshCells(fem.Areas, "Error en datos: Elemento con demasiada distorsión en área [");
   fem.BuildNodeElementLists();
   ReportMeshed(fem, callback);
 }

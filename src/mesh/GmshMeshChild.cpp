@@ -53,6 +53,19 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
+// The line a child writes when another process sent it the signal of a crash.
+constexpr std::string_view SignalledLine = "talu signalled from outside";
+constexpr int CrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// A crash's signal sent by another process is no crash of Gmsh's: the child says so, then dies of
+// it all the same (a fault comes back at once, a signal sent is raised again).
+void TellSignalFromOutside(int signal, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code <= 0 && info->si_pid != ::getpid())
+    for (const std::string_view part : {std::string_view("\nInfo    : "), SignalledLine, std::string_view("\n")})
+      [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, part.data(), part.size());
+  ::raise(signal);
+}
+
 // The child's whole life: only the work on its copy of the model, then _exit, so that nothing
 // of the parent (its exit handlers, its buffered output) runs twice.
 [[noreturn]] void RunChild(const std::function<void()>& work, pid_t parent, int out) {
@@ -61,6 +74,13 @@ void WriteAll(int fd, std::string_view text) {
   if (dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) _exit(2);
   ::close(out);
   setvbuf(stdout, nullptr, _IOLBF, 0);
+  for (const int signal : CrashSignals) {
+    struct sigaction told {};
+    told.sa_sigaction = TellSignalFromOutside;
+    told.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigemptyset(&told.sa_mask);
+    ::sigaction(signal, &told, nullptr);
+  }
   int status = 0;
   try {
     gmsh::option::setNumber("General.Terminal", 1);
@@ -148,6 +168,7 @@ class ChildWatch {
   const std::string& LastError() const { return lastError_; }
   int Surface() const { return surface_; }
   bool Meshed() const { return meshed_; }
+  bool SignalledFromOutside() const { return signalledFromOutside_; }
 
  private:
   // A terminal line of Gmsh is "Level   : text".
@@ -157,6 +178,10 @@ class ChildWatch {
     const std::string text = colon == std::string::npos ? line : line.substr(colon + 3);
     if (text == GmshMeshedLine) {
       meshed_ = true;
+      return;
+    }
+    if (text == SignalledLine) {
+      signalledFromOutside_ = true;
       return;
     }
     if (text.empty() || counted_.Take(text)) return;
@@ -176,8 +201,20 @@ class ChildWatch {
   std::string lastError_;
   int surface_ = 0;
   bool meshed_ = false;
+  bool signalledFromOutside_ = false;
   GmshProgressTexts counted_;
 };
+
+// Gmsh's surface mesher for a second attempt at a mesh that its default ones could not make:
+// MeshAdapt, which meshes the long thin faces (a narrow bore's, say) that the frontal mesher gives
+// up on, handing MeshAdapt a surface it then fails on for good. No other volume mesher is tried:
+// this Gmsh has no frontal one without Netgen, and HXT's mesh changes from run to run.
+constexpr int RetrySurfaceAlgorithm = 1;
+
+bool EndedFromOutside(const GmshChildOutcome& outcome) {
+  return outcome.SignalledFromOutside || outcome.Signal == SIGKILL || outcome.Signal == SIGTERM ||
+         outcome.Signal == SIGINT;
+}
 
 // In the child, before the order is raised: the tetrahedra and hexahedra of every volume.
 void TellVolumeElements() {
@@ -247,25 +284,28 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
   watch.Read(0);
   tellCounted();
   return {watch.Succeeded() ? GmshChildEnd::Succeeded : GmshChildEnd::Failed, watch.LastError(), watch.Signal(),
-          watch.Surface(), watch.Meshed()};
+          watch.Surface(), watch.Meshed(), watch.SignalledFromOutside()};
 }
 
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path) {
+  bool retry = false;
   const auto mesh = [&] {
     gmsh.MakeCurrent();
+    if (retry) gmsh::option::setNumber("Mesh.Algorithm", RetrySurfaceAlgorithm);
     if (run.SizesFromCurvature) gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
     gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
     if (run.Order >= 2) {
       TellVolumeElements();
-      // The side nodes go onto the geometry; where the curved sides fold a cell, Gmsh's own
-      // optimizer moves them until the cells hold, and the elements' Jacobian check refuses what
-      // still folds. Quadratic cells without inner nodes (the program's 6- and 8-node shapes);
-      // cubic ones complete, for the triangle's centroid node (a quadrangle keeps its border).
+      // The side nodes go onto the geometry; a cell that its curved sides fold keeps straight
+      // ones when the program makes its elements. Gmsh's own high-order optimizer is not run:
+      // where it moves nodes depends on where its cells lie in memory, so the same text would
+      // mesh differently on every run, and it may take minutes to fail. Quadratic cells without
+      // inner nodes (the program's 6- and 8-node shapes); cubic ones complete, for the
+      // triangle's centroid node (a quadrangle keeps its border).
       gmsh::option::setNumber("Mesh.SecondOrderLinear", 0);
       gmsh::option::setNumber("Mesh.SecondOrderIncomplete", run.Order == 2 ? 1 : 0);
       gmsh::model::mesh::setOrder(run.Order);
-      gmsh::model::mesh::optimize("HighOrder");
     }
     std::printf("Info    : %s\n", GmshMeshedLine);
     std::fflush(stdout);
@@ -278,7 +318,12 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
     gmsh::write(path);
   };
   const GmshChildOutcome outcome = RunInGmshChild(mesh, run);
-  if (outcome.End != GmshChildEnd::Succeeded) RaiseMeshChildFailure(outcome, run.Unmeshed);
+  if (outcome.End == GmshChildEnd::Succeeded) return;
+  if (outcome.End == GmshChildEnd::Failed && !outcome.Meshed && !EndedFromOutside(outcome)) {
+    retry = true;
+    if (RunInGmshChild(mesh, run).End == GmshChildEnd::Succeeded) return;
+  }
+  RaiseMeshChildFailure(outcome, run.Unmeshed);
 }
 
 template <class T>
@@ -335,7 +380,7 @@ GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size)
 }
 
 void RaiseMeshChildFailure(const GmshChildOutcome& outcome, const std::function<std::string(int)>& unmeshed) {
-  const bool endedFromOutside = outcome.Signal == SIGKILL || outcome.Signal == SIGTERM || outcome.Signal == SIGINT;
+  const bool endedFromOutside = EndedFromOutside(outcome);
   const bool unworded =
       outcome.LastError.empty() || GeometryGmsh<double>::TranslateError(outcome.LastError) == outcome.LastError;
   if (unmeshed && !outcome.Meshed && !endedFromOutside && unworded)

@@ -37,6 +37,8 @@ struct GmshChildOutcome {
   int Signal = 0;         // the signal that ended the child, or 0
   int Surface = 0;        // the surface Gmsh's last message had it meshing, 0 past the surfaces
   bool Meshed = false;    // the work told that its mesh was made (GmshMeshedLine)
+  // The signal that ended it came from another process (kill -SEGV, say), not from a crash.
+  bool SignalledFromOutside = false;
 };
 
 // The line a work writes to tell that its mesh was made, whatever comes after.
@@ -55,8 +57,11 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
 
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
-// Progress and Stop as RunInGmshChild; a child that fails or dies raises as RaiseMeshChildFailure
-// with the run's Unmeshed words. The caller owns the file, also when this throws.
+// Progress and Stop as RunInGmshChild. A child that fails before its mesh is made, unless ended
+// from outside, is followed by a second one that meshes the surfaces with MeshAdapt; when that
+// fails too the first child's failure raises as RaiseMeshChildFailure with the run's Unmeshed
+// words. The side nodes of a higher order lie on the geometry, where Gmsh's setOrder puts them:
+// Gmsh's optimizer is never run. The caller owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 
@@ -84,7 +89,7 @@ constexpr double GmshCurvatureElementsAllowed = 1e6;
 // words (when given) with Gmsh's last error in braces, when the child failed or died before it
 // told its mesh made, for a reason the program has no words of its own for (Gmsh's own English,
 // or no error at all: a crash, caught by the sanitizers or not), unless something outside ended
-// it (SIGKILL, SIGTERM, SIGINT); else Gmsh's last error when it gave one, in the program's words
+// it (SIGKILL, SIGTERM, SIGINT, or any signal another process sent); else Gmsh's last error when it gave one, in the program's words
 // where it has them (Gmsh aborts right after some of its errors: the error is the cause, not the
 // signal), else the signal that ended it, else the mesh not generated.
 [[noreturn]] void RaiseMeshChildFailure(const GmshChildOutcome& outcome,

@@ -1,7 +1,14 @@
 #include <gmsh.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -80,6 +87,43 @@ TEST(GeometryGmsh, StatementErrorsAreCountedForTheImport) {
   GeometryGmsh<double>::ResetErrorCounter();
   EXPECT_EQ(GeometryGmsh<double>::ErrorCount(), 0);
   EXPECT_EQ(GeometryGmsh<double>::FirstError(), "");
+}
+
+// What the terminal that started the program is given while the action runs.
+std::string PrintedWhile(const std::function<void()>& action) {
+  std::fflush(nullptr);
+  char path[] = "/tmp/talu-terminal-XXXXXX";
+  const int file = ::mkstemp(path);
+  const int out = ::dup(STDOUT_FILENO), err = ::dup(STDERR_FILENO);
+  ::dup2(file, STDOUT_FILENO);
+  ::dup2(file, STDERR_FILENO);
+  action();
+  std::fflush(nullptr);
+  ::dup2(out, STDOUT_FILENO);
+  ::dup2(err, STDERR_FILENO);
+  ::close(out);
+  ::close(err);
+  ::close(file);
+  std::ifstream printed(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+  std::remove(path);
+  return text;
+}
+
+// Gmsh's messages go to its logger only: neither its reading nor its errors reach the terminal,
+// and the errors are still counted.
+TEST(GeometryGmsh, SaysNothingOnTheTerminal) {
+  GeometryGmsh<double> holder;
+  const std::string printed = PrintedWhile([&] {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler gmshParserLeaks;
+#endif
+    holder.AddGeoText(kPoint1 + kPoint2 + "Line(1) = {1, 2};\r\nCurve Loop(1) = {1};\r\nPlane Surface(1) = {1};\r\n",
+                      false);
+  });
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(GeometryGmsh<double>::FirstError(), "Line Loop is not closed");
+  GeometryGmsh<double>::ResetErrorCounter();
 }
 
 TEST(GeometryGmsh, EveryProblemHasItsOwnModel) {

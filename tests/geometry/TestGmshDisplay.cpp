@@ -121,6 +121,26 @@ TEST_F(GmshDisplay, APointedConeIsDrawnWhole) {
   }
 }
 
+// A bore whose rim is shorter than a few of the display's sizes is drawn with the sizes of the
+// points: with those of the curvature its thin face took the mesher past the time limit, and the
+// model went without any triangles. Every face is drawn, the bore close to its closed form.
+TEST_F(GmshDisplay, ANarrowBoreIsDrawnWithEveryOtherFace) {
+  const double radius = 1e-3;
+  Import("Box(1) = {0, 0, 0, 1, 1, 1};\nCylinder(2) = {0.5, 0.5, -1, 0, 0, 3, 0.001};\n"
+         "BooleanDifference(3) = {Volume{1}; Delete;} {Volume{2}; Delete;};");
+  Triangulate();
+  const auto& points = fem->SurfaceTriangulation.TrianglePoints;
+  ASSERT_EQ(points.size(), 7u);
+  double bore = 0;
+  for (std::size_t c = 0; c < points.size(); ++c) {
+    EXPECT_FALSE(points[c].empty()) << c;
+    double area = 0;
+    for (const Corners& triangle : points[c]) area += TriangleArea(triangle);
+    if (area < 0.1) bore += area;
+  }
+  EXPECT_NEAR(bore, 2 * std::numbers::pi * radius, 0.2 * 2 * std::numbers::pi * radius);
+}
+
 TEST_F(GmshDisplay, AFoldedSurfaceIsGivenUpWithinTheLimitAndTheModelGoesOn) {
   Import(kFoldedSurface, false);
   ASSERT_EQ(fem->Gmsh->SurfaceTags.size(), 1u);

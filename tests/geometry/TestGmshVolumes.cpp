@@ -194,6 +194,9 @@ TEST_F(GmshVolumes, RefusalsInTheProgramsWords) {
        "Error en datos: Volumen traslación [3] con número de parámetros no válido [3] (deben ser cuatro)"},
       {"3 TRASLACIÓN 2 1 0 0\r\n", "Error en datos: Volumen traslación [3] con volumen inexistente [2]"},
       {"4 CUÑA 0 0 0 1 1 0.000001\r\n", "Error en datos: Volumen cuña [4] con dimensión no positiva [1e-06]"},
+      // A cylinder whose rim the model would take for one point.
+      {"1 BLOQUE 0 0 0 1 1 1\r\n2 CILINDRO 0.5 0.5 -1 0 0 3 1e-6\r\n3 RESTA 1 2\r\n",
+       "Error en datos: Volumen [2] con detalle curvo de radio [1e-06] demasiado pequeño para su extensión [3.31663]"},
       {"5 CONO 0 0 0 0 0 2 0 0\r\n", "Error en datos: Volumen cono [5] con radios inicial y final nulos"},
       {"7 TORO 0 0 0 1 1\r\n", "Error en datos: Volumen toro [7] con radio mayor [1] menor o igual al radio menor [1]"},
       {"7 ESFERA 0 0 0 1 6.285\r\n", "Error en datos: Volumen esfera [7] con ángulo no válido [6.285]"},

@@ -305,6 +305,8 @@ TEST_F(VolumesReader, FailureWordsInEnglish) {
        "Error in data: Model with smallest detail [1] too small for its extent [1e+15]"},
       {"Error en datos: Modelo con detalle menor [1] demasiado pequeño para Gmsh a su distancia del origen [1e+15]",
        "Error in data: Model with smallest detail [1] too small for Gmsh at its distance from the origin [1e+15]"},
+      {"Error en datos: Volumen [3] con detalle curvo de radio [1e-06] demasiado pequeño para su extensión [1.73205]",
+       "Error in data: Volume [3] with curved detail of radius [1e-06] too small for its extent [1.73205]"},
       {"Error en datos: Volumen [1] con superficie demasiado pequeña para la precisión de Gmsh",
        "Error in data: Volume [1] with surface too small for Gmsh's precision"},
   };

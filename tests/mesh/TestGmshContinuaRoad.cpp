@@ -12,7 +12,9 @@
 #include "../model/DataTextRoad.h"
 #include "EntitiesByPlace.h"
 #include "base/Error.h"
+#include "base/WorkerPool.h"
 #include "elements/Element.h"
+#include "elements/ElementFinite.h"
 #include "geometry/Area.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
@@ -286,26 +288,26 @@ std::string MeshWithinReports(talu::Fem<double>& fem, const std::string& text, i
 }  // namespace
 
 // A bore whose rim is shorter than the size given takes its sizes from its curvature, so that its
-// face is meshed round rather than across; one Gmsh cannot mesh is refused naming the volume and
-// the size, with Gmsh's own words (when it said any before it failed) in braces; one whose
-// curvature would ask more elements than a sound model is refused before Gmsh meshes, naming its
-// radius too.
+// face is meshed round rather than across; one whose curvature would ask more elements than a
+// sound model is refused before Gmsh meshes, naming the volume, the size and its radius. A bore
+// just wider than the size, whose thin face Gmsh's frontal surface mesher gives up on, meshes too.
 TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
   struct Case {
     const char* radius;
     const char* size;
     const char* message;  // its start, or all of it when refused before Gmsh meshed
     int reports;          // of the meshing heading before the test stops it
+    int round;            // nodes at least on the bore at mid-height when meshed
   };
   const Case cases[] = {
-      {"1e-3", "0.3", "", 3000},
+      {"1e-3", "0.3", "", 3000, 12 * 10},
       {"1e-4", "0.3",
        "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [0.0001] (cambiar tamaño)",
-       0},
+       0, 0},
       {"1e-5", "0.3",
        "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [1e-05] (cambiar tamaño)",
-       0},
-      {"1e-2", "0.05", "Error en mallado: Volumen [3] no mallado con tamaño [0.05] (cambiar tamaño)", 3000},
+       0, 0},
+      {"1e-2", "0.05", "", 3000, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radius);
@@ -317,6 +319,7 @@ TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
     }
     ASSERT_EQ(message.substr(0, std::string(c.message).size()), c.message) << message;
     if (*c.message != 0) continue;
+    EXPECT_FALSE(fem.Elements.empty());
     // Round the bore at mid-height, as many nodes as a whole turn of curvature asks for at least.
     const double radius = std::stod(c.radius);
     int round = 0;
@@ -324,6 +327,103 @@ TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
       const auto& at = node->Coordinates;
       if (std::abs(std::hypot(at[0] - 0.5, at[1] - 0.5) - radius) < 1e-6 * radius) ++round;
     }
-    EXPECT_GE(round, 12 * 10);
+    EXPECT_GE(round, c.round);
+  }
+}
+
+namespace {
+
+// The model's nodes, the node numbers of its elements and the displacements of the first state,
+// as they came.
+struct MeshAndAnswer {
+  std::vector<std::vector<double>> places, displacements;
+  std::vector<std::vector<int>> elements;
+  bool operator==(const MeshAndAnswer&) const = default;
+};
+
+MeshAndAnswer Taken(talu::Fem<double>& fem) {
+  MeshAndAnswer taken;
+  for (std::size_t i = 0; i < fem.Nodes.size(); ++i) {
+    fem.Nodes[i]->Index = static_cast<int>(i);
+    taken.places.push_back(fem.Nodes[i]->Coordinates);
+    taken.displacements.push_back(fem.Nodes[i]->Displacements.at(1));
+  }
+  for (const auto& element : fem.Elements) {
+    taken.elements.emplace_back();
+    for (const talu::Node<double>* node : element->Nodes) taken.elements.back().push_back(node->Index);
+  }
+  for (const auto& node : fem.Nodes) node->Index = -1;
+  return taken;
+}
+
+}  // namespace
+
+// A bored block with every edge filleted, in quadratic tetrahedra under its own weight: read,
+// meshed and solved three times, each with another count of threads, it gives the same nodes,
+// elements and displacements to the bit.
+TEST_F(GmshContinuaRoad, TheSameTextMeshesAndSolvesToTheSameBitsOnEveryRunAndThreadCount) {
+  const std::string geometry = "VOLÚMENES\r\n  1  BLOQUE  0 0 0 1 1 0.5\r\n  2  CILINDRO  0.5 0.5 -1 0 0 3 0.25\r\n"
+                               "  3  RESTA  1 2\r\n  4  RADIO_ACUERDO  3 TODAS 0.1\r\n";
+  talu::Fem<double> shape(0);
+  ASSERT_EQ(ReadAndMesh(shape, geometry, false), "");
+  ASSERT_EQ(shape.Volumes.size(), 1u);
+  const int base = AreaWhere(shape, OnPlane(2, 0));
+  ASSERT_GT(base, 0);
+  const std::string text = geometry + "MALLADO_ÁREAS\r\n  TODAS 0.2\r\nMATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\n"
+                           "ELEMENTOS_VOLÚMENES\r\n" +
+                           Row(shape.Volumes[0]->Number, "SÓLIDO  TETRAEDRO_CUADRÁTICO  1") +
+                           "DESPLAZAMIENTOS_GLOBALES_ÁREAS\r\n" + Row(base, "0   0.0  0.0  0.0") +
+                           "CARGAS_VOLUMÉTRICAS_VOLÚMENES\r\n" + Row(shape.Volumes[0]->Number, "1   0.0  0.0  -25");
+  const int saved = talu::WorkerPool::Shared().Threads();
+  std::vector<MeshAndAnswer> runs;
+  for (const int threads : {1, 2, std::max(3, talu::WorkerPool::AvailableThreads())}) {
+    SCOPED_TRACE(threads);
+    talu::WorkerPool::Shared().SetThreads(threads);
+    talu::Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMeshThroughGmsh(fem, text), "");
+    ASSERT_FALSE(Analyse(fem, true));
+    runs.push_back(Taken(fem));
+  }
+  talu::WorkerPool::Shared().SetThreads(saved);
+  ASSERT_GT(runs[0].places.size(), 1000u);
+  EXPECT_TRUE(runs[1] == runs[0]);
+  EXPECT_TRUE(runs[2] == runs[0]);
+}
+
+// Curved solids whose side nodes on the geometry fold a few cells mesh in quadratic tetrahedra:
+// those cells keep straight sides, no cell folds, and the other side nodes stay on the geometry.
+TEST_F(GmshContinuaRoad, CurvedSolidsWhoseCurvedSidesWouldFoldACellMesh) {
+  struct Case {
+    const char* geometry;
+    const char* size;
+    double radius;  // of a sphere whose nodes stand on it
+  };
+  const Case cases[] = {
+      {"  1  ESFERA  0 0 0 0.001\r\n  2  ESFERA  0 0 0 0.0005\r\n  3  RESTA  1 2\r\n", "0.0002", 0.0005},
+      {"  1  CONO  0 0 0 0 0 2 1 0\r\n", "0.12", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.geometry);
+    talu::Fem<double> shape(0);
+    ASSERT_EQ(ReadAndMesh(shape, std::string("VOLÚMENES\r\n") + c.geometry, false), "");
+    ASSERT_EQ(shape.Volumes.size(), 1u);
+    const std::string text = std::string("VOLÚMENES\r\n") + c.geometry + "MALLADO_ÁREAS\r\n  TODAS " + c.size +
+                             "\r\nMATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nELEMENTOS_VOLÚMENES\r\n" +
+                             Row(shape.Volumes[0]->Number, "SÓLIDO  TETRAEDRO_CUADRÁTICO  1");
+    talu::Fem<double> fem(0);
+    ASSERT_EQ(ReadAndMeshThroughGmsh(fem, text), "");
+    ASSERT_FALSE(fem.Elements.empty());
+    int onSphere = 0;
+    for (const auto& element : fem.Elements) {
+      const auto& cell = static_cast<const talu::ElementFinite<double>&>(*element);
+      ASSERT_EQ(cell.Nodes.size(), 10u);
+      EXPECT_FALSE(cell.Folds());
+    }
+    if (c.radius == 0) continue;
+    for (const auto& node : fem.Nodes) {
+      const auto& at = node->Coordinates;
+      onSphere += std::abs(std::hypot(at[0], at[1], at[2]) - c.radius) < 1e-9 * c.radius;
+    }
+    EXPECT_GT(onSphere, 100);
   }
 }

@@ -23,6 +23,7 @@
 #include "elements/ElementKinds.h"
 #include "geometry/GeometryGmsh.h"
 #include "mesh/GmshMeshChild.h"
+#include "mesh/GmshMeshFile.h"
 
 namespace {
 
@@ -293,6 +294,64 @@ TEST(GmshChild, TellsTheSurfaceItWasMeshingAndWhetherTheMeshWasMade) {
   const auto inVolumes = dying({"[ 40%] Meshing surface 7 (Cylinder, Frontal-Delaunay)", "Meshing 3D..."});
   EXPECT_EQ(inVolumes.Surface, 0);
   EXPECT_TRUE(dying({talu::GmshMeshedLine}).Meshed);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// A crash's signal that another process sent ends the child from outside: it is the cause, said
+// as for any other signal, and no mesh Gmsh failed to make; the same signal of a crash inside is.
+TEST(GmshChild, ACrashSignalSentFromOutsideIsTheSignalNotAFailedMesh) {
+  const auto unmeshed = [](int) { return std::string("Volumen [3] no mallado"); };
+  for (const int signal : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(signal);
+    const auto sent = talu::RunInGmshChild(
+        [signal] {
+          const pid_t meshing = ::getpid();
+          if (::fork() == 0) {
+            ::kill(meshing, signal);
+            _exit(0);
+          }
+          for (;;) ::pause();
+        },
+        {}, std::chrono::seconds(30));
+    EXPECT_EQ(sent.Signal, signal);
+    EXPECT_TRUE(sent.SignalledFromOutside);
+    const auto raised = talu::RunInGmshChild([signal] { ::raise(signal); }, {}, std::chrono::seconds(30));
+    EXPECT_EQ(raised.Signal, signal);
+    EXPECT_FALSE(raised.SignalledFromOutside);
+    const auto message = [&](const talu::GmshChildOutcome& outcome) {
+      try {
+        talu::RaiseMeshChildFailure(outcome, unmeshed);
+      } catch (const talu::Error<std::string>& error) {
+        return error.message;
+      }
+      return std::string();
+    };
+    EXPECT_EQ(message(sent), "Error en mallado: Proceso de mallado terminado por la señal [" + std::to_string(signal) + "]");
+    EXPECT_EQ(message(raised), "Error en mallado: Volumen [3] no mallado");
+  }
+}
+
+// Gmsh's frontal surface mesher gives up on the long thin face of a narrow bore and leaves it to
+// MeshAdapt in a state that it fails on for good; the bridge then meshes the model again with
+// MeshAdapt from the start.
+TEST_F(GmshModel, AMeshTheDefaultSurfaceMesherCannotMakeIsMadeByTheOther) {
+  Import("Box(1) = {0, 0, 0, 1, 1, 1};\nCylinder(2) = {0.5, 0.5, -1, 0, 0, 3, 0.01};\n"
+         "BooleanDifference(3) = {Volume{1}; Delete;} {Volume{2}; Delete;};");
+  fem->SecondPass = 1;
+  for (auto& point : fem->Points) point->Size = 0.05;
+  fem->AddGmshMeshingDirectives();
+  const auto defaults = talu::RunInGmshChild(
+      [&] {
+        fem->Gmsh->MakeCurrent();
+        gmsh::model::mesh::generate(3);
+      },
+      {}, std::chrono::seconds(120));
+  ASSERT_EQ(defaults.End, talu::GmshChildEnd::Failed);
+  EXPECT_EQ(defaults.Surface, 7);
+  talu::GmshMeshRun run;
+  ASSERT_FALSE(talu::MeshAndReadGmshMesh(*fem->Gmsh, run));
+  ASSERT_EQ(fem->Gmsh->VolumeMeshElements.size(), 1u);
+  EXPECT_GT(fem->Gmsh->VolumeMeshElements[0].size(), 10000u);
   EXPECT_TRUE(NoChildLeft());
 }
 
