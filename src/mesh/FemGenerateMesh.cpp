@@ -171,6 +171,7 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     const GmshCurvedDetail detail =
         largest > 0 ? CurvedDetailBelowSize(*fem.Gmsh, static_cast<double>(largest)) : GmshCurvedDetail{};
     run.SizesFromCurvature = detail.FewSizes || HasClosedCurveBelowTheSizes(fem, largest);
+    if (fem.Gmsh->Extent > 0) run.SmallestCurvedSize = detail.SmallestSize / static_cast<double>(fem.Gmsh->Extent);
     // A curved detail so much smaller than the sizes that its curvature would ask more elements
     // than any sound model is refused before Gmsh spends minutes and gigabytes on it.
     if (run.SizesFromCurvature) {

@@ -45,6 +45,15 @@ constexpr double TetrahedraPerTriangle = 2;
 // A surface whose sharpest whole turn holds fewer than that many sizes would be meshed too
 // coarsely to keep its shape, or not at all, without sizes from its curvature.
 constexpr double CurvedSurfaceSizes = 3;
+// Gmsh's perturbation of the points it places on a surface (Mesh.RandomFactor, against the
+// model's extent) is kept where the sizes follow the curvature at that share of the smallest such
+// size, a hundred times the rounding of a coordinate, and never above Gmsh's own 1e-9. Measured at
+// both ends: at 1e-9 a block of 0.1 mm with fillets of 3 um gave a surface mesh whose volume
+// Gmsh could not fill, where the same block a thousand times larger meshes; at 1e-12 the face of
+// a bore of 1 mm through a 1 m block (sizes of 3e-4 of the extent) held points too close for
+// Gmsh to triangulate.
+constexpr double CurvedPerturbation = 1e-14;
+constexpr double GmshRandomFactor = 1e-9;
 // Samples of a surface's curvature and area along each of its two parameters.
 constexpr int CurvatureSamples = 16;
 constexpr auto ReportInterval = std::chrono::milliseconds(200);
@@ -301,7 +310,12 @@ template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path) {
   const auto mesh = [&] {
     gmsh.MakeCurrent();
-    if (run.SizesFromCurvature) gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
+    if (run.SizesFromCurvature) {
+      gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
+      if (run.SmallestCurvedSize > 0)
+        gmsh::option::setNumber("Mesh.RandomFactor",
+                                std::min(GmshRandomFactor, CurvedPerturbation / run.SmallestCurvedSize));
+    }
     gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
     if (run.Order >= 2) {
       TellVolumeElements();
@@ -372,6 +386,8 @@ GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size)
       }
       if (asked == 0) continue;
       if (2 * std::numbers::pi < CurvedSurfaceSizes * size * curvature) detail.FewSizes = true;
+      const double smallest = 2 * std::numbers::pi / (CurvatureElements * curvature);
+      if (detail.SmallestSize == 0 || smallest < detail.SmallestSize) detail.SmallestSize = smallest;
       // The box of a trimmed face holds more than the face.
       if (mass > 0 && mass < area) asked *= mass / area;
       asked *= TrianglesPerSquareSize;

@@ -26,8 +26,10 @@ struct GmshMeshRun : GmshChildProgress {
   // surface Gmsh was meshing, 0 when none, and the cause when one is known (", cause"), to be put
   // before the way out. None keeps Gmsh's text.
   std::function<std::string(int surface, const std::string& cause)> Unmeshed;
-  // Sizes also from the curvature of the geometry, twelve elements to a whole turn at the least.
+  // Sizes also from the curvature of the geometry, twelve elements to a whole turn at the least;
+  // the smallest size a surface's curvature gives, against the model's extent, 0 when unknown.
   bool SizesFromCurvature = false;
+  double SmallestCurvedSize = 0;
 };
 
 enum class GmshChildEnd { Succeeded, Failed, TimedOut, OutgrewMemory };
@@ -79,11 +81,13 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
 // radius of curvature. Surface 0 when no surface curves below the size. FewSizes when the whole
 // turn of some surface's sharpest curvature (a sphere's great circle, a torus's tube, the circle
 // of a fillet's radius, a bore's rim) holds fewer than three sizes, so that it needs those sizes.
+// SmallestSize: the smallest size the curvature gives a surface, 0 when none curves below the size.
 struct GmshCurvedDetail {
   double Elements = 0;
   int Surface = 0;
   double Radius = 0;
   bool FewSizes = false;
+  double SmallestSize = 0;
 };
 template <class T>
 GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size);

@@ -285,11 +285,9 @@ std::string MeshWithinReports(talu::Fem<double>& fem, const std::string& text, i
 
 }  // namespace
 
-// A bore whose rim is shorter than the size given takes its sizes from its curvature, so that its
-// face is meshed round rather than across; one Gmsh cannot mesh is refused naming the volume and
-// the size, with Gmsh's own words (when it said any before it failed) in braces; one whose
-// curvature would ask more elements than a sound model is refused before Gmsh meshes, naming its
-// radius too.
+// A bore whose rim holds fewer than three sizes takes its sizes from its curvature, so that its
+// face is meshed round rather than across; one whose curvature would ask more elements than Gmsh
+// makes in a few minutes is refused before Gmsh meshes, naming the volume, the size and its radius.
 TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
   struct Case {
     const char* radius;
@@ -308,7 +306,8 @@ TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
       {"1e-5", "0.3",
        "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [1e-05] (cambiar tamaño)",
        0},
-      {"1e-2", "0.05", "Error en mallado: Volumen [3] no mallado con tamaño [0.05] (cambiar tamaño)", 3000},
+      // Its rim is longer than the size, but a whole turn holds fewer than three sizes.
+      {"1e-2", "0.05", "", 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radius);

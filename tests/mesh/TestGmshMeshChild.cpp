@@ -462,7 +462,7 @@ TEST_F(GmshMeshRoadEndToEnd, SolidCantileverOfGmshHexahedra) {
 // whatever R, a bore of radius r through a unit block (4 / sqrt 3) 2 pi r / (2 pi r / 12)^2, and
 // the volume twice as many tetrahedra besides; none where the size given is already finer, or on
 // a block without curved faces. Those sizes are needed where the whole turn of the curvature holds
-// fewer than three sizes.
+// fewer than three sizes; the smallest is a twelfth of the sharpest turn.
 using GmshCurvatureDemand = GmshModel;
 TEST_F(GmshCurvatureDemand, ElementsAskedByTheCurvatureBelowTheSizeGiven) {
   const double triangles = 4 / std::sqrt(3.0) * 144 / (2 * M_PI);
@@ -496,6 +496,7 @@ TEST_F(GmshCurvatureDemand, ElementsAskedByTheCurvatureBelowTheSizeGiven) {
     EXPECT_NEAR(detail.Elements, c.elements, 1e-6 * c.elements);
     EXPECT_NEAR(detail.Radius, c.radius, 1e-9 * c.radius);
     EXPECT_EQ(detail.FewSizes, c.fewSizes);
+    EXPECT_NEAR(detail.SmallestSize, 2 * M_PI * c.radius / 12, 1e-9 * c.radius);
     if (c.area == 0) {
       EXPECT_EQ(detail.Surface, 0);
       continue;
