@@ -61,16 +61,18 @@ std::size_t GmshMeshMemoryLimit();
 // child's memory outgrows the program's by more than the memory limit (none when zero), the
 // child is killed and reaped before this goes on; no child is ever left behind. With a memory
 // limit the child also cannot map more private memory than it started with plus the limit and
-// the slack: an allocation past that ends it, as outgrown, at once. A child that cannot be
-// started counts as failed.
+// the slack: an allocation past that ends it, as outgrown, at once (under the address sanitizer
+// the sanitizer's allocator ends it first, as failed). A child that cannot be started counts as
+// failed.
 GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChildProgress& progress,
                                 std::chrono::milliseconds limit = std::chrono::milliseconds::zero(),
                                 std::size_t memoryLimit = 0);
 
 // Meshes the holder's model in a child process (in three dimensions when it has volumes) and has
 // the child write it to the path as MSH 2.2 text; the holder's own Gmsh model is left as it was.
-// Progress and Stop as RunInGmshChild; a child that fails or dies raises as RaiseMeshChildFailure
-// with the run's Unmeshed words. The caller owns the file, also when this throws.
+// Progress and Stop as RunInGmshChild, within the memory limit of GmshMeshMemoryLimit; a child
+// that fails, dies or outgrows it raises as RaiseMeshChildFailure with the run's Unmeshed words.
+// The caller owns the file, also when this throws.
 template <class T>
 void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, const std::string& path);
 
