@@ -224,7 +224,7 @@ const Table TableMessages1 = {
     {"los puntos laterales", "the side points"},
     {"material inexistente", "nonexistent material"},
     {"material predefinido", "predefined material"},
-    {"memoria insuficiente", "not enough memory"},
+    {"memoria insuficiente", "insufficient memory"},
     {"modelado no generado", "model not generated"},
     {"parámetro incorrecto", "wrong parameter"},
     {"propiedad inesperada", "unexpected property"},

@@ -172,13 +172,15 @@ void GenerateGmshMesh(Fem<T>& fem, ProgressCallback callback) {
     if (solid) run.Order = fem.Volumes.front()->ElementOrder;
     else if (!fem.Areas.empty()) run.Order = fem.Areas.front()->ElementOrder;
     run.Simplex = fem.GmshRecombines() ? 0 : 1;
-    run.Unmeshed = [&fem](int surface) { return UnmeshedWords(fem, surface); };
+    run.Unmeshed = [&fem](int surface, const std::string& cause) { return UnmeshedWords(fem, surface, cause); };
     const T largest = LargestGivenSize(fem);
-    run.SizesFromCurvature = HasClosedCurveBelowTheSizes(fem, largest);
+    const GmshCurvedDetail detail =
+        largest > 0 ? CurvedDetailBelowSize(*fem.Gmsh, static_cast<double>(largest)) : GmshCurvedDetail{};
+    run.SizesFromCurvature = detail.FewSizes || HasClosedCurveBelowTheSizes(fem, largest);
+    if (fem.Gmsh->Extent > 0) run.SmallestCurvedSize = detail.SmallestSize / static_cast<double>(fem.Gmsh->Extent);
     // A curved detail so much smaller than the sizes that its curvature would ask more elements
     // than any sound model is refused before Gmsh spends minutes and gigabytes on it.
     if (run.SizesFromCurvature) {
-      const GmshCurvedDetail detail = CurvedDetailBelowSize(*fem.Gmsh, static_cast<double>(largest));
       if (detail.Elements > GmshCurvatureElementsAllowed)
         throw Error<std::string>(ErrorCodeData, "Error en mallado: ",
                                  UnmeshedWords(fem, detail.Surface,

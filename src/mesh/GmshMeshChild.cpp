@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +42,18 @@ constexpr double TrianglesPerSquareSize = 2.3094010767585030;
 // Gmsh fills a volume with more than two tetrahedra to each triangle of a finely meshed face
 // (2.4 around a bore of a thousandth of its block's side).
 constexpr double TetrahedraPerTriangle = 2;
+// A surface whose sharpest whole turn holds fewer than that many sizes would be meshed too
+// coarsely to keep its shape, or not at all, without sizes from its curvature.
+constexpr double CurvedSurfaceSizes = 3;
+// Gmsh's perturbation of the points it places on a surface (Mesh.RandomFactor, against the
+// model's extent) is kept where the sizes follow the curvature at that share of the smallest such
+// size, a hundred times the rounding of a coordinate, and never above Gmsh's own 1e-9. Measured at
+// both ends: at 1e-9 a block of 0.1 mm with fillets of 3 um gave a surface mesh whose volume
+// Gmsh could not fill, where the same block a thousand times larger meshes; at 1e-12 the face of
+// a bore of 1 mm through a 1 m block (sizes of 3e-4 of the extent) held points too close for
+// Gmsh to triangulate.
+constexpr double CurvedPerturbation = 1e-14;
+constexpr double GmshRandomFactor = 1e-9;
 // Samples of a surface's curvature and area along each of its two parameters.
 constexpr int CurvatureSamples = 16;
 constexpr auto ReportInterval = std::chrono::milliseconds(200);
@@ -66,9 +80,35 @@ void TellSignalFromOutside(int signal, siginfo_t* info, void*) {
   ::raise(signal);
 }
 
+// The line a child writes when its memory ran out.
+constexpr const char* OutOfMemoryLine = "talu out of memory";
+
+// The private writable memory of this process (what RLIMIT_DATA counts), 0 when it cannot be read.
+std::size_t DataBytes() {
+  std::FILE* file = std::fopen("/proc/self/status", "r");
+  if (file == nullptr) return 0;
+  char line[256];
+  unsigned long long kilobytes = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr)
+    if (std::sscanf(line, "VmData: %llu kB", &kilobytes) == 1) break;
+  std::fclose(file);
+  return static_cast<std::size_t>(kilobytes) * 1024;
+}
+
+// Called by a failed operator new in the child: the parent is told, in pieces that allocate
+// nothing, and nothing else is tried in a process out of memory.
+void TellOutOfMemory() {
+  for (const std::string_view piece : {std::string_view("\nInfo    : "), std::string_view(OutOfMemoryLine),
+                                       std::string_view("\n")})
+    WriteAll(STDOUT_FILENO, piece);
+  _exit(3);
+}
+
 // The child's whole life: only the work on its copy of the model, then _exit, so that nothing
-// of the parent (its exit handlers, its buffered output) runs twice.
-[[noreturn]] void RunChild(const std::function<void()>& work, pid_t parent, int out) {
+// of the parent (its exit handlers, its buffered output) runs twice. With a memory limit the
+// kernel refuses the child any private memory past what it started with plus the limit and the
+// slack, so that one allocation too large, made between two looks of the parent, still fails.
+[[noreturn]] void RunChild(const std::function<void()>& work, pid_t parent, int out, std::size_t memoryLimit) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(2);
   if (dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0) _exit(2);
@@ -81,10 +121,18 @@ void TellSignalFromOutside(int signal, siginfo_t* info, void*) {
     sigemptyset(&told.sa_mask);
     ::sigaction(signal, &told, nullptr);
   }
+  if (memoryLimit > 0) {
+    const rlim_t data = DataBytes() + memoryLimit + GmshChildMemorySlack;
+    const rlimit bound{data, data};
+    if (::setrlimit(RLIMIT_DATA, &bound) != 0) _exit(2);
+    std::set_new_handler(TellOutOfMemory);
+  }
   int status = 0;
   try {
     gmsh::option::setNumber("General.Terminal", 1);
     work();
+  } catch (const std::bad_alloc&) {
+    TellOutOfMemory();
   } catch (const std::string& text) {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, "\nError   : " + text + "\n");
@@ -169,6 +217,7 @@ class ChildWatch {
   int Surface() const { return surface_; }
   bool Meshed() const { return meshed_; }
   bool SignalledFromOutside() const { return signalledFromOutside_; }
+  bool OutOfMemory() const { return outOfMemory_; }
 
  private:
   // A terminal line of Gmsh is "Level   : text".
@@ -182,6 +231,10 @@ class ChildWatch {
     }
     if (text == SignalledLine) {
       signalledFromOutside_ = true;
+      return;
+    }
+    if (text == OutOfMemoryLine) {
+      outOfMemory_ = true;
       return;
     }
     if (text.empty() || counted_.Take(text)) return;
@@ -202,6 +255,7 @@ class ChildWatch {
   int surface_ = 0;
   bool meshed_ = false;
   bool signalledFromOutside_ = false;
+  bool outOfMemory_ = false;
   GmshProgressTexts counted_;
 };
 
@@ -246,7 +300,7 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
-    RunChild(work, parent, ends[1]);
+    RunChild(work, parent, ends[1], memoryLimit);
   }
   ::close(ends[1]);
   if (child < 0) {
@@ -283,8 +337,10 @@ GmshChildOutcome RunInGmshChild(const std::function<void()>& work, const GmshChi
   }
   watch.Read(0);
   tellCounted();
-  return {watch.Succeeded() ? GmshChildEnd::Succeeded : GmshChildEnd::Failed, watch.LastError(), watch.Signal(),
-          watch.Surface(), watch.Meshed(), watch.SignalledFromOutside()};
+  const GmshChildEnd end = watch.OutOfMemory() ? GmshChildEnd::OutgrewMemory
+                           : watch.Succeeded() ? GmshChildEnd::Succeeded
+                                               : GmshChildEnd::Failed;
+  return {end, watch.LastError(), watch.Signal(), watch.Surface(), watch.Meshed(), watch.SignalledFromOutside()};
 }
 
 template <class T>
@@ -293,7 +349,12 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
   const auto mesh = [&] {
     gmsh.MakeCurrent();
     if (retry) gmsh::option::setNumber("Mesh.Algorithm", RetrySurfaceAlgorithm);
-    if (run.SizesFromCurvature) gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
+    if (run.SizesFromCurvature) {
+      gmsh::option::setNumber("Mesh.MeshSizeFromCurvature", CurvatureElements);
+      if (run.SmallestCurvedSize > 0)
+        gmsh::option::setNumber("Mesh.RandomFactor",
+                                std::min(GmshRandomFactor, CurvedPerturbation / run.SmallestCurvedSize));
+    }
     gmsh::model::mesh::generate(gmsh.VolumeTags.empty() ? 2 : 3);
     if (run.Order >= 2) {
       TellVolumeElements();
@@ -317,11 +378,13 @@ void MeshGmshModelInChild(const GeometryGmsh<T>& gmsh, const GmshMeshRun& run, c
     gmsh::option::setNumber("Mesh.ScalingFactor", 1);
     gmsh::write(path);
   };
-  const GmshChildOutcome outcome = RunInGmshChild(mesh, run);
+  // A child that outgrew its memory is not tried again: the other surface mesher needs no less.
+  const auto attempt = [&] { return RunInGmshChild(mesh, run, std::chrono::milliseconds::zero(), GmshMeshMemoryLimit()); };
+  const GmshChildOutcome outcome = attempt();
   if (outcome.End == GmshChildEnd::Succeeded) return;
   if (outcome.End == GmshChildEnd::Failed && !outcome.Meshed && !EndedFromOutside(outcome)) {
     retry = true;
-    if (RunInGmshChild(mesh, run).End == GmshChildEnd::Succeeded) return;
+    if (attempt().End == GmshChildEnd::Succeeded) return;
   }
   RaiseMeshChildFailure(outcome, run.Unmeshed);
 }
@@ -336,15 +399,24 @@ GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size)
     double most = 0;
     for (const auto& [dimension, tag] : surfaces) {
       std::vector<double> low, high, places, curvatures, derivatives;
-      gmsh::model::getParametrizationBounds(dimension, tag, low, high);
-      const double du = (high[0] - low[0]) / CurvatureSamples, dv = (high[1] - low[1]) / CurvatureSamples;
-      for (int i = 0; i < CurvatureSamples; ++i)
-        for (int j = 0; j < CurvatureSamples; ++j) {
-          places.push_back(low[0] + (i + 0.5) * du);
-          places.push_back(low[1] + (j + 0.5) * dv);
-        }
-      gmsh::model::getCurvature(dimension, tag, places, curvatures);
-      gmsh::model::getDerivative(dimension, tag, places, derivatives);
+      double mass = 0, du = 0, dv = 0;
+      // A surface whose shape Gmsh cannot tell is left to the sizes given.
+      try {
+        gmsh::model::getParametrizationBounds(dimension, tag, low, high);
+        if (low.size() < 2 || high.size() < 2) continue;
+        du = (high[0] - low[0]) / CurvatureSamples;
+        dv = (high[1] - low[1]) / CurvatureSamples;
+        for (int i = 0; i < CurvatureSamples; ++i)
+          for (int j = 0; j < CurvatureSamples; ++j) {
+            places.push_back(low[0] + (i + 0.5) * du);
+            places.push_back(low[1] + (j + 0.5) * dv);
+          }
+        gmsh::model::getCurvature(dimension, tag, places, curvatures);
+        gmsh::model::getDerivative(dimension, tag, places, derivatives);
+        gmsh::model::occ::getMass(dimension, tag, mass);
+      } catch (...) {
+        continue;
+      }
       // The midpoint rule over the parameters' box, each cell's area from the two derivatives.
       double area = 0, asked = 0, curvature = 0;
       for (std::size_t k = 0; k < curvatures.size() && 6 * k + 5 < derivatives.size(); ++k) {
@@ -360,9 +432,10 @@ GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size)
         curvature = std::max(curvature, bend);
       }
       if (asked == 0) continue;
+      if (2 * std::numbers::pi < CurvedSurfaceSizes * size * curvature) detail.FewSizes = true;
+      const double smallest = 2 * std::numbers::pi / (CurvatureElements * curvature);
+      if (detail.SmallestSize == 0 || smallest < detail.SmallestSize) detail.SmallestSize = smallest;
       // The box of a trimmed face holds more than the face.
-      double mass = 0;
-      gmsh::model::occ::getMass(dimension, tag, mass);
       if (mass > 0 && mass < area) asked *= mass / area;
       asked *= TrianglesPerSquareSize;
       detail.Elements += asked;
@@ -379,13 +452,22 @@ GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size)
   return detail;
 }
 
-void RaiseMeshChildFailure(const GmshChildOutcome& outcome, const std::function<std::string(int)>& unmeshed) {
+std::size_t GmshMeshMemoryLimit() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return std::size_t(4) << 30;
+  return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize) / 2;
+}
+
+void RaiseMeshChildFailure(const GmshChildOutcome& outcome,
+                           const std::function<std::string(int, const std::string&)>& unmeshed) {
+  if (unmeshed && outcome.End == GmshChildEnd::OutgrewMemory)
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: ", unmeshed(outcome.Surface, ", memoria insuficiente"));
   const bool endedFromOutside = EndedFromOutside(outcome);
-  const bool unworded =
-      outcome.LastError.empty() || GeometryGmsh<double>::TranslateError(outcome.LastError) == outcome.LastError;
+  const std::string worded = GeometryGmsh<double>::TranslateError(outcome.LastError);
+  const bool unworded = outcome.LastError.empty() || worded == outcome.LastError ||
+                        worded.find("{" + outcome.LastError + "}") != std::string::npos;
   if (unmeshed && !outcome.Meshed && !endedFromOutside && unworded)
-    throw Error<std::string>(ErrorCodeData, "Error en mallado: ", unmeshed(outcome.Surface),
-                             outcome.LastError.empty() ? std::string() : " {" + outcome.LastError + "}");
+    throw Error<std::string>(ErrorCodeData, "Error en mallado: ", unmeshed(outcome.Surface, ""));
   if (outcome.LastError.empty()) {
     // Killed from outside (the system short of memory, say) or crashed inside Gmsh.
     if (outcome.Signal != 0)

@@ -405,7 +405,7 @@ class TestFormMainFiles : public QObject {
         {ETXTBSY, "Error al guardar el archivo 'a.talu' (archivo en uso)",
          "Error saving the file 'a.talu' (file in use)"},
         {ENOMEM, "Error al guardar el archivo 'a.talu' (memoria insuficiente)",
-         "Error saving the file 'a.talu' (not enough memory)"},
+         "Error saving the file 'a.talu' (insufficient memory)"},
         {EMFILE, "Error al guardar el archivo 'a.talu' (demasiados archivos abiertos)",
          "Error saving the file 'a.talu' (too many open files)"},
         // No text of the system's own, which is English whatever the interface language.

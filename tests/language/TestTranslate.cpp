@@ -353,6 +353,8 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
       {"Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [0.0001] (cambiar tamaño)",
        AlignmentPlain, 0,
        "Error in mesh: Volume [3] not meshed with size [0.3], curved detail of radius [0.0001] (change the size)"},
+      {"Error en mallado: Volumen [3] no mallado con tamaño [0.3], memoria insuficiente (cambiar tamaño)",
+       AlignmentPlain, 0, "Error in mesh: Volume [3] not meshed with size [0.3], insufficient memory (change the size)"},
       // The listing's progress.
       {"Calculando resultados del estado 1 (punto 33 de 41)", AlignmentPlain, 0,
        "Computing results of case 1 (point 33 of 41)"},

@@ -287,10 +287,9 @@ std::string MeshWithinReports(talu::Fem<double>& fem, const std::string& text, i
 
 }  // namespace
 
-// A bore whose rim is shorter than the size given takes its sizes from its curvature, so that its
-// face is meshed round rather than across; one whose curvature would ask more elements than a
-// sound model is refused before Gmsh meshes, naming the volume, the size and its radius. A bore
-// just wider than the size, whose thin face Gmsh's frontal surface mesher gives up on, meshes too.
+// A bore whose rim holds fewer than three sizes takes its sizes from its curvature, so that its
+// face is meshed round rather than across; one whose curvature would ask more elements than Gmsh
+// makes in a few minutes is refused before Gmsh meshes, naming the volume, the size and its radius.
 TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
   struct Case {
     const char* radius;
@@ -301,13 +300,17 @@ TEST_F(GmshContinuaRoad, ABoreMeshesRoundOrIsRefusedNamingTheVolumeAndSize) {
   };
   const Case cases[] = {
       {"1e-3", "0.3", "", 3000, 12 * 10},
+      {"3e-4", "0.3",
+       "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [0.0003] (cambiar tamaño)",
+       0, 0},
       {"1e-4", "0.3",
        "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [0.0001] (cambiar tamaño)",
        0, 0},
       {"1e-5", "0.3",
        "Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [1e-05] (cambiar tamaño)",
        0, 0},
-      {"1e-2", "0.05", "", 3000, 0},
+      // Its rim is longer than the size, but a whole turn holds fewer than three sizes.
+      {"1e-2", "0.05", "", 3000, 12 * 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radius);
@@ -425,5 +428,50 @@ TEST_F(GmshContinuaRoad, CurvedSolidsWhoseCurvedSidesWouldFoldACellMesh) {
       onSphere += std::abs(std::hypot(at[0], at[1], at[2]) - c.radius) < 1e-9 * c.radius;
     }
     EXPECT_GT(onSphere, 100);
+  }
+}
+
+// A curved surface whose sharpest whole turn holds fewer than three sizes takes its sizes from its
+// curvature though no curve of it is closed (a sphere's) or shorter than the size (a torus's tube):
+// it meshes, with at least half a node to each square of the size that twelve elements to a turn
+// give it, on the surface itself.
+TEST_F(GmshContinuaRoad, SpheresAndToriSmallAgainstTheSizeMeshRound) {
+  struct Case {
+    const char* volumes;
+    const char* size;
+    int volume;
+    double radius;  // of the smallest curvature
+    double area;    // of the curved surface
+    Where on;
+  };
+  const auto onTorus = [](double major, double minor) -> Where {
+    return [=](const std::vector<double>& at) {
+      return std::abs(std::hypot(std::hypot(at.at(0), at.at(1)) - major, at.at(2)) - minor) < 1e-6;
+    };
+  };
+  const auto onSphere = [](double radius) -> Where {
+    return [=](const std::vector<double>& at) {
+      return std::abs(std::hypot(at.at(0) - 0.5, at.at(1) - 0.5, at.at(2) - 0.5) - radius) < 1e-6 * radius;
+    };
+  };
+  const double pi = std::numbers::pi;
+  const Case cases[] = {
+      {"  1  BLOQUE  0 0 0 1 1 1\r\n  2  ESFERA  0.5 0.5 0.5 0.05\r\n  3  RESTA  1 2\r\n", "0.3", 3, 0.05,
+       4 * pi * 0.05 * 0.05, onSphere(0.05)},
+      {"  1  BLOQUE  0 0 0 1 1 1\r\n  2  ESFERA  0.5 0.5 0.5 0.01\r\n  3  RESTA  1 2\r\n", "0.3", 3, 0.01,
+       4 * pi * 0.01 * 0.01, onSphere(0.01)},
+      {"  1  TORO  0 0 0 1 0.08\r\n", "0.5", 1, 0.08, 4 * pi * pi * 0.08, onTorus(1, 0.08)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volumes);
+    talu::Fem<double> fem(0);
+    const std::string text = std::string("VOLÚMENES\r\n") + c.volumes + "MALLADO_ÁREAS\r\n  TODAS " + c.size +
+                             "\r\nMATERIALES\r\n  1   YOUNG 2e8  POISSON 0.3\r\nELEMENTOS_VOLÚMENES\r\n  " +
+                             std::to_string(c.volume) + "   SÓLIDO  TETRAEDRO_LINEAL  1\r\n";
+    ASSERT_EQ(ReadAndMeshThroughGmsh(fem, text), "");
+    const double curved = 2 * std::numbers::pi * c.radius / 12;
+    const auto on = std::count_if(fem.Nodes.begin(), fem.Nodes.end(),
+                                  [&](const auto& node) { return c.on(node->Coordinates); });
+    EXPECT_GE(static_cast<double>(on), c.area / (2 * curved * curved));
   }
 }

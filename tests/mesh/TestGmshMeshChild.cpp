@@ -2,6 +2,7 @@
 // mesh comes back as the model's nodes and elements.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <chrono>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,26 @@ TEST(GmshChild, AChildThatOutgrowsItsMemoryIsEnded) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// Past its limit and the slack the kernel refuses the child memory, even memory it never touches
+// (which the parent's looks at its resident size cannot see), and the child is told outgrown at
+// once; without a limit the same work maps what it asks.
+TEST(GmshChild, TheKernelBoundsAChildsMemory) {
+  constexpr std::size_t piece = std::size_t(64) << 20, limit = std::size_t(256) << 20;
+  constexpr std::size_t most = talu::GmshChildMemorySlack + 2 * limit;
+  const auto mapping = [] {
+    for (std::size_t mapped = 0; mapped < most; mapped += piece)
+      if (::mmap(nullptr, piece, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) ==
+          MAP_FAILED)
+        throw std::bad_alloc();
+  };
+  const auto started = Clock::now();
+  const auto bounded = talu::RunInGmshChild(mapping, {}, std::chrono::seconds(60), limit);
+  EXPECT_EQ(bounded.End, talu::GmshChildEnd::OutgrewMemory);
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(30));
+  EXPECT_EQ(talu::RunInGmshChild(mapping, {}, std::chrono::seconds(60)).End, talu::GmshChildEnd::Succeeded);
+  EXPECT_TRUE(NoChildLeft());
+}
+
 TEST(GmshChild, TellsTheSignalThatEndedIt) {
   const auto killed = talu::RunInGmshChild([] { ::raise(SIGKILL); }, {}, std::chrono::seconds(30));
   EXPECT_EQ(killed.End, talu::GmshChildEnd::Failed);
@@ -245,7 +267,9 @@ TEST(GmshChild, AnErrorLineBeforeASignalIsTheCause) {
 // mesh Gmsh could not make, said in the caller's words for the surface it was on; a child ended
 // from outside, a failure the program words itself, or one after the mesh was made is not.
 TEST(GmshChild, AMeshGmshCouldNotMakeIsSaidInTheCallersWords) {
-  const auto unmeshed = [](int surface) { return "Volumen [" + std::to_string(surface) + "] no mallado"; };
+  const auto unmeshed = [](int surface, const std::string& cause) {
+    return "Volumen [" + std::to_string(surface) + "] no mallado" + cause;
+  };
   const auto message = [&](const talu::GmshChildOutcome& outcome) {
     try {
       talu::RaiseMeshChildFailure(outcome, unmeshed);
@@ -261,8 +285,15 @@ TEST(GmshChild, AMeshGmshCouldNotMakeIsSaidInTheCallersWords) {
     std::string message;
   };
   const Case cases[] = {
-      {{GmshChildEnd::Failed, edge, SIGABRT, 0, false}, "Error en mallado: Volumen [0] no mallado {" + edge + "}"},
-      {{GmshChildEnd::Failed, edge, 0, 7, false}, "Error en mallado: Volumen [7] no mallado {" + edge + "}"},
+      {{GmshChildEnd::Failed, edge, SIGABRT, 0, false}, "Error en mallado: Volumen [0] no mallado"},
+      {{GmshChildEnd::Failed, edge, 0, 7, false}, "Error en mallado: Volumen [7] no mallado"},
+      // Words of the program that would quote Gmsh's text.
+      {{GmshChildEnd::Failed, "No elements in volume 3 ", 0, 7, false}, "Error en mallado: Volumen [7] no mallado"},
+      {{GmshChildEnd::Failed, "Impossible to mesh periodic surface 1", 0, 1, false},
+       "Error en mallado: Volumen [1] no mallado"},
+      // The memory ran out, whatever the child said before.
+      {{GmshChildEnd::OutgrewMemory, edge, 0, 7, false}, "Error en mallado: Volumen [7] no mallado, memoria insuficiente"},
+      {{GmshChildEnd::OutgrewMemory, "", 0, 7, true}, "Error en mallado: Volumen [7] no mallado, memoria insuficiente"},
       // Crashed, with the sanitizers' exit or by the signal itself.
       {{GmshChildEnd::Failed, "", 0, 7, false}, "Error en mallado: Volumen [7] no mallado"},
       {{GmshChildEnd::Failed, "", SIGSEGV, 7, false}, "Error en mallado: Volumen [7] no mallado"},
@@ -489,7 +520,8 @@ TEST_F(GmshMeshRoadEndToEnd, SolidCantileverOfGmshHexahedra) {
 // of radius R, at sizes of 2 pi R / 12, takes (4 / sqrt 3) 4 pi R^2 / (2 pi R / 12)^2 triangles
 // whatever R, a bore of radius r through a unit block (4 / sqrt 3) 2 pi r / (2 pi r / 12)^2, and
 // the volume twice as many tetrahedra besides; none where the size given is already finer, or on
-// a block without curved faces.
+// a block without curved faces. Those sizes are needed where the whole turn of the curvature holds
+// fewer than three sizes; the smallest is a twelfth of the sharpest turn.
 using GmshCurvatureDemand = GmshModel;
 TEST_F(GmshCurvatureDemand, ElementsAskedByTheCurvatureBelowTheSizeGiven) {
   const double triangles = 4 / std::sqrt(3.0) * 144 / (2 * M_PI);
@@ -497,6 +529,7 @@ TEST_F(GmshCurvatureDemand, ElementsAskedByTheCurvatureBelowTheSizeGiven) {
     std::string geo;
     double size, elements, radius;
     double area;  // of the surface named, 0 when none is
+    bool fewSizes;
   };
   const auto sphere = [](double radius) { return "Sphere(1) = {0, 0, 0, " + std::to_string(radius) + "};"; };
   const auto bore = [](double radius) {
@@ -504,12 +537,15 @@ TEST_F(GmshCurvatureDemand, ElementsAskedByTheCurvatureBelowTheSizeGiven) {
            "};\nBooleanDifference(3) = {Volume{1}; Delete;}{Volume{2}; Delete;};";
   };
   const Case cases[] = {
-      {sphere(1e-3), 1e-2, 3 * 2 * triangles, 1e-3, 4 * M_PI * 1e-6},
-      {sphere(1e3), 1e4, 3 * 2 * triangles, 1e3, 4 * M_PI * 1e6},
-      {sphere(1), 0.5, 0, 0, 0},
-      {bore(1e-3), 0.3, 3 * triangles / 1e-3, 1e-3, 2 * M_PI * 1e-3},
-      {bore(1e-4), 0.3, 3 * triangles / 1e-4, 1e-4, 2 * M_PI * 1e-4},
-      {"Box(1) = {0, 0, 0, 1, 1, 1};", 0.3, 0, 0, 0},
+      {sphere(1e-3), 1e-2, 3 * 2 * triangles, 1e-3, 4 * M_PI * 1e-6, true},
+      {sphere(1e3), 1e4, 3 * 2 * triangles, 1e3, 4 * M_PI * 1e6, true},
+      {sphere(1), 0.5, 0, 0, 0, false},
+      // Curved below the size, but a whole turn of 2 pi holds more than three sizes of 1.5.
+      {sphere(1), 1.5, 3 * 2 * triangles, 1, 4 * M_PI, false},
+      {sphere(1), 2.2, 3 * 2 * triangles, 1, 4 * M_PI, true},
+      {bore(1e-3), 0.3, 3 * triangles / 1e-3, 1e-3, 2 * M_PI * 1e-3, true},
+      {bore(1e-4), 0.3, 3 * triangles / 1e-4, 1e-4, 2 * M_PI * 1e-4, true},
+      {"Box(1) = {0, 0, 0, 1, 1, 1};", 0.3, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.geo);
@@ -518,6 +554,8 @@ TEST_F(GmshCurvatureDemand, ElementsAskedByTheCurvatureBelowTheSizeGiven) {
     const talu::GmshCurvedDetail detail = talu::CurvedDetailBelowSize(*fem->Gmsh, c.size);
     EXPECT_NEAR(detail.Elements, c.elements, 1e-6 * c.elements);
     EXPECT_NEAR(detail.Radius, c.radius, 1e-9 * c.radius);
+    EXPECT_EQ(detail.FewSizes, c.fewSizes);
+    EXPECT_NEAR(detail.SmallestSize, 2 * M_PI * c.radius / 12, 1e-9 * c.radius);
     if (c.area == 0) {
       EXPECT_EQ(detail.Surface, 0);
       continue;
