@@ -25,6 +25,13 @@ bool IsPrescribedIn(const std::vector<std::vector<char>>& flags, std::size_t sta
   return isSet(0) || isSet(state);
 }
 
+// Whether the node's axes in the state turn its equations: any axis component counts, as a face
+// normal to x has no x in either tangent.
+template <class T>
+bool Turns(const std::vector<T>& axes) {
+  return std::any_of(axes.begin(), axes.end(), [](T a) { return !(a == 0); });
+}
+
 }  // namespace
 
 template <class T>
@@ -239,7 +246,7 @@ std::vector<T> AnalysisStateLoop<T>::ModeInGlobalAxes(int state, const std::vect
   for (const auto& pointer : model_.Nodes) {
     const Node<T>& node = *pointer;
     const std::vector<T> axes = StateAxes(node, state);
-    if (!node.Active || std::none_of(axes.begin(), axes.end(), [](T a) { return !(a == 0); })) continue;
+    if (!node.Active || !Turns(axes)) continue;
     const std::vector<int>& numbers = node.EquationsCoupled;
     if (numbers.size() < d) continue;
     std::vector<T> v(d, 0);
@@ -309,8 +316,7 @@ std::vector<std::vector<T>> AnalysisStateLoop<T>::FreeTranslations(int state) co
       std::vector<T> v(d, 0);
       v[axis] = 1;
       const std::vector<T> axes = StateAxes(node, state);
-      if (std::any_of(axes.begin(), axes.end(), [](T a) { return !(a == 0); }))
-        RotateTranslationsToLocal(NodeRotation(axes), v);
+      if (Turns(axes)) RotateTranslationsToLocal(NodeRotation(axes), v);
       for (std::size_t k = 0; k < d; ++k) {
         if (numbers[k] < 0 || v[k] == 0) continue;
         const auto e = static_cast<std::size_t>(numbers[k]);
@@ -431,9 +437,7 @@ void AnalysisStateLoop<T>::StoreResults(int state) {
       if (numbers[l] >= 0 && IsPrescribedIn(node.PrescribedFlags, k, l)) flags[l] = 1;
     if (!field) {
       const std::vector<T> axes = StateAxes(node, state);
-      // Any axis component counts: a face normal to x has no x in either tangent.
-      const bool rotated = std::any_of(axes.begin(), axes.end(), [](T a) { return !(a == 0); });
-      if (rotated && flags.size() >= static_cast<std::size_t>(std::min(dimension, 3)))
+      if (Turns(axes) && flags.size() >= static_cast<std::size_t>(std::min(dimension, 3)))
         RotateTranslations(NodeRotation(axes), flags);
     }
     for (std::size_t l = 0; l < numbers.size(); ++l) {

@@ -277,6 +277,11 @@ TEST(SolverChecks, RefusalsNameTheirCause) {
            "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 LIBRE 0 LIBRE\r\n4 1 LIBRE 0 LIBRE\r\n"
            "CARGAS_GLOBALES_PUNTOS\r\n2 1 10 -3 0\r\n",
        mechanism("el nudo 1 se mueve libre en X"), mechanism("el nudo 1 se mueve libre en X")},
+      {"bar pinned at one end only, turning about it",
+       "PUNTOS\r\n1 0 0\r\n2 4 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kFrame +
+           "ELEMENTOS_LÍNEAS\r\n1 RÍGIDO 1 1\r\nDESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0 LIBRE\r\n"
+           "CARGAS_GLOBALES_PUNTOS\r\n2 1 0 -10 0\r\n",
+       mechanism("el nudo 2 se mueve libre en Y"), mechanism("el nudo 2 se mueve libre en Y")},
       {"two spans on rollers", TwoSpans(false), mechanism("el nudo 1 se mueve libre en X"),
        mechanism("el nudo 1 se mueve libre en X")},
       {"simply supported beam of 50,000 bars", Beam(50000, 50000, kFrame, false), precision, ""},
