@@ -192,7 +192,7 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
     if (mechanism.empty()) mechanism = MechanismWords(state, translation);
   std::vector<T> mode = solver_.Model.FreeMode;
   if (mechanism.empty() && mode.empty() && failed && !solver_.Model.NotConverging && model_.Iterative != 0)
-    mode = SearchFreeMode(solver_.Matrix, solver_.Prescribed);
+    mode = SearchFreeMode(solver_.Matrix, solver_.Prescribed, ModeResidualOf(solver_.Model, state));
   if (mechanism.empty() && !mode.empty()) mechanism = MechanismWords(state, mode);
   if (failed || !mechanism.empty()) {
     model_.FailedState = state;

@@ -23,33 +23,75 @@ WeakPivot<T> WeakestPivot(const MatrixProfile<T>& factor, const std::vector<T>& 
   return weakest;
 }
 
+namespace {
+
+// Solves L^T x = b at the free rows before `pivot` in place: x_r = (b_r - the sum of L(k, r) x_k
+// over k > r) / L(r, r), each finished value taken out of the rows before it along the factor's
+// stored rows.
 template <class T>
-std::vector<T> LeadingFreeMode(const MatrixProfile<T>& factor, const std::vector<char>& prescribed, int pivot) {
-  std::vector<T> v(static_cast<std::size_t>(factor.RowCount()), T(0));
-  v[pivot] = 1;
-  const auto isFree = [&](int i) { return prescribed[i] == 0; };
-  // v_r = -(L(pivot, r) + the sum of L(k, r) v_k over pivot > k > r) / L(r, r), each finished
-  // value taken out of the rows before it along the factor's stored rows.
-  const auto takeOut = [&](int row, T value) {
-    const int first = factor.FirstColumn(row);
-    const std::span<const T> terms = factor.Row(row);
-    for (int c = first; c < row; ++c)
-      if (isFree(c)) v[c] -= terms[c - first] * value;
-  };
-  takeOut(pivot, T(1));
+void BackSubstituteLeading(const MatrixProfile<T>& factor, const std::vector<char>& prescribed, int pivot,
+                           std::vector<T>& x) {
   for (int r = pivot - 1; r >= 0; --r) {
-    if (!isFree(r) || factor.Length(r) == 0) {
-      v[r] = 0;
+    if (prescribed[r] != 0 || factor.Length(r) == 0) {
+      x[r] = 0;
       continue;
     }
-    v[r] /= factor.Row(r).back();
-    takeOut(r, v[r]);
+    x[r] /= factor.Row(r).back();
+    const int first = factor.FirstColumn(r);
+    const std::span<const T> terms = factor.Row(r);
+    for (int c = first; c < r; ++c)
+      if (prescribed[c] == 0) x[c] -= terms[c - first] * x[r];
+  }
+}
+
+// Solves L y = b at the free rows before `pivot` in place.
+template <class T>
+void ForwardEliminateLeading(const MatrixProfile<T>& factor, const std::vector<char>& prescribed, int pivot,
+                             std::vector<T>& y) {
+  for (int r = 0; r < pivot; ++r) {
+    if (prescribed[r] != 0 || factor.Length(r) == 0) {
+      y[r] = 0;
+      continue;
+    }
+    const int first = factor.FirstColumn(r);
+    const std::span<const T> terms = factor.Row(r);
+    T sum = y[r];
+    for (int c = first; c < r; ++c)
+      if (prescribed[c] == 0) sum -= terms[c - first] * y[c];
+    y[r] = sum / terms.back();
+  }
+}
+
+}  // namespace
+
+template <class T>
+std::vector<T> LeadingFreeMode(const MatrixProfile<T>& factor, const std::vector<char>& prescribed, int pivot,
+                               const ModeResidual<T>& residual) {
+  const auto n = static_cast<std::size_t>(factor.RowCount());
+  std::vector<T> v(n, T(0));
+  const int first = factor.FirstColumn(pivot);
+  const std::span<const T> row = factor.Row(pivot);
+  for (int c = first; c < pivot; ++c)
+    if (prescribed[c] == 0) v[c] = -row[c - first];
+  BackSubstituteLeading(factor, prescribed, pivot, v);
+  v[pivot] = 1;
+  // The substitutions leave the mode the round-off of the leading block's condition; the model's
+  // own forces on it, summed exactly, take that out as a correction takes it out of a solution.
+  if (residual) {
+    std::vector<T> r;
+    residual(v, r);
+    r.resize(n, T(0));
+    ForwardEliminateLeading(factor, prescribed, pivot, r);
+    BackSubstituteLeading(factor, prescribed, pivot, r);
+    for (int i = 0; i < pivot; ++i)
+      if (prescribed[i] == 0) v[i] += r[i];
   }
   return v;
 }
 
 template <class T>
-std::vector<T> SearchFreeMode(const MatrixCsr<T>& matrix, const std::vector<char>& prescribed) {
+std::vector<T> SearchFreeMode(const MatrixCsr<T>& matrix, const std::vector<char>& prescribed,
+                              const ModeResidual<T>& residual) {
   const int n = matrix.RowCount;
   double terms = 0;
   for (int i = 0; i < n; ++i)
@@ -66,10 +108,10 @@ std::vector<T> SearchFreeMode(const MatrixCsr<T>& matrix, const std::vector<char
   T estimate = 0;
   int failed = -1;
   if (FactorizeCholeskyProfile(0, 0, profile, loads, unknowns, prescribed, T(0), true, false, estimate, nullptr, &failed))
-    return failed >= 0 ? LeadingFreeMode(profile, prescribed, failed) : std::vector<T>();
+    return failed >= 0 ? LeadingFreeMode(profile, prescribed, failed, residual) : std::vector<T>();
   const WeakPivot<T> weakest = WeakestPivot(profile, diagonal, prescribed);
   if (weakest.Equation < 0 || !(weakest.Share < static_cast<T>(kWeakPivotShare))) return {};
-  return LeadingFreeMode(profile, prescribed, weakest.Equation);
+  return LeadingFreeMode(profile, prescribed, weakest.Equation, residual);
 }
 
 template <class T>
@@ -103,8 +145,10 @@ T LargestElementStrain(const std::vector<std::unique_ptr<Element<T>>>& elements,
 
 template WeakPivot<double> WeakestPivot(const MatrixProfile<double>&, const std::vector<double>&,
                                         const std::vector<char>&);
-template std::vector<double> LeadingFreeMode(const MatrixProfile<double>&, const std::vector<char>&, int);
-template std::vector<double> SearchFreeMode(const MatrixCsr<double>&, const std::vector<char>&);
+template std::vector<double> LeadingFreeMode(const MatrixProfile<double>&, const std::vector<char>&, int,
+                                             const ModeResidual<double>&);
+template std::vector<double> SearchFreeMode(const MatrixCsr<double>&, const std::vector<char>&,
+                                            const ModeResidual<double>&);
 template double LargestElementStrain(const std::vector<std::unique_ptr<Element<double>>>&,
                                      const std::function<double(const Element<double>&)>&, const std::vector<double>&,
                                      double);

@@ -1279,14 +1279,15 @@ bool SolveDirectCholesky<T>::SolveState(int state, ProgressCallback callback, T 
   // The free mode where a pivot failed or kept next to nothing of its diagonal, and at the
   // weakest pivot of a solution the check cannot refine: the caller judges what it is.
   this->Model.FreeMode.clear();
+  const ModeResidual<T> residual = ModeResidualOf(this->Model, state);
   if (failedPivot >= 0) {
-    this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, failedPivot);
+    this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, failedPivot, residual);
   } else if (!failed) {
     const WeakPivot<T> weakest = WeakestPivot(this->Profile, diagonal, this->Prescribed);
     failed = this->CheckSolution(state, loads, callback);
     const bool unrefinable = failed && this->Model.Unrefinable;
     if (weakest.Equation >= 0 && (unrefinable || weakest.Share < static_cast<T>(kWeakPivotShare)))
-      this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, weakest.Equation);
+      this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, weakest.Equation, residual);
   }
   this->LapTimer();
   return failed;

@@ -15,6 +15,8 @@ using talu::testing::SymmetricSystem;
 
 namespace {
 
+const ModeResidual<double> kNoResidual;
+
 // A chain of springs over equations 0..last held nowhere (its leading block singular there, of
 // null vector all ones), the stiffness of spring e being 1 + slope e, then equations of their own
 // (diagonal 2, coupled to the next by -1) up to 40.
@@ -63,7 +65,8 @@ TEST(FreeMode, AFailedPivotLeavesTheNullVectorOfItsLeadingBlock) {
                                              estimate, nullptr, &failed))
             << where;
         EXPECT_EQ(failed, last) << where;
-        if (failed == last) ExpectChainMode(LeadingFreeMode(profile, system.prescribed, failed), last, 0, where);
+        if (failed == last)
+          ExpectChainMode(LeadingFreeMode(profile, system.prescribed, failed, kNoResidual), last, 0, where);
         WorkerPool::Shared().SetThreads(saved);
       }
       UseCholeskyKernel(before);
@@ -75,12 +78,12 @@ TEST(FreeMode, AFailedPivotLeavesTheNullVectorOfItsLeadingBlock) {
 TEST(FreeMode, TheSearchFindsTheModeOfASingularSystemAndNoneOfASoundOne) {
   for (int last : {5, 21, 39}) {
     const SymmetricSystem system = FreeChainThenSound(last, 0.37);
-    ExpectChainMode(SearchFreeMode(talu::testing::BuildCsr(system, true), system.prescribed), last, 1e-12,
+    ExpectChainMode(SearchFreeMode(talu::testing::BuildCsr(system, true), system.prescribed, kNoResidual), last, 1e-12,
                     std::to_string(last));
   }
   SymmetricSystem held = FreeChainThenSound(21, 0.37);
   held.prescribed[0] = 1;
-  EXPECT_TRUE(SearchFreeMode(talu::testing::BuildCsr(held, true), held.prescribed).empty());
+  EXPECT_TRUE(SearchFreeMode(talu::testing::BuildCsr(held, true), held.prescribed, kNoResidual).empty());
 }
 
 }  // namespace
