@@ -17,8 +17,9 @@
 namespace talu {
 
 // A pivot that keeps less than this share of its diagonal, L_jj^2 / K_jj, is where a free mode
-// is looked for: beyond the share that sound models of many elements keep, and far above the
-// round-off to which a mechanism's pivot falls.
+// is looked for and judged: a mechanism's pivot keeps the round-off (2e-16 to 8e-16 measured),
+// most sound models far more, and the few that keep less (a portal with a bar of 1 cm: 1.4e-11)
+// have a mode that strains their elements.
 inline constexpr double kWeakPivotShare = 1e-9;
 
 // The free equation whose pivot keeps the least share of its diagonal (diagonal: K_jj before
