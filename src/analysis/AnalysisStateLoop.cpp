@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "analysis/FreeMode.h"
 #include "analysis/PieceSums.h"
 #include "analysis/SolveIterativeConjugategradient.h"
 #include "base/CompensatedSum.h"
@@ -19,6 +23,13 @@ namespace {
 bool IsPrescribedIn(const std::vector<std::vector<char>>& flags, std::size_t state, std::size_t dof) {
   const auto isSet = [&](std::size_t s) { return s < flags.size() && dof < flags[s].size() && flags[s][dof] != 0; };
   return isSet(0) || isSet(state);
+}
+
+// Whether the node's axes in the state turn its equations: any axis component counts, as a face
+// normal to x has no x in either tangent.
+template <class T>
+bool Turns(const std::vector<T>& axes) {
+  return std::any_of(axes.begin(), axes.end(), [](T a) { return !(a == 0); });
 }
 
 }  // namespace
@@ -158,8 +169,18 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   solver_.Model.Unrefinable = false;
   solver_.Model.BeyondPrecision = false;
   solver_.Model.ErrorBound = 0;
+  solver_.Model.FreeMode.clear();
   bool failed = model_.Iterative != 0 && model_.MatrixStorage != MatrixStorageUnassembled && HasZeroFreeDiagonal();
-  if (!failed) failed = solver_.SolveState(state, callback, conditionLimit);
+  // The iteration's own refusal of a singular system is judged below like any other failure, and
+  // stands as it was given when no free mode tells its cause.
+  std::exception_ptr refusal;
+  try {
+    if (!failed) failed = solver_.SolveState(state, callback, conditionLimit);
+  } catch (const Error<std::string>& error) {
+    if (error.code != ErrorCodeData || model_.Iterative == 0) throw;
+    refusal = std::current_exception();
+    failed = true;
+  }
   model_.ConditionNumber = solver_.Model.ConditionNumber;
   model_.IterationCount = solver_.Model.IterationCount;
   model_.ErrorBound = std::max(model_.ErrorBound, solver_.Model.ErrorBound);
@@ -167,9 +188,22 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   if (!failed)
     for (T value : solver_.Unknowns)
       if (!std::isfinite(value)) failed = true;
-  if (failed) {
+  // A translation of the whole model that nothing holds, whatever the solver met; then the free
+  // mode the solver met or, where the iteration failed for want of stiffness, the one the
+  // factorisation of its matrix finds.
+  std::string mechanism;
+  for (const std::vector<T>& translation : FreeTranslations(state))
+    if (mechanism.empty()) mechanism = MechanismWords(state, translation);
+  std::vector<T> mode = solver_.Model.FreeMode;
+  if (mechanism.empty() && mode.empty() && failed && !solver_.Model.NotConverging && model_.Iterative != 0)
+    mode = SearchFreeMode(solver_.Matrix, solver_.Prescribed, ModeResidualOf(solver_.Model, state));
+  if (mechanism.empty() && !mode.empty()) mechanism = MechanismWords(state, mode);
+  if (failed || !mechanism.empty()) {
     model_.FailedState = state;
     if (!reportErrors) return true;
+    if (!mechanism.empty())
+      throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                               " singular (mecanismo: ", mechanism, ")");
     if (solver_.Model.NotConverging)
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " no converge (use el método directo)");
@@ -177,13 +211,18 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " mal condicionado para el método iterativo (número de condición estimado = ",
                                static_cast<double>(model_.ConditionNumber), ": use el método directo)");
-    // Corrections that stop shrinking show a system singular to the precision of the numbers: a
-    // chain of many short elements and a mechanism that rounding keeps barely stiff look alike
-    // there, so the words name both, each with its way out.
-    if (solver_.Model.Unrefinable)
+    // A free mode that strains the elements is that of a model finer than the precision of the
+    // numbers can tell from a mechanism: its pivots or its corrections fail to rounding.
+    if (!mode.empty() || solver_.Model.Unrefinable) {
+      if (mode.empty())  // nothing tells the two causes apart: the words name both
+        throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
+                                 " mal condicionado (elementos demasiado numerosos o pequeños para la precisión de "
+                                 "la aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y uniones)");
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " mal condicionado (elementos demasiado numerosos o pequeños para la precisión de la "
-                               "aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y uniones)");
+                               "aritmética: use menos divisiones)");
+    }
+    if (refusal) std::rethrow_exception(refusal);
     const T c = model_.ConditionNumber;
     if (!(c == 0))
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
@@ -206,6 +245,98 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
   }
   ComputeReactions(state);
   return false;
+}
+
+template <class T>
+std::vector<T> AnalysisStateLoop<T>::ModeInGlobalAxes(int state, const std::vector<T>& mode) const {
+  std::vector<T> global = mode;
+  const auto d = static_cast<std::size_t>(std::min(Dimension(), 3));
+  for (const auto& pointer : model_.Nodes) {
+    const Node<T>& node = *pointer;
+    const std::vector<T> axes = StateAxes(node, state);
+    if (!node.Active || !Turns(axes)) continue;
+    const std::vector<int>& numbers = node.EquationsCoupled;
+    if (numbers.size() < d) continue;
+    std::vector<T> v(d, 0);
+    for (std::size_t k = 0; k < d; ++k)
+      if (numbers[k] >= 0) v[k] = mode.at(static_cast<std::size_t>(numbers[k]));
+    RotateTranslations(NodeRotation(axes), v);
+    for (std::size_t k = 0; k < d; ++k)
+      if (numbers[k] >= 0) global[static_cast<std::size_t>(numbers[k])] = v[k];
+  }
+  return global;
+}
+
+template <class T>
+std::string AnalysisStateLoop<T>::MechanismWords(int state, const std::vector<T>& mode) const {
+  const std::vector<T> global = ModeInGlobalAxes(state, mode);
+  const std::function<T(const Element<T>&)> factor = [&](const Element<T>& e) { return model_.DensityFactor(e); };
+  const T stop = static_cast<T>(kMechanismStrain);
+  if (!(LargestElementStrain(model_.Elements, factor, global, stop) <= stop)) return "";
+  // The free equations' components; the node named is the first, points before other nodes, whose
+  // component is the largest to a part in a thousand, as a rigid motion moves many nodes alike.
+  const auto component = [&](const Node<T>& node, std::size_t l) {
+    const int e = l < node.EquationsCoupled.size() ? node.EquationsCoupled[l] : -1;
+    if (e < 0 || solver_.Prescribed.at(static_cast<std::size_t>(e)) != 0) return T(0);
+    return static_cast<T>(std::fabs(global.at(static_cast<std::size_t>(e))));
+  };
+  T largest = 0;
+  for (const auto& node : model_.Nodes)
+    if (node->Active)
+      for (std::size_t l = 0; l < node->EquationsCoupled.size(); ++l) largest = std::max(largest, component(*node, l));
+  const auto direction = [&](std::size_t l) -> std::string {
+    if (model_.HasFieldElements()) return "potencial";
+    static const char* const kAxes[] = {"X", "Y", "Z"};
+    const auto d = static_cast<std::size_t>(std::clamp(Dimension(), 1, 3));
+    if (l < d) return kAxes[l];
+    return std::string("giro ") + (d == 3 ? kAxes[std::min<std::size_t>(l - d, 2)] : "Z");
+  };
+  const auto moving = [&](const Node<T>& node, std::size_t& l) {
+    for (l = 0; l < node.EquationsCoupled.size(); ++l)
+      if (component(node, l) >= largest * (1 - 1e-3)) return true;
+    return false;
+  };
+  std::size_t l = 0;
+  for (const auto& point : model_.Points)
+    if (point->Node != nullptr && point->Node->Active && moving(*point->Node, l))
+      return "el nudo " + std::to_string(point->Number) + " se mueve libre en " + direction(l);
+  for (const auto& node : model_.Nodes) {
+    if (!node->Active || !moving(*node, l)) continue;
+    std::string where;
+    for (const T c : node->Coordinates) where += (where.empty() ? "" : " ") + FormatNumber(static_cast<double>(c));
+    return "el nudo " + std::to_string(node->Index + 1) + " (" + where + ") se mueve libre en " + direction(l);
+  }
+  return "";
+}
+
+template <class T>
+std::vector<std::vector<T>> AnalysisStateLoop<T>::FreeTranslations(int state) const {
+  std::vector<std::vector<T>> free;
+  if (model_.HasFieldElements()) return free;
+  const auto d = static_cast<std::size_t>(std::clamp(Dimension(), 1, 3));
+  for (std::size_t axis = 0; axis < d; ++axis) {
+    std::vector<T> mode(solver_.Prescribed.size(), T(0));
+    bool held = false, moves = false;
+    for (const auto& pointer : model_.Nodes) {
+      const Node<T>& node = *pointer;
+      const std::vector<int>& numbers = node.EquationsCoupled;
+      if (!node.Active || numbers.size() < d) continue;
+      std::vector<T> v(d, 0);
+      v[axis] = 1;
+      const std::vector<T> axes = StateAxes(node, state);
+      if (Turns(axes)) RotateTranslationsToLocal(NodeRotation(axes), v);
+      for (std::size_t k = 0; k < d; ++k) {
+        if (numbers[k] < 0 || v[k] == 0) continue;
+        const auto e = static_cast<std::size_t>(numbers[k]);
+        held = held || solver_.Prescribed.at(e) != 0;
+        mode[e] = v[k];
+        moves = true;
+      }
+      if (held) break;
+    }
+    if (!held && moves) free.push_back(std::move(mode));
+  }
+  return free;
 }
 
 template <class T>
@@ -314,9 +445,7 @@ void AnalysisStateLoop<T>::StoreResults(int state) {
       if (numbers[l] >= 0 && IsPrescribedIn(node.PrescribedFlags, k, l)) flags[l] = 1;
     if (!field) {
       const std::vector<T> axes = StateAxes(node, state);
-      // Any axis component counts: a face normal to x has no x in either tangent.
-      const bool rotated = std::any_of(axes.begin(), axes.end(), [](T a) { return !(a == 0); });
-      if (rotated && flags.size() >= static_cast<std::size_t>(std::min(dimension, 3)))
+      if (Turns(axes) && flags.size() >= static_cast<std::size_t>(std::min(dimension, 3)))
         RotateTranslations(NodeRotation(axes), flags);
     }
     for (std::size_t l = 0; l < numbers.size(); ++l) {

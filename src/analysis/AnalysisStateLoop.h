@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/RowIncidence.h"
@@ -59,6 +60,17 @@ class AnalysisStateLoop {
   // has axes, each row's terms in element order: the same bits whatever the thread count.
   void AddElementProducts(int state, const std::vector<T>& x, std::vector<T>& sums, bool everyEquation,
                           std::vector<T>* magnitudes = nullptr) const;
+  // The mode in global axes: the translations of every node with axes in the state turned back.
+  std::vector<T> ModeInGlobalAxes(int state, const std::vector<T>& mode) const;
+  // For a free mode (in the state's axes) that strains no element, a mechanism's, the node and the
+  // direction that move most freely: "el nudo n se mueve libre en X", n the number the listing
+  // shows (the point's), or for a node of no point its place among the nodes and its coordinates.
+  // Empty when the mode strains some element.
+  std::string MechanismWords(int state, const std::vector<T>& mode) const;
+  // The translations of the whole model along the global axes that no prescribed equation of the
+  // state holds, in the state's axes, for MechanismWords to judge: the mechanism of a model whose
+  // loads do not move it, which no solver meets.
+  std::vector<std::vector<T>> FreeTranslations(int state) const;
   void StoreResults(int state);
   // A displacement or reaction of the state beyond the range of numbers fails the state, as a
   // failed solution does: true without reportErrors, an Error naming the state with it.

@@ -43,6 +43,10 @@ struct SolveContext {
   // Written by the iterative solver: the bound it proved of its answer's error in the energy norm,
   // relative to the answer's energy; 0 when none was formed.
   T ErrorBound = 0;
+  // Written by a solver that meets a free mode of the system (a pivot that fails or keeps next to
+  // nothing of its diagonal): a displacement of the free equations that takes next to no force,
+  // in the state's axes; empty when it meets none.
+  std::vector<T> FreeMode = {};
   // r = f - K x at every equation of the state, K from the model's element matrices (in the
   // state's axes), every product exact and every sum compensated: the residual of the model
   // itself, which keeps the digits that the assembled terms lost when they were rounded. Also

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "analysis/FreeMode.h"
 #include "analysis/VectorLanes.h"
 #include "base/WorkerPool.h"
 
@@ -949,10 +950,13 @@ class BlockedFactorisation {
       }
     for (int j = 0; j < block.Count; ++j) diagonals_[static_cast<std::size_t>(b) * kPivotBlock + j] = s.Terms[j][j];
     const int failed = kernel_.SolveBlockColumns(s, block.Count, nullptr);
-    if (failed >= 0) return block.Pivots[failed];
-    for (int j = 0; j < block.Count; ++j)
+    // The columns finished before a failed pivot go to the profile too: with them it holds the
+    // factor up to that pivot's diagonal, from which its free mode is found.
+    const int finished = failed >= 0 ? failed : block.Count;
+    for (int j = 0; j < finished; ++j)
       for (int i = j; i < block.Count; ++i)
         if (p_.First(block.Pivots[i]) <= block.Pivots[j]) p_.Term(block.Pivots[i], block.Pivots[j]) = s.Terms[j][i];
+    if (failed >= 0) return block.Pivots[failed];
     std::copy_n(&s.Terms[0][0], kPivotBlock * kPivotBlock, DiagonalSums(b, 0));
     return -1;
   }
@@ -1121,7 +1125,8 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
                               std::vector<T>& loads, std::vector<T>& unknowns,
                               const std::vector<char>& prescribed, T conditionLimit,
                               bool factorize, bool solve, T& conditionEstimate,
-                              ProgressCallback callback) {
+                              ProgressCallback callback, int* failedPivot) {
+  if (failedPivot != nullptr) *failedPivot = -1;
   const int n = profile.RowCount();
   const auto size = static_cast<std::size_t>(n);
   if (loads.size() < size || unknowns.size() < size || prescribed.size() < size)
@@ -1144,6 +1149,7 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
     for (int j = 0; j < n; ++j) {
       if (isFree(j) && last[j] < 0) {
         conditionEstimate = 0;
+        if (failedPivot != nullptr) *failedPivot = j;
         return true;
       }
     }
@@ -1194,6 +1200,7 @@ bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profi
     });
     if (failed >= 0) {
       conditionEstimate = 0;
+      if (failedPivot != nullptr) *failedPivot = failed;
       progress.Equations(kFactorizing, failed / kPivotBlock * kPivotBlock, failed);
       progress.Failed();
       return true;
@@ -1262,10 +1269,26 @@ bool SolveDirectCholesky<T>::SolveState(int state, ProgressCallback callback, T 
   const std::vector<T> loads = checked ? this->Loads : std::vector<T>();
   // A solution checked against the model is judged by that check: its estimate is only shown.
   const T limit = checked && conditionLimit > 0 ? std::numeric_limits<T>::infinity() : conditionLimit;
+  std::vector<T> diagonal(static_cast<std::size_t>(this->Profile.RowCount()), T(0));
+  for (int i = 0; i < this->Profile.RowCount(); ++i)
+    if (this->Profile.Length(i) > 0) diagonal[i] = this->Profile.Row(i).back();
+  int failedPivot = -1;
   bool failed = FactorizeCholeskyProfile(this->Model.ProgressId, state, this->Profile, this->Loads, this->Unknowns,
-                                         this->Prescribed, limit, true, true, estimate, callback);
+                                         this->Prescribed, limit, true, true, estimate, callback, &failedPivot);
   this->Model.ConditionNumber = estimate;
-  if (!failed) failed = this->CheckSolution(state, loads, callback);
+  // The free mode where a pivot failed or kept next to nothing of its diagonal, and at the
+  // weakest pivot of a solution the check cannot refine: the caller judges what it is.
+  this->Model.FreeMode.clear();
+  const ModeResidual<T> residual = ModeResidualOf(this->Model, state);
+  if (failedPivot >= 0) {
+    this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, failedPivot, residual);
+  } else if (!failed) {
+    const WeakPivot<T> weakest = WeakestPivot(this->Profile, diagonal, this->Prescribed);
+    failed = this->CheckSolution(state, loads, callback);
+    const bool unrefinable = failed && this->Model.Unrefinable;
+    if (weakest.Equation >= 0 && (unrefinable || weakest.Share < static_cast<T>(kWeakPivotShare)))
+      this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, weakest.Equation, residual);
+  }
   this->LapTimer();
   return failed;
 }
@@ -1279,7 +1302,7 @@ bool SolveDirectCholesky<T>::Correct(int state, std::vector<T>& r, std::vector<T
 
 template bool FactorizeCholeskyProfile(int, int, MatrixProfile<double>&, std::vector<double>&,
                                        std::vector<double>&, const std::vector<char>&, double, bool,
-                                       bool, double&, ProgressCallback);
+                                       bool, double&, ProgressCallback, int*);
 template class SolveDirectCholesky<double>;
 
 }  // namespace talu

@@ -17,13 +17,16 @@ namespace talu {
 // into zeros, which the solution relies on. The factor is the same whatever the thread count. A condition limit of 0 or less turns the estimate off.
 // Returns true on failure: a free equation with an empty column, a pivot not above its
 // accumulated sum, an estimate above the limit, or a solution that is not finite. The estimate
-// is then 0, except for an estimate between the limit and the limit times 1e6.
+// is then 0, except for an estimate between the limit and the limit times 1e6. At an empty
+// column or a pivot that fails, failedPivot (when given) receives its equation, and the profile
+// holds the factor of every row before it and of its own row before its diagonal; it is -1
+// otherwise.
 template <class T>
 bool FactorizeCholeskyProfile(int progressId, int state, MatrixProfile<T>& profile,
                               std::vector<T>& loads, std::vector<T>& unknowns,
                               const std::vector<char>& prescribed, T conditionLimit,
                               bool factorize, bool solve, T& conditionEstimate,
-                              ProgressCallback callback);
+                              ProgressCallback callback, int* failedPivot = nullptr);
 
 // The factorisation's vector kernels, one per instruction set. The two with fused multiply-adds
 // give the same bits; the baseline one, which rounds every product, agrees with them to round-off.

@@ -653,14 +653,14 @@ std::string SpikeOnASquare(double width, double height) {
 
 // Conjugate gradients stop long before their limit of 100,000 iterations on a system they cannot
 // solve, and name the cause. The sheared bar held nowhere is a mechanism: its solution grows
-// without bound, and the matrix is singular (963 equations, on both storages).
+// without bound, and nothing holds it along X (963 equations, on both storages).
 TEST(ContinuumDataText, ConjugateGradientsStopEarlyOnSystemsTheyCannotSolve) {
   for (MatrixStorageKind storage : {MatrixStorageSparse, MatrixStorageUnassembled}) {
     SCOPED_TRACE(storage);
     Fem<double> fem(0);
     ASSERT_EQ(ReadAndMesh(fem, ShearedSolidBar("")), "");
     EXPECT_EQ(AnalysisMessage(fem, true, storage),
-              "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular");
+              "Error en análisis: Sistema de ecuaciones del estado 1 singular (mecanismo: el nudo 1 se mueve libre en X)");
     EXPECT_GT(fem.IterationCount, 0);
     EXPECT_LT(fem.IterationCount, 1000);
     EXPECT_EQ(fem.FailedState, 1);

@@ -57,7 +57,9 @@ struct Pair {
 
 class MechanismFailure : public ::testing::TestWithParam<Pair> {};
 
-// State 1 is supported, state 2 is not: the failure names state 2 and keeps state 1's results.
+// State 1 is supported, state 2 is not: the failure names state 2, and the mechanism by a node
+// of no point (its place among the nodes and its coordinates) and a direction it moves freely
+// in, and keeps state 1's results.
 TEST_P(MechanismFailure, NamesTheFailingState) {
   Cantilever c(3);
   c.model.Fix(c.nodes[0], 1, {0, 1, 2});
@@ -65,7 +67,8 @@ TEST_P(MechanismFailure, NamesTheFailingState) {
   AnalysisStaticLineal<double> analysis(&c.model.fem);
   int code = 0;
   EXPECT_EQ(Message([&] { analysis.Run(nullptr, PhaseSolve, true, 1e12); }, &code),
-            "Error en análisis: Sistema de ecuaciones del estado 2 con matriz de rigidez singular");
+            "Error en análisis: Sistema de ecuaciones del estado 2 singular (mecanismo: el nudo 1 (0 0) se mueve libre "
+            "en X)");
   EXPECT_EQ(code, ErrorCodeData);
   EXPECT_EQ(c.model.fem.FailedState, 2);
   EXPECT_LT(c.nodes[2]->Displacements[1][1], 0);

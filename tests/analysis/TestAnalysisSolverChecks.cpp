@@ -231,36 +231,79 @@ TEST(SolverChecks, TheCheckedAnswerIsThatOfOneThread) {
   EXPECT_EQ(std::memcmp(answers[0].data(), answers[1].data(), answers[0].size() * sizeof(double)), 0);
 }
 
-// Beams of 50,000 bars of 0.01 are beyond the precision of the numbers: no solver in double gets
-// them right, and the check says so, cause and way out, rather than report them or call them
-// mechanisms alone. A mechanism whose pivots rounding leaves barely positive (an inclined
-// quadrilateral of pin-jointed bars, a frame on rollers) is singular to that precision too, and
-// the same words name it.
-TEST(SolverChecks, SystemsSingularToThePrecisionAreRefusedInWordsNamingBothCauses) {
-  const std::string words =
-      "Error en análisis: Sistema de ecuaciones del estado 1 mal condicionado (elementos demasiado numerosos o "
-      "pequeños para la precisión de la aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y "
-      "uniones)";
-  for (bool clamped : {false, true}) {
-    Fem<double> fem(0);
-    EXPECT_EQ(Analyse(fem, Beam(50000, 50000, kFrame, clamped), false), words) << clamped;
-  }
-  const std::string mechanisms[] = {
-      "PUNTOS\r\n1 0 0\r\n2 3 1\r\n3 4 4\r\n4 1 3\r\n"
-      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n"
-      "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01\r\nELEMENTOS_LÍNEAS\r\n1:4 ARTICULADO 1 1\r\n"
-      "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0\r\n2 1 LIBRE 0\r\nCARGAS_GLOBALES_PUNTOS\r\n3 1 1 0.3\r\n",
-      "PUNTOS\r\n1 0 0\r\n2 0.3 4\r\n3 6.1 4.2\r\n4 6 0\r\n"
-      "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n" +
-          kFrame +
-          "ELEMENTOS_LÍNEAS\r\n1:3 RÍGIDO 1 1\r\nMALLADO_LÍNEAS\r\n1:3 7\r\n"
-          "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 LIBRE 0 LIBRE\r\n4 1 LIBRE 0 LIBRE\r\n"
-          "CARGAS_GLOBALES_PUNTOS\r\n2 1 10 -3 0\r\n",
+// A pin-jointed square of four bars 4 m, pinned at (0, 0), on a roller at (4, 0), pushed by 10
+// along X at (4, 4); with its diagonal from (0, 0) to (4, 4) when asked.
+std::string PinJointedSquare(bool diagonal) {
+  return "PUNTOS\r\n1 0 0\r\n2 4 0\r\n3 4 4\r\n4 0 4\r\n"
+         "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n" +
+         std::string(diagonal ? "5 POLINOMIAL 1 3\r\n" : "") +
+         "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01\r\nELEMENTOS_LÍNEAS\r\n1:" + (diagonal ? "5" : "4") +
+         " ARTICULADO 1 1\r\nDESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0\r\n2 1 LIBRE 0\r\n"
+         "CARGAS_GLOBALES_PUNTOS\r\n3 1 10 0\r\n";
+}
+
+// Two spans of 4 m, one rigid bar each, on three rollers, 10 down on both: nothing holds it along
+// X unless its first support is pinned.
+std::string TwoSpans(bool pinned) {
+  return "PUNTOS\r\n1 0 0\r\n2 4 0\r\n3 8 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n" + kFrame +
+         "ELEMENTOS_LÍNEAS\r\n1:2 RÍGIDO 1 1\r\nDESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n" +
+         (pinned ? "1 0 0 0 LIBRE\r\n" : "1 0 LIBRE 0 LIBRE\r\n") +
+         "2 0 LIBRE 0 LIBRE\r\n3 0 LIBRE 0 LIBRE\r\nCARGAS_GLOBALES_LÍNEAS\r\n1:2 1 UNIFORME 0 -10\r\n";
+}
+
+// Every refusal names its cause. A mechanism, whether its pivot or its iteration fails outright,
+// only to rounding, or not at all (loads that leave it still), is named by a node and a direction
+// that move freely; beams of 50,000 bars of 0.01, whose smooth bending strains every bar but lies
+// beyond the precision of the numbers, get the words of precision with their way out, whichever
+// pivot fails first.
+TEST(SolverChecks, RefusalsNameTheirCause) {
+  const std::string state = "Error en análisis: Sistema de ecuaciones del estado 1 ";
+  const std::string precision =
+      state + "mal condicionado (elementos demasiado numerosos o pequeños para la precisión de la aritmética: use "
+              "menos divisiones)";
+  const auto mechanism = [&](const std::string& where) { return state + "singular (mecanismo: " + where + ")"; };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string direct, iterative;  // the words of each solver; no iterative words: not run
+  } cases[] = {
+      {"pin-jointed square", PinJointedSquare(false), mechanism("el nudo 3 se mueve libre en X"),
+       mechanism("el nudo 3 se mueve libre en X")},
+      {"pin-jointed quadrilateral with inclined sides",
+       "PUNTOS\r\n1 0 0\r\n2 3 1\r\n3 4 4\r\n4 1 3\r\n"
+       "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n4 POLINOMIAL 4 1\r\n"
+       "MATERIALES\r\n1 YOUNG 2e8\r\nPROPIEDADES\r\n1 0.01\r\nELEMENTOS_LÍNEAS\r\n1:4 ARTICULADO 1 1\r\n"
+       "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0\r\n2 1 LIBRE 0\r\nCARGAS_GLOBALES_PUNTOS\r\n3 1 1 0.3\r\n",
+       mechanism("el nudo 3 se mueve libre en X"), mechanism("el nudo 3 se mueve libre en X")},
+      {"frame on rollers",
+       "PUNTOS\r\n1 0 0\r\n2 0.3 4\r\n3 6.1 4.2\r\n4 6 0\r\n"
+       "LÍNEAS\r\n1 POLINOMIAL 1 2\r\n2 POLINOMIAL 2 3\r\n3 POLINOMIAL 3 4\r\n" +
+           kFrame +
+           "ELEMENTOS_LÍNEAS\r\n1:3 RÍGIDO 1 1\r\nMALLADO_LÍNEAS\r\n1:3 7\r\n"
+           "DESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 LIBRE 0 LIBRE\r\n4 1 LIBRE 0 LIBRE\r\n"
+           "CARGAS_GLOBALES_PUNTOS\r\n2 1 10 -3 0\r\n",
+       mechanism("el nudo 1 se mueve libre en X"), mechanism("el nudo 1 se mueve libre en X")},
+      {"bar pinned at one end only, turning about it",
+       "PUNTOS\r\n1 0 0\r\n2 4 0\r\nLÍNEAS\r\n1 POLINOMIAL 1 2\r\n" + kFrame +
+           "ELEMENTOS_LÍNEAS\r\n1 RÍGIDO 1 1\r\nDESPLAZAMIENTOS_GLOBALES_PUNTOS\r\n1 1 0 0 LIBRE\r\n"
+           "CARGAS_GLOBALES_PUNTOS\r\n2 1 0 -10 0\r\n",
+       mechanism("el nudo 2 se mueve libre en Y"), mechanism("el nudo 2 se mueve libre en Y")},
+      {"two spans on rollers", TwoSpans(false), mechanism("el nudo 1 se mueve libre en X"),
+       mechanism("el nudo 1 se mueve libre en X")},
+      {"simply supported beam of 50,000 bars", Beam(50000, 50000, kFrame, false), precision, ""},
+      {"propped cantilever of 50,000 bars", Beam(50000, 50000, kFrame, true), precision, ""},
+      {"simply supported beam of 50,000 bars of 2.1e8, 0.01 8e-5",
+       Beam(50000, 50000, "MATERIALES\r\n1 YOUNG 2.1e8\r\nPROPIEDADES\r\n1 0.01 8e-5\r\n", false), precision, ""},
   };
-  for (const std::string& text : mechanisms) {
-    Fem<double> direct(0), iterative(0);
-    EXPECT_EQ(Analyse(direct, text, false), words);
-    EXPECT_EQ(Analyse(iterative, text, true), "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fem<double> direct(0);
+    EXPECT_EQ(Analyse(direct, c.text, false), c.direct);
+    EXPECT_EQ(direct.FailedState, 1);
+    if (c.iterative.empty()) continue;
+    Fem<double> iterative(0);
+    EXPECT_EQ(Analyse(iterative, c.text, true), c.iterative);
+    EXPECT_EQ(iterative.FailedState, 1);
   }
 }
 
@@ -506,6 +549,26 @@ TEST(SolverChecks, MatricesSpoiledByAGlobalDropAreCorrectedOrRefused) {
     EXPECT_GT(spoiled.analysis->Solver->Model.Corrections, 0);
     EXPECT_LE(ErrorAgainst(spoiled, direct).largest, 1e-7);
   }
+}
+
+// The sound versions of those mechanisms are solved by both solvers: the square with its diagonal
+// (the roller takes 10, the moment of the push about the pin over the span), the two spans pinned
+// at their first support (the middle one takes 5/4 of a span's load, 50).
+TEST(SolverChecks, TheSoundVersionsOfTheMechanismsAreSolved) {
+  const struct {
+    const char* name;
+    std::string text;
+    int point;  // whose vertical reaction is checked, numbered from 0
+    double reaction;
+  } cases[] = {{"braced square", PinJointedSquare(true), 1, 10}, {"two spans pinned", TwoSpans(true), 1, 50}};
+  for (const auto& c : cases)
+    for (bool iterative : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (iterative ? ", conjugate gradients" : ", direct"));
+      Fem<double> fem(0);
+      ASSERT_EQ(Analyse(fem, c.text, iterative), "");
+      EXPECT_NEAR(fem.Points.at(static_cast<std::size_t>(c.point))->Node->Loads[1].at(1), c.reaction,
+                  1e-9 * c.reaction);
+    }
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ class TestFormMainProcess : public QObject {
       const char* message;
       bool meshKept;
     } cases[] = {
-        {Cantilever(false), "Error en an\xE1lisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular",
+        {Cantilever(false),
+         "Error en an\xE1lisis: Sistema de ecuaciones del estado 1 singular (mecanismo: el nudo 1 se mueve libre en X)",
          true},
         {Bar(), "Error en an\xE1lisis: No hay ning\xFAn estado de cargas definido", false},
     };

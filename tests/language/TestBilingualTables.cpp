@@ -67,7 +67,7 @@ TEST(BilingualTables, RowCounts) {
   EXPECT_EQ(TableKeywords2.size(), 132u);
   EXPECT_EQ(TableFunctionNames.size(), 18u);
   EXPECT_EQ(TableResultNames.size(), 87u);
-  EXPECT_EQ(TableMessages1.size(), 675u);
+  EXPECT_EQ(TableMessages1.size(), 678u);
   EXPECT_EQ(TableMessages2.size(), 442u);
 }
 

@@ -261,7 +261,7 @@ class BuiltInTranslation : public testing::Test {
 }  // namespace
 
 TEST_F(BuiltInTranslation, PhraseDictionaryInMergeOrder) {
-  ASSERT_EQ(DictionaryMessages.size(), 1117u);
+  ASSERT_EQ(DictionaryMessages.size(), 1120u);
   EXPECT_EQ(DictionaryMessages.at(0).at(ColumnSpanish), "módulo de elasticidad longitudinal definido innecesariamente");
   EXPECT_EQ(DictionaryMessages.at(1).at(ColumnSpanish), "coeficiente de dilatación térmica definido innecesariamente");
   std::vector<std::string> last;
@@ -350,6 +350,18 @@ TEST_F(BuiltInTranslation, MessagesAndColumns) {
        AlignmentPlain, 0,
        "System of equations of case 1 ill-conditioned (too many or too small elements for the precision of the "
        "arithmetic: use fewer divisions) or singular (a mechanism: check supports and joints)"},
+      {"Sistema de ecuaciones del estado 1 mal condicionado (elementos demasiado numerosos o pequeños para la precisión "
+       "de la aritmética: use menos divisiones)",
+       AlignmentPlain, 0,
+       "System of equations of case 1 ill-conditioned (too many or too small elements for the precision of the "
+       "arithmetic: use fewer divisions)"},
+      {"Error en análisis: Sistema de ecuaciones del estado 1 singular (mecanismo: el nudo 3 se mueve libre en X)",
+       AlignmentPlain, 0, "Error in analysis: System of equations of case 1 singular (mechanism: node 3 moves freely in X)"},
+      {"Error en análisis: Sistema de ecuaciones del estado 1 singular (mecanismo: el nudo 7 (2.5 0) se mueve libre en "
+       "giro Z)",
+       AlignmentPlain, 0,
+       "Error in analysis: System of equations of case 1 singular (mechanism: node 7 (2.5 0) moves freely in Z "
+       "rotation)"},
       {"Error en mallado: Volumen [3] no mallado con tamaño [0.3], detalle curvo de radio [0.0001] (cambiar tamaño)",
        AlignmentPlain, 0,
        "Error in mesh: Volume [3] not meshed with size [0.3], curved detail of radius [0.0001] (change the size)"},
