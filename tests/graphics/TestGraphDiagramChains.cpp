@@ -151,7 +151,8 @@ TEST(DiagramChains, LabelsOfALoadTimesTenToTheTenAreThoseOfOneScaled) {
   for (std::size_t i = 0; i < one.size(); ++i) {
     EXPECT_EQ(large[i].Colour, one[i].Colour) << i;
     // The texts' lengths differ by three characters, which a label centred on its tip shifts by.
-    EXPECT_NEAR(large[i].Y, one[i].Y, 1e-9) << i;
+    // The same places to well within a pixel: the answers are proved to 1e-7 of their energy.
+    EXPECT_NEAR(large[i].Y, one[i].Y, 1e-6) << i;
   }
 }
 

@@ -331,7 +331,7 @@ TEST(GmshChild, TellsTheSurfaceItWasMeshingAndWhetherTheMeshWasMade) {
 // A crash's signal that another process sent ends the child from outside: it is the cause, said
 // as for any other signal, and no mesh Gmsh failed to make; the same signal of a crash inside is.
 TEST(GmshChild, ACrashSignalSentFromOutsideIsTheSignalNotAFailedMesh) {
-  const auto unmeshed = [](int) { return std::string("Volumen [3] no mallado"); };
+  const auto unmeshed = [](int, const std::string& cause) { return "Volumen [3] no mallado" + cause; };
   for (const int signal : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(signal);
     const auto sent = talu::RunInGmshChild(
