@@ -1286,8 +1286,12 @@ bool SolveDirectCholesky<T>::SolveState(int state, ProgressCallback callback, T 
     const WeakPivot<T> weakest = WeakestPivot(this->Profile, diagonal, this->Prescribed);
     failed = this->CheckSolution(state, loads, callback);
     const bool unrefinable = failed && this->Model.Unrefinable;
-    if (weakest.Equation >= 0 && (unrefinable || weakest.Share < static_cast<T>(kWeakPivotShare)))
-      this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, weakest.Equation, residual);
+    // A pivot that keeps more than the weak share is no mechanism's: its mode, which strains the
+    // elements by far more than any round-off, needs no refinement.
+    const bool weak = weakest.Share < static_cast<T>(kWeakPivotShare);
+    if (weakest.Equation >= 0 && (unrefinable || weak))
+      this->Model.FreeMode = LeadingFreeMode(this->Profile, this->Prescribed, weakest.Equation,
+                                             weak ? residual : ModeResidual<T>());
   }
   this->LapTimer();
   return failed;
