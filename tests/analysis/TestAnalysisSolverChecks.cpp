@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -538,12 +539,16 @@ TEST(SolverChecks, MatricesSpoiledByAGlobalDropAreCorrectedOrRefused) {
       "Error en análisis: Sistema de ecuaciones del estado 1 mal condicionado (elementos demasiado numerosos o "
       "pequeños para la precisión de la aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y "
       "uniones)",
-      "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular"};
+      "Error en análisis: Sistema de ecuaciones del estado 1 con matriz de rigidez singular",
+      // The spoiled matrix's free mode strains the model's own elements: no mechanism of the model.
+      "Error en análisis: Sistema de ecuaciones del estado 1 mal condicionado (elementos demasiado numerosos o "
+      "pequeños para la precisión de la aritmética: use menos divisiones)"};
   for (const std::string& text : {Plate(1e16), SpringCantilever("1e17")}) {
     const Analysed direct(text, false), spoiled(text, true, std::make_unique<SolveDroppingGlobally>());
     ASSERT_EQ(direct.failure, "");
     if (!spoiled.failure.empty()) {
-      EXPECT_TRUE(spoiled.failure == refusals[0] || spoiled.failure == refusals[1]) << spoiled.failure;
+      EXPECT_NE(std::find(std::begin(refusals), std::end(refusals), spoiled.failure), std::end(refusals))
+          << spoiled.failure;
       continue;
     }
     EXPECT_GT(spoiled.analysis->Solver->Model.Corrections, 0);
