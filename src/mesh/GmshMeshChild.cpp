@@ -6,6 +6,7 @@
 // other lines, in English and naming the work files, never reach the status bar.
 #include "mesh/GmshMeshChild.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gmsh.h>
 #include <poll.h>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -419,6 +421,7 @@ GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size)
       }
       // The midpoint rule over the parameters' box, each cell's area from the two derivatives.
       double area = 0, asked = 0, curvature = 0;
+      std::vector<std::pair<double, double>> bends;  // every cell's curvature and area
       for (std::size_t k = 0; k < curvatures.size() && 6 * k + 5 < derivatives.size(); ++k) {
         const double* u = &derivatives[6 * k];
         const double* v = u + 3;
@@ -426,13 +429,24 @@ GmshCurvedDetail CurvedDetailBelowSize(const GeometryGmsh<T>& gmsh, double size)
                                                            u[0] * v[1] - u[1] * v[0]);
         area += cell;
         const double bend = std::abs(curvatures[k]);
+        bends.emplace_back(bend, cell);
         const double curved = bend > 0 ? 2 * std::numbers::pi / (CurvatureElements * bend) : size;
         if (curved >= size) continue;
         asked += cell / (curved * curved);
         curvature = std::max(curvature, bend);
       }
       if (asked == 0) continue;
-      if (2 * std::numbers::pi < CurvedSurfaceSizes * size * curvature) detail.FewSizes = true;
+      // The curvature that holds half the surface: a sphere, a tube, a fillet or a bore's wall
+      // curves alike all over, while a cone's curvature grows without bound towards its apex, a
+      // point whose sizes would have Gmsh refine for minutes; the cone keeps the sizes given.
+      std::sort(bends.begin(), bends.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      double covered = 0, typical = 0;
+      for (const auto& [bend, cell] : bends) {
+        covered += cell;
+        typical = bend;
+        if (2 * covered >= area) break;
+      }
+      if (2 * std::numbers::pi < CurvedSurfaceSizes * size * typical) detail.FewSizes = true;
       const double smallest = 2 * std::numbers::pi / (CurvatureElements * curvature);
       if (detail.SmallestSize == 0 || smallest < detail.SmallestSize) detail.SmallestSize = smallest;
       // The box of a trimmed face holds more than the face.
