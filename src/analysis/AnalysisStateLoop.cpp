@@ -213,15 +213,12 @@ bool AnalysisStateLoop<T>::SolveSystem(int state, ProgressCallback callback, boo
                                static_cast<double>(model_.ConditionNumber), ": use el método directo)");
     // A free mode that strains the elements is that of a model finer than the precision of the
     // numbers can tell from a mechanism: its pivots or its corrections fail to rounding.
-    if (!mode.empty() || solver_.Model.Unrefinable) {
-      if (mode.empty())  // nothing tells the two causes apart: the words name both
-        throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
-                                 " mal condicionado (elementos demasiado numerosos o pequeños para la precisión de "
-                                 "la aritmética: use menos divisiones) o singular (un mecanismo: revise apoyos y uniones)");
+    // Without a mode nothing tells the two causes apart: the words name both.
+    if (!mode.empty() || solver_.Model.Unrefinable)
       throw Error<std::string>(ErrorCodeData, "Error en análisis: Sistema de ecuaciones del estado ", state,
                                " mal condicionado (elementos demasiado numerosos o pequeños para la precisión de la "
-                               "aritmética: use menos divisiones)");
-    }
+                               "aritmética: use menos divisiones)",
+                               mode.empty() ? " o singular (un mecanismo: revise apoyos y uniones)" : "");
     if (refusal) std::rethrow_exception(refusal);
     const T c = model_.ConditionNumber;
     if (!(c == 0))

@@ -69,6 +69,13 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
+// One line to the parent as a Gmsh Info line, in pieces that allocate nothing: safe in a signal
+// handler and in a process out of memory.
+void TellParent(std::string_view line) {
+  for (const std::string_view piece : {std::string_view("\nInfo    : "), line, std::string_view("\n")})
+    WriteAll(STDOUT_FILENO, piece);
+}
+
 // The line a child writes when another process sent it the signal of a crash.
 constexpr std::string_view SignalledLine = "talu signalled from outside";
 constexpr int CrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -76,14 +83,12 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 // A crash's signal sent by another process is no crash of Gmsh's: the child says so, then dies of
 // it all the same (a fault comes back at once, a signal sent is raised again).
 void TellSignalFromOutside(int signal, siginfo_t* info, void*) {
-  if (info != nullptr && info->si_code <= 0 && info->si_pid != ::getpid())
-    for (const std::string_view part : {std::string_view("\nInfo    : "), SignalledLine, std::string_view("\n")})
-      [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, part.data(), part.size());
+  if (info != nullptr && info->si_code <= 0 && info->si_pid != ::getpid()) TellParent(SignalledLine);
   ::raise(signal);
 }
 
 // The line a child writes when its memory ran out.
-constexpr const char* OutOfMemoryLine = "talu out of memory";
+constexpr std::string_view OutOfMemoryLine = "talu out of memory";
 
 // The private writable memory of this process (what RLIMIT_DATA counts), 0 when it cannot be read.
 std::size_t DataBytes() {
@@ -97,12 +102,10 @@ std::size_t DataBytes() {
   return static_cast<std::size_t>(kilobytes) * 1024;
 }
 
-// Called by a failed operator new in the child: the parent is told, in pieces that allocate
-// nothing, and nothing else is tried in a process out of memory.
+// Called by a failed operator new in the child: the parent is told, and nothing else is tried in
+// a process out of memory.
 void TellOutOfMemory() {
-  for (const std::string_view piece : {std::string_view("\nInfo    : "), std::string_view(OutOfMemoryLine),
-                                       std::string_view("\n")})
-    WriteAll(STDOUT_FILENO, piece);
+  TellParent(OutOfMemoryLine);
   _exit(3);
 }
 
